@@ -1,0 +1,48 @@
+# Ambrix: the two commands of the README.
+#   make run    installs what is missing, builds, prepares $(AMBRIX_HOME) and starts the program
+#   make test   installs what is missing, builds and runs every test through ctest
+
+BUILD       ?= build
+AMBRIX_HOME ?= $(HOME)/Ambrix
+JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
+
+PACKAGES = make cmake g++ pkg-config qt6-base-dev libsqlcipher-dev libssl-dev libgtest-dev \
+           fonts-liberation fonts-dejavu-core qpdf poppler-utils xvfb xauth
+
+.PHONY: all deps configure build test run clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	  else \
+	    echo "Some packages are missing. Run this once, then try again:"; \
+	    echo "  sudo apt-get install --no-install-recommends$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD)
+
+configure: deps $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+run: build
+	$(BUILD)/ambrix-dbbuild --if-changed "$(AMBRIX_HOME)"
+	AMBRIX_HOME="$(AMBRIX_HOME)" $(BUILD)/ambrix
+
+clean:
+	rm -rf $(BUILD)

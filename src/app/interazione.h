@@ -1,0 +1,45 @@
+#pragma once
+// What the core needs of the windows: asking the user and opening a file with its default
+// application. The application installs its own implementations; tests install fakes.
+// The calculation never includes Qt: it reaches the user only through these.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace ambrix {
+
+// Buttons of a message: kSiNo offers Sì and No, anything else Ok.
+inline constexpr int kBottoneOk = 0;
+inline constexpr int kBottoniSiNo = 4;
+// Answers of a message.
+inline constexpr int kRispostaOk = 1;
+inline constexpr int kRispostaSi = 6;
+inline constexpr int kRispostaNo = 7;
+
+class UserInteraction {
+public:
+    virtual ~UserInteraction() = default;
+    // Shows a modal message; gives 1 (Ok), 6 (Sì) or 7 (No).
+    virtual int Message(const std::string& prompt, int buttons, const std::string& title) = 0;
+    // Asks for an amount between low and high; nullopt when the user cancels.
+    virtual std::optional<double> Amount(const std::string& prompt, const std::string& title,
+                                         double low, double high) = 0;
+};
+
+class FileOpener {
+public:
+    virtual ~FileOpener() = default;
+    // Opens the file with the desktop's default application; false when that fails.
+    virtual bool Open(const std::filesystem::path& file) = 0;
+};
+
+// The installed implementations. Without one, messages go to the standard error stream
+// (a question is answered No, an amount prompt is cancelled) and no file is opened.
+UserInteraction& Interaction();
+FileOpener& Opener();
+// Installs an implementation (nullptr restores the default); the caller keeps ownership.
+void SetUserInteraction(UserInteraction* interaction);
+void SetFileOpener(FileOpener* opener);
+
+}  // namespace ambrix

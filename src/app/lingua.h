@@ -1,0 +1,33 @@
+#pragma once
+// The program's two languages and its table of fixed texts.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace ambrix {
+
+inline constexpr std::int32_t kItaliano = 1040;
+inline constexpr std::int32_t kTedesco = 1031;
+
+// The language in force: 1040 Italian, 1031 German.
+extern std::int32_t gblLingua;
+
+// The user's language: German for a German locale, Italian otherwise. It comes from the
+// environment (LC_ALL, LC_MESSAGES, LANG) unless the application has fixed it.
+std::int32_t LinguaUtente();
+void ImpostaLinguaUtente(std::int32_t lingua);  // 0 goes back to the environment
+
+// The language of the user (true) or of the office settings (false); the main window's
+// caption becomes text 101 in it. Any failure gives 1040 and leaves the caption alone.
+std::int32_t ImpostaLingua(bool utente);
+// Switches gblLingua and the caption; 1, or -1 after a failure (gblLingua becomes 1040).
+int CambiaLingua(std::int32_t lingua);
+// Text 101 to 112 of the string table in a language; a language without a table falls back
+// to the user's; a number without a text gives an empty text.
+std::string CaricaStringaRisorsa(int numero, std::int32_t lingua);
+
+// Where the main window takes its new caption; without it a caption change does nothing.
+void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore);
+
+}  // namespace ambrix

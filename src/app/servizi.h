@@ -1,0 +1,67 @@
+#pragma once
+// The shared database object and the small services every part of the program uses:
+// the program folder, opening and closing the connection, rounding, SQL quoting and the
+// pension-type check.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "db/database.h"
+#include "db/recordset.h"
+
+namespace ambrix {
+
+// The program folder: AMBRIX_HOME when set, otherwise the folder of the executable.
+// The database, its key file and every output file live there.
+std::filesystem::path CartellaProgramma();
+// Fixes the program folder (the application at start, tests); an empty path undoes it.
+void ImpostaCartellaProgramma(const std::filesystem::path& cartella);
+
+// The connection and the five table recordsets, created on first use.
+struct OggettoDataBase {
+    db::Connection Connessione;
+    db::Recordset rsTabella_Anagrafe{"Tabella_Anagrafe"};
+    db::Recordset rsTabella_Comuni{"Tabella_Comuni"};
+    db::Recordset rsTabella_Cmb_Assegno{"Tabella_Cmb_Assegno"};
+    db::Recordset rsT_MODELLI{"T_MODELLI"};
+    db::Recordset rsT_IMMAGINI{"T_IMMAGINI"};
+};
+OggettoDataBase& DataBase();
+
+// Opens Connessione on Zelvo.mdb in the program folder: 1, or -1 after showing
+// "Errore DataBaseConetti: " with the error number and description.
+int DataBaseConetti();
+// Closes Connessione (and the table recordsets): 1, or -1 without a message.
+int DataBaseDisconetti();
+
+// Rounding of every calculation. Mode 1 truncates toward zero at the given decimals;
+// mode 4 adds five units of the next decimal and then truncates (half up for positive
+// values; a negative value moves toward zero: -10.234 gives -10.22); any other mode gives
+// the value unchanged. It works on the decimal value the double stands for, taken to 15
+// significant digits, so that 0.29 truncated to two decimals stays 0.29.
+double Arrotonda(double valore, int decimali, int modo);
+
+// Doubles every apostrophe, for a text between apostrophes.
+std::string RaddoppiaApici(std::string_view testo);
+
+// 1 for the pension types 1 to 4, else 0.
+int TipoPensioneValido(int tipo);
+
+// True when a reference is not set.
+template <class T>
+bool IsNothing(const T* p) {
+    return p == nullptr;
+}
+template <class T>
+bool IsNothing(const std::shared_ptr<T>& p) {
+    return p == nullptr;
+}
+template <class T>
+bool IsNothing(const std::unique_ptr<T>& p) {
+    return p == nullptr;
+}
+
+}  // namespace ambrix

@@ -1,0 +1,271 @@
+#include "db/build.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "db/database.h"
+#include "db/password.h"
+
+namespace ambrix::db {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStampName = ".Zelvo.build";
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw std::runtime_error("Impossibile leggere " + p.string());
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<fs::path> FilesIn(const fs::path& dir, bool recursive) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    if (recursive) {
+        for (auto& e : fs::recursive_directory_iterator(dir))
+            if (e.is_regular_file()) out.push_back(e.path());
+    } else {
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.is_regular_file()) out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A digest of every source file, to tell whether a folder's database is up to date.
+std::string SourcesDigest(const std::vector<fs::path>& sources) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const std::string& s) {
+        for (unsigned char c : s) {
+            h ^= c;
+            h *= 1099511628211ull;
+        }
+        h ^= 0xFF;
+        h *= 1099511628211ull;
+    };
+    for (const auto& src : sources)
+        for (const auto& f : FilesIn(src, true)) {
+            mix(fs::relative(f, src).generic_string());
+            mix(ReadFile(f));
+        }
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+long LoadCsv(Connection& c, const fs::path& file) {
+    std::string table = file.stem().string();
+    if (!IsPlainName(table)) throw std::runtime_error("Nome di tabella non valido: " + file.string());
+    std::vector<CsvRecord> recs;
+    try {
+        recs = ParseCsv(ReadFile(file));
+    } catch (const std::exception& e) {
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
+    if (recs.empty()) return 0;
+    const CsvRecord& header = recs.front();
+    std::string cols, marks;
+    for (size_t i = 0; i < header.size(); ++i) {
+        if (!header[i] || !IsPlainName(*header[i]))
+            throw std::runtime_error(file.string() + ": colonna non valida nell'intestazione");
+        cols += (i ? ", " : "") + QuoteName(*header[i]);
+        marks += i ? ", ?" : "?";
+    }
+    std::string sql = "INSERT INTO " + QuoteName(table) + " (" + cols + ") VALUES (" + marks + ")";
+    for (size_t r = 1; r < recs.size(); ++r) {
+        if (recs[r].size() != header.size())
+            throw std::runtime_error(file.string() + ": la riga " + std::to_string(r + 1) +
+                                     " ha " + std::to_string(recs[r].size()) + " campi invece di " +
+                                     std::to_string(header.size()));
+        Params p;
+        for (const auto& f : recs[r]) p.push_back(f ? Value(*f) : Value());
+        try {
+            c.Execute(sql, p);
+        } catch (const DbError& e) {
+            throw std::runtime_error(file.string() + ", riga " + std::to_string(r + 1) + ": " +
+                                     e.Description());
+        }
+    }
+    return static_cast<long>(recs.size() - 1);
+}
+
+Blob Bytes(const fs::path& f) {
+    std::string s = ReadFile(f);
+    return Blob(s.begin(), s.end());
+}
+
+long LoadTemplates(Connection& c, const fs::path& dir) {
+    long n = 0;
+    for (const auto& f : FilesIn(dir, true)) {
+        fs::path rel = fs::relative(f, dir);
+        Value year;
+        if (rel.has_parent_path()) {
+            auto y = Value(rel.parent_path().string()).Int();
+            if (!y || rel.parent_path().has_parent_path())
+                throw std::runtime_error("Cartella di modelli non valida (attesa un'annata): " +
+                                         f.string());
+            year = Value(static_cast<long long>(*y));
+        }
+        c.Execute("INSERT INTO T_MODELLI (Modello, Anno, Testo) VALUES (?, ?, ?)",
+                  {Value(f.stem().string()), year, Value(Bytes(f))});
+        ++n;
+    }
+    return n;
+}
+
+long LoadImages(Connection& c, const fs::path& dir) {
+    long n = 0;
+    for (const auto& f : FilesIn(dir, false)) {
+        c.Execute("INSERT INTO T_IMMAGINI (FileName, ImgData) VALUES (?, ?)",
+                  {Value(f.stem().string()), Value(Bytes(f))});
+        ++n;
+    }
+    return n;
+}
+
+long LoadSource(Connection& c, const fs::path& src) {
+    long n = 0;
+    for (const auto& f : FilesIn(src / "schema", false)) {
+        if (f.extension() != ".sql") continue;
+        try {
+            c.ExecuteScript(ReadFile(f));
+        } catch (const DbError& e) {
+            throw std::runtime_error(f.string() + ": " + e.Description());
+        }
+    }
+    for (const auto& f : FilesIn(src / "tables", false))
+        if (f.extension() == ".csv") n += LoadCsv(c, f);
+    n += LoadTemplates(c, src / "templates");
+    n += LoadImages(c, src / "images");
+    return n;
+}
+
+// Gives the file its final name; a file called Zelvo.mdb is never replaced.
+void Publish(const fs::path& built, const fs::path& target, bool mayReplace) {
+    if (mayReplace) {
+        fs::rename(built, target);
+        return;
+    }
+    if (::link(built.c_str(), target.c_str()) != 0)
+        throw std::runtime_error("Impossibile scrivere " + target.string() + ": " +
+                                 std::strerror(errno));
+    std::error_code ec;
+    fs::remove(built, ec);
+}
+
+}  // namespace
+
+std::vector<CsvRecord> ParseCsv(const std::string& text) {
+    std::vector<CsvRecord> out;
+    CsvRecord rec;
+    std::string field;
+    bool quoted = false, inQuotes = false, any = false;
+    size_t i = 0;
+    auto endField = [&] {
+        if (quoted || !field.empty())
+            rec.emplace_back(field);
+        else
+            rec.emplace_back(std::nullopt);
+        field.clear();
+        quoted = false;
+    };
+    auto endRecord = [&] {
+        endField();
+        out.push_back(std::move(rec));
+        rec.clear();
+        any = false;
+    };
+    bool lineStart = true;
+    while (i < text.size()) {
+        char ch = text[i];
+        if (inQuotes) {
+            if (ch == '"') {
+                if (i + 1 < text.size() && text[i + 1] == '"') {
+                    field.push_back('"');
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else {
+                field.push_back(ch);
+            }
+            ++i;
+            continue;
+        }
+        if (lineStart && ch == '#') {  // a comment line
+            while (i < text.size() && text[i] != '\n') ++i;
+            ++i;
+            continue;
+        }
+        lineStart = false;
+        if (ch == '"' && field.empty() && !quoted) {
+            inQuotes = quoted = any = true;
+        } else if (ch == ',') {
+            endField();
+            any = true;
+        } else if (ch == '\r') {
+            // part of a line end
+        } else if (ch == '\n') {
+            if (any || !field.empty() || !rec.empty()) endRecord();
+            lineStart = true;
+        } else {
+            field.push_back(ch);
+            any = true;
+        }
+        ++i;
+    }
+    if (inQuotes) throw std::runtime_error("virgolette non chiuse");
+    if (any || !field.empty() || !rec.empty()) endRecord();
+    return out;
+}
+
+BuildReport BuildDatabase(const BuildOptions& options) {
+    BuildReport report;
+    const fs::path& folder = options.folder;
+    fs::create_directories(folder);
+    const fs::path current = folder / kDatabaseName;
+    const bool hasArchive = fs::exists(current);
+    const fs::path target = hasArchive ? folder / kUpgradeName : current;
+    const std::string digest = SourcesDigest(options.sources);
+    const fs::path stamp = folder / kStampName;
+
+    if (options.onlyIfChanged && hasArchive && fs::exists(stamp) && ReadFile(stamp) == digest) {
+        report.skipped = true;
+        return report;
+    }
+
+    const std::string key = EnsureDatabasePassword(folder);
+    const fs::path building = folder / "Zelvo.mdb.building";
+    std::error_code ec;
+    fs::remove(building, ec);
+    try {
+        Connection c;
+        c.Open(building, key, Connection::Mode::Create);
+        // The archive holds personal data: readable by its owner only.
+        fs::permissions(building, fs::perms::owner_read | fs::perms::owner_write, ec);
+        Transaction t(c);
+        for (const auto& src : options.sources) report.rows += LoadSource(c, src);
+        t.Commit();
+        c.Close();
+        Publish(building, target, hasArchive);
+    } catch (...) {
+        fs::remove(building, ec);
+        throw;
+    }
+    std::ofstream(stamp, std::ios::binary | std::ios::trunc) << digest;
+    report.written = target;
+    return report;
+}
+
+}  // namespace ambrix::db

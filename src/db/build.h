@@ -1,0 +1,47 @@
+#pragma once
+// Builds the program's database from the text sources under data/: the schema scripts,
+// the reference tables as CSV files, the print templates and the pictures.
+//
+// A source folder holds
+//   schema/*.sql                 scripts run in name order
+//   tables/<Table>.csv           rows of a table; the header names the columns, an empty
+//                                unquoted field is Null, lines starting with # are comments
+//   templates/<Key>.<ext>        a stored template or document (T_MODELLI, no year)
+//   templates/<Year>/<Key>.<ext> the same for one year
+//   images/<Key>.<ext>           a stored picture (T_IMMAGINI)
+//
+// The build never touches a user's archive: with no Zelvo.mdb in the program folder it
+// writes Zelvo.mdb, otherwise Zelvo_New.mdb with the same key, which the program takes over
+// at its next start. The key file is created when no password setting exists.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ambrix::db {
+
+inline constexpr const char* kDatabaseName = "Zelvo.mdb";
+inline constexpr const char* kUpgradeName = "Zelvo_New.mdb";
+
+struct BuildOptions {
+    std::filesystem::path folder;                 // the program folder
+    std::vector<std::filesystem::path> sources;   // source folders, read in this order
+    bool onlyIfChanged = false;                   // skip when the sources are unchanged
+};
+
+struct BuildReport {
+    std::filesystem::path written;  // empty when skipped
+    bool skipped = false;
+    long rows = 0;                  // table rows, templates and pictures loaded
+};
+
+// Throws std::runtime_error (or DbError) with a message that names the file at fault.
+BuildReport BuildDatabase(const BuildOptions& options);
+
+// One CSV record: nullopt for an empty unquoted field.
+using CsvRecord = std::vector<std::optional<std::string>>;
+// Parses CSV text (comma separated, RFC 4180 quoting); throws on an unclosed quote.
+std::vector<CsvRecord> ParseCsv(const std::string& text);
+
+}  // namespace ambrix::db

@@ -1,0 +1,274 @@
+#include "db/database.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <utility>
+
+namespace ambrix::db {
+
+namespace {
+
+[[noreturn]] void Fail(sqlite3* db, int rc) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    throw DbError(rc, msg);
+}
+
+// One prepared statement, finalised on every path.
+class Stmt {
+public:
+    Stmt(sqlite3* db, std::string_view sql) : db_(db) {
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &s_, &tail);
+        if (rc != SQLITE_OK) Fail(db, rc);
+        if (!s_) throw DbError(kErrBadArgument, "Istruzione SQL vuota");
+    }
+    ~Stmt() { sqlite3_finalize(s_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    void Bind(const Params& params) {
+        int expected = sqlite3_bind_parameter_count(s_);
+        if (expected != static_cast<int>(params.size()))
+            throw DbError(kErrBadArgument, "Numero di parametri errato: attesi " +
+                                               std::to_string(expected) + ", dati " +
+                                               std::to_string(params.size()));
+        for (int i = 0; i < expected; ++i) BindOne(i + 1, params[static_cast<size_t>(i)]);
+    }
+
+    bool Step() {
+        int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        Fail(db_, rc);
+    }
+
+    int ColumnCount() const { return sqlite3_column_count(s_); }
+    std::string ColumnName(int i) const {
+        const char* n = sqlite3_column_name(s_, i);
+        return n ? n : "";
+    }
+    Value Column(int i) const {
+        switch (sqlite3_column_type(s_, i)) {
+            case SQLITE_INTEGER:
+                return Value(static_cast<long long>(sqlite3_column_int64(s_, i)));
+            case SQLITE_FLOAT:
+                return Value(sqlite3_column_double(s_, i));
+            case SQLITE_TEXT: {
+                auto p = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
+                return Value(std::string(p, static_cast<size_t>(sqlite3_column_bytes(s_, i))));
+            }
+            case SQLITE_BLOB: {
+                auto p = static_cast<const unsigned char*>(sqlite3_column_blob(s_, i));
+                int n = sqlite3_column_bytes(s_, i);
+                return Value(Blob(p, p + n));
+            }
+            default:
+                return Value();
+        }
+    }
+
+private:
+    void BindOne(int idx, const Value& v) {
+        int rc = SQLITE_OK;
+        switch (v.GetKind()) {
+            case Value::Kind::Null:
+                rc = sqlite3_bind_null(s_, idx);
+                break;
+            case Value::Kind::Integer:
+                rc = sqlite3_bind_int64(s_, idx, *v.Int());
+                break;
+            case Value::Kind::Real:
+                rc = sqlite3_bind_double(s_, idx, *v.Double());
+                break;
+            case Value::Kind::Text: {
+                std::string t = *v.Text();
+                rc = sqlite3_bind_text(s_, idx, t.data(), static_cast<int>(t.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+            case Value::Kind::Bytes: {
+                Blob b = v.ToBlob();
+                rc = sqlite3_bind_blob(s_, idx, b.data(), static_cast<int>(b.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+        }
+        if (rc != SQLITE_OK) Fail(db_, rc);
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* s_ = nullptr;
+};
+
+}  // namespace
+
+Connection::~Connection() { Close(); }
+
+Connection::Connection(Connection&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), file_(std::move(other.file_)) {}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+    if (this != &other) {
+        Close();
+        db_ = std::exchange(other.db_, nullptr);
+        file_ = std::move(other.file_);
+    }
+    return *this;
+}
+
+void Connection::Open(const std::filesystem::path& file, const std::string& key, Mode mode) {
+    Close();
+    int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw DbError(rc, msg + ": " + file.filename().string());
+    }
+    // The key is set here and nowhere else, right after the file is opened.
+    if (!key.empty()) {
+        rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+        if (rc != SQLITE_OK) {
+            std::string msg = sqlite3_errmsg(db);
+            sqlite3_close(db);
+            throw DbError(rc, msg);
+        }
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_extended_result_codes(db, 0);
+    // Reading the schema proves that the key fits: a wrong key fails here.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        throw DbError(rc, msg);
+    }
+    db_ = db;
+    file_ = file;
+}
+
+void Connection::Close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void Connection::Require() const {
+    if (!db_) throw DbError(kErrNotOpen, "Connessione al database non aperta");
+}
+
+int Connection::Execute(std::string_view sql, const Params& params) {
+    Require();
+    Stmt s(db_, sql);
+    s.Bind(params);
+    while (s.Step()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+void Connection::ExecuteScript(const std::string& sql) {
+    Require();
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        std::string msg = err ? err : sqlite3_errstr(rc);
+        sqlite3_free(err);
+        throw DbError(rc, msg);
+    }
+}
+
+Rows Connection::Query(std::string_view sql, const Params& params) {
+    Require();
+    Stmt s(db_, sql);
+    s.Bind(params);
+    Rows out;
+    int n = s.ColumnCount();
+    for (int i = 0; i < n; ++i) out.columns.push_back(s.ColumnName(i));
+    while (s.Step()) {
+        std::vector<Value> row;
+        row.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) row.push_back(s.Column(i));
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+Value Connection::QueryValue(std::string_view sql, const Params& params) {
+    Require();
+    Stmt s(db_, sql);
+    s.Bind(params);
+    if (s.Step() && s.ColumnCount() > 0) return s.Column(0);
+    return Value();
+}
+
+void Connection::Begin() { Execute("BEGIN IMMEDIATE"); }
+void Connection::Commit() { Execute("COMMIT"); }
+void Connection::Rollback() {
+    if (InTransaction()) Execute("ROLLBACK");
+}
+bool Connection::InTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+void Connection::Attach(const std::filesystem::path& file, std::string_view schema,
+                        const std::string& key) {
+    Execute("ATTACH DATABASE ? AS " + QuoteName(schema) + " KEY ?",
+            {Value(file.string()), Value(key)});
+    // As when opening, a wrong key shows only when the file is read.
+    try {
+        QueryValue("SELECT count(*) FROM " + QuoteName(schema) + ".sqlite_master");
+    } catch (const DbError&) {
+        try {
+            Detach(schema);
+        } catch (const DbError&) {
+        }
+        throw;
+    }
+}
+
+void Connection::Detach(std::string_view schema) { Execute("DETACH DATABASE " + QuoteName(schema)); }
+
+std::int64_t Connection::LastInsertId() const {
+    Require();
+    return sqlite3_last_insert_rowid(db_);
+}
+
+bool Connection::TableExists(std::string_view table, std::string_view schema) {
+    if (table.empty()) return false;
+    Value n = QueryValue("SELECT count(*) FROM " + QuoteName(schema) +
+                             ".sqlite_master WHERE type IN ('table', 'view') AND name = ? "
+                             "COLLATE NOCASE",
+                         {Value(table)});
+    return n.ToInt() > 0;
+}
+
+Transaction::~Transaction() {
+    if (!done_) {
+        try {
+            c_->Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::Commit() {
+    c_->Commit();
+    done_ = true;
+}
+
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+    for (char ch : name) {
+        bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                  (ch >= '0' && ch <= '9') || ch == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string QuoteName(std::string_view name) {
+    if (!IsPlainName(name)) throw DbError(kErrBadArgument, "Nome non valido: " + std::string(name));
+    return "\"" + std::string(name) + "\"";
+}
+
+}  // namespace ambrix::db

@@ -1,0 +1,113 @@
+#pragma once
+// A thin layer over SQLCipher: one connection per database file, statements with bound
+// parameters, transactions and attached files. Every value from a user or from the data
+// enters a statement as a bound parameter; names built by the program are checked first.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/value.h"
+
+struct sqlite3;
+
+namespace ambrix::db {
+
+// An error of the database layer: the database's error number and its description.
+class DbError : public std::runtime_error {
+public:
+    DbError(int number, std::string description)
+        : std::runtime_error(description), number_(number), description_(std::move(description)) {}
+    int Number() const { return number_; }
+    const std::string& Description() const { return description_; }
+
+private:
+    int number_;
+    std::string description_;
+};
+
+// Error numbers of our own, above the range the database uses.
+enum ErrorNumber : int {
+    kErrNotOpen = 3704,        // operation on a closed connection or recordset
+    kErrNoCurrentRecord = 3021,
+    kErrNoSuchField = 3265,
+    kErrBadArgument = 3001,    // a filter, sort or name that cannot be used
+};
+
+// The result of a query, read whole.
+struct Rows {
+    std::vector<std::string> columns;
+    std::vector<std::vector<Value>> rows;
+};
+
+using Params = std::vector<Value>;
+
+class Connection {
+public:
+    enum class Mode { Existing, Create };
+
+    Connection() = default;
+    ~Connection();
+    Connection(Connection&& other) noexcept;
+    Connection& operator=(Connection&& other) noexcept;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the file with its key (empty key: an unencrypted file) and checks that the key
+    // reads it. Existing refuses a file that is not there.
+    void Open(const std::filesystem::path& file, const std::string& key,
+              Mode mode = Mode::Existing);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    const std::filesystem::path& File() const { return file_; }
+
+    // Runs one statement; gives the number of rows it changed.
+    int Execute(std::string_view sql, const Params& params = {});
+    // Runs a script of statements without parameters (the schema).
+    void ExecuteScript(const std::string& sql);
+    Rows Query(std::string_view sql, const Params& params = {});
+    // The first column of the first row, Null when there is none.
+    Value QueryValue(std::string_view sql, const Params& params = {});
+
+    void Begin();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    // Attaches a second file under the given schema name with its own key.
+    void Attach(const std::filesystem::path& file, std::string_view schema, const std::string& key);
+    void Detach(std::string_view schema);
+
+    std::int64_t LastInsertId() const;
+    bool TableExists(std::string_view table, std::string_view schema = "main");
+
+    sqlite3* Handle() const { return db_; }
+
+private:
+    void Require() const;
+    sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
+};
+
+// Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection& c) : c_(&c) { c_->Begin(); }
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+
+private:
+    Connection* c_;
+    bool done_ = false;
+};
+
+// True for a plain SQL name (letters, digits and underscores, not starting with a digit).
+bool IsPlainName(std::string_view name);
+// A plain name in double quotes; throws DbError for anything else.
+std::string QuoteName(std::string_view name);
+
+}  // namespace ambrix::db

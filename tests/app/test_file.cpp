@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "app/file.h"
+#include "app/servizi.h"
+#include "support/cartella.h"
+
+using namespace ambrix;
+using namespace ambrix::test;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Leggi(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Scrivi(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+
+// Another process that holds a file open until it is ended.
+class AltroProcesso {
+public:
+    explicit AltroProcesso(const fs::path& p) {
+        int pronto[2];
+        if (::pipe(pronto) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            int fd = ::open(p.c_str(), O_RDWR);
+            (void)fd;
+            char c = 'x';
+            (void)!::write(pronto[1], &c, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char c;
+        (void)!::read(pronto[0], &c, 1);
+        ::close(pronto[0]);
+        ::close(pronto[1]);
+    }
+    ~AltroProcesso() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_;
+};
+
+db::Blob Blob(const std::string& s) { return db::Blob(s.begin(), s.end()); }
+
+// Stored bytes: a wrapper of n bytes that holds no signature, then the file.
+std::string Involucro(size_t n) { return std::string(n, 'w'); }
+
+}  // namespace
+
+TEST(IsFileLocked, OnlyAnotherProcessLocksAndTheProbeCreatesNothing) {
+    CartellaTemporanea dir;
+    EXPECT_FALSE(IsFileLocked(dir / "manca.pdf"));
+    EXPECT_FALSE(fs::exists(dir / "manca.pdf"));
+
+    Scrivi(dir / "a.pdf", "%PDF");
+    EXPECT_FALSE(IsFileLocked(dir / "a.pdf"));
+    {
+        std::ifstream proprio(dir / "a.pdf");  // our own handle does not count
+        EXPECT_FALSE(IsFileLocked(dir / "a.pdf"));
+    }
+    {
+        AltroProcesso viewer(dir / "a.pdf");
+        EXPECT_TRUE(IsFileLocked(dir / "a.pdf"));
+        // A held file is not deleted: 21 attempts, then false.
+        int pause = 0;
+        EXPECT_FALSE(xDeleteFile(dir / "a.pdf", [&](std::chrono::milliseconds) { ++pause; }));
+        EXPECT_EQ(pause, 22);
+        EXPECT_TRUE(fs::exists(dir / "a.pdf"));
+    }
+    EXPECT_FALSE(IsFileLocked(dir / "a.pdf"));
+}
+
+TEST(xDeleteFile, DeletesAndConfirms) {
+    CartellaTemporanea dir;
+    std::vector<std::chrono::milliseconds> pause;
+    auto registra = [&](std::chrono::milliseconds d) { pause.push_back(d); };
+
+    EXPECT_TRUE(xDeleteFile(dir / "manca.txt", registra));
+    EXPECT_EQ(pause, (std::vector{100ms, 100ms}));  // about 200 ms
+
+    pause.clear();
+    Scrivi(dir / "sola-lettura.txt", "x");
+    fs::permissions(dir / "sola-lettura.txt", fs::perms::owner_read);
+    EXPECT_TRUE(xDeleteFile(dir / "sola-lettura.txt", registra));
+    EXPECT_FALSE(fs::exists(dir / "sola-lettura.txt"));
+    EXPECT_EQ(pause.size(), 3u);  // deleted, then confirmed gone
+
+    EXPECT_FALSE(xDeleteFile("", registra));
+    fs::create_directory(dir / "cartella");
+    EXPECT_FALSE(xDeleteFile(dir / "cartella", registra));
+    EXPECT_TRUE(fs::exists(dir / "cartella"));
+}
+
+TEST(xMoveFile, NeverReplacesAnExistingDestination) {
+    CartellaTemporanea dir;
+    Scrivi(dir / "a", "uno");
+    Scrivi(dir / "b", "due");
+    EXPECT_FALSE(xMoveFile(dir / "a", dir / "b"));
+    EXPECT_EQ(Leggi(dir / "a"), "uno");
+    EXPECT_EQ(Leggi(dir / "b"), "due");
+
+    EXPECT_TRUE(xMoveFile(dir / "a", dir / "c"));
+    EXPECT_FALSE(fs::exists(dir / "a"));
+    EXPECT_EQ(Leggi(dir / "c"), "uno");
+    EXPECT_FALSE(xMoveFile(dir / "manca", dir / "d"));
+    EXPECT_FALSE(xMoveFile("", dir / "d"));
+    EXPECT_TRUE(xFileExists(dir / "c"));
+    EXPECT_FALSE(xFileExists(""));
+}
+
+TEST(BytesToStringUTF8, DecodesAndRepairs) {
+    EXPECT_EQ(BytesToStringUTF8(std::string_view("\xEF\xBB\xBF<Workbook>€")), "<Workbook>€");
+    EXPECT_EQ(BytesToStringUTF8(std::string_view("Sì, perché")), "Sì, perché");
+    EXPECT_EQ(BytesToStringUTF8(std::string_view("a\xE8z")), "a\xEF\xBF\xBDz");  // Latin-1 è
+    EXPECT_EQ(BytesToStringUTF8(std::string_view("\xC0\xAF")), "\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(BytesToStringUTF8(std::string_view("")), "");
+}
+
+TEST(StoredDocuments, SignaturesBehindAWrapper) {
+    // A bitmap whose "BM" lies at 84: the file is the stored bytes from there.
+    std::string bmp = "BM" + std::string(100, '\x01');
+    auto e = TrovaBMP(Blob(Involucro(84) + bmp));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->first, 84u);
+    EXPECT_EQ(e->second - e->first + 1, bmp.size());
+    EXPECT_EQ(TrovaBMP(Blob(bmp))->first, 0u);
+    EXPECT_FALSE(TrovaBMP(Blob(Involucro(512) + bmp)));
+
+    EXPECT_EQ(TrovaPDF(Blob(Involucro(6300) + "%PDF-1.3"))->first, 6300u);
+    EXPECT_FALSE(TrovaPDF(Blob(Involucro(6301) + "%PDF-1.3")));
+    EXPECT_FALSE(TrovaPDF(Blob("%PD")));
+
+    // A spreadsheet of 40000 bytes with its trailing block at 37000.
+    std::string xls = Involucro(100) + "\xD0\xCF\x11\xE0";
+    xls += std::string(37000 - xls.size(), 'x') + "METAFILEPICT";
+    xls += std::string(40000 - xls.size(), 'y');
+    e = TrovaXLS(Blob(xls));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->first, 100u);
+    EXPECT_EQ(e->second, 36985u);
+    // Without the block the copy runs to the end; too short a spreadsheet is refused.
+    std::string senza = Involucro(10) + "\xD0\xCF\x11\xE0" + std::string(6000, 'z');
+    EXPECT_EQ(TrovaXLS(Blob(senza))->second, senza.size() - 1);
+    EXPECT_FALSE(TrovaXLS(Blob(Involucro(10) + "\xD0\xCF\x11\xE0" + std::string(5000, 'z'))));
+    EXPECT_FALSE(TrovaXLS(Blob(std::string(8000, 'z'))));
+}
+
+namespace {
+
+class StoredDocumentsDb : public ::testing::Test {
+protected:
+    void Immagine(const std::string& chiave, const std::string& dati) {
+        DataBase().Connessione.Execute("INSERT INTO T_IMMAGINI (FileName, ImgData) VALUES (?, ?)",
+                                       {db::Value(chiave), db::Value(Blob(dati))});
+    }
+    void Modello(const std::string& chiave, const std::string& dati) {
+        DataBase().Connessione.Execute("INSERT INTO T_MODELLI (Modello, Testo) VALUES (?, ?)",
+                                       {db::Value(chiave), db::Value(Blob(dati))});
+    }
+    ProgrammaDiProva programma;
+};
+
+}  // namespace
+
+TEST_F(StoredDocumentsDb, WritesTheFileAndReportsFailures) {
+    const std::string bmp = "BM" + std::string(50, '\x02');
+    Immagine("LogoVEK", Involucro(84) + bmp);
+    EXPECT_TRUE(LoadFileBMPFromDB(" LogoVEK "));
+    EXPECT_EQ(Leggi(programma.Path() / "LogoVEK.bmp"), bmp);
+
+    // A key with an apostrophe is found.
+    Immagine("Logo d'Ufficio", bmp);
+    EXPECT_TRUE(LoadFileBMPFromDB("Logo d'Ufficio"));
+    EXPECT_EQ(Leggi(programma.Path() / "Logo d'Ufficio.bmp"), bmp);
+
+    // Two records with one key, or none: nothing is written.
+    Immagine("Doppio", bmp);
+    Immagine("Doppio", bmp);
+    EXPECT_FALSE(LoadFileBMPFromDB("Doppio"));
+    EXPECT_FALSE(LoadFileBMPFromDB("Manca"));
+    EXPECT_FALSE(fs::exists(programma.Path() / "Doppio.bmp"));
+
+    Modello("Volantino", Involucro(300) + "%PDF-1.3 corpo");
+    EXPECT_TRUE(LoadFilePDFFromDB("Volantino"));
+    EXPECT_EQ(Leggi(programma.Path() / "Volantino.pdf"), "%PDF-1.3 corpo");
+    EXPECT_TRUE(LoadFilePDFFromDB("Volantino", programma.Path() / "Volantino_01.pdf"));
+    EXPECT_EQ(Leggi(programma.Path() / "Volantino_01.pdf"), "%PDF-1.3 corpo");
+    Modello("Rotto", Involucro(7000) + "%PDF-1.3");
+    EXPECT_FALSE(LoadFilePDFFromDB("Rotto"));
+    EXPECT_FALSE(fs::exists(programma.Path() / "Rotto.pdf"));
+
+    std::string xls = "\xD0\xCF\x11\xE0" + std::string(6000, 'c');
+    Modello("AddCom2013", xls);
+    EXPECT_TRUE(LoadFileXLSFromDB("AddCom2013"));
+    EXPECT_EQ(Leggi(programma.Path() / "AddCom2013.xls"), xls);
+
+    // The table recordsets are left closed and unfiltered.
+    EXPECT_FALSE(DataBase().rsT_IMMAGINI.IsOpen());
+    EXPECT_EQ(DataBase().rsT_IMMAGINI.Filter(), "");
+    EXPECT_FALSE(DataBase().rsT_MODELLI.IsOpen());
+    EXPECT_EQ(DataBase().rsT_MODELLI.Filter(), "");
+}
+
+TEST_F(StoredDocumentsDb, NumberedOutputFilesSkipHeldOnes) {
+    EXPECT_EQ(FileNumerato("Statistiche_", ".pdf"), programma.Path() / "Statistiche_01.pdf");
+    Scrivi(programma.Path() / "Statistiche_01.pdf", "x");
+    Scrivi(programma.Path() / "Statistiche_02.pdf", "x");
+    {
+        AltroProcesso uno(programma.Path() / "Statistiche_01.pdf");
+        EXPECT_EQ(FileNumerato("Statistiche_", ".pdf"), programma.Path() / "Statistiche_02.pdf");
+    }
+    std::vector<std::unique_ptr<AltroProcesso>> tutti;
+    for (int n = 1; n <= 9; ++n) {
+        fs::path p = programma.Path() / ("CUD_2013_0" + std::to_string(n) + ".pdf");
+        Scrivi(p, "x");
+        tutti.push_back(std::make_unique<AltroProcesso>(p));
+    }
+    EXPECT_EQ(FileNumerato("CUD_2013_", ".pdf"), std::nullopt);
+}

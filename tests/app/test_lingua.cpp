@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "app/lingua.h"
+#include "app/servizi.h"
+#include "support/cartella.h"
+
+using namespace ambrix;
+using namespace ambrix::test;
+
+TEST(StringTable, BothLanguages) {
+    ImpostaLinguaUtente(kItaliano);
+    struct Caso {
+        int numero;
+        std::int32_t lingua;
+        const char* atteso;
+    } casi[] = {
+        {101, kItaliano, "Ambrix"},
+        {109, kTedesco, "Ja"},
+        {109, kItaliano, "Sì"},
+        {110, kTedesco, "Nein"},
+        {111, kItaliano, "Personalizzazione Sede"},
+        {111, kTedesco, "Siehe Anpassen"},
+        {112, kTedesco, "Bezirk"},
+        {112, kItaliano, "Comprensorio"},
+        {104, kTedesco, "DRUCK VON CUD"},
+        {105, kItaliano, "CALCOLO DELLA\r\n\"SOMMA AGGIUNTIVA (14^)\""},
+        {102, kTedesco,
+         "VERFAHREN ZUR AUTOMATISCHEN KONTROLLE:\r\n- DIE HÖHE DER PENSION\r\n- "
+         "FAMILIENZULAGE-FAMILIENGELD"},
+        {113, kItaliano, ""},  // no such text
+        {100, kTedesco, ""},
+        {112, 1033, "Comprensorio"},  // no English table: the user's language
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(CaricaStringaRisorsa(c.numero, c.lingua), c.atteso) << c.numero << "/" << c.lingua;
+    EXPECT_FALSE(CaricaStringaRisorsa(106, kItaliano).empty());
+    EXPECT_NE(CaricaStringaRisorsa(106, kItaliano), CaricaStringaRisorsa(106, kTedesco));
+
+    ImpostaLinguaUtente(kTedesco);
+    EXPECT_EQ(CaricaStringaRisorsa(112, kItaliano), "Comprensorio");
+    EXPECT_EQ(CaricaStringaRisorsa(110, 1033), "Nein");
+    ImpostaLinguaUtente(0);
+}
+
+TEST(LinguaUtente, GermanOnlyForAGermanLocale) {
+    VariabileAmbiente messaggi("LC_MESSAGES", std::nullopt);
+    struct Caso {
+        const char* lcAll;
+        const char* lang;
+        std::int32_t attesa;
+    } casi[] = {
+        {nullptr, "de_DE.UTF-8", kTedesco},
+        {nullptr, "de_IT.UTF-8", kTedesco},
+        {nullptr, "it_IT.UTF-8", kItaliano},
+        {nullptr, "en_US.UTF-8", kItaliano},
+        {"de_AT.UTF-8", "it_IT.UTF-8", kTedesco},
+        {"it_IT.UTF-8", "de_DE.UTF-8", kItaliano},
+        {nullptr, nullptr, kItaliano},
+    };
+    for (const auto& c : casi) {
+        VariabileAmbiente all("LC_ALL", c.lcAll ? std::optional<std::string>(c.lcAll) : std::nullopt);
+        VariabileAmbiente lang("LANG", c.lang ? std::optional<std::string>(c.lang) : std::nullopt);
+        EXPECT_EQ(LinguaUtente(), c.attesa) << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
+    }
+}
+
+namespace {
+
+class ImpostaLinguaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ImpostaGestoreTitolo([this](const std::string& t) { titolo = t; });
+    }
+    void TearDown() override {
+        ImpostaGestoreTitolo(nullptr);
+        gblLingua = kItaliano;
+    }
+    void Lingua(const db::Value& v) {
+        DataBase().Connessione.Execute("UPDATE Tabella_Comprensorio SET Lingua = ?", {v});
+    }
+    ProgrammaDiProva programma;
+    std::string titolo = "(nessuno)";
+};
+
+}  // namespace
+
+TEST_F(ImpostaLinguaTest, OfficeSettingsRuleTheLanguage) {
+    Lingua(db::Value(1031));
+    ImpostaLinguaUtente(kTedesco);
+    EXPECT_EQ(ImpostaLingua(false), kTedesco);
+    EXPECT_EQ(titolo, "Ambrix");
+
+    for (const db::Value& v : {db::Value(), db::Value(""), db::Value(0), db::Value(-5),
+                               db::Value("tedesco")}) {
+        Lingua(v);
+        titolo.clear();
+        EXPECT_EQ(ImpostaLingua(false), kItaliano) << v.ToText();
+        EXPECT_EQ(titolo, "Ambrix");
+    }
+    DataBase().Connessione.Execute("DELETE FROM Tabella_Comprensorio");
+    EXPECT_EQ(ImpostaLingua(false), kItaliano);
+    ImpostaLinguaUtente(0);
+}
+
+TEST_F(ImpostaLinguaTest, ClosedConnectionGivesItalianAndLeavesTheCaption) {
+    Lingua(db::Value(1031));
+    DataBaseDisconetti();
+    titolo = "(com'era)";
+    EXPECT_EQ(ImpostaLingua(false), kItaliano);
+    EXPECT_EQ(titolo, "(com'era)");
+}
+
+TEST_F(ImpostaLinguaTest, CambiaLinguaSwitchesLanguageAndCaption) {
+    EXPECT_EQ(CambiaLingua(kTedesco), 1);
+    EXPECT_EQ(gblLingua, kTedesco);
+    EXPECT_EQ(titolo, "Ambrix");
+}

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "db/build.h"
+#include "db/database.h"
+#include "db/password.h"
+#include "support/cartella.h"
+
+using namespace ambrix::db;
+using namespace ambrix::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+BuildReport Costruisci(const fs::path& cartella, bool soloSeCambiato = false) {
+    BuildOptions opt;
+    opt.folder = cartella;
+    opt.sources = {AMBRIX_DATA_DIR, fs::path(AMBRIX_TEST_DATA_DIR) / "fixture"};
+    opt.onlyIfChanged = soloSeCambiato;
+    return BuildDatabase(opt);
+}
+
+Connection Apri(const fs::path& file, const fs::path& cartella) {
+    Connection c;
+    c.Open(file, DatabasePassword(cartella));
+    return c;
+}
+
+}  // namespace
+
+TEST(BuildDatabase, WritesAnEncryptedDatabaseAndItsKeyFile) {
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir;
+    BuildReport r = Costruisci(dir.Path());
+    EXPECT_EQ(r.written, dir / kDatabaseName);
+
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / kKeyFileName).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::string chiave = DatabasePassword(dir.Path());
+    EXPECT_EQ(chiave.size(), 64u);
+
+    Connection c = Apri(dir / kDatabaseName, dir.Path());
+    EXPECT_EQ(c.QueryValue("SELECT VersioneMDB FROM T_MDB WHERE ID = 1").ToInt(), 3);
+    EXPECT_EQ(c.QueryValue("SELECT count(*) FROM T_DUMMY").ToInt(), 1);
+    EXPECT_EQ(c.QueryValue("SELECT Lingua FROM Tabella_Comprensorio WHERE ID = 1").ToInt(), 1040);
+    // The fixture's rows, with a Null rate kept as Null.
+    EXPECT_EQ(c.QueryValue("SELECT Regione FROM Tabella_Province WHERE ID_Provincia = 'BZ'").ToText(),
+              "Bolzano");
+    EXPECT_TRUE(c.QueryValue("SELECT Aliquota2012 FROM Tabella_Comuni WHERE ID_Comune = 'Z999'")
+                    .IsNull());
+    EXPECT_DOUBLE_EQ(
+        c.QueryValue("SELECT Aliquota2013a FROM Tabella_Comuni WHERE ID_Comune = 'f205'").ToDouble(),
+        0.8);
+    for (const char* tabella :
+         {"Tabella_Anagrafe", "T_ANAGRAFE_DATI", "Tabella_Visite", "T_SOMMA_AGGIUNTIVA_DATI",
+          "Tabella_Comprensorio", "Tabella_Comuni", "Tabella_Province", "Tabella_Correttivi2008",
+          "Tabella_Correttivi2014", "Tabella_Cmb_Assegno", "Tabella_AssegniFamiliari",
+          "T_SOMMA_AGGIUNTIVA", "T_STATI_ESTERI", "T_MODELLI", "T_IMMAGINI", "T_MDB", "T_DUMMY"})
+        EXPECT_TRUE(c.TableExists(tabella)) << tabella;
+    // One saved year per person and year.
+    c.Execute("INSERT INTO T_ANAGRAFE_DATI (Anno, AnagrafeID) VALUES (2013, 1)");
+    EXPECT_THROW(c.Execute("INSERT INTO T_ANAGRAFE_DATI (Anno, AnagrafeID) VALUES (2013, 1)"),
+                 DbError);
+}
+
+TEST(BuildDatabase, NeverTouchesAnExistingArchive) {
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir;
+    Costruisci(dir.Path());
+    const std::string chiave = DatabasePassword(dir.Path());
+    {
+        Connection c = Apri(dir / kDatabaseName, dir.Path());
+        c.Execute("INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES ('ROSSI', 'Mario')");
+    }
+    const auto prima = fs::last_write_time(dir / kDatabaseName);
+
+    BuildReport r = Costruisci(dir.Path());
+    EXPECT_EQ(r.written, dir / kUpgradeName);
+    EXPECT_EQ(fs::last_write_time(dir / kDatabaseName), prima);
+    EXPECT_EQ(DatabasePassword(dir.Path()), chiave);  // same key for the upgrade file
+    Connection vecchio = Apri(dir / kDatabaseName, dir.Path());
+    EXPECT_EQ(vecchio.QueryValue("SELECT Cognome FROM Tabella_Anagrafe").ToText(), "ROSSI");
+    Connection nuovo = Apri(dir / kUpgradeName, dir.Path());
+    EXPECT_EQ(nuovo.QueryValue("SELECT count(*) FROM Tabella_Anagrafe").ToInt(), 0);
+
+    // Unchanged sources: nothing more to write.
+    fs::remove(dir / kUpgradeName);
+    EXPECT_TRUE(Costruisci(dir.Path(), true).skipped);
+    EXPECT_FALSE(fs::exists(dir / kUpgradeName));
+}
+
+TEST(BuildDatabase, PasswordFromTheEnvironmentWinsAndCreatesNoKeyFile) {
+    VariabileAmbiente password("AMBRIX_DB_PASSWORD", "dall-ambiente");
+    CartellaTemporanea dir;
+    Costruisci(dir.Path());
+    EXPECT_FALSE(fs::exists(dir / kKeyFileName));
+    Connection c;
+    EXPECT_NO_THROW(c.Open(dir / kDatabaseName, "dall-ambiente"));
+}
+
+TEST(BuildDatabase, FaultySourceNamesTheFileAndLeavesNothing) {
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir, dati;
+    fs::create_directories(dati / "tables");
+    std::ofstream(dati / "tables" / "T_STATI_ESTERI.csv") << "ID_Stato,Nome\nZ112\n";
+    BuildOptions opt;
+    opt.folder = dir.Path();
+    opt.sources = {AMBRIX_DATA_DIR, dati.Path()};
+    try {
+        BuildDatabase(opt);
+        FAIL() << "a short row must be refused";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("T_STATI_ESTERI.csv"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(dir / kDatabaseName));
+    EXPECT_FALSE(fs::exists(dir / "Zelvo.mdb.building"));
+}
+
+TEST(BuildDatabase, ToolRunsOnAProgramFolder) {
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir;
+    std::string cmd = std::string(AMBRIX_DBBUILD) + " '" + dir.Path().string() + "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(fs::exists(dir / kDatabaseName));
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(fs::exists(dir / kUpgradeName));
+}
+
+TEST(ParseCsv, QuotingNullsAndComments) {
+    auto r = ParseCsv("# commento\na,b,c\n\"x, y\",,\"\"\n\"due\nrighe\",\"a \"\"b\"\"\",3\r\n");
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[1][0], "x, y");
+    EXPECT_EQ(r[1][1], std::nullopt);  // empty and unquoted: Null
+    EXPECT_EQ(r[1][2], "");            // quoted empty: an empty text
+    EXPECT_EQ(r[2][0], "due\nrighe");
+    EXPECT_EQ(r[2][1], "a \"b\"");
+    EXPECT_EQ(r[2][2], "3");
+    EXPECT_THROW(ParseCsv("a,\"b\n"), std::runtime_error);
+}

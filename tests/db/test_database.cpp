@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "db/database.h"
+#include "support/cartella.h"
+
+using namespace ambrix::db;
+using ambrix::test::CartellaTemporanea;
+
+namespace {
+
+Connection NuovoFile(const std::filesystem::path& file, const std::string& key) {
+    Connection c;
+    c.Open(file, key, Connection::Mode::Create);
+    c.Execute("CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, Nome TEXT, Importo REAL)");
+    return c;
+}
+
+}  // namespace
+
+TEST(Connection, EncryptedFileOpensOnlyWithItsKey) {
+    CartellaTemporanea dir;
+    {
+        Connection c = NuovoFile(dir / "a.db", "chiave-giusta");
+        c.Execute("INSERT INTO T (Nome) VALUES (?)", {Value("Rossi")});
+    }
+    Connection c;
+    c.Open(dir / "a.db", "chiave-giusta");
+    EXPECT_EQ(c.QueryValue("SELECT Nome FROM T").ToText(), "Rossi");
+    c.Close();
+
+    try {
+        c.Open(dir / "a.db", "chiave-sbagliata");
+        FAIL() << "a wrong key must not open the file";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Number(), 26);  // not a database
+        EXPECT_NE(e.Description().find("not a database"), std::string::npos);
+        EXPECT_EQ(e.Description().find("chiave"), std::string::npos);
+    }
+    EXPECT_FALSE(c.IsOpen());
+    EXPECT_THROW(c.Open(dir / "a.db", ""), DbError);  // nor without a key
+    // The file on disk carries no plain SQLite header.
+    std::ifstream in(dir / "a.db", std::ios::binary);
+    std::string head(16, '\0');
+    in.read(head.data(), 16);
+    EXPECT_NE(head.substr(0, 15), "SQLite format 3");
+}
+
+TEST(Connection, MissingFileIsNotCreated) {
+    CartellaTemporanea dir;
+    Connection c;
+    EXPECT_THROW(c.Open(dir / "manca.db", "k"), DbError);
+    EXPECT_FALSE(std::filesystem::exists(dir / "manca.db"));
+}
+
+TEST(Connection, ParametersNeverBecomeSql) {
+    CartellaTemporanea dir;
+    Connection c = NuovoFile(dir / "a.db", "");
+    const std::string insidia = "D'Angelo'); DROP TABLE T; --";
+    c.Execute("INSERT INTO T (Nome, Importo) VALUES (?, ?)", {Value(insidia), Value(12.5)});
+    EXPECT_EQ(c.LastInsertId(), 1);
+    EXPECT_TRUE(c.TableExists("T"));
+    EXPECT_TRUE(c.TableExists("t"));  // names without regard to case
+    EXPECT_FALSE(c.TableExists("U"));
+    Rows r = c.Query("SELECT Nome, Importo FROM T WHERE Nome = ?", {Value(insidia)});
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][1].ToDouble(), 12.5);
+    EXPECT_THROW(c.Execute("SELECT * FROM T WHERE ID = ?", {}), DbError);  // too few
+    EXPECT_THROW(QuoteName("T; DROP TABLE T"), DbError);
+}
+
+TEST(Connection, TransactionRollsBackUnlessCommitted) {
+    CartellaTemporanea dir;
+    Connection c = NuovoFile(dir / "a.db", "");
+    {
+        Transaction t(c);
+        c.Execute("INSERT INTO T (Nome) VALUES ('uno')");
+    }
+    EXPECT_EQ(c.QueryValue("SELECT count(*) FROM T").ToInt(), 0);
+    {
+        Transaction t(c);
+        c.Execute("INSERT INTO T (Nome) VALUES ('due')");
+        t.Commit();
+    }
+    EXPECT_EQ(c.QueryValue("SELECT count(*) FROM T").ToInt(), 1);
+    EXPECT_FALSE(c.InTransaction());
+}
+
+TEST(Connection, AttachesASecondFileWithItsKey) {
+    CartellaTemporanea dir;
+    {
+        Connection altro = NuovoFile(dir / "b.db", "chiave-b");
+        altro.Execute("INSERT INTO T (Nome) VALUES ('da b')");
+    }
+    Connection c = NuovoFile(dir / "a.db", "chiave-a");
+    c.Attach(dir / "b.db", "nuovo", "chiave-b");
+    EXPECT_TRUE(c.TableExists("T", "nuovo"));
+    c.Execute("INSERT INTO main.T (Nome) SELECT Nome FROM nuovo.T");
+    EXPECT_EQ(c.QueryValue("SELECT Nome FROM main.T").ToText(), "da b");
+    c.Detach("nuovo");
+    EXPECT_THROW(c.Attach(dir / "b.db", "x", "chiave-sbagliata"), DbError);
+}

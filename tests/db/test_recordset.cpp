@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "db/recordset.h"
+#include "support/cartella.h"
+
+using namespace ambrix::db;
+using ambrix::test::CartellaTemporanea;
+
+namespace {
+
+using Ids = std::vector<std::int64_t>;
+
+// A small archive: apostrophes, Null fields, accents and mixed case.
+class RecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c.Open(dir / "a.db", "", Connection::Mode::Create);
+        c.Execute(
+            "CREATE TABLE Persone (ID INTEGER PRIMARY KEY, Cognome TEXT, Nome TEXT, "
+            "Sesso TEXT, Iscrizione TEXT, Importo REAL)");
+        const char* righe[][5] = {
+            {"ROSSI", "Mario", "M", "Iscritto", "1200.5"},
+            {"D'ANGELO", "Anna", "F", nullptr, "800"},
+            {"rossini", "Luca", "M", "Nessuno", nullptr},
+            {"BIANCHI", "Élodie", "F", "Iscritto", "950.25"},
+            {"ROSSI", "Anna", "F", "Non Iscritto", "1200.5"},
+        };
+        for (auto& r : righe) {
+            Params p;
+            for (const char* v : r) p.push_back(v ? Value(v) : Value());
+            c.Execute("INSERT INTO Persone (Cognome, Nome, Sesso, Iscrizione, Importo) "
+                      "VALUES (?, ?, ?, ?, CAST(? AS REAL))",
+                      p);
+        }
+        rs = Recordset("Persone");
+        rs.Open(c);
+    }
+
+    std::vector<std::int64_t> Letti() {
+        std::vector<std::int64_t> ids;
+        if (rs.RecordCount() == 0) return ids;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) ids.push_back(rs["ID"].ToInt());
+        return ids;
+    }
+
+    CartellaTemporanea dir;
+    Connection c;
+    Recordset rs;
+};
+
+}  // namespace
+
+TEST_F(RecordsetTest, FilterForms) {
+    struct Caso {
+        const char* filtro;
+        Ids attesi;
+    } casi[] = {
+        {"Cognome = 'rossi'", {1, 5}},                       // text without regard to case
+        {"Cognome = 'D''ANGELO'", {2}},                      // doubled apostrophe
+        {"Importo = 1200.5", {1, 5}},
+        {"ID = 3", {3}},
+        {"Iscrizione = Null", {2}},
+        {"Importo = Null", {3}},
+        {"Cognome LIKE 'ross*'", {1, 3, 5}},
+        {"Cognome LIKE 'ROSS%' AND Sesso = 'F'", {5}},
+        {"Nome LIKE 'élo*'", {4}},                           // accented capitals fold too
+        {"Cognome = 'ROSSI' AND Nome = 'Anna' AND Sesso = 'F'", {5}},
+        {"Importo > 900 AND Importo <= 1200.5", {1, 4, 5}},
+        {"Iscrizione <> 'Iscritto'", {3, 5}},                // Null meets no comparison
+        {"cognome = 'BIANCHI'", {4}},                        // field names too
+        {"", {1, 2, 3, 4, 5}},
+    };
+    for (const auto& caso : casi) {
+        rs.Filter(caso.filtro);
+        EXPECT_EQ(Letti(), caso.attesi) << caso.filtro;
+        EXPECT_EQ(rs.RecordCount(), static_cast<long>(caso.attesi.size())) << caso.filtro;
+    }
+}
+
+TEST_F(RecordsetTest, BadFilterIsRefusedAndTheOldOneStays) {
+    rs.Filter("Sesso = 'F'");
+    for (const char* filtro : {"Cognome = 'aperto", "Cognome", "Cognome ~ 'x'",
+                               "Cognome = 'x' OR Nome = 'y'", "Manca = 1", "Importo > Null"}) {
+        EXPECT_THROW(rs.Filter(filtro), DbError) << filtro;
+        EXPECT_EQ(rs.Filter(), "Sesso = 'F'");
+        EXPECT_EQ(rs.RecordCount(), 3);
+    }
+}
+
+TEST_F(RecordsetTest, FilterAndSortSurviveCloseReopenAndRequery) {
+    rs.Filter("Sesso = 'F'");
+    rs.Sort("Cognome, Nome DESC");
+    rs.Close();
+    EXPECT_EQ(rs.Filter(), "Sesso = 'F'");
+    rs.Open(c);
+    EXPECT_EQ(Letti(), (Ids{4, 2, 5}));
+
+    c.Execute("INSERT INTO Persone (Cognome, Nome, Sesso) VALUES ('ALBA', 'Zoe', 'F')");
+    rs.Requery();
+    EXPECT_EQ(Letti(), (Ids{6, 4, 2, 5}));
+    EXPECT_EQ(rs.AbsolutePosition(), Recordset::kPosEOF);
+
+    rs.Filter("");
+    rs.Sort("");
+    EXPECT_EQ(Letti(), (Ids{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(RecordsetTest, SortPutsNullFirstAndKeepsTiesInOrder) {
+    rs.Sort("Importo");
+    EXPECT_EQ(Letti(), (Ids{3, 2, 4, 1, 5}));
+    rs.Sort("Importo DESC, Nome ASC");
+    EXPECT_EQ(Letti(), (Ids{5, 1, 4, 2, 3}));
+    EXPECT_THROW(rs.Sort("Manca"), DbError);
+}
+
+TEST_F(RecordsetTest, MovesAndPositions) {
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+    rs.MoveLast();
+    EXPECT_EQ(rs.AbsolutePosition(), 5);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(rs.AbsolutePosition(), Recordset::kPosEOF);
+    EXPECT_THROW(rs.MoveNext(), DbError);
+    EXPECT_THROW(rs["ID"], DbError);  // no current row at EOF
+    rs.MovePrevious();
+    EXPECT_EQ(rs["ID"].ToInt(), 5);
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_EQ(rs.AbsolutePosition(), Recordset::kPosBOF);
+    rs.SetAbsolutePosition(3);
+    EXPECT_EQ(rs["Nome"].ToText(), "Luca");
+
+    rs.Filter("Cognome = 'NESSUNO'");
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(rs.RecordCount(), 0);
+}
+
+TEST_F(RecordsetTest, FindSearchesForwardFromTheCurrentRow) {
+    rs.Sort("Cognome");
+    EXPECT_TRUE(rs.Find("ID = 5"));
+    EXPECT_EQ(rs["Nome"].ToText(), "Anna");
+    EXPECT_TRUE(rs.Find("Cognome LIKE 'ROSS*'"));  // the current row counts
+    EXPECT_EQ(rs["ID"].ToInt(), 5);
+    EXPECT_TRUE(rs.Find("Cognome LIKE 'ROSS*'", 1));
+    EXPECT_EQ(rs["ID"].ToInt(), 3);
+    EXPECT_FALSE(rs.Find("ID = 4"));  // BIANCHI lies behind
+    EXPECT_TRUE(rs.Eof());
+}
+
+TEST_F(RecordsetTest, FieldsByNameWithNullAwareReads) {
+    rs.Filter("ID = 3");
+    EXPECT_EQ(rs["cognome"].ToText(), "rossini");
+    EXPECT_TRUE(rs["Importo"].IsNull());
+    EXPECT_FALSE(rs["Importo"].Double());
+    EXPECT_EQ(rs.Field("IMPORTO").ToDouble(-1), -1);
+    EXPECT_THROW(rs["Manca"], DbError);
+    EXPECT_TRUE(rs.HasField("Sesso"));
+    EXPECT_EQ(rs.FieldCount(), 6);
+}
+
+TEST_F(RecordsetTest, ClosedRecordsetRefusesWork) {
+    rs.Close();
+    EXPECT_FALSE(rs.IsOpen());
+    EXPECT_EQ(rs.RecordCount(), -1);
+    EXPECT_THROW(rs.MoveFirst(), DbError);
+    EXPECT_THROW(rs.Requery(), DbError);
+    EXPECT_THROW(rs["ID"], DbError);
+}

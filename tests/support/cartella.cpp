@@ -1,0 +1,59 @@
+#include "support/cartella.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/servizi.h"
+#include "db/build.h"
+
+namespace ambrix::test {
+
+namespace fs = std::filesystem;
+
+CartellaTemporanea::CartellaTemporanea() {
+    std::string modello = (fs::temp_directory_path() / "ambrix-test-XXXXXX").string();
+    if (!::mkdtemp(modello.data())) throw std::runtime_error("mkdtemp non riuscito");
+    path_ = modello;
+}
+
+CartellaTemporanea::~CartellaTemporanea() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+VariabileAmbiente::VariabileAmbiente(std::string nome, std::optional<std::string> valore)
+    : nome_(std::move(nome)) {
+    if (const char* v = std::getenv(nome_.c_str())) vecchio_ = v;
+    if (valore)
+        ::setenv(nome_.c_str(), valore->c_str(), 1);
+    else
+        ::unsetenv(nome_.c_str());
+}
+
+VariabileAmbiente::~VariabileAmbiente() {
+    if (vecchio_)
+        ::setenv(nome_.c_str(), vecchio_->c_str(), 1);
+    else
+        ::unsetenv(nome_.c_str());
+}
+
+void CostruisciDatabaseDiProva(const fs::path& cartella) {
+    db::BuildOptions opt;
+    opt.folder = cartella;
+    opt.sources = {AMBRIX_DATA_DIR, fs::path(AMBRIX_TEST_DATA_DIR) / "fixture"};
+    db::BuildDatabase(opt);
+}
+
+ProgrammaDiProva::ProgrammaDiProva() {
+    CostruisciDatabaseDiProva(cartella_.Path());
+    ImpostaCartellaProgramma(cartella_.Path());
+    if (DataBaseConetti() != 1) throw std::runtime_error("database di prova non aperto");
+}
+
+ProgrammaDiProva::~ProgrammaDiProva() {
+    DataBaseDisconetti();
+    ImpostaCartellaProgramma({});
+}
+
+}  // namespace ambrix::test

@@ -1,0 +1,52 @@
+#pragma once
+// Temporary program folders and the test database.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace ambrix::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class CartellaTemporanea {
+public:
+    CartellaTemporanea();
+    ~CartellaTemporanea();
+    CartellaTemporanea(const CartellaTemporanea&) = delete;
+    CartellaTemporanea& operator=(const CartellaTemporanea&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Sets (or with nullopt unsets) an environment variable for the life of the object.
+class VariabileAmbiente {
+public:
+    VariabileAmbiente(std::string nome, std::optional<std::string> valore);
+    ~VariabileAmbiente();
+
+private:
+    std::string nome_;
+    std::optional<std::string> vecchio_;
+};
+
+// Builds the database of a program folder from data/ and the test fixture under
+// tests/data/fixture, with the key file the build creates.
+void CostruisciDatabaseDiProva(const std::filesystem::path& cartella);
+
+// A program folder with the test database, made the program folder and connected; the
+// connection is closed and the folder removed at the end.
+class ProgrammaDiProva {
+public:
+    ProgrammaDiProva();
+    ~ProgrammaDiProva();
+    const std::filesystem::path& Path() const { return cartella_.Path(); }
+
+private:
+    VariabileAmbiente password_{"AMBRIX_DB_PASSWORD", std::nullopt};
+    CartellaTemporanea cartella_;
+};
+
+}  // namespace ambrix::test

@@ -1,0 +1,25 @@
+#include "support/fakes.h"
+
+namespace ambrix::test {
+
+int ScriptedInteraction::Message(const std::string& prompt, int buttons,
+                                 const std::string& title) {
+    messaggi.push_back({prompt, buttons, title});
+    if (!risposte.empty()) {
+        int r = risposte.front();
+        risposte.pop_front();
+        return r;
+    }
+    return buttons == kBottoniSiNo ? kRispostaNo : kRispostaOk;
+}
+
+std::optional<double> ScriptedInteraction::Amount(const std::string& prompt,
+                                                  const std::string& title, double, double) {
+    richieste.push_back({prompt, 0, title});
+    if (importi.empty()) return std::nullopt;
+    auto v = importi.front();
+    importi.pop_front();
+    return v;
+}
+
+}  // namespace ambrix::test

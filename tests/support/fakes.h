@@ -1,0 +1,47 @@
+#pragma once
+// Stand-ins for the windows: a scripted user and an opener that only records.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/interazione.h"
+
+namespace ambrix::test {
+
+// Answers messages and amount prompts from queues and records what was asked. An empty
+// queue answers Ok (or No to a question) and cancels an amount prompt.
+class ScriptedInteraction : public UserInteraction {
+public:
+    struct Domanda {
+        std::string prompt;
+        int buttons = 0;
+        std::string title;
+    };
+
+    ScriptedInteraction() { SetUserInteraction(this); }
+    ~ScriptedInteraction() override { SetUserInteraction(nullptr); }
+
+    int Message(const std::string& prompt, int buttons, const std::string& title) override;
+    std::optional<double> Amount(const std::string& prompt, const std::string& title, double low,
+                                 double high) override;
+
+    std::deque<int> risposte;
+    std::deque<std::optional<double>> importi;
+    std::vector<Domanda> messaggi;
+    std::vector<Domanda> richieste;
+};
+
+class RecordingOpener : public FileOpener {
+public:
+    RecordingOpener() { SetFileOpener(this); }
+    ~RecordingOpener() override { SetFileOpener(nullptr); }
+    bool Open(const std::filesystem::path& file) override {
+        aperti.push_back(file);
+        return true;
+    }
+    std::vector<std::filesystem::path> aperti;
+};
+
+}  // namespace ambrix::test
