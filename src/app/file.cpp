@@ -18,7 +18,9 @@ namespace ambrix {
 
 namespace fs = std::filesystem;
 
-void PausaReale(std::chrono::milliseconds durata) { std::this_thread::sleep_for(durata); }
+void PausaReale(std::chrono::milliseconds durata) {
+    std::this_thread::sleep_for(durata);
+}
 
 bool xFileExists(const fs::path& path) {
     if (path.empty()) return false;
@@ -80,8 +82,7 @@ bool xDeleteFile(const fs::path& path, const Pausa& pausa) {
 
 bool xMoveFile(const fs::path& source, const fs::path& destination) {
     if (source.empty() || destination.empty()) return false;
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) ==
-        0)
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno == EINVAL || errno == ENOSYS) {
         // A file system without the no-replace rename: a hard link fails on an existing name.
@@ -107,7 +108,11 @@ std::string BytesToStringUTF8(std::string_view b) {
     size_t i = 0;
     while (i < b.size()) {
         unsigned char c = static_cast<unsigned char>(b[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        size_t len = c < 0x80           ? 1
+                     : (c >> 5) == 0x6  ? 2
+                     : (c >> 4) == 0xE  ? 3
+                     : (c >> 3) == 0x1E ? 4
+                                        : 0;
         bool ok = len > 0 && i + len <= b.size();
         unsigned cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
         for (size_t k = 1; ok && k < len; ++k) {
@@ -116,9 +121,9 @@ std::string BytesToStringUTF8(std::string_view b) {
             cp = (cp << 6) | (cc & 0x3F);
         }
         // Refuse overlong forms, surrogates and values beyond Unicode.
-        if (ok) ok = !((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
-                       (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                       (cp >= 0xD800 && cp <= 0xDFFF));
+        if (ok)
+            ok = !((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
+                   (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF));
         if (ok) {
             out.append(b.substr(i, len));
             i += len;

@@ -12,8 +12,7 @@ public:
         std::cerr << (title.empty() ? "" : title + ": ") << prompt << "\n";
         return buttons == kBottoniSiNo ? kRispostaNo : kRispostaOk;
     }
-    std::optional<double> Amount(const std::string&, const std::string&, double,
-                                 double) override {
+    std::optional<double> Amount(const std::string&, const std::string&, double, double) override {
         return std::nullopt;
     }
 };
@@ -30,9 +29,17 @@ FileOpener* gOpener = &gNoOpener;
 
 }  // namespace
 
-UserInteraction& Interaction() { return *gInteraction; }
-FileOpener& Opener() { return *gOpener; }
-void SetUserInteraction(UserInteraction* i) { gInteraction = i ? i : &gConsole; }
-void SetFileOpener(FileOpener* o) { gOpener = o ? o : &gNoOpener; }
+UserInteraction& Interaction() {
+    return *gInteraction;
+}
+FileOpener& Opener() {
+    return *gOpener;
+}
+void SetUserInteraction(UserInteraction* i) {
+    gInteraction = i ? i : &gConsole;
+}
+void SetFileOpener(FileOpener* o) {
+    gOpener = o ? o : &gNoOpener;
+}
 
 }  // namespace ambrix

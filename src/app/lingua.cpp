@@ -31,7 +31,8 @@ constexpr Testo kTesti[] = {
      "FAMILIENZULAGE-FAMILIENGELD"},
     {103, "STAMPE CERTIFICATI DI PENSIONE", "BOARD OF PRINTS CERTIFIED"},
     {104, "STAMPE DEI CUD", "DRUCK VON CUD"},
-    {105, "CALCOLO DELLA\r\n\"SOMMA AGGIUNTIVA (14^)\"", "RENTENRATE (ART. 5 GESETZ 127/2007)\r\n(14^)"},
+    {105, "CALCOLO DELLA\r\n\"SOMMA AGGIUNTIVA (14^)\"",
+     "RENTENRATE (ART. 5 GESETZ 127/2007)\r\n(14^)"},
     {106, "Realizzato per gli uffici di patronato e di assistenza ai pensionati",
      "Entwickelt für die Patronate und Beratungsstellen für Rentner"},
     {107, "Versione", "Version"},
@@ -66,7 +67,9 @@ std::int32_t LinguaUtente() {
     return kItaliano;
 }
 
-void ImpostaLinguaUtente(std::int32_t lingua) { gLinguaUtente = lingua; }
+void ImpostaLinguaUtente(std::int32_t lingua) {
+    gLinguaUtente = lingua;
+}
 
 std::int32_t ImpostaLingua(bool utente) {
     if (utente) {
@@ -80,7 +83,8 @@ std::int32_t ImpostaLingua(bool utente) {
         std::int32_t lingua = kItaliano;
         if (rs.RecordCount() > 0) {
             auto valore = rs.Field("Lingua").Int();
-            if (valore && *valore > 0 && *valore <= INT32_MAX) lingua = static_cast<std::int32_t>(*valore);
+            if (valore && *valore > 0 && *valore <= INT32_MAX)
+                lingua = static_cast<std::int32_t>(*valore);
         }
         rs.Close();
         ImpostaTitolo(lingua);

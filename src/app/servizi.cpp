@@ -38,7 +38,9 @@ fs::path CartellaProgramma() {
     return ec ? fs::current_path() : exe.parent_path();
 }
 
-void ImpostaCartellaProgramma(const fs::path& cartella) { CartellaFissata() = cartella; }
+void ImpostaCartellaProgramma(const fs::path& cartella) {
+    CartellaFissata() = cartella;
+}
 
 OggettoDataBase& DataBase() {
     static OggettoDataBase istanza;
@@ -48,16 +50,14 @@ OggettoDataBase& DataBase() {
 int DataBaseConetti() {
     try {
         fs::path cartella = CartellaProgramma();
-        DataBase().Connessione.Open(cartella / db::kDatabaseName,
-                                    db::DatabasePassword(cartella));
+        DataBase().Connessione.Open(cartella / db::kDatabaseName, db::DatabasePassword(cartella));
         return 1;
     } catch (const db::DbError& e) {
         Interaction().Message(
             "Errore DataBaseConetti: " + std::to_string(e.Number()) + " " + e.Description(),
             kBottoneOk, "");
     } catch (const std::exception& e) {
-        Interaction().Message(std::string("Errore DataBaseConetti: 0 ") + e.what(), kBottoneOk,
-                              "");
+        Interaction().Message(std::string("Errore DataBaseConetti: 0 ") + e.what(), kBottoneOk, "");
     }
     return -1;
 }
@@ -83,8 +83,8 @@ double Arrotonda(double valore, int decimali, int modo) {
 
     // The value to 15 significant digits: m × 10^e with m a whole number below 10^15.
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(valore),
-                             std::chars_format::scientific, 14);
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(valore), std::chars_format::scientific, 14);
     std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
     size_t epos = s.find('e');
     long long m = 0;
@@ -137,6 +137,8 @@ std::string RaddoppiaApici(std::string_view testo) {
     return out;
 }
 
-int TipoPensioneValido(int tipo) { return tipo >= 1 && tipo <= 4 ? 1 : 0; }
+int TipoPensioneValido(int tipo) {
+    return tipo >= 1 && tipo <= 4 ? 1 : 0;
+}
 
 }  // namespace ambrix

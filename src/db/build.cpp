@@ -66,7 +66,8 @@ std::string SourcesDigest(const std::vector<fs::path>& sources) {
 
 long LoadCsv(Connection& c, const fs::path& file) {
     std::string table = file.stem().string();
-    if (!IsPlainName(table)) throw std::runtime_error("Nome di tabella non valido: " + file.string());
+    if (!IsPlainName(table))
+        throw std::runtime_error("Nome di tabella non valido: " + file.string());
     std::vector<CsvRecord> recs;
     try {
         recs = ParseCsv(ReadFile(file));
@@ -85,8 +86,8 @@ long LoadCsv(Connection& c, const fs::path& file) {
     std::string sql = "INSERT INTO " + QuoteName(table) + " (" + cols + ") VALUES (" + marks + ")";
     for (size_t r = 1; r < recs.size(); ++r) {
         if (recs[r].size() != header.size())
-            throw std::runtime_error(file.string() + ": la riga " + std::to_string(r + 1) +
-                                     " ha " + std::to_string(recs[r].size()) + " campi invece di " +
+            throw std::runtime_error(file.string() + ": la riga " + std::to_string(r + 1) + " ha " +
+                                     std::to_string(recs[r].size()) + " campi invece di " +
                                      std::to_string(header.size()));
         Params p;
         for (const auto& f : recs[r]) p.push_back(f ? Value(*f) : Value());

@@ -25,15 +25,15 @@ inline constexpr const char* kDatabaseName = "Zelvo.mdb";
 inline constexpr const char* kUpgradeName = "Zelvo_New.mdb";
 
 struct BuildOptions {
-    std::filesystem::path folder;                 // the program folder
-    std::vector<std::filesystem::path> sources;   // source folders, read in this order
-    bool onlyIfChanged = false;                   // skip when the sources are unchanged
+    std::filesystem::path folder;                // the program folder
+    std::vector<std::filesystem::path> sources;  // source folders, read in this order
+    bool onlyIfChanged = false;                  // skip when the sources are unchanged
 };
 
 struct BuildReport {
     std::filesystem::path written;  // empty when skipped
     bool skipped = false;
-    long rows = 0;                  // table rows, templates and pictures loaded
+    long rows = 0;  // table rows, templates and pictures loaded
 };
 
 // Throws std::runtime_error (or DbError) with a message that names the file at fault.

@@ -102,7 +102,9 @@ private:
 
 }  // namespace
 
-Connection::~Connection() { Close(); }
+Connection::~Connection() {
+    Close();
+}
 
 Connection::Connection(Connection&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), file_(std::move(other.file_)) {}
@@ -203,12 +205,18 @@ Value Connection::QueryValue(std::string_view sql, const Params& params) {
     return Value();
 }
 
-void Connection::Begin() { Execute("BEGIN IMMEDIATE"); }
-void Connection::Commit() { Execute("COMMIT"); }
+void Connection::Begin() {
+    Execute("BEGIN IMMEDIATE");
+}
+void Connection::Commit() {
+    Execute("COMMIT");
+}
 void Connection::Rollback() {
     if (InTransaction()) Execute("ROLLBACK");
 }
-bool Connection::InTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+bool Connection::InTransaction() const {
+    return db_ && sqlite3_get_autocommit(db_) == 0;
+}
 
 void Connection::Attach(const std::filesystem::path& file, std::string_view schema,
                         const std::string& key) {
@@ -226,7 +234,9 @@ void Connection::Attach(const std::filesystem::path& file, std::string_view sche
     }
 }
 
-void Connection::Detach(std::string_view schema) { Execute("DETACH DATABASE " + QuoteName(schema)); }
+void Connection::Detach(std::string_view schema) {
+    Execute("DETACH DATABASE " + QuoteName(schema));
+}
 
 std::int64_t Connection::LastInsertId() const {
     Require();

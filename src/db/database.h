@@ -30,10 +30,10 @@ private:
 
 // Error numbers of our own, above the range the database uses.
 enum ErrorNumber : int {
-    kErrNotOpen = 3704,        // operation on a closed connection or recordset
+    kErrNotOpen = 3704,  // operation on a closed connection or recordset
     kErrNoCurrentRecord = 3021,
     kErrNoSuchField = 3265,
-    kErrBadArgument = 3001,    // a filter, sort or name that cannot be used
+    kErrBadArgument = 3001,  // a filter, sort or name that cannot be used
 };
 
 // The result of a query, read whole.

@@ -35,7 +35,9 @@ bool IsNumeric(const Value& v) {
     return v.GetKind() == Value::Kind::Integer || v.GetKind() == Value::Kind::Real;
 }
 
-int Sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
+int Sign(double d) {
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
 
 }  // namespace
 
@@ -58,7 +60,7 @@ struct Recordset::Condition {
     enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Like };
     std::string field;
     Op op = Op::Eq;
-    Value literal;  // Null for "= Null"
+    Value literal;   // Null for "= Null"
     int index = -1;  // resolved against the columns when the rows are read
 };
 
@@ -67,8 +69,8 @@ namespace {
 using Condition = Recordset::Condition;
 
 [[noreturn]] void BadCriteria(std::string_view text, std::string_view why) {
-    throw DbError(kErrBadArgument, "Criterio non valido (" + std::string(why) + "): " +
-                                       std::string(text));
+    throw DbError(kErrBadArgument,
+                  "Criterio non valido (" + std::string(why) + "): " + std::string(text));
 }
 
 class CriteriaParser {
@@ -203,7 +205,8 @@ private:
         auto d = ParseNumber(t_.substr(start, p_ - start));
         if (!d) BadCriteria(t_, "valore non valido");
         double ip = 0;
-        if (std::modf(*d, &ip) == 0 && std::fabs(*d) < 9e15) return Value(static_cast<long long>(*d));
+        if (std::modf(*d, &ip) == 0 && std::fabs(*d) < 9e15)
+            return Value(static_cast<long long>(*d));
         return Value(*d);
     }
 
@@ -249,13 +252,20 @@ bool Meets(const std::vector<Value>& row, const Condition& c) {
         cmp = CompareValues(v, c.literal);
     }
     switch (c.op) {
-        case Condition::Op::Eq: return cmp == 0;
-        case Condition::Op::Ne: return cmp != 0;
-        case Condition::Op::Lt: return cmp < 0;
-        case Condition::Op::Gt: return cmp > 0;
-        case Condition::Op::Le: return cmp <= 0;
-        case Condition::Op::Ge: return cmp >= 0;
-        default: return false;
+        case Condition::Op::Eq:
+            return cmp == 0;
+        case Condition::Op::Ne:
+            return cmp != 0;
+        case Condition::Op::Lt:
+            return cmp < 0;
+        case Condition::Op::Gt:
+            return cmp > 0;
+        case Condition::Op::Le:
+            return cmp <= 0;
+        case Condition::Op::Ge:
+            return cmp >= 0;
+        default:
+            return false;
     }
 }
 
@@ -369,7 +379,9 @@ void Recordset::Sort(std::string order) {
     }
 }
 
-bool Recordset::Bof() const { return !open_ || view_.empty() || pos_ < 0; }
+bool Recordset::Bof() const {
+    return !open_ || view_.empty() || pos_ < 0;
+}
 bool Recordset::Eof() const {
     return !open_ || view_.empty() || pos_ >= static_cast<long>(view_.size());
 }
@@ -396,7 +408,9 @@ void Recordset::MovePrevious() {
     --pos_;
 }
 
-long Recordset::RecordCount() const { return open_ ? static_cast<long>(view_.size()) : -1; }
+long Recordset::RecordCount() const {
+    return open_ ? static_cast<long>(view_.size()) : -1;
+}
 
 long Recordset::AbsolutePosition() const {
     if (!open_) return kPosUnknown;

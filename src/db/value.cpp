@@ -1,8 +1,8 @@
 #include "db/value.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 
 namespace ambrix::db {
 

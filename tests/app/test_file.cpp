@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +22,9 @@ std::string Leggi(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void Scrivi(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+void Scrivi(const fs::path& p, const std::string& s) {
+    std::ofstream(p, std::ios::binary) << s;
+}
 
 // Another process that holds a file open until it is ended.
 class AltroProcesso {
@@ -53,10 +55,14 @@ private:
     pid_t pid_;
 };
 
-db::Blob Blob(const std::string& s) { return db::Blob(s.begin(), s.end()); }
+db::Blob Blob(const std::string& s) {
+    return db::Blob(s.begin(), s.end());
+}
 
 // Stored bytes: a wrapper of n bytes that holds no signature, then the file.
-std::string Involucro(size_t n) { return std::string(n, 'w'); }
+std::string Involucro(size_t n) {
+    return std::string(n, 'w');
+}
 
 }  // namespace
 

@@ -32,7 +32,8 @@ TEST(StringTable, BothLanguages) {
         {112, 1033, "Comprensorio"},  // no English table: the user's language
     };
     for (const auto& c : casi)
-        EXPECT_EQ(CaricaStringaRisorsa(c.numero, c.lingua), c.atteso) << c.numero << "/" << c.lingua;
+        EXPECT_EQ(CaricaStringaRisorsa(c.numero, c.lingua), c.atteso)
+            << c.numero << "/" << c.lingua;
     EXPECT_FALSE(CaricaStringaRisorsa(106, kItaliano).empty());
     EXPECT_NE(CaricaStringaRisorsa(106, kItaliano), CaricaStringaRisorsa(106, kTedesco));
 
@@ -58,9 +59,11 @@ TEST(LinguaUtente, GermanOnlyForAGermanLocale) {
         {nullptr, nullptr, kItaliano},
     };
     for (const auto& c : casi) {
-        VariabileAmbiente all("LC_ALL", c.lcAll ? std::optional<std::string>(c.lcAll) : std::nullopt);
+        VariabileAmbiente all("LC_ALL",
+                              c.lcAll ? std::optional<std::string>(c.lcAll) : std::nullopt);
         VariabileAmbiente lang("LANG", c.lang ? std::optional<std::string>(c.lang) : std::nullopt);
-        EXPECT_EQ(LinguaUtente(), c.attesa) << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
+        EXPECT_EQ(LinguaUtente(), c.attesa)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
     }
 }
 
@@ -90,8 +93,8 @@ TEST_F(ImpostaLinguaTest, OfficeSettingsRuleTheLanguage) {
     EXPECT_EQ(ImpostaLingua(false), kTedesco);
     EXPECT_EQ(titolo, "Ambrix");
 
-    for (const db::Value& v : {db::Value(), db::Value(""), db::Value(0), db::Value(-5),
-                               db::Value("tedesco")}) {
+    for (const db::Value& v :
+         {db::Value(), db::Value(""), db::Value(0), db::Value(-5), db::Value("tedesco")}) {
         Lingua(v);
         titolo.clear();
         EXPECT_EQ(ImpostaLingua(false), kItaliano) << v.ToText();

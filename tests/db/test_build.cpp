@@ -48,12 +48,14 @@ TEST(BuildDatabase, WritesAnEncryptedDatabaseAndItsKeyFile) {
     EXPECT_EQ(c.QueryValue("SELECT count(*) FROM T_DUMMY").ToInt(), 1);
     EXPECT_EQ(c.QueryValue("SELECT Lingua FROM Tabella_Comprensorio WHERE ID = 1").ToInt(), 1040);
     // The fixture's rows, with a Null rate kept as Null.
-    EXPECT_EQ(c.QueryValue("SELECT Regione FROM Tabella_Province WHERE ID_Provincia = 'BZ'").ToText(),
-              "Bolzano");
-    EXPECT_TRUE(c.QueryValue("SELECT Aliquota2012 FROM Tabella_Comuni WHERE ID_Comune = 'Z999'")
-                    .IsNull());
+    EXPECT_EQ(
+        c.QueryValue("SELECT Regione FROM Tabella_Province WHERE ID_Provincia = 'BZ'").ToText(),
+        "Bolzano");
+    EXPECT_TRUE(
+        c.QueryValue("SELECT Aliquota2012 FROM Tabella_Comuni WHERE ID_Comune = 'Z999'").IsNull());
     EXPECT_DOUBLE_EQ(
-        c.QueryValue("SELECT Aliquota2013a FROM Tabella_Comuni WHERE ID_Comune = 'f205'").ToDouble(),
+        c.QueryValue("SELECT Aliquota2013a FROM Tabella_Comuni WHERE ID_Comune = 'f205'")
+            .ToDouble(),
         0.8);
     for (const char* tabella :
          {"Tabella_Anagrafe", "T_ANAGRAFE_DATI", "Tabella_Visite", "T_SOMMA_AGGIUNTIVA_DATI",

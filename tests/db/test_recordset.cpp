@@ -28,9 +28,10 @@ protected:
         for (auto& r : righe) {
             Params p;
             for (const char* v : r) p.push_back(v ? Value(v) : Value());
-            c.Execute("INSERT INTO Persone (Cognome, Nome, Sesso, Iscrizione, Importo) "
-                      "VALUES (?, ?, ?, ?, CAST(? AS REAL))",
-                      p);
+            c.Execute(
+                "INSERT INTO Persone (Cognome, Nome, Sesso, Iscrizione, Importo) "
+                "VALUES (?, ?, ?, ?, CAST(? AS REAL))",
+                p);
         }
         rs = Recordset("Persone");
         rs.Open(c);
@@ -55,19 +56,19 @@ TEST_F(RecordsetTest, FilterForms) {
         const char* filtro;
         Ids attesi;
     } casi[] = {
-        {"Cognome = 'rossi'", {1, 5}},                       // text without regard to case
-        {"Cognome = 'D''ANGELO'", {2}},                      // doubled apostrophe
+        {"Cognome = 'rossi'", {1, 5}},   // text without regard to case
+        {"Cognome = 'D''ANGELO'", {2}},  // doubled apostrophe
         {"Importo = 1200.5", {1, 5}},
         {"ID = 3", {3}},
         {"Iscrizione = Null", {2}},
         {"Importo = Null", {3}},
         {"Cognome LIKE 'ross*'", {1, 3, 5}},
         {"Cognome LIKE 'ROSS%' AND Sesso = 'F'", {5}},
-        {"Nome LIKE 'élo*'", {4}},                           // accented capitals fold too
+        {"Nome LIKE 'élo*'", {4}},  // accented capitals fold too
         {"Cognome = 'ROSSI' AND Nome = 'Anna' AND Sesso = 'F'", {5}},
         {"Importo > 900 AND Importo <= 1200.5", {1, 4, 5}},
-        {"Iscrizione <> 'Iscritto'", {3, 5}},                // Null meets no comparison
-        {"cognome = 'BIANCHI'", {4}},                        // field names too
+        {"Iscrizione <> 'Iscritto'", {3, 5}},  // Null meets no comparison
+        {"cognome = 'BIANCHI'", {4}},          // field names too
         {"", {1, 2, 3, 4, 5}},
     };
     for (const auto& caso : casi) {

@@ -2,8 +2,7 @@
 
 namespace ambrix::test {
 
-int ScriptedInteraction::Message(const std::string& prompt, int buttons,
-                                 const std::string& title) {
+int ScriptedInteraction::Message(const std::string& prompt, int buttons, const std::string& title) {
     messaggi.push_back({prompt, buttons, title});
     if (!risposte.empty()) {
         int r = risposte.front();

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
             opt.sources.emplace_back(argv[++i]);
         } else if (argv[i][0] == '-' || !opt.folder.empty()) {
-            std::cerr << "uso: ambrix-dbbuild [--if-changed] [--data CARTELLA]... CARTELLA_PROGRAMMA\n";
+            std::cerr
+                << "uso: ambrix-dbbuild [--if-changed] [--data CARTELLA]... CARTELLA_PROGRAMMA\n";
             return 2;
         } else {
             opt.folder = argv[i];
