@@ -2,7 +2,7 @@
 --
 -- Conventions: dates are ISO text (YYYY-MM-DD); flags are INTEGER 0/1 and are read as
 -- "not 0", so that rows carried over from older files with -1 still count as true;
--- person keys are 64-bit SQLite integers; amounts and rates are REAL; text that is
+-- person keys are SQLite integers (32-bit at least in the program); amounts and rates are REAL; text that is
 -- compared or sorted as words uses COLLATE NOCASE, as the original Access database did.
 -- A reference rate with no data for a year stays Null: the calculation warns about it
 -- instead of taking a silent zero.
