@@ -13,8 +13,9 @@ int ScriptedInteraction::Message(const std::string& prompt, int buttons, const s
 }
 
 std::optional<double> ScriptedInteraction::Amount(const std::string& prompt,
-                                                  const std::string& title, double, double) {
-    richieste.push_back({prompt, 0, title});
+                                                  const std::string& title, double low,
+                                                  double high) {
+    richieste.push_back({prompt, 0, title, low, high});
     if (importi.empty()) return std::nullopt;
     auto v = importi.front();
     importi.pop_front();

@@ -18,6 +18,7 @@ public:
         std::string prompt;
         int buttons = 0;
         std::string title;
+        double low = 0, high = 0;  // limits of an amount prompt
     };
 
     ScriptedInteraction() { SetUserInteraction(this); }
