@@ -56,6 +56,16 @@ const Scaglione& TrovaScaglione(const Scaglione (&tabella)[N], double x) {
     return tabella[N - 1];
 }
 
+// The rest of a year's amount after its monthly parts, when the amount and every part are
+// amounts of at most five decimals (taxes and deductions truncated to five decimals): the
+// rest is then such an amount too. The subtraction after a dozen additions can miss it by a
+// few units of the thirteenth digit, and a later truncation of a share of it would lose a
+// unit of the fifth decimal; so the rest is taken to the amount it stands for.
+double Resto(double annuo, double sommaMesi) {
+    double r = annuo - sommaMesi;
+    return r < 0 ? -Arrotonda(-r, 5, 4) : Arrotonda(r, 5, 4);
+}
+
 std::chrono::sys_days Giorni(const Data& d) {
     return std::chrono::sys_days(d);
 }
@@ -678,7 +688,7 @@ int clsPensioneBase::RiempiImpostaLordaBase(int NumPensione, int Base, Scalare s
                                  5, 1);
                 somma += a[m];
             }
-            a[13] = annua - somma;
+            a[13] = Resto(annua, somma);
         }
         for (int m = 1; m <= 13; ++m) {
             double s = 0;
@@ -704,7 +714,7 @@ int clsPensioneBase::RiempiImpostaLordaBase(int NumPensione, int Base, Scalare s
     }
     // The thirteenth settles the tax on the year's income, thirteenth included and taxed by
     // the annual table, against the monthly withholdings; it may be negative.
-    a[13] = annua - somma;
+    a[13] = Resto(annua, somma);
     return k;
 }
 
