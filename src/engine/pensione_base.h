@@ -23,7 +23,8 @@
 //
 // A property is a Get and a Let of the same name: the Get takes the addresses, the Let the
 // same addresses and the value last. Where an optional Tipo stands before the value, the
-// Let takes Tipo explicitly and a call that leaves it out does not compile.
+// Let takes Tipo explicitly: a call that leaves it out does not compile, or (with a whole
+// number as the value) reads instead and warns that the result is unused.
 
 #include <optional>
 #include <string>
@@ -97,7 +98,8 @@ public:
     // --- Gross pension (Quando 1) and net pension (Quando 2, Tipo 2).
     virtual int RiempiPensioneM(int NumPensione);
     virtual double vPensione(int NumPensione, int Quando, int Mese, int Tipo = 2) const;
-    virtual double Pensione(int NumPensione, int Periodicita, int Quando, int Tipo = 2) const;
+    [[nodiscard]] virtual double Pensione(int NumPensione, int Periodicita, int Quando,
+                                          int Tipo = 2) const;
     virtual void Pensione(int NumPensione, int Periodicita, int Quando, int Tipo, double vData);
     void Pensione(int, int, int, double) const = delete;
 
@@ -209,7 +211,8 @@ public:
     // --- Taxable amount: gross plus IIS less merged IIS less the non-cumulable quota.
     virtual int RiempiPensioneNettaQNCM(int NumPensione);
     virtual double vPensioneNettaQNC(int NumPensione, int Mese, int Tipo = 2) const;
-    virtual double PensioneNettaQNC(int NumPensione, int Periodicita, int Tipo = 2) const;
+    [[nodiscard]] virtual double PensioneNettaQNC(int NumPensione, int Periodicita,
+                                                  int Tipo = 2) const;
     virtual void PensioneNettaQNC(int NumPensione, int Periodicita, int Tipo, double vData);
     void PensioneNettaQNC(int, int, double) const = delete;
 

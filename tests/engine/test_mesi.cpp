@@ -258,3 +258,54 @@ TEST(RiempiSteps, RepeatingAStepGivesTheSameMonths) {
     EXPECT_NEAR(p.ExONPI(1, 2), 0.10, 1e-12);
     EXPECT_DOUBLE_EQ(p.Pensione(-1, 2, 1), 9750);
 }
+
+namespace {
+// The Lets with a Tipo before the value need it written out: a value in its place must not
+// turn into a Tipo.
+template <class T>
+concept LetSenzaTipo = requires(T& p) {
+    p.Pensione(1, 1, 1, 1000.0);
+}
+|| requires(T& p) {
+    p.PensioneNettaQNC(1, 1, 1000.0);
+};
+static_assert(!LetSenzaTipo<ambrix::clsPensioneBase>);
+}  // namespace
+
+TEST(StoredQuantities, LetsAndReadersOfTheComputedArrays) {
+    clsPensioneBase p;
+    Carica(p, {{.Tipo = 1, .Lordo = 1000}, {.Tipo = 2, .Lordo = 800}});
+    // Family deductions: written month by month by the year classes, pension or total.
+    p.vDetrazioniFamiliari(2, 12, 15.5);
+    p.vDetrazioniFamiliari(-1, 12, 20);
+    p.vDetrazioniFamiliari(2, 14, 99);
+    EXPECT_EQ(p.vDetrazioniFamiliari(2, 12), 15.5);
+    EXPECT_EQ(p.DetrazioniFamiliari(2, 2), 15.5);
+    EXPECT_EQ(p.vDetrazioniFamiliari(-1, 12), 20);  // the total's own month
+    EXPECT_EQ(p.DetrazioniFamiliari(-1, 2), 20);
+    // Fourteenth payment: a monthly amount for a pension only.
+    p.SommaAggiuntiva(1, 1, 336);
+    p.SommaAggiuntiva(1, 2, 99);
+    p.SommaAggiuntiva(-1, 1, 99);
+    EXPECT_EQ(p.SommaAggiuntiva(1, 1), 336);
+    EXPECT_EQ(p.SommaAggiuntiva(-1, 1), 0);
+    // Family allowance: the record's amounts for the paying pension and the total.
+    DatiANF anf;
+    anf.NumPensione = 2;
+    anf.AssegnoMensile = 137.5;
+    anf.AssegnoAnnuale = 1650;
+    p.sANF(anf);
+    EXPECT_EQ(p.ANF(2, 1), 137.5);
+    EXPECT_EQ(p.ANF(2, 4), 1650);
+    EXPECT_EQ(p.ANF(1, 1), 0);
+    EXPECT_EQ(p.ANF(-1, 1), 137.5);
+    EXPECT_EQ(p.ANF(2, 5), 0);
+    // The records are copies both ways.
+    anf.AssegnoMensile = 1;
+    EXPECT_EQ(p.sANF().AssegnoMensile, 137.5);
+    DatiSommaAggiuntiva somma;
+    somma.NumPensione = 1;
+    somma.Codice = "0";
+    p.sSommaAggiuntiva(somma);
+    EXPECT_EQ(p.sSommaAggiuntiva().Codice, "0");
+}
