@@ -11,6 +11,7 @@
 
 #include "db/database.h"
 #include "db/password.h"
+#include "db/surtax_import.h"
 
 namespace ambrix::db {
 
@@ -19,14 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kStampName = ".Zelvo.build";
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw std::runtime_error("Impossibile leggere " + p.string());
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::vector<fs::path> FilesIn(const fs::path& dir, bool recursive) {
     std::vector<fs::path> out;
@@ -44,7 +37,7 @@ std::vector<fs::path> FilesIn(const fs::path& dir, bool recursive) {
 }
 
 // A digest of every source file, to tell whether a folder's database is up to date.
-std::string SourcesDigest(const std::vector<fs::path>& sources) {
+std::string SourcesDigest(const std::vector<BuildSource>& sources) {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const std::string& s) {
         for (unsigned char c : s) {
@@ -54,11 +47,13 @@ std::string SourcesDigest(const std::vector<fs::path>& sources) {
         h ^= 0xFF;
         h *= 1099511628211ull;
     };
-    for (const auto& src : sources)
-        for (const auto& f : FilesIn(src, true)) {
-            mix(fs::relative(f, src).generic_string());
-            mix(ReadFile(f));
+    for (const auto& src : sources) {
+        mix(src.referenceData ? "+" : "-");
+        for (const auto& f : FilesIn(src.folder, true)) {
+            mix(fs::relative(f, src.folder).generic_string());
+            mix(ReadWholeFile(f));
         }
+    }
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
     return buf;
@@ -70,7 +65,7 @@ long LoadCsv(Connection& c, const fs::path& file) {
         throw std::runtime_error("Nome di tabella non valido: " + file.string());
     std::vector<CsvRecord> recs;
     try {
-        recs = ParseCsv(ReadFile(file));
+        recs = ParseCsv(ReadWholeFile(file));
     } catch (const std::exception& e) {
         throw std::runtime_error(file.string() + ": " + e.what());
     }
@@ -102,7 +97,7 @@ long LoadCsv(Connection& c, const fs::path& file) {
 }
 
 Blob Bytes(const fs::path& f) {
-    std::string s = ReadFile(f);
+    std::string s = ReadWholeFile(f);
     return Blob(s.begin(), s.end());
 }
 
@@ -135,18 +130,23 @@ long LoadImages(Connection& c, const fs::path& dir) {
     return n;
 }
 
-long LoadSource(Connection& c, const fs::path& src) {
+long LoadSource(Connection& c, const BuildSource& source) {
+    const fs::path& src = source.folder;
     long n = 0;
     for (const auto& f : FilesIn(src / "schema", false)) {
         if (f.extension() != ".sql") continue;
         try {
-            c.ExecuteScript(ReadFile(f));
+            c.ExecuteScript(ReadWholeFile(f));
         } catch (const DbError& e) {
             throw std::runtime_error(f.string() + ": " + e.Description());
         }
     }
-    for (const auto& f : FilesIn(src / "tables", false))
-        if (f.extension() == ".csv") n += LoadCsv(c, f);
+    if (source.referenceData) {
+        for (const auto& f : FilesIn(src / "tables", false))
+            if (f.extension() == ".csv") n += LoadCsv(c, f);
+        // The official tables come after the tables they complete.
+        n += ImportMunicipalSurtaxTables(c, src / kMunicipalSurtaxFolder);
+    }
     n += LoadTemplates(c, src / "templates");
     n += LoadImages(c, src / "images");
     return n;
@@ -167,7 +167,15 @@ void Publish(const fs::path& built, const fs::path& target, bool mayReplace) {
 
 }  // namespace
 
-std::vector<CsvRecord> ParseCsv(const std::string& text) {
+std::string ReadWholeFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw std::runtime_error("Impossibile leggere " + p.string());
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<CsvRecord> ParseCsv(const std::string& text, char separator) {
     std::vector<CsvRecord> out;
     CsvRecord rec;
     std::string field;
@@ -212,7 +220,7 @@ std::vector<CsvRecord> ParseCsv(const std::string& text) {
         lineStart = false;
         if (ch == '"' && field.empty() && !quoted) {
             inQuotes = quoted = any = true;
-        } else if (ch == ',') {
+        } else if (ch == separator) {
             endField();
             any = true;
         } else if (ch == '\r') {
@@ -241,7 +249,8 @@ BuildReport BuildDatabase(const BuildOptions& options) {
     const std::string digest = SourcesDigest(options.sources);
     const fs::path stamp = folder / kStampName;
 
-    if (options.onlyIfChanged && hasArchive && fs::exists(stamp) && ReadFile(stamp) == digest) {
+    if (options.onlyIfChanged && hasArchive && fs::exists(stamp) &&
+        ReadWholeFile(stamp) == digest) {
         report.skipped = true;
         return report;
     }

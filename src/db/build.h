@@ -9,6 +9,11 @@
 //   templates/<Key>.<ext>        a stored template or document (T_MODELLI, no year)
 //   templates/<Year>/<Key>.<ext> the same for one year
 //   images/<Key>.<ext>           a stored picture (T_IMMAGINI)
+//   reference/municipal/official/<Year>.csv
+//                                the Finance Department's table of the municipal surtax of
+//                                one year in its official layout: it fills that year's rate
+//                                columns of Tabella_Comuni once the tables are loaded
+//                                (db/surtax_import.h)
 //
 // The build never touches a user's archive: with no Zelvo.mdb in the program folder it
 // writes Zelvo.mdb, otherwise Zelvo_New.mdb with the same key, which the program takes over
@@ -24,10 +29,27 @@ namespace ambrix::db {
 inline constexpr const char* kDatabaseName = "Zelvo.mdb";
 inline constexpr const char* kUpgradeName = "Zelvo_New.mdb";
 
+// A source folder. Its reference data (tables/ and reference/) may be left out: the tests
+// build data/ with a small fixture of their own in place of the shipped tables.
+struct BuildSource {
+    BuildSource(std::filesystem::path f) : folder(std::move(f)) {}
+    BuildSource(const char* f) : folder(f) {}
+    BuildSource(const std::string& f) : folder(f) {}
+    std::filesystem::path folder;
+    bool referenceData = true;
+};
+
+// The source with its schema, templates and pictures but without its reference data.
+inline BuildSource WithoutReferenceData(std::filesystem::path folder) {
+    BuildSource s(std::move(folder));
+    s.referenceData = false;
+    return s;
+}
+
 struct BuildOptions {
-    std::filesystem::path folder;                // the program folder
-    std::vector<std::filesystem::path> sources;  // source folders, read in this order
-    bool onlyIfChanged = false;                  // skip when the sources are unchanged
+    std::filesystem::path folder;      // the program folder
+    std::vector<BuildSource> sources;  // source folders, read in this order
+    bool onlyIfChanged = false;        // skip when the sources are unchanged
 };
 
 struct BuildReport {
@@ -41,7 +63,11 @@ BuildReport BuildDatabase(const BuildOptions& options);
 
 // One CSV record: nullopt for an empty unquoted field.
 using CsvRecord = std::vector<std::optional<std::string>>;
-// Parses CSV text (comma separated, RFC 4180 quoting); throws on an unclosed quote.
-std::vector<CsvRecord> ParseCsv(const std::string& text);
+// Parses CSV text (RFC 4180 quoting, comma separated unless told otherwise); lines starting
+// with # are comments. Throws on an unclosed quote.
+std::vector<CsvRecord> ParseCsv(const std::string& text, char separator = ',');
+
+// The whole content of a file; throws std::runtime_error naming the file.
+std::string ReadWholeFile(const std::filesystem::path& file);
 
 }  // namespace ambrix::db

@@ -18,7 +18,8 @@ namespace {
 BuildReport Costruisci(const fs::path& cartella, bool soloSeCambiato = false) {
     BuildOptions opt;
     opt.folder = cartella;
-    opt.sources = {AMBRIX_DATA_DIR, fs::path(AMBRIX_TEST_DATA_DIR) / "fixture"};
+    opt.sources = {WithoutReferenceData(AMBRIX_DATA_DIR),
+                   fs::path(AMBRIX_TEST_DATA_DIR) / "fixture"};
     opt.onlyIfChanged = soloSeCambiato;
     return BuildDatabase(opt);
 }

@@ -41,7 +41,9 @@ VariabileAmbiente::~VariabileAmbiente() {
 void CostruisciDatabaseDiProva(const fs::path& cartella) {
     db::BuildOptions opt;
     opt.folder = cartella;
-    opt.sources = {AMBRIX_DATA_DIR, fs::path(AMBRIX_TEST_DATA_DIR) / "fixture"};
+    // The shipped reference tables give way to the fixture's few rows, which the tests know.
+    opt.sources = {db::WithoutReferenceData(AMBRIX_DATA_DIR),
+                   fs::path(AMBRIX_TEST_DATA_DIR) / "fixture"};
     db::BuildDatabase(opt);
 }
 

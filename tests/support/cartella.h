@@ -32,8 +32,8 @@ private:
     std::optional<std::string> vecchio_;
 };
 
-// Builds the database of a program folder from data/ and the test fixture under
-// tests/data/fixture, with the key file the build creates.
+// Builds the database of a program folder from data/ without its reference tables and the
+// test fixture under tests/data/fixture, with the key file the build creates.
 void CostruisciDatabaseDiProva(const std::filesystem::path& cartella);
 
 // A program folder with the test database, made the program folder and connected; the

@@ -1,0 +1,466 @@
+#include "db/reference_data.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "db/build.h"
+#include "db/value.h"
+
+namespace ambrix::db {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The rate columns of Tabella_Comuni: balance columns of 2006 to 2012, advance columns
+// (suffix "a") of 2007 to 2013.
+constexpr int kFirstBalanceYear = 2006, kLastBalanceYear = 2012;
+constexpr int kFirstAdvanceYear = 2007, kLastAdvanceYear = 2013;
+// The regional bracket tables.
+constexpr int kFirstBracketYear = 2008, kLastBracketYear = 2014;
+// The municipality's record that the tables take: the one valid on this day.
+constexpr const char* kReferenceDay = "2013-12-31";
+
+using Cell = std::optional<std::string>;
+
+std::string Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return std::string(s);
+}
+
+// Upper case for the Latin letters of UTF-8 text, accented ones included ("à" -> "À").
+std::string UpperUtf8(std::string_view s) {
+    std::string out(s);
+    for (size_t i = 0; i < out.size(); ++i) {
+        unsigned char ch = static_cast<unsigned char>(out[i]);
+        if (ch < 0x80) {
+            out[i] = static_cast<char>(std::toupper(ch));
+        } else if (ch == 0xC3 && i + 1 < out.size()) {
+            unsigned char next = static_cast<unsigned char>(out[i + 1]);
+            if (next >= 0xA0 && next <= 0xBE && next != 0xB7)  // not the division sign
+                out[i + 1] = static_cast<char>(next - 0x20);
+            ++i;
+        }
+    }
+    return out;
+}
+
+// A CSV file read by column name, with messages that name the file and the line.
+class Sheet {
+public:
+    Sheet(std::string file, const std::string& text) : file_(std::move(file)) {
+        std::vector<CsvRecord> recs;
+        try {
+            recs = ParseCsv(text);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(file_ + ": " + e.what());
+        }
+        if (recs.empty()) throw std::runtime_error(file_ + ": file vuoto");
+        for (const auto& h : recs.front()) header_.push_back(Trim(h.value_or("")));
+        rows_.assign(recs.begin() + 1, recs.end());
+    }
+
+    size_t Size() const { return rows_.size(); }
+
+    // The trimmed field, nullopt when empty.
+    Cell Get(size_t row, const std::string& column) const {
+        auto it = std::find(header_.begin(), header_.end(), column);
+        if (it == header_.end()) throw std::runtime_error(file_ + ": manca la colonna " + column);
+        size_t i = static_cast<size_t>(it - header_.begin());
+        const CsvRecord& r = rows_[row];
+        if (i >= r.size() || !r[i]) return std::nullopt;
+        std::string t = Trim(*r[i]);
+        if (t.empty()) return std::nullopt;
+        return t;
+    }
+    std::string Need(size_t row, const std::string& column) const {
+        Cell c = Get(row, column);
+        if (!c) throw Error(row, "manca il valore di " + column);
+        return *c;
+    }
+    int Year(size_t row, const std::string& column) const {
+        std::string t = Need(row, column);
+        auto v = Value(t).Int();
+        if (!v || std::to_string(*v) != t) throw Error(row, column + " non è un anno: " + t);
+        return static_cast<int>(*v);
+    }
+    // A number kept as the file writes it, after checking that it is one.
+    Cell Number(size_t row, const std::string& column) const {
+        Cell c = Get(row, column);
+        if (c && !ParseNumber(*c)) throw Error(row, column + " non è un numero: " + *c);
+        return c;
+    }
+    std::runtime_error Error(size_t row, const std::string& what) const {
+        return std::runtime_error(file_ + ", riga di dati " + std::to_string(row + 1) + ": " +
+                                  what);
+    }
+    const std::string& File() const { return file_; }
+
+private:
+    std::string file_;
+    std::vector<std::string> header_;
+    std::vector<CsvRecord> rows_;
+};
+
+// One line of a CSV table: quoted where needed, Null as an empty unquoted field.
+std::string CsvLine(const std::vector<Cell>& cells) {
+    std::string out;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i) out += ',';
+        if (!cells[i]) continue;
+        const std::string& t = *cells[i];
+        bool quote =
+            t.empty() || t.front() == '#' || t.find_first_of(",\"\r\n") != std::string::npos;
+        if (!quote) {
+            out += t;
+            continue;
+        }
+        out += '"';
+        for (char ch : t) {
+            if (ch == '"') out += '"';
+            out += ch;
+        }
+        out += '"';
+    }
+    return out + "\n";
+}
+
+std::string Comment(const std::string& text) {
+    return "# " + text + "\n";
+}
+
+// An amount in whole cents as decimal text: 1200001 -> "12000.01".
+std::string CentsText(long long cents) {
+    std::string t = std::to_string(cents / 100);
+    long long rest = cents % 100;
+    if (rest != 0) {
+        t += '.';
+        t += static_cast<char>('0' + rest / 10);
+        if (rest % 10) t += static_cast<char>('0' + rest % 10);
+    }
+    return t;
+}
+
+// ---------------------------------------------------------------- municipalities
+
+struct ComuneRecord {
+    std::string nome, sigla, istituzione, cessazione;
+};
+
+// Every validity record of each cadastral code.
+std::map<std::string, std::vector<ComuneRecord>> ReadComuni(const Sheet& s) {
+    std::map<std::string, std::vector<ComuneRecord>> out;
+    for (size_t r = 0; r < s.Size(); ++r) {
+        ComuneRecord rec{s.Need(r, "DENOMINAZIONE_IT"), s.Need(r, "SIGLAPROVINCIA"),
+                         s.Need(r, "DATAISTITUZIONE"), s.Need(r, "DATACESSAZIONE")};
+        if (!ParseIsoDate(rec.istituzione) || !ParseIsoDate(rec.cessazione))
+            throw s.Error(r, "data non valida");
+        out[UpperUtf8(s.Need(r, "CODCATASTALE"))].push_back(std::move(rec));
+    }
+    return out;
+}
+
+// The record valid at the end of 2013, else the last one before it, else the first after.
+const ComuneRecord& RecordOf(const std::vector<ComuneRecord>& recs) {
+    const ComuneRecord* before = nullptr;
+    const ComuneRecord* after = nullptr;
+    for (const auto& r : recs) {
+        if (r.istituzione <= kReferenceDay && r.cessazione >= kReferenceDay) return r;
+        if (r.cessazione < kReferenceDay && (!before || r.cessazione > before->cessazione))
+            before = &r;
+        if (r.istituzione > kReferenceDay && (!after || r.istituzione < after->istituzione))
+            after = &r;
+    }
+    return before ? *before : *after;
+}
+
+// One municipality's rates of one year.
+struct Aliquote {
+    Cell aliquota, esenzioneAliquota, esenzioneFascia;
+};
+
+struct SurtaxData {
+    std::map<std::string, std::map<int, Aliquote>> byCode;  // code -> year -> rates
+    std::set<std::string> multi;                            // codes with several rates
+    std::set<int> years;
+};
+
+// The surtax of the large cities.
+SurtaxData ReadCittaMaggiori(const Sheet& s, const Sheet& letture,
+                             const std::map<std::string, std::vector<ComuneRecord>>& comuni) {
+    struct Lettura {
+        Cell primaFascia;
+        bool senzaEsenzione = false;
+        bool used = false;
+    };
+    std::map<std::pair<int, std::string>, Lettura> lett;
+    for (size_t r = 0; r < letture.Size(); ++r) {
+        Cell senza = letture.Get(r, "senza_esenzione");
+        if (senza && *senza != "si") throw letture.Error(r, "senza_esenzione vale \"si\" o nulla");
+        auto key = std::make_pair(letture.Year(r, "anno"), UpperUtf8(letture.Need(r, "comune")));
+        if (!lett.emplace(key,
+                          Lettura{letture.Number(r, "aliquota_prima_fascia"), senza.has_value()})
+                 .second)
+            throw letture.Error(r, "riga ripetuta");
+    }
+
+    SurtaxData out;
+    for (size_t r = 0; r < s.Size(); ++r) {
+        const int anno = s.Year(r, "anno");
+        const std::string nome = UpperUtf8(s.Need(r, "comune"));
+        const Cell aliquota = s.Number(r, "aliquota_pct");
+        const Cell soglia = s.Number(r, "soglia_esenzione_eur");
+        Lettura none;
+        auto li = lett.find({anno, nome});
+        Lettura& l = li == lett.end() ? none : li->second;
+        l.used = true;
+        if (!aliquota) continue;  // a gap of the file
+        if (anno < kFirstBalanceYear || anno > kLastAdvanceYear)
+            throw s.Error(r, "anno senza colonne nella tabella dei comuni");
+
+        // The municipality of that name that existed in that year.
+        const std::string inizio = std::to_string(anno) + "-01-01";
+        const std::string fine = std::to_string(anno) + "-12-31";
+        std::set<std::string> codici;
+        for (const auto& [codice, recs] : comuni)
+            for (const auto& rec : recs)
+                if (rec.nome == nome && rec.istituzione <= fine && rec.cessazione >= inizio)
+                    codici.insert(codice);
+        if (codici.size() != 1)
+            throw s.Error(r, "il comune " + nome + " non corrisponde a un solo codice");
+        const std::string& codice = *codici.begin();
+
+        const bool multi = s.Get(r, "multi_aliquota").value_or("").rfind("yes", 0) == 0;
+        Aliquote a;
+        a.aliquota = multi ? l.primaFascia : aliquota;
+        if (soglia) {
+            long long cents = std::llround(*ParseNumber(*soglia) * 100);
+            a.esenzioneAliquota = "0";
+            a.esenzioneFascia = CentsText(cents + 1);
+        } else if (l.senzaEsenzione) {
+            a.esenzioneAliquota = "0";
+            a.esenzioneFascia = "0";
+        }
+        if (!out.byCode[codice].emplace(anno, a).second) throw s.Error(r, "anno ripetuto");
+        if (multi && (anno == 2012 || anno == 2013)) out.multi.insert(codice);
+        out.years.insert(anno);
+    }
+    for (const auto& [key, l] : lett)
+        if (!l.used)
+            throw std::runtime_error(letture.File() + ": " + key.second + " " +
+                                     std::to_string(key.first) + " non è in " + s.File());
+    return out;
+}
+
+std::string DeriveComuni(const std::map<std::string, std::vector<ComuneRecord>>& comuni,
+                         const SurtaxData& surtax) {
+    // The year columns that hold data: the balance and the advance of each year.
+    std::vector<std::pair<int, std::string>> colonne;  // (year, suffix)
+    for (int y : surtax.years) {
+        if (y >= kFirstBalanceYear && y <= kLastBalanceYear) colonne.emplace_back(y, "");
+        if (y >= kFirstAdvanceYear && y <= kLastAdvanceYear) colonne.emplace_back(y, "a");
+    }
+    std::vector<Cell> header = {"ID_Comune", "Nome", "ID_Provincia", "MultiAliquota"};
+    for (const auto& [y, suffix] : colonne)
+        for (const char* stem : {"Aliquota", "EsenzioneAliquota", "EsenzioneFascia"})
+            header.push_back(stem + std::to_string(y) + suffix);
+
+    std::string out =
+        Comment("Derived by ambrix-refgen from data/reference: anpr/comuni_2007_2014.csv (ANPR,") +
+        Comment("Ministero dell'Interno, CC BY 4.0) and municipal/addcom_major_cities*.csv.") +
+        Comment("Do not edit: change the sources and run ambrix-refgen again.") + CsvLine(header);
+    for (const auto& [codice, recs] : comuni) {
+        const ComuneRecord& rec = RecordOf(recs);
+        std::vector<Cell> line = {codice, rec.nome, rec.sigla,
+                                  surtax.multi.count(codice) ? "1" : "0"};
+        auto it = surtax.byCode.find(codice);
+        for (const auto& [y, suffix] : colonne) {
+            Aliquote a;
+            if (it != surtax.byCode.end()) {
+                auto yi = it->second.find(y);
+                if (yi != it->second.end()) a = yi->second;
+            }
+            line.push_back(a.aliquota);
+            line.push_back(a.esenzioneAliquota);
+            line.push_back(a.esenzioneFascia);
+        }
+        out += CsvLine(line);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- provinces and regions
+
+struct Province {
+    std::string out;
+    std::set<std::string> regioni;  // the region names the provinces carry
+};
+
+Province DeriveProvince(const Sheet& anpr, const Sheet& nomi, const Sheet& regioni,
+                        const std::map<std::string, std::vector<ComuneRecord>>& comuni) {
+    std::map<std::string, std::pair<std::string, std::string>> perCodice;  // ISTAT -> sigla, nome
+    for (size_t r = 0; r < nomi.Size(); ++r)
+        perCodice[nomi.Need(r, "IDPROVINCIAISTAT")] = {nomi.Need(r, "SIGLA"),
+                                                       nomi.Need(r, "PROVINCIA")};
+    std::map<std::pair<std::string, std::string>, std::string> nomiRegioni;  // (reg, prov)
+    for (size_t r = 0; r < regioni.Size(); ++r)
+        nomiRegioni[{regioni.Need(r, "IDREGIONE"),
+                     regioni.Get(r, "IDPROVINCIAISTAT").value_or("")}] = regioni.Need(r, "REGIONE");
+
+    Province p;
+    std::map<std::string, std::vector<Cell>> righe;
+    for (size_t r = 0; r < anpr.Size(); ++r) {
+        const std::string sigla = anpr.Need(r, "SIGLAPROVINCIA");
+        const std::string istat = anpr.Need(r, "IDPROVINCIAISTAT");
+        const std::string reg = anpr.Need(r, "IDREGIONE");
+        auto n = perCodice.find(istat);
+        if (n == perCodice.end() || n->second.first != sigla)
+            throw anpr.Error(r, "la provincia " + sigla + " non è in " + nomi.File());
+        auto rn = nomiRegioni.find({reg, istat});
+        if (rn == nomiRegioni.end()) rn = nomiRegioni.find({reg, ""});
+        if (rn == nomiRegioni.end())
+            throw anpr.Error(r, "la regione " + reg + " non è in " + regioni.File());
+        righe[sigla] = {sigla, n->second.second, rn->second};
+        p.regioni.insert(rn->second);
+    }
+    for (const auto& [codice, recs] : comuni)
+        if (!righe.count(RecordOf(recs).sigla))
+            throw std::runtime_error(anpr.File() + ": manca la provincia " + RecordOf(recs).sigla +
+                                     " del comune " + codice);
+
+    p.out = Comment("Derived by ambrix-refgen from data/reference: anpr/province_2007_2014.csv") +
+            Comment("(ANPR, CC BY 4.0) with the names of istat/province.csv and") +
+            Comment("istat/regioni.csv (ISTAT). Do not edit.") +
+            CsvLine({"ID_Provincia", "Nome", "Regione"});
+    for (const auto& [sigla, riga] : righe) p.out += CsvLine(riga);
+    return p;
+}
+
+// ---------------------------------------------------------------- regional brackets
+
+std::map<std::string, std::string> DeriveCorrettivi(const Sheet& s,
+                                                    const std::set<std::string>& regioni) {
+    struct Riga {
+        std::string fascia;
+        Cell marginale, correttivo;
+    };
+    // year -> regions in the file's order -> brackets
+    std::map<int, std::vector<std::pair<std::string, std::vector<Riga>>>> anni;
+    for (size_t r = 0; r < s.Size(); ++r) {
+        const int anno = s.Year(r, "anno_tabella");
+        if (anno < kFirstBracketYear || anno > kLastBracketYear)
+            throw s.Error(r, "anno_tabella fuori dalle tabelle " +
+                                 std::to_string(kFirstBracketYear) + "-" +
+                                 std::to_string(kLastBracketYear));
+        const std::string regione = s.Need(r, "Regione");
+        if (!regioni.count(regione))
+            throw s.Error(r, "la regione " + regione + " non è tra quelle delle province");
+        const Cell fascia = s.Number(r, "Fascia");
+        if (!fascia) throw s.Error(r, "manca Fascia");
+        auto& elenco = anni[anno];
+        auto it = std::find_if(elenco.begin(), elenco.end(),
+                               [&](const auto& e) { return e.first == regione; });
+        if (it == elenco.end()) it = elenco.insert(elenco.end(), {regione, {}});
+        it->second.push_back({*fascia, s.Number(r, "Marginale"), s.Number(r, "Correttivo")});
+    }
+
+    std::map<std::string, std::string> out;
+    for (const auto& [anno, elenco] : anni) {
+        std::string t =
+            Comment("Derived by ambrix-refgen from data/reference/regional/regional_brackets.csv") +
+            Comment("(source and confidence of every row there). A Null Marginale: the rate") +
+            Comment("of that bracket is not known. Do not edit.") +
+            CsvLine({"Regione", "Fascia", "Marginale", "Correttivo"});
+        for (const auto& [regione, righe] : elenco) {
+            for (const auto& riga : righe) {
+                const double fascia = *ParseNumber(riga.fascia);
+                if (riga.marginale) {
+                    Cell correttivo = riga.correttivo;
+                    if (!correttivo && fascia == 0) correttivo = "0";  // no tax lies below 0
+                    t += CsvLine({regione, riga.fascia, riga.marginale, correttivo});
+                    continue;
+                }
+                bool knownBelow = std::any_of(righe.begin(), righe.end(), [&](const Riga& o) {
+                    return o.marginale && *ParseNumber(o.fascia) < fascia;
+                });
+                if (knownBelow) t += CsvLine({regione, riga.fascia, std::nullopt, std::nullopt});
+            }
+        }
+        out["Tabella_Correttivi" + std::to_string(anno)] = t;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- foreign states
+
+bool IsStateCode(const std::string& c) {
+    return c.size() == 4 && c[0] == 'Z' && std::all_of(c.begin() + 1, c.end(), [](char ch) {
+               return std::isdigit(static_cast<unsigned char>(ch));
+           });
+}
+
+std::string DeriveStati(const Sheet& anpr, const Sheet& luoghi) {
+    std::map<std::string, std::string> stati;
+    for (size_t r = 0; r < anpr.Size(); ++r) {
+        std::string codice = UpperUtf8(anpr.Get(r, "CODAT").value_or(""));
+        if (IsStateCode(codice)) stati.emplace(codice, anpr.Need(r, "DENOMINAZIONE"));
+    }
+    for (size_t r = 0; r < luoghi.Size(); ++r) {
+        std::string codice = UpperUtf8(luoghi.Get(r, "belfioreCode").value_or(""));
+        if (IsStateCode(codice)) stati.emplace(codice, UpperUtf8(luoghi.Need(r, "name")));
+    }
+    std::string out =
+        Comment("Derived by ambrix-refgen from data/reference: anpr/ANPR_stati_esteri.csv (ANPR,") +
+        Comment("CC BY 4.0), and for the codes ANPR lacks (ceased states among them)") +
+        Comment("foreign-states/belfiore_places.csv (Ministero dell'Interno, Agenzia delle") +
+        Comment("Entrate, ISTAT; CC BY 4.0 / CC BY 3.0 IT). Do not edit.") +
+        CsvLine({"ID_Stato", "Nome"});
+    for (const auto& [codice, nome] : stati) out += CsvLine({codice, nome});
+    return out;
+}
+
+}  // namespace
+
+ReferenceSources ReadReferenceSources(const fs::path& reference) {
+    ReferenceSources s;
+    const std::pair<std::string*, const char*> files[] = {
+        {&s.comuni, "anpr/comuni_2007_2014.csv"},
+        {&s.province, "anpr/province_2007_2014.csv"},
+        {&s.nomiProvince, "istat/province.csv"},
+        {&s.regioni, "istat/regioni.csv"},
+        {&s.statiEsteri, "anpr/ANPR_stati_esteri.csv"},
+        {&s.luoghi, "foreign-states/belfiore_places.csv"},
+        {&s.scaglioni, "regional/regional_brackets.csv"},
+        {&s.cittaMaggiori, "municipal/addcom_major_cities.csv"},
+        {&s.lettureCitta, "municipal/addcom_major_cities_readings.csv"},
+    };
+    for (const auto& [text, name] : files) *text = ReadWholeFile(reference / name);
+    return s;
+}
+
+std::map<std::string, std::string> DeriveReferenceTables(const ReferenceSources& src) {
+    const auto comuni = ReadComuni(Sheet("anpr/comuni_2007_2014.csv", src.comuni));
+    const SurtaxData surtax = ReadCittaMaggiori(
+        Sheet("municipal/addcom_major_cities.csv", src.cittaMaggiori),
+        Sheet("municipal/addcom_major_cities_readings.csv", src.lettureCitta), comuni);
+    std::map<std::string, std::string> out;
+    out["Tabella_Comuni"] = DeriveComuni(comuni, surtax);
+    Province p = DeriveProvince(Sheet("anpr/province_2007_2014.csv", src.province),
+                                Sheet("istat/province.csv", src.nomiProvince),
+                                Sheet("istat/regioni.csv", src.regioni), comuni);
+    out["Tabella_Province"] = p.out;
+    for (auto& [table, text] :
+         DeriveCorrettivi(Sheet("regional/regional_brackets.csv", src.scaglioni), p.regioni))
+        out[table] = std::move(text);
+    out["T_STATI_ESTERI"] = DeriveStati(Sheet("anpr/ANPR_stati_esteri.csv", src.statiEsteri),
+                                        Sheet("foreign-states/belfiore_places.csv", src.luoghi));
+    return out;
+}
+
+}  // namespace ambrix::db

@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "db/build.h"
+#include "db/database.h"
+#include "db/password.h"
+#include "db/reference_data.h"
+#include "support/cartella.h"
+
+using namespace ambrix::db;
+using namespace ambrix::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Riga = std::map<std::string, std::optional<std::string>>;
+
+// The rows of a derived CSV table, by key (first column).
+std::map<std::string, Riga> Righe(const std::string& csv) {
+    auto recs = ParseCsv(csv);
+    std::map<std::string, Riga> out;
+    for (size_t r = 1; r < recs.size(); ++r) {
+        Riga riga;
+        for (size_t i = 0; i < recs[0].size(); ++i) riga[*recs[0][i]] = recs[r][i];
+        out[*recs[r][0]] = riga;
+    }
+    return out;
+}
+
+// The rows of a derived table in order, as text with "-" for Null.
+std::vector<std::string> Linee(const std::string& csv) {
+    std::vector<std::string> out;
+    auto recs = ParseCsv(csv);
+    for (size_t r = 1; r < recs.size(); ++r) {
+        std::string l;
+        for (size_t i = 0; i < recs[r].size(); ++i) l += (i ? "," : "") + recs[r][i].value_or("-");
+        out.push_back(l);
+    }
+    return out;
+}
+
+// Small gathered files: a municipality that moved to a new province, one renamed after
+// 2013, one founded in 2014, one that ceased in 2010, the two autonomous provinces.
+ReferenceSources PiccoleFonti() {
+    ReferenceSources s;
+    s.comuni =
+        "CODCATASTALE,DENOMINAZIONE_IT,ALTRADENOMINAZIONE,SIGLAPROVINCIA,IDPROVINCIAISTAT,"
+        "IDREGIONE,CODISTAT,DATAISTITUZIONE,DATACESSAZIONE\n"
+        "A087,AGRATE BRIANZA,,MI,015,03,015003,1935-07-13,2009-06-29\n"
+        "A087,AGRATE BRIANZA,,MB,108,03,108001,2009-06-30,9999-12-31\n"
+        "A952,BOLZANO,BOZEN,BZ,021,04,021008,1900-01-01,9999-12-31\n"
+        "B154,BRENZONE,,VR,023,05,023014,1924-03-24,2014-03-07\n"
+        "B154,BRENZONE SUL GARDA,,VR,023,05,023014,2014-03-08,9999-12-31\n"
+        "F205,MILANO,,MI,015,03,015146,1900-01-01,9999-12-31\n"
+        "L378,TRENTO,,TN,022,04,022205,1900-01-01,9999-12-31\n"
+        "M320,VALSAMOGGIA,,BO,037,08,037061,2014-01-01,9999-12-31\n"
+        "M999,CESSATO,,MI,015,03,015999,1900-01-01,2009-06-29\n"
+        "M999,CESSATO,,MB,108,03,108999,2009-06-30,2010-12-31\n";
+    s.province =
+        "SIGLAPROVINCIA,IDPROVINCIAISTAT,IDREGIONE\n"
+        "BO,037,08\nBZ,021,04\nMB,108,03\nMI,015,03\nTN,022,04\nVR,023,05\n";
+    s.nomiProvince =
+        "# ISTAT\nIDPROVINCIAISTAT,SIGLA,PROVINCIA\n"
+        "015,MI,Milano\n021,BZ,Bolzano\n022,TN,Trento\n023,VR,Verona\n037,BO,Bologna\n"
+        "108,MB,Monza e della Brianza\n";
+    s.regioni =
+        "IDREGIONE,IDPROVINCIAISTAT,REGIONE\n"
+        "03,,Lombardia\n04,021,Bolzano\n04,022,Trento\n05,,Veneto\n08,,Emilia-Romagna\n";
+    s.statiEsteri =
+        "ID,DENOMINAZIONE,CODAT,TIPO\n1,GERMANIA,Z112,STATO\n2,APOLIDE,,\n3,ISOLE "
+        "COOK,Z703,TERRITORIO\n";
+    s.luoghi =
+        "belfioreCode,name,province\n"
+        "Z112,\"Germania\",\nZ157,\"Serbia e Montenegro\",\nA001,\"Abano Terme\",PD\n";
+    s.scaglioni =
+        "anno_tabella,anno_reddito,Regione,Fascia,Marginale,Correttivo,source,confidence,note\n"
+        "2013,2012,Lombardia,0,1.23,0,s,high,\n"
+        "2013,2012,Lombardia,15000,1.58,184.5,s,high,\n"
+        "2013,2012,Lombardia,28000,1.73,389.9,s,high,\n"
+        "2012,2011,Emilia-Romagna,0,1.23,0,s,low,\n"
+        "2012,2011,Emilia-Romagna,15000,,,s,missing,\n"
+        "2012,2011,Emilia-Romagna,25000,1.73,0,s,low,\n"
+        "2012,2011,Veneto,0,,,s,missing,\n"
+        "2012,2011,Bolzano,0,0,,s,low,\n"
+        "2012,2011,Trento,0,1.23,,s,low,\n"
+        "2012,2011,Trento,15000,1.5,,s,low,\n";
+    s.cittaMaggiori =
+        "anno,comune,aliquota_pct,soglia_esenzione_eur,multi_aliquota,dettagli,source,confidence\n"
+        "2011,Milano,0.2,33500,no,,s,medium\n"
+        "2012,Milano,0.7,33500,yes,,s,medium\n"
+        "2013,Milano,0.8,15000,yes,,s,medium\n"
+        "2011,Bolzano,0.5,,yes?,,s,low\n"
+        "2012,Bolzano,,,,,s,missing\n"
+        "2012,Trento,0.3,,no,,s,medium\n"
+        "2012,Agrate Brianza,0.4,,no,,s,medium\n";
+    s.lettureCitta =
+        "# readings\nanno,comune,aliquota_prima_fascia,senza_esenzione\n"
+        "2012,Milano,0.5,\n2013,Milano,0.77,\n2012,Trento,,si\n";
+    return s;
+}
+
+}  // namespace
+
+TEST(DeriveReferenceTables, MunicipalitiesTakeTheirRecordAtTheEndOf2013) {
+    auto comuni = Righe(DeriveReferenceTables(PiccoleFonti())["Tabella_Comuni"]);
+    struct Caso {
+        const char* codice;
+        const char* nome;
+        const char* provincia;
+    } casi[] = {
+        {"A087", "AGRATE BRIANZA", "MB"},  // moved from Milano in 2009
+        {"B154", "BRENZONE", "VR"},        // renamed in 2014
+        {"M320", "VALSAMOGGIA", "BO"},     // founded in 2014: its first record
+        {"M999", "CESSATO", "MB"},         // ceased in 2010: its last record
+        {"A952", "BOLZANO", "BZ"},         // the Italian name
+    };
+    EXPECT_EQ(comuni.size(), 7u);  // one row per code
+    for (const auto& c : casi) {
+        EXPECT_EQ(comuni[c.codice]["Nome"], c.nome) << c.codice;
+        EXPECT_EQ(comuni[c.codice]["ID_Provincia"], c.provincia) << c.codice;
+    }
+}
+
+TEST(DeriveReferenceTables, CitySurtaxFillsTheColumnsOfItsYear) {
+    auto comuni = Righe(DeriveReferenceTables(PiccoleFonti())["Tabella_Comuni"]);
+    using O = std::optional<std::string>;
+    struct Caso {
+        const char* codice;
+        const char* colonna;
+        O atteso;
+    } casi[] = {
+        // The balance and the advance columns of 2011 and 2012; 2013 has only the advance.
+        {"F205", "Aliquota2011", "0.2"},
+        {"F205", "Aliquota2011a", "0.2"},
+        {"F205", "EsenzioneFascia2011", "33500.01"},  // exempt up to 33500: band + 0.01
+        {"F205", "EsenzioneAliquota2011", "0"},
+        // Several rates: the lowest taxed band's rate.
+        {"F205", "Aliquota2012", "0.5"},
+        {"F205", "Aliquota2012a", "0.5"},
+        {"F205", "Aliquota2013a", "0.77"},
+        {"F205", "EsenzioneFascia2013a", "15000.01"},
+        {"F205", "MultiAliquota", "1"},
+        // Several rates in 2011 only: no warning, and no lowest band known: no rate.
+        {"A952", "Aliquota2011", std::nullopt},
+        {"A952", "MultiAliquota", "0"},
+        {"A952", "Aliquota2012", std::nullopt},  // the file's gap
+        // No exemption where the text says so; unknown where it says nothing.
+        {"L378", "Aliquota2012", "0.3"},
+        {"L378", "EsenzioneFascia2012", "0"},
+        {"L378", "EsenzioneAliquota2012", "0"},
+        {"A087", "Aliquota2012", "0.4"},
+        {"A087", "EsenzioneFascia2012", std::nullopt},
+        {"A087", "EsenzioneAliquota2012", std::nullopt},
+        // A municipality the files say nothing about.
+        {"B154", "Aliquota2012", std::nullopt},
+        {"B154", "MultiAliquota", "0"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(comuni[c.codice][c.colonna], c.atteso) << c.codice << " " << c.colonna;
+    EXPECT_EQ(comuni["F205"].count("Aliquota2013"), 0u);  // the schema has no such column
+}
+
+TEST(DeriveReferenceTables, ProvincesCarryTheRegionsOfTheSurtaxTables) {
+    auto t = DeriveReferenceTables(PiccoleFonti());
+    auto province = Righe(t["Tabella_Province"]);
+    EXPECT_EQ(province["BZ"]["Regione"], "Bolzano");
+    EXPECT_EQ(province["TN"]["Regione"], "Trento");
+    EXPECT_EQ(province["MB"]["Regione"], "Lombardia");
+    EXPECT_EQ(province["MB"]["Nome"], "Monza e della Brianza");
+}
+
+TEST(DeriveReferenceTables, BracketsKeepWhatTheFileKnows) {
+    auto t = DeriveReferenceTables(PiccoleFonti());
+    EXPECT_EQ(Linee(t["Tabella_Correttivi2013"]),
+              (std::vector<std::string>{"Lombardia,0,1.23,0", "Lombardia,15000,1.58,184.5",
+                                        "Lombardia,28000,1.73,389.9"}));
+    // An unknown bracket above a known one stays, with no rate, so that a base in it is not
+    // taxed at the lower bracket's rate; a region with no known rate has no row; the
+    // correction of a bracket from 0 is 0, above it unknown when the file does not give it.
+    EXPECT_EQ(Linee(t["Tabella_Correttivi2012"]),
+              (std::vector<std::string>{"Emilia-Romagna,0,1.23,0", "Emilia-Romagna,15000,-,-",
+                                        "Emilia-Romagna,25000,1.73,0", "Bolzano,0,0,0",
+                                        "Trento,0,1.23,0", "Trento,15000,1.5,-"}));
+    EXPECT_EQ(t.count("Tabella_Correttivi2008"), 0u);
+}
+
+TEST(DeriveReferenceTables, ForeignStatesFromAnprAndTheCeasedOnes) {
+    auto stati = Righe(DeriveReferenceTables(PiccoleFonti())["T_STATI_ESTERI"]);
+    EXPECT_EQ(stati.size(), 3u);
+    EXPECT_EQ(stati["Z112"]["Nome"], "GERMANIA");  // ANPR's name wins
+    EXPECT_EQ(stati["Z703"]["Nome"], "ISOLE COOK");
+    EXPECT_EQ(stati["Z157"]["Nome"], "SERBIA E MONTENEGRO");
+}
+
+TEST(DeriveReferenceTables, InconsistentSourcesNameTheFile) {
+    struct Caso {
+        const char* nome;
+        std::function<void(ReferenceSources&)> guasta;
+        const char* file;
+    } casi[] = {
+        {"city that matches no municipality",
+         [](ReferenceSources& s) { s.cittaMaggiori += "2012,Atlantide,0.5,,no,,s,low\n"; },
+         "addcom_major_cities.csv"},
+        {"reading of a city the file lacks",
+         [](ReferenceSources& s) { s.lettureCitta += "2011,Trento,0.1,\n"; },
+         "addcom_major_cities_readings.csv"},
+        {"province without its ISTAT name",
+         [](ReferenceSources& s) { s.province += "XX,999,03\n"; }, "istat/province.csv"},
+        {"two-letter code that differs from ISTAT",
+         [](ReferenceSources& s) {
+             s.nomiProvince.replace(s.nomiProvince.find("037,BO"), 6, "037,BX");
+         },
+         "istat/province.csv"},
+        {"region of the brackets that no province carries",
+         [](ReferenceSources& s) { s.scaglioni += "2013,2012,Padania,0,1,0,s,low,\n"; },
+         "regional_brackets.csv"},
+        {"bracket table of a year the database lacks",
+         [](ReferenceSources& s) { s.scaglioni += "2015,2014,Veneto,0,1,0,s,low,\n"; },
+         "regional_brackets.csv"},
+        {"rate that is not a number",
+         [](ReferenceSources& s) { s.scaglioni += "2013,2012,Veneto,0,uno,0,s,low,\n"; },
+         "regional_brackets.csv"},
+    };
+    for (const auto& c : casi) {
+        ReferenceSources s = PiccoleFonti();
+        c.guasta(s);
+        try {
+            DeriveReferenceTables(s);
+            ADD_FAILURE() << c.nome << ": accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos)
+                << c.nome << ": " << e.what();
+        }
+    }
+}
+
+// The committed tables are what the gathered files give: a changed source without a new
+// run of ambrix-refgen, or a table edited by hand, shows here.
+TEST(ShippedReferenceData, CommittedTablesMatchTheirSources) {
+    const fs::path data = AMBRIX_DATA_DIR;
+    auto tables = DeriveReferenceTables(ReadReferenceSources(data / "reference"));
+    EXPECT_GE(tables.size(), 10u);
+    for (const auto& [table, text] : tables)
+        EXPECT_TRUE(ReadWholeFile(data / "tables" / (table + ".csv")) == text)
+            << table << ".csv differs from its sources: run ambrix-refgen";
+}
+
+// The database the program ships, built once from data/.
+class ShippedDatabase : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        VariabileAmbiente password("AMBRIX_DB_PASSWORD", "");
+        dir_ = new CartellaTemporanea;
+        BuildOptions opt;
+        opt.folder = dir_->Path();
+        opt.sources = {AMBRIX_DATA_DIR};
+        BuildDatabase(opt);
+        c_ = new Connection;
+        c_->Open(dir_->Path() / kDatabaseName, "");
+    }
+    static void TearDownTestSuite() {
+        delete c_;
+        delete dir_;
+    }
+    static Connection& C() { return *c_; }
+
+private:
+    static inline CartellaTemporanea* dir_ = nullptr;
+    static inline Connection* c_ = nullptr;
+};
+
+TEST_F(ShippedDatabase, EveryMunicipalityWithItsProvinceAndRegion) {
+    EXPECT_EQ(C().QueryValue("SELECT count(*) FROM Tabella_Comuni").ToInt(), 8132);
+    EXPECT_EQ(C().QueryValue("SELECT count(*) FROM Tabella_Comuni c LEFT JOIN Tabella_Province p "
+                             "ON p.ID_Provincia = c.ID_Provincia WHERE p.Regione IS NULL")
+                  .ToInt(),
+              0);
+    // The lookup of the calculation: municipality -> province -> region.
+    struct Caso {
+        const char* codice;
+        const char* nome;
+        const char* provincia;
+        const char* regione;
+    } casi[] = {
+        {"H501", "ROMA", "RM", "Lazio"},          {"A952", "BOLZANO", "BZ", "Bolzano"},
+        {"L378", "TRENTO", "TN", "Trento"},       {"F205", "MILANO", "MI", "Lombardia"},
+        {"A285", "ANDRIA", "BT", "Puglia"},  // in the province founded in 2009
+        {"A326", "AOSTA", "AO", "Valle d'Aosta"},
+    };
+    for (const auto& c : casi) {
+        Rows r = C().Query(
+            "SELECT Tabella_Comuni.Nome, Tabella_Province.ID_Provincia, Tabella_Province.Regione "
+            "FROM Tabella_Province INNER JOIN Tabella_Comuni "
+            "ON Tabella_Province.ID_Provincia = Tabella_Comuni.ID_Provincia "
+            "WHERE Tabella_Comuni.ID_Comune = ?",
+            {Value(c.codice)});
+        ASSERT_EQ(r.rows.size(), 1u) << c.codice;
+        EXPECT_EQ(r.rows[0][0].ToText(), c.nome);
+        EXPECT_EQ(r.rows[0][1].ToText(), c.provincia);
+        EXPECT_EQ(r.rows[0][2].ToText(), c.regione);
+    }
+    // No data is no rate, never a zero.
+    EXPECT_TRUE(C().QueryValue("SELECT Aliquota2012 FROM Tabella_Comuni WHERE ID_Comune = 'A001'")
+                    .IsNull());
+    EXPECT_DOUBLE_EQ(
+        C().QueryValue("SELECT Aliquota2012 FROM Tabella_Comuni WHERE ID_Comune = 'H501'")
+            .ToDouble(),
+        0.9);
+}
+
+TEST_F(ShippedDatabase, RegionalBracketsAreTheFilesRows) {
+    Rows r = C().Query(
+        "SELECT Fascia, Marginale, Correttivo FROM Tabella_Correttivi2013 "
+        "WHERE Regione = 'Lombardia' ORDER BY Fascia");
+    ASSERT_EQ(r.rows.size(), 3u);
+    const double attesi[3][3] = {{0, 1.23, 0}, {15000, 1.58, 184.50}, {28000, 1.73, 389.90}};
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < 3; ++j) EXPECT_DOUBLE_EQ(r.rows[i][j].ToDouble(-1), attesi[i][j]);
+    // The 2008 table keeps its own meaning of Correttivo (subtracted from the whole base).
+    EXPECT_DOUBLE_EQ(C().QueryValue("SELECT Correttivo FROM Tabella_Correttivi2008 "
+                                    "WHERE Regione = 'Marche' AND Fascia = 15500")
+                         .ToDouble(),
+                     46.5);
+    // Every region of every table is one that the provinces carry, and every year has a table.
+    for (int anno = 2008; anno <= 2014; ++anno) {
+        const std::string t = "Tabella_Correttivi" + std::to_string(anno);
+        EXPECT_GT(C().QueryValue("SELECT count(*) FROM " + t).ToInt(), 20) << t;
+        EXPECT_EQ(C().QueryValue("SELECT count(*) FROM " + t +
+                                 " WHERE Regione NOT IN (SELECT Regione FROM Tabella_Province)")
+                      .ToInt(),
+                  0)
+            << t;
+    }
+}
+
+TEST_F(ShippedDatabase, FourteenthPaymentBandsOfEveryYear) {
+    Rows r = C().Query(
+        "SELECT Tipo, Fascia, Costante, Importo FROM T_SOMMA_AGGIUNTIVA WHERE Anno = 2013 "
+        "ORDER BY Tipo DESC, Fascia");
+    ASSERT_EQ(r.rows.size(), 6u);
+    struct Banda {
+        const char* tipo;
+        int fascia;
+        double importo;
+    } attese[] = {{"Dipendente", 0, 336}, {"Dipendente", 15, 420}, {"Dipendente", 25, 504},
+                  {"Autonomo", 0, 336},   {"Autonomo", 18, 420},   {"Autonomo", 28, 504}};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(r.rows[i][0].ToText(), attese[i].tipo);
+        EXPECT_EQ(r.rows[i][1].ToInt(), attese[i].fascia);
+        EXPECT_DOUBLE_EQ(r.rows[i][2].ToDouble(), 9660.89);
+        EXPECT_DOUBLE_EQ(r.rows[i][3].ToDouble(), attese[i].importo);
+    }
+    // Six bands in every year from 2007 to 2014, one income limit each year.
+    Rows anni = C().Query(
+        "SELECT Anno, count(*), count(DISTINCT Costante), max(Importo) FROM T_SOMMA_AGGIUNTIVA "
+        "GROUP BY Anno ORDER BY Anno");
+    ASSERT_EQ(anni.rows.size(), 8u);
+    for (size_t i = 0; i < anni.rows.size(); ++i) {
+        EXPECT_EQ(anni.rows[i][0].ToInt(), 2007 + static_cast<int>(i));
+        EXPECT_EQ(anni.rows[i][1].ToInt(), 6);
+        EXPECT_EQ(anni.rows[i][2].ToInt(), 1);
+        EXPECT_DOUBLE_EQ(anni.rows[i][3].ToDouble(), i == 0 ? 392 : 504);
+    }
+}
+
+TEST_F(ShippedDatabase, ForeignStatesAndNoPartialAllowanceTable) {
+    EXPECT_EQ(C().QueryValue("SELECT Nome FROM T_STATI_ESTERI WHERE ID_Stato = 'Z112'").ToText(),
+              "GERMANIA");
+    EXPECT_EQ(C().QueryValue("SELECT Nome FROM T_STATI_ESTERI WHERE ID_Stato = 'Z157'").ToText(),
+              "SERBIA E MONTENEGRO");
+    // Only a fragment of one allowance table is known: the allowance is entered by hand.
+    EXPECT_EQ(C().QueryValue("SELECT count(*) FROM Tabella_AssegniFamiliari").ToInt(), 0);
+    EXPECT_EQ(C().QueryValue("SELECT count(*) FROM Tabella_Cmb_Assegno").ToInt(), 0);
+}
