@@ -12,7 +12,7 @@
 // what it had so far. The parsing members also record the failure as the owner document's
 // ParseError, so that a damaged text still gives the tree read up to the fault.
 //
-// Tags kinds (TagType): 0 none, 1 end tag, 2 element, 3 processing instruction,
+// Tag kinds (TagType): 0 none, 1 end tag, 2 element, 3 processing instruction,
 // 4 comment, 5 CDATA section, 6 document type, 7 entity, 8 attribute list, 9 element
 // declaration.
 
