@@ -1,0 +1,97 @@
+#include "render/modello.h"
+
+#include "app/file.h"
+#include "app/interazione.h"
+#include "app/servizi.h"
+#include "render/stampa.h"
+#include "render/xml.h"
+
+namespace ambrix {
+
+namespace {
+
+constexpr const char* kTitolo = "Ambrix";
+constexpr int kIconaErrore = 16;
+constexpr int kIconaAttenzione = 48;
+constexpr int kIconaInfo = 64;
+
+std::string NomeModello(const TemplatePrint& p) {
+    return "\"" + p.ModelKey + "\"" + (p.Year ? " " + std::to_string(*p.Year) : std::string());
+}
+
+}  // namespace
+
+std::optional<std::string> LoadTemplateText(const std::string& modelKey, std::optional<int> year,
+                                            long* rows) {
+    db::Rows rs =
+        year ? DataBase().Connessione.Query(
+                   "SELECT Testo FROM T_MODELLI WHERE Modello = ? AND Anno = ?", {modelKey, *year})
+             : DataBase().Connessione.Query("SELECT Testo FROM T_MODELLI WHERE Modello = ?",
+                                            {modelKey});
+    if (rows) *rows = static_cast<long>(rs.rows.size());
+    if (rs.rows.size() != 1) return std::nullopt;
+    return BytesToStringUTF8(rs.rows[0][0].ToBlob());
+}
+
+std::optional<std::string> CutTemplate(std::string_view text) {
+    constexpr std::string_view declaration = "<?xml version=\"1.0\"?>";
+    constexpr std::string_view end = "</Workbook>";
+    std::size_t from = text.find(declaration);
+    std::size_t last = text.rfind(end);
+    if (from == std::string_view::npos || last == std::string_view::npos || last < from)
+        return std::nullopt;
+    return std::string(text.substr(from, last + end.size() - from));
+}
+
+bool ReplacePlaceholder(std::string& text, std::string_view placeholder, std::string_view value) {
+    if (placeholder.empty()) return false;
+    std::size_t p = text.find(placeholder);
+    if (p == std::string::npos) return false;
+    // A value is text of the worksheet, never markup: a name typed with "<" or "&" prints
+    // as typed.
+    text.replace(p, placeholder.size(), XMLEscape(value));
+    return true;
+}
+
+PrintOutcome PrintTemplate(const TemplatePrint& print) {
+    PrintOutcome outcome;
+    try {
+        std::optional<std::filesystem::path> file = FileNumerato(print.FilePrefix, ".pdf");
+        if (!file) {
+            Interaction().Message("Impossibile aprire il file PDF", kIconaInfo, kTitolo);
+            outcome.status = PrintOutcome::FilesInUse;
+            return outcome;
+        }
+        long rows = 0;
+        std::optional<std::string> stored = LoadTemplateText(print.ModelKey, print.Year, &rows);
+        if (!stored) {
+            Interaction().Message(
+                rows == 0 ? "Modello di stampa " + NomeModello(print) + " non trovato nel database."
+                          : "Modello di stampa " + NomeModello(print) + " presente " +
+                                std::to_string(rows) + " volte nel database.",
+                kIconaAttenzione, kTitolo);
+            outcome.status = PrintOutcome::NoTemplate;
+            return outcome;
+        }
+        std::optional<std::string> text = CutTemplate(*stored);
+        if (!text) {
+            Interaction().Message("Il modello di stampa " + NomeModello(print) +
+                                      " è danneggiato: non contiene un foglio di lavoro.",
+                                  kIconaErrore, kTitolo);
+            outcome.status = PrintOutcome::Damaged;
+            return outcome;
+        }
+        for (const auto& [placeholder, value] : print.Placeholders)
+            ReplacePlaceholder(*text, placeholder, value);
+        outcome.file = StartUpPDF(*text, "", file->filename().string());
+        outcome.status = PrintOutcome::Printed;
+    } catch (const std::exception& e) {
+        Interaction().Message(std::string("Impossibile creare il file PDF.\n") + e.what(),
+                              kIconaErrore, kTitolo);
+        outcome.status = PrintOutcome::Failed;
+        outcome.file.clear();
+    }
+    return outcome;
+}
+
+}  // namespace ambrix

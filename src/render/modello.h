@@ -1,0 +1,54 @@
+#pragma once
+// A template print: the worksheet stored in T_MODELLI under a model key (and a year for the
+// certificates), its placeholders filled, rendered to the first free numbered PDF file of
+// the program folder and opened. Every print of the program goes through PrintTemplate;
+// a caller states only its model key, year, file prefix and placeholder values.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ambrix {
+
+struct TemplatePrint {
+    std::string ModelKey;     // "Statistiche", "CUDa", ...
+    std::optional<int> Year;  // only the certificates are stored by year
+    std::string FilePrefix;   // "Statistiche_", "CUD_2013_", ...
+    // Placeholder ("%NOME%") and its formatted value, in the order they are filled.
+    std::vector<std::pair<std::string, std::string>> Placeholders;
+};
+
+struct PrintOutcome {
+    enum Status {
+        Printed,     // written and opened
+        FilesInUse,  // all nine numbered files held open by other programs
+        NoTemplate,  // no template row, or more than one, for the key (and year)
+        Damaged,     // the stored text is not a workbook
+        Failed,      // the worksheet could not be rendered
+    };
+    Status status = Failed;
+    std::filesystem::path file;  // the file written when printed
+    explicit operator bool() const { return status == Printed; }
+};
+
+// Runs the whole print. Every outcome but Printed has been told to the user in the
+// program's message box, and no numbered file is left behind by a failed print.
+PrintOutcome PrintTemplate(const TemplatePrint& print);
+
+// The pieces of the print.
+
+// The stored text of the one template row for the key (and year), decoded from UTF-8; the
+// number of rows found goes to *rows.
+std::optional<std::string> LoadTemplateText(const std::string& modelKey, std::optional<int> year,
+                                            long* rows = nullptr);
+// The workbook inside the stored text: from the XML declaration to the end of the last
+// "</Workbook>"; nullopt when either is missing.
+std::optional<std::string> CutTemplate(std::string_view text);
+// Puts the value, made safe for the markup, in place of the first occurrence of the
+// placeholder; false when the text lacks it.
+bool ReplacePlaceholder(std::string& text, std::string_view placeholder, std::string_view value);
+
+}  // namespace ambrix

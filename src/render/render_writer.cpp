@@ -1,0 +1,27 @@
+#include "render/render_writer.h"
+
+namespace ambrix {
+
+namespace {
+
+// The program's own PDF writer for every print.
+std::unique_ptr<RenderWriter> ProgramWriter() {
+    return nullptr;
+}
+
+RenderWriterFactory& Factory() {
+    static RenderWriterFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void SetRenderWriterFactory(RenderWriterFactory factory) {
+    Factory() = std::move(factory);
+}
+
+std::unique_ptr<RenderWriter> NewRenderWriter() {
+    return Factory() ? Factory()() : ProgramWriter();
+}
+
+}  // namespace ambrix

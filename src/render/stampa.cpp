@@ -1,0 +1,555 @@
+#include "render/stampa.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "app/file.h"
+#include "app/interazione.h"
+#include "app/servizi.h"
+
+namespace ambrix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Far beyond any worksheet the offices print, and beyond the largest sheet a spreadsheet
+// program makes: a count above these is a damaged template, not a table.
+constexpr std::int32_t kMaxRows = 1048576;
+constexpr std::int32_t kMaxColumns = 16384;
+
+std::string TrimBlanks(std::string_view s) {
+    std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string WithoutBlanks(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ') out += c;
+    return out;
+}
+
+// A number of the template: "." as the decimal separator whatever the locale; blanks and
+// line breaks around it do not count.
+double Number(std::string_view text, std::string_view what) {
+    std::size_t a = text.find_first_not_of(" \t\r\n");
+    std::size_t b = text.find_last_not_of(" \t\r\n");
+    std::string_view t =
+        a == std::string_view::npos ? std::string_view() : text.substr(a, b - a + 1);
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    double v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
+        throw PrintError("Il modello di stampa contiene \"" + std::string(text) +
+                         "\" dove serve un numero (" + std::string(what) + ").");
+    return v;
+}
+
+// A whole number of the template: a fractional one counts as the nearest, halves to even.
+std::int32_t Whole(std::string_view text, std::string_view what, std::int32_t low,
+                   std::int32_t high) {
+    double v = std::nearbyint(Number(text, what));
+    if (v < low || v > high)
+        throw PrintError("Il modello di stampa contiene il numero " + std::string(text) +
+                         ", fuori misura (" + std::string(what) + ").");
+    return static_cast<std::int32_t>(v);
+}
+
+std::int32_t Long(const XMLATTRIBUTE& a) {
+    return Whole(a.Value(), a.name(), std::numeric_limits<std::int32_t>::min(),
+                 std::numeric_limits<std::int32_t>::max());
+}
+
+std::int32_t Short(std::string_view text, std::string_view what) {
+    return Whole(text, what, -32768, 32767);
+}
+
+int HexPair(std::string_view s, std::size_t from) {
+    int v = 0;
+    for (std::size_t i = from; i < from + 2 && i < s.size(); ++i) {
+        char c = s[i];
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+        if (d < 0) break;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+}  // namespace
+
+std::int32_t ColorFromHex(std::string_view text) {
+    std::string t = TrimBlanks(text);
+    if (t.empty()) return 0;
+    // Characters 2-3, 4-5 and 6-7 after the leading "#".
+    return HexPair(t, 1) + 256 * HexPair(t, 3) + 65536 * HexPair(t, 5);
+}
+
+double PointsToCm(double points) {
+    return points / 0.75 * 0.026458333;
+}
+
+// ---------------------------------------------------------------- layout
+
+RenderWriter& mStampa::Writer() const {
+    if (!writer_) throw PrintError("Nessun writer PDF per la stampa.");
+    return *writer_;
+}
+
+double& mStampa::WidthCell(std::int32_t column) {
+    if (!HasGrid())
+        throw PrintError(
+            "Il modello di stampa non dichiara la tabella (ss:ExpandedColumnCount, "
+            "ss:ExpandedRowCount).");
+    if (column < 1 || column > columns_)
+        throw PrintError("Il modello di stampa va oltre la sua tabella: colonna " +
+                         std::to_string(column) + " di " + std::to_string(columns_) + ".");
+    return widths_[static_cast<std::size_t>(column - 1)];
+}
+
+double& mStampa::HeightCell(std::int32_t row) {
+    if (!HasGrid())
+        throw PrintError(
+            "Il modello di stampa non dichiara la tabella (ss:ExpandedColumnCount, "
+            "ss:ExpandedRowCount).");
+    if (row < 1 || row > rows_)
+        throw PrintError("Il modello di stampa va oltre la sua tabella: riga " +
+                         std::to_string(row) + " di " + std::to_string(rows_) + ".");
+    return heights_[static_cast<std::size_t>(row - 1)];
+}
+
+double mStampa::ColumnWidth(std::int32_t column) const {
+    return const_cast<mStampa*>(this)->WidthCell(column);
+}
+
+double mStampa::RowHeight(std::int32_t row) const {
+    return const_cast<mStampa*>(this)->HeightCell(row);
+}
+
+double mStampa::CellLeft(std::int32_t column) const {
+    if (!HasGrid() || column <= 1) return 0;
+    double x = 0;
+    for (std::int32_t c = 1; c < column; ++c) x += ColumnWidth(c);
+    return x;
+}
+
+double mStampa::RowBottom(int page, std::int32_t row) const {
+    if (!HasGrid() || row <= 0) return 0;
+    // The page after the break starts with the break row's height below the band.
+    std::int32_t first = page > 1 && breakRow_ > 0 ? breakRow_ : 1;
+    double y = kHeaderBandHeight;
+    for (std::int32_t r = first; r <= row; ++r) y += RowHeight(r);
+    return y;
+}
+
+double mStampa::TableWidth() const {
+    double w = 0;
+    for (std::int32_t c = 1; HasGrid() && c <= columns_; ++c) w += ColumnWidth(c);
+    return w;
+}
+
+double mStampa::TableHeight() const {
+    if (breakRow_ <= 0) {
+        double h = 0;
+        for (std::int32_t r = 1; HasGrid() && r <= rows_; ++r) h += RowHeight(r);
+        return h;
+    }
+    // Whole centimetres, halves to even; the taller of the two parts.
+    double first = std::nearbyint(RowBottom(1, breakRow_ - 1));
+    double second = std::nearbyint(RowBottom(1, rows_) - first);
+    return first > second ? first : second;
+}
+
+void mStampa::WalkDocument(const XMLDOC& document, int pass) {
+    for (const XMLNODE& node : document.ChildNodes()) {
+        int kind = node.NodeType();
+        if (kind != kXMLTagProcessing && kind != kXMLTagComment && node.HasChildNodes())
+            WalkNodes(node, pass);
+    }
+}
+
+void mStampa::WalkNodes(const XMLNODE& node, int pass) {
+    for (const XMLNODE& child : node.ChildNodes()) {
+        int kind = child.NodeType();
+        if (kind == kXMLTagProcessing || kind == kXMLTagComment) continue;
+        Handle(child, pass);
+        WalkNodes(child, pass);
+    }
+}
+
+void mStampa::Handle(const XMLNODE& node, int pass) {
+    const std::string element = Upper(TrimBlanks(node.NodeName()));
+    if (pass == 1) {
+        if (element == "STYLES") {
+            styles_.assign(1, CellStyle{});
+        } else if (element == "STYLE") {
+            styles_.emplace_back();
+            LoadStyle(node, element);
+        } else if (element == "ALIGNMENT" || element == "BORDER" || element == "FONT" ||
+                   element == "INTERIOR") {
+            LoadStyle(node, element);
+        } else if (element == "TABLE") {
+            LoadTable(node);
+        } else if (element == "COLUMN") {
+            ++columnCounter_;
+            LoadColumn(node);
+        } else if (element == "ROW") {
+            if (breakRow_ == 0) {
+                // The Row of a page-break block carries the number of the last row of page 1.
+                breakRow_ = Short(node.text(), "RowBreak");
+            } else {
+                ++currentRow_;
+                currentColumn_ = mergeAcross_ = mergeDown_ = 0;
+                LoadRow(node, currentRow_);
+            }
+        } else if (element == "CELL") {
+            currentColumn_ += mergeAcross_ + 1;
+            LoadCell(node);
+        } else if (element == "PAGEBREAKS") {
+            breakRow_ = 0;
+        } else if (element == "TITLE") {
+            title_ = node.text();
+        } else if (element == "AUTHOR") {
+            author_ = node.text();
+        }
+    } else if (pass == 2) {
+        if (element == "ROW") {
+            if (currentRow_ == breakRow_) {
+                Writer().EndPage();
+                ++page_;
+                Writer().BeginPage();
+            }
+            ++currentRow_;
+            currentColumn_ = mergeAcross_ = mergeDown_ = 0;
+        } else if (element == "CELL") {
+            currentColumn_ += mergeAcross_ + 1;
+            LoadCell(node);
+            DrawCell(node, 1);
+        } else if (element == "DATA") {
+            DrawCell(node, 2);
+        }
+    }
+}
+
+void mStampa::LoadTable(const XMLNODE& node) {
+    widths_.clear();
+    heights_.clear();
+    rows_ = columns_ = 0;
+    currentRow_ = currentColumn_ = 0;
+    // A further table starts its columns afresh too.
+    columnCounter_ = 0;
+    std::int32_t rows = 0, columns = 0;
+    for (const XMLATTRIBUTE& a : node.Attributes()) {
+        if (a.name() == "ss:ExpandedRowCount") rows = Long(a);
+        if (a.name() == "ss:ExpandedColumnCount") columns = Long(a);
+    }
+    if (rows <= 0 || columns <= 0) return;
+    if (rows > kMaxRows || columns > kMaxColumns)
+        throw PrintError("Il modello di stampa dichiara una tabella di " + std::to_string(rows) +
+                         " righe e " + std::to_string(columns) + " colonne: troppo grande.");
+    rows_ = rows;
+    columns_ = columns;
+    widths_.assign(static_cast<std::size_t>(columns), PointsToCm(64));
+    heights_.assign(static_cast<std::size_t>(rows), PointsToCm(17));
+}
+
+void mStampa::LoadColumn(const XMLNODE& node) {
+    std::int32_t autoFit = -1, span = 0;
+    double width = -1;
+    for (const XMLATTRIBUTE& a : node.Attributes()) {
+        if (a.name() == "ss:Index") columnCounter_ = Long(a);
+        if (a.name() == "ss:AutoFitWidth") autoFit = Short(a.Value(), a.name());
+        if (a.name() == "ss:Width") width = Number(a.Value(), a.name());
+        if (a.name() == "ss:Span") span = Long(a);
+    }
+    // Only a column that does not fit itself to its content has its own width.
+    if (!HasGrid() || autoFit != 0) return;
+    double cm = PointsToCm(width == -1 ? 64 : width);
+    // The first column outside the table stops the loop with its error.
+    for (std::int64_t c = columnCounter_; c <= std::int64_t{columnCounter_} + span; ++c)
+        WidthCell(static_cast<std::int32_t>(c)) = cm;
+}
+
+void mStampa::LoadRow(const XMLNODE& node, std::int32_t row) {
+    std::int32_t autoFit = -1;
+    double height = -1;
+    for (const XMLATTRIBUTE& a : node.Attributes()) {
+        if (a.name() == "ss:AutoFitHeight") autoFit = Short(a.Value(), a.name());
+        if (a.name() == "ss:Height") height = Number(a.Value(), a.name());
+    }
+    if (!HasGrid() || autoFit != 0) return;
+    HeightCell(row) = PointsToCm(height == -1 ? 17 : height);
+}
+
+void mStampa::LoadCell(const XMLNODE& node) {
+    mergeAcross_ = mergeDown_ = 0;
+    for (const XMLATTRIBUTE& a : node.Attributes()) {
+        if (a.name() == "ss:MergeAcross") mergeAcross_ = Long(a);
+        if (a.name() == "ss:MergeDown") mergeDown_ = Long(a);
+        if (a.name() == "ss:Index") currentColumn_ = Long(a);
+        if (a.name() == "ss:StyleID") {
+            // A cell without a known style keeps the style of the cell before it.
+            const std::string id = a.Value();
+            auto it = std::find_if(styles_.begin() + 1, styles_.end(),
+                                   [&](const CellStyle& s) { return s.ID == id; });
+            if (it != styles_.end()) styles_[0] = *it;
+        }
+    }
+}
+
+void mStampa::LoadStyle(const XMLNODE& node, const std::string& element) {
+    CellStyle& s = styles_.back();
+    BorderStyle* side = nullptr;
+    BorderStyle read;
+    for (const XMLATTRIBUTE& a : node.Attributes()) {
+        const std::string& n = a.name();
+        if (n == "ss:ID")
+            s.ID = a.Value();
+        else if (n == "ss:Name")
+            s.Name = a.Value();
+        else if (n == "ss:Horizontal")
+            s.Horizontal = a.Value();
+        else if (n == "ss:Vertical")
+            s.Vertical = a.Value();
+        else if (n == "ss:Position") {
+            const std::string p = a.Value();
+            side = p == "Bottom"  ? &s.Bottom
+                   : p == "Left"  ? &s.Left
+                   : p == "Right" ? &s.Right
+                   : p == "Top"   ? &s.Top
+                                  : nullptr;
+        } else if (n == "ss:LineStyle")
+            read.LineStyle = a.Value();
+        else if (n == "ss:Weight")
+            read.Weight = Long(a);
+        else if (n == "ss:Color") {
+            if (element == "FONT")
+                s.FontColor = ColorFromHex(a.Value());
+            else if (element == "INTERIOR")
+                s.InteriorColor = ColorFromHex(a.Value());
+            else if (element == "BORDER")
+                read.Color = ColorFromHex(a.Value());
+        } else if (n == "ss:Pattern")
+            s.Pattern = a.Value();
+        else if (n == "ss:FontName")
+            s.FontName = a.Value();
+        else if (n == "x:Family")
+            s.Family = a.Value();
+        else if (n == "ss:Size")
+            s.Size = Long(a);
+        else if (n == "ss:Bold")
+            s.Bold = Long(a);
+    }
+    if (side) *side = read;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void mStampa::SetUpPage(const fs::path& path) {
+    RenderWriter& w = Writer();
+    w.Title(title_);
+    w.Author(author_);
+    w.Application(author_);
+    // The unit first: the border is converted with the unit in force, and the paper sizes
+    // add the border only once the paper is custom.
+    w.ScaleMode(3);
+    w.Border(1.0f);
+    w.PaperSize(255);
+    w.PaperWidth(static_cast<float>(TableWidth()));
+    w.PaperHeight(static_cast<float>(kHeaderBandHeight + TableHeight()));
+    w.Margin(0);
+    w.Orientation(0);
+    fileStarted_ = true;
+    w.InitPDFFile(path);
+}
+
+void mStampa::LoadStyleFonts() {
+    RenderWriter& w = Writer();
+    std::set<std::string> loaded;
+    auto load = [&](const std::string& name, const std::string& base, std::int32_t options) {
+        w.LoadFont(name, base, options);
+        loaded.insert(name);
+    };
+    if (styles_.size() == 1) {
+        load("Arial_N", "Arial", 0);
+        load("Arial_B", "Arial", 1);
+        load("Arial_I", "Arial", 2);
+    } else {
+        std::vector<std::string> names;
+        for (std::size_t i = 1; i < styles_.size(); ++i) {
+            const std::string& n = styles_[i].FontName;
+            if (!TrimBlanks(n).empty() && std::find(names.begin(), names.end(), n) == names.end())
+                names.push_back(n);
+        }
+        for (const std::string& n : names) {
+            const std::string r = WithoutBlanks(n);
+            load(r + "_N", n, 0);
+            load(r + "_B", n, 1);
+            load(r + "_I", n, 2);
+            load(r + "_BI", n, 3);
+        }
+    }
+    // The header band writes in Arial whatever the styles use.
+    if (!loaded.count("Arial_N")) load("Arial_N", "Arial", 0);
+    if (!loaded.count("Arial_B")) load("Arial_B", "Arial", 1);
+}
+
+void mStampa::LoadHeaderIntoPDF() {
+    bool objectOpen = false;
+    try {
+        RenderWriter& w = Writer();
+        db::Rows rs =
+            DataBase().Connessione.Query("SELECT * FROM Tabella_Comprensorio ORDER BY ID LIMIT 1");
+        if (rs.rows.empty()) return;
+        auto field = [&](std::string_view name) -> db::Value {
+            for (std::size_t i = 0; i < rs.columns.size(); ++i)
+                if (db::FoldCase(rs.columns[i]) == db::FoldCase(name)) return rs.rows[0][i];
+            return {};
+        };
+        const std::string tipo = field("Tipo").ToText();
+        std::string logo, line3;
+        double logoW = 1.425, logoH = 1.99;
+        if (tipo == "Patronato Dulp") {
+            logo = "LogoDULP";
+            logoW = 1.41;
+            logoH = 1.585;
+            line3 = "Sede di " + field("Lega").ToText();
+        } else {
+            logo = field("Lingua").ToInt() == 1031 ? "LogoPMX" : "LogoVEK";
+            line3 = "Lega di " + field("Lega").ToText();
+        }
+        LoadFileBMPFromDB(logo);
+        bool hasLogo = w.LoadImgFromBMPFile(logo, CartellaProgramma() / (logo + ".bmp"), 0);
+
+        w.StartObject("Header", 7);
+        objectOpen = true;
+        double y = -0.8;
+        const float border = w.Border();
+        // A logo that could not be read is left out rather than named without an image.
+        if (hasLogo)
+            w.DrawImg(logo, border, static_cast<float>(w.PaperHeight() - border + y),
+                      static_cast<float>(logoW), static_cast<float>(logoH));
+        const float x = static_cast<float>(border + logoW - 0.5);
+        const double width = TableWidth();
+        auto line = [&](const std::string& text, const std::string& font, double height) {
+            w.DrawTextBox(x, static_cast<float>(y), height, width, 0, 0, 0, 0, 0, 0, 0, 0, -1, text,
+                          font, 7.5f, 0, 0, 2, 0);
+        };
+        line(tipo, "Arial_B", w.Height("M", "Arial_B", 7.5f));
+        const double n = w.Height("M", "Arial_N", 7.5f);
+        y -= 2 * n;
+        line("Comprensorio di " + field("Comprensorio").ToText(), "Arial_N", n);
+        y -= 2 * n;
+        line(line3, "Arial_N", n);
+        y -= 2 * n;
+        line(field("TipoVia").ToText() + " " + field("NomeVia").ToText() + " " +
+                 field("NumeroCivico").ToText() + " " + field("Citta").ToText(),
+             "Arial_N", n);
+        y -= 2 * n;
+        line("Telefono: " + field("Telefono").ToText(), "Arial_N", n);
+        objectOpen = false;
+        w.EndObject();
+    } catch (const std::exception&) {
+        // The band is an ornament of the page: the print goes on without the rest of it,
+        // but the object is closed so that the pages stay well formed.
+        if (objectOpen) {
+            try {
+                writer_->EndObject();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+}
+
+void mStampa::DrawCell(const XMLNODE& node, int mode) {
+    const CellStyle& s = styles_[0];
+    const std::int32_t c = currentColumn_, r = currentRow_, a = mergeAcross_, d = mergeDown_;
+    const float x = static_cast<float>(CellLeft(c));
+    const float y = static_cast<float>(-RowBottom(page_, r + d));
+    double width = ColumnWidth(c);
+    for (std::int32_t k = 1; k <= a; ++k) width += ColumnWidth(c + k);
+    double height = RowHeight(r);
+    for (std::int32_t k = 1; k <= d; ++k) height += RowHeight(r + k);
+
+    if (mode == 1) {
+        auto weight = [](const BorderStyle& b) {
+            return b.LineStyle == "Continuous" ? b.Weight : 0;
+        };
+        auto color = [](const BorderStyle& b) { return b.LineStyle == "Continuous" ? b.Color : 0; };
+        Writer().DrawTextBox(x, y, height, width, weight(s.Top), weight(s.Bottom), weight(s.Left),
+                             weight(s.Right), color(s.Top), color(s.Bottom), color(s.Left),
+                             color(s.Right), s.InteriorColor, "", "", 0, 0, 0, 0, 0);
+        return;
+    }
+    const float size = static_cast<float>(s.Size == 0 ? 10 : s.Size);
+    // A style that names no typeface writes in Arial, which is always registered.
+    std::string font = WithoutBlanks(s.FontName);
+    if (font.empty()) font = "Arial";
+    font += s.Bold == 0 ? "_N" : "_B";
+    const std::int32_t alignO = s.Horizontal == "Center" ? 2 : s.Horizontal == "Right" ? 1 : 0;
+    const std::int32_t alignV = s.Vertical == "Top" ? 3 : s.Vertical == "Center" ? 2 : 4;
+    Writer().DrawTextBox(x, y, height, width, 0, 0, 0, 0, 0, 0, 0, 0, -1, node.text(), font, size,
+                         s.FontColor, alignO, alignV, 0);
+}
+
+void mStampa::CreatePDF(XMLDOC& document, const fs::path& path) {
+    WalkDocument(document, 1);
+    // A page-break block without its row breaks nothing.
+    if (breakRow_ == 0) breakRow_ = -1;
+    if (!HasGrid() || TableWidth() <= 0)
+        throw PrintError("Il modello di stampa non contiene una tabella da stampare.");
+    if (breakRow_ > rows_)
+        throw PrintError("Il modello di stampa interrompe la pagina dopo la riga " +
+                         std::to_string(breakRow_) + ", ma la tabella ha " + std::to_string(rows_) +
+                         " righe.");
+    SetUpPage(path);
+    LoadStyleFonts();
+    LoadHeaderIntoPDF();
+    Writer().BeginPage();
+    currentRow_ = currentColumn_ = mergeAcross_ = mergeDown_ = 0;
+    WalkDocument(document, 2);
+    Writer().EndPage();
+    Writer().ClosePDFFile();
+}
+
+fs::path StartUpPDF(const std::string& text, const std::string& folder,
+                    const std::string& fileName) {
+    const std::string dir = TrimBlanks(folder), name = TrimBlanks(fileName);
+    const fs::path path =
+        (dir.empty() ? CartellaProgramma() : fs::path(dir)) / (name.empty() ? "prova.pdf" : name);
+    std::unique_ptr<RenderWriter> writer = NewRenderWriter();
+    if (!writer) throw PrintError("Il programma non ha un writer PDF per la stampa.");
+    XMLDOC document;
+    // A text that does not parse to its end is printed as far as it was read.
+    document.loadXML(text);
+    mStampa print(writer.get());
+    try {
+        print.CreatePDF(document, path);
+    } catch (...) {
+        // A half-written file is worth nothing: no print leaves one behind.
+        writer.reset();
+        if (print.FileStarted()) {
+            std::error_code ec;
+            fs::remove(path, ec);
+        }
+        throw;
+    }
+    writer.reset();
+    Opener().Open(path);
+    return path;
+}
+
+}  // namespace ambrix

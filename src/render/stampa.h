@@ -1,0 +1,153 @@
+#pragma once
+// The print module: a filled SpreadsheetML worksheet laid out on PDF pages under the
+// office's header band.
+//
+// A print walks the parsed workbook twice. The first walk reads the layout: column widths
+// and row heights in centimetres, the cell styles, the one page break, title and author.
+// The page is then set up as one custom sheet as wide as the table and as high as the band
+// plus the table, the fonts of the styles and the header band are registered, and the
+// second walk draws every cell as a box (fill and borders) with the text of its Data
+// element in it, breaking the page once where the worksheet asks.
+//
+// Only what the offices' templates use is understood; number formats, formulas, data types,
+// worksheet options other than the page break and further worksheets are ignored.
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/render_writer.h"
+#include "render/xml.h"
+
+namespace ambrix {
+
+// Ends a print that cannot be laid out or drawn (a row or cell beyond the table the
+// template declares, a number that is not one, no table at all); what() is the message
+// for the user.
+class PrintError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The band above the table on every page, in centimetres.
+inline constexpr double kHeaderBandHeight = 3.0;
+
+struct BorderStyle {
+    std::string LineStyle;
+    std::int32_t Weight = 0;
+    std::int32_t Color = 0;
+};
+
+// One style of the workbook's Styles block. A new style draws in black Arial without fill.
+struct CellStyle {
+    std::string ID;
+    std::string Name;
+    std::string Horizontal;
+    std::string Vertical;
+    BorderStyle Bottom;
+    BorderStyle Left;
+    BorderStyle Right;
+    BorderStyle Top;
+    std::string FontName = "Arial";
+    std::string Family = "Swiss";
+    std::int32_t Size = 0;  // points; 0 draws at 10
+    std::int32_t Bold = 0;
+    std::int32_t FontColor = 0;
+    std::string Pattern;
+    std::int32_t InteriorColor = -1;  // -1 no fill
+};
+
+// "#RRGGBB" as red + 256 x green + 65536 x blue; 0 for an empty text.
+std::int32_t ColorFromHex(std::string_view text);
+// Points to centimetres, with the constant of the offices' templates.
+double PointsToCm(double points);
+
+class mStampa {
+public:
+    // The writer is needed by the drawing only; the layout walk runs without one.
+    explicit mStampa(RenderWriter* writer = nullptr) : writer_(writer) {}
+
+    // Renders the parsed document into the file: layout, page set-up, fonts, header band,
+    // drawing. Throws PrintError (or the writer's error) when the print cannot be made.
+    void CreatePDF(XMLDOC& document, const std::filesystem::path& path);
+    // True once the output file has been created (so a failed print knows to remove it).
+    bool FileStarted() const { return fileStarted_; }
+
+    // Pass 1 reads the layout, pass 2 draws.
+    void WalkDocument(const XMLDOC& document, int pass);
+    void WalkNodes(const XMLNODE& node, int pass);
+
+    // Geometry of the layout, in centimetres.
+    double CellLeft(std::int32_t column) const;
+    double RowBottom(int page, std::int32_t row) const;
+    double TableWidth() const;
+    double TableHeight() const;
+    double ColumnWidth(std::int32_t column) const;
+    double RowHeight(std::int32_t row) const;
+
+    // Registers the fonts of the styles (and always the header band's Arial).
+    void LoadStyleFonts();
+    // Builds the header band as the form object "Header", drawn on every page. Never
+    // throws: a failure leaves the band as far as it was drawn.
+    void LoadHeaderIntoPDF();
+
+    // The state of the walk.
+    std::int32_t Rows() const { return rows_; }
+    std::int32_t Columns() const { return columns_; }
+    std::int32_t ColumnCounter() const { return columnCounter_; }
+    std::int32_t CurrentRow() const { return currentRow_; }
+    std::int32_t CurrentColumn() const { return currentColumn_; }
+    std::int32_t MergeAcross() const { return mergeAcross_; }
+    std::int32_t MergeDown() const { return mergeDown_; }
+    // Slot 0 is the style of the cell being read or drawn; 1..n the workbook's styles.
+    const std::vector<CellStyle>& Styles() const { return styles_; }
+    // -1 no break; n > 0 the first page ends after row n.
+    int BreakRow() const { return breakRow_; }
+    int Page() const { return page_; }
+    const std::string& Title() const { return title_; }
+    const std::string& Author() const { return author_; }
+
+private:
+    void Handle(const XMLNODE& node, int pass);
+    void LoadTable(const XMLNODE& node);
+    void LoadColumn(const XMLNODE& node);
+    void LoadRow(const XMLNODE& node, std::int32_t row);
+    void LoadCell(const XMLNODE& node);
+    void LoadStyle(const XMLNODE& node, const std::string& element);
+    void DrawCell(const XMLNODE& node, int mode);
+    void SetUpPage(const std::filesystem::path& path);
+    RenderWriter& Writer() const;
+    bool HasGrid() const { return rows_ > 0 && columns_ > 0; }
+    double& WidthCell(std::int32_t column);
+    double& HeightCell(std::int32_t row);
+
+    RenderWriter* writer_;
+    bool fileStarted_ = false;
+
+    std::vector<double> widths_;   // by column 1..C
+    std::vector<double> heights_;  // by row 1..R
+    std::int32_t rows_ = 0;
+    std::int32_t columns_ = 0;
+    std::int32_t columnCounter_ = 0;
+    std::int32_t currentRow_ = 0;
+    std::int32_t currentColumn_ = 0;
+    std::int32_t mergeAcross_ = 0;
+    std::int32_t mergeDown_ = 0;
+    std::vector<CellStyle> styles_{CellStyle{}};
+    int page_ = 1;
+    int breakRow_ = -1;  // 0 while a page-break block waits for its row
+    std::string title_;
+    std::string author_;
+};
+
+// Renders a filled template to the file name in the folder (the program folder when the
+// folder is blank, "prova.pdf" when the name is), then opens it through the opener. A
+// failure removes the file it had begun and passes the error on (PrintError, or the
+// writer's). Gives the path written.
+std::filesystem::path StartUpPDF(const std::string& text, const std::string& folder,
+                                 const std::string& fileName);
+
+}  // namespace ambrix

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/stampa.h"
+#include "render/stampa_prova.h"
+
+using namespace ambrix;
+using ambrix::test::RecordedBox;
+using namespace ambrix::test::stampa;
+
+namespace {
+
+const std::string kEsempio = Cartella(
+    "<Table ss:ExpandedColumnCount=\"2\" ss:ExpandedRowCount=\"2\">"
+    "<Column ss:AutoFitWidth=\"0\" ss:Width=\"100\"/><Column ss:AutoFitWidth=\"0\" "
+    "ss:Width=\"50\"/>"
+    "<Row ss:AutoFitHeight=\"0\" ss:Height=\"20\"><Cell ss:MergeAcross=\"1\"><Data>a</Data></Cell>"
+    "</Row><Row><Cell><Data>b</Data></Cell><Cell><Data>c</Data></Cell></Row></Table>");
+
+std::string QuattroRigheConInterruzione(int dopo) {
+    return Cartella(
+        "<Table ss:ExpandedColumnCount=\"1\" ss:ExpandedRowCount=\"4\">"
+        "<Row><Cell><Data>1</Data></Cell></Row><Row><Cell><Data>2</Data></Cell></Row>"
+        "<Row><Cell><Data>3</Data></Cell></Row><Row><Cell><Data>4</Data></Cell></Row>"
+        "</Table>",
+        "<WorksheetOptions><PageBreaks><RowBreaks><RowBreak><Row>" + std::to_string(dopo) +
+            "</Row></RowBreak></RowBreaks></PageBreaks></WorksheetOptions>");
+}
+
+}  // namespace
+
+TEST(ColorFromHex, RedGreenBlueFromTheHexPairs) {
+    struct Caso {
+        const char* testo;
+        std::int32_t colore;
+    };
+    const Caso casi[] = {{"#FF0000", 255},
+                         {"#0000FF", 65536 * 255},
+                         {"#00ff00", 65280},
+                         {"  #FFFF00 ", 65535},
+                         {"", 0},
+                         {"   ", 0},
+                         {"#000000", 0},
+                         {"#123456", 0x12 + 256 * 0x34 + 65536 * 0x56},
+                         {"#FF", 255}};
+    for (const Caso& c : casi) EXPECT_EQ(ColorFromHex(c.testo), c.colore) << c.testo;
+}
+
+TEST(PointsToCm, TheTemplatesConstant) {
+    EXPECT_NEAR(PointsToCm(64), 2.257777749, 1e-9);
+    EXPECT_NEAR(PointsToCm(17), 0.599722215, 1e-9);
+}
+
+TEST(WorksheetLayout, WorkedExampleWithoutBreak) {
+    Impaginato p(kEsempio);
+    const mStampa& s = p.stampa;
+    EXPECT_EQ(s.Columns(), 2);
+    EXPECT_EQ(s.Rows(), 2);
+    EXPECT_DOUBLE_EQ(s.ColumnWidth(1), 100 / 0.75 * 0.026458333);
+    EXPECT_NEAR(s.ColumnWidth(1), 3.5278, kCm);
+    EXPECT_NEAR(s.ColumnWidth(2), 1.7639, kCm);
+    EXPECT_NEAR(s.RowHeight(1), 0.7056, kCm);
+    EXPECT_NEAR(s.RowHeight(2), 0.5997, kCm);
+    EXPECT_NEAR(s.TableWidth(), 5.2917, kCm);
+    EXPECT_NEAR(s.TableHeight(), 1.3053, kCm);
+    EXPECT_NEAR(kHeaderBandHeight + s.TableHeight(), 4.3053, kCm);
+    EXPECT_NEAR(s.CellLeft(2), 3.5278, kCm);
+    EXPECT_NEAR(s.RowBottom(1, 1), 3.7056, kCm);
+    EXPECT_NEAR(s.RowBottom(1, 2), 4.3053, kCm);
+    EXPECT_EQ(s.BreakRow(), -1);
+}
+
+TEST(WorksheetLayout, WorkedExampleWithoutBreakDrawsTheCellsThere) {
+    Disegnato d(kEsempio);
+    // Paper: the table plus the band, and the 1 cm border on every side.
+    EXPECT_NEAR(d.log->paperWidth, 7.2917, kCm);
+    EXPECT_NEAR(d.log->paperHeight, 6.3053, kCm);
+    struct Atteso {
+        double left, bottom, width, height;
+        const char* testo;
+    };
+    const Atteso attesi[] = {
+        {0, 3.7056, 5.2917, 0.7056, "a"},  // merged across both columns, its top on the band
+        {0, 4.3053, 3.5278, 0.5997, "b"},
+        {3.5278, 4.3053, 1.7639, 0.5997, "c"},
+    };
+    auto celle = d.Celle();
+    auto testi = d.Testi();
+    ASSERT_EQ(celle.size(), 3u);
+    ASSERT_EQ(testi.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        for (const RecordedBox& b : {celle[i], testi[i]}) {
+            EXPECT_NEAR(b.X, attesi[i].left, kCm) << i;
+            EXPECT_NEAR(b.Y, -attesi[i].bottom, kCm) << i;
+            EXPECT_NEAR(b.W, attesi[i].width, kCm) << i;
+            EXPECT_NEAR(b.H, attesi[i].height, kCm) << i;
+        }
+        EXPECT_EQ(testi[i].strTemp, attesi[i].testo);
+    }
+}
+
+TEST(WorksheetLayout, WorkedExampleWithBreak) {
+    Impaginato p(QuattroRigheConInterruzione(2));
+    const mStampa& s = p.stampa;
+    EXPECT_EQ(s.BreakRow(), 2);
+    EXPECT_EQ(s.Rows(), 4);
+    EXPECT_EQ(s.CurrentRow(), 4);  // the break's own Row is not a table row in this pass
+    EXPECT_DOUBLE_EQ(s.TableHeight(), 4.0);
+    EXPECT_NEAR(s.RowBottom(1, 2), 4.1994, kCm);
+    EXPECT_NEAR(s.RowBottom(2, 3), 4.1994, kCm);
+    EXPECT_NEAR(s.RowBottom(2, 4), 4.7992, kCm);
+
+    Disegnato d(QuattroRigheConInterruzione(2));
+    EXPECT_NEAR(d.log->paperHeight, 9.0, kCm);  // 7.0 inside the border
+    auto testi = d.Testi();
+    ASSERT_EQ(testi.size(), 4u);
+    const char* pagine[] = {"page 1", "page 1", "page 2", "page 2"};
+    const double fondi[] = {3.5997, 4.1994, 4.1994, 4.7992};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(testi[i].where, pagine[i]) << i;
+        EXPECT_NEAR(testi[i].Y, -fondi[i], kCm) << i;
+    }
+    EXPECT_EQ(d.log->pages, 2);
+}
+
+TEST(WorksheetLayout, BreakAfterRowOneIsTheWholeTablePlusTheBandRounded) {
+    Impaginato p(QuattroRigheConInterruzione(1));
+    // First part 0 (no rows before the break); second part 3 + 2.3989 rounded.
+    EXPECT_DOUBLE_EQ(p.stampa.TableHeight(), 5.0);
+}
+
+TEST(WorksheetLayout, ColumnsAndRowsAndTheirDefaults) {
+    const std::string tabella =
+        "<Table ss:ExpandedColumnCount=\"8\" ss:ExpandedRowCount=\"4\">"
+        "<Column ss:Width=\"100\"/>"       // 1: fits itself, keeps 64 pt
+        "<Column ss:AutoFitWidth=\"0\"/>"  // 2: 64 pt
+        "<Column ss:Index=\"4\" ss:AutoFitWidth=\"0\" ss:Width=\"30\" ss:Span=\"2\"/>"  // 4-6
+        "<Column ss:AutoFitWidth=\"0\" ss:Width=\"45\"/>"                               // 5, not 7
+        "<Row ss:Height=\"40\"/>"        // fits itself: 17 pt
+        "<Row ss:AutoFitHeight=\"0\"/>"  // 17 pt
+        "<Row ss:AutoFitHeight=\"0\" ss:Height=\"12.75\"/>"
+        "<Row ss:AutoFitHeight=\"0\" ss:Height=\"30\" ss:Index=\"9\"/>"  // Index ignored
+        "</Table>";
+    Impaginato p(Cartella(tabella));
+    const mStampa& s = p.stampa;
+    const double atteseL[] = {64, 64, 64, 30, 45, 30, 64, 64};
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_DOUBLE_EQ(s.ColumnWidth(c), PointsToCm(atteseL[c - 1])) << c;
+    EXPECT_EQ(s.ColumnCounter(), 5);
+    EXPECT_DOUBLE_EQ(s.RowHeight(1), PointsToCm(17));
+    EXPECT_DOUBLE_EQ(s.RowHeight(2), PointsToCm(17));
+    EXPECT_NEAR(s.RowHeight(3), 0.4498, kCm);
+    EXPECT_DOUBLE_EQ(s.RowHeight(4), PointsToCm(30));
+}
+
+TEST(WorksheetLayout, CellColumnsFollowMergesAndIndex) {
+    Impaginato p(
+        Cartella("<Table ss:ExpandedColumnCount=\"9\" ss:ExpandedRowCount=\"2\">"
+                 "<Row><Cell ss:MergeAcross=\"2\"/><Cell/></Row>"
+                 "<Row><Cell ss:MergeAcross=\"2\"/><Cell ss:Index=\"7\"/><Cell/></Row>"
+                 "</Table>"));
+    // Row 2 ends in column 8: the cell after the merge would be 4, ss:Index makes it 7.
+    EXPECT_EQ(p.stampa.CurrentColumn(), 8);
+
+    Impaginato q(
+        Cartella("<Table ss:ExpandedColumnCount=\"9\" ss:ExpandedRowCount=\"1\">"
+                 "<Row><Cell ss:MergeAcross=\"2\"/><Cell ss:MergeDown=\"0\"/></Row>"
+                 "</Table>"));
+    EXPECT_EQ(q.stampa.CurrentColumn(), 4);
+}
+
+TEST(WorksheetLayout, StylesAreReadIntoTheirSlots) {
+    const std::string stili =
+        "<Styles><Style ss:ID=\"s21\" ss:Name=\"Titolo\">"
+        "<Alignment ss:Horizontal=\"Center\" ss:Vertical=\"Top\" ss:FontName=\"Courier New\"/>"
+        "<Borders><Border ss:Position=\"Bottom\" ss:LineStyle=\"Continuous\" ss:Weight=\"2\" "
+        "ss:Color=\"#FF0000\"/><Border ss:Position=\"Top\" ss:LineStyle=\"Continuous\"/>"
+        "<Border ss:Position=\"Diagonal\" ss:LineStyle=\"Continuous\" ss:Weight=\"3\"/></Borders>"
+        "<Font ss:FontName=\"Times New Roman\" x:Family=\"Roman\" ss:Size=\"11.5\" ss:Bold=\"1\" "
+        "ss:Color=\"#0000FF\"/><Interior ss:Color=\"#FFFF00\" ss:Pattern=\"Solid\"/></Style>"
+        "<Style ss:ID=\"s22\"/></Styles>";
+    Impaginato p(Cartella("<Table/>", "", stili));
+    const auto& st = p.stampa.Styles();
+    ASSERT_EQ(st.size(), 3u);
+    const CellStyle& s = st[1];
+    EXPECT_EQ(s.ID, "s21");
+    EXPECT_EQ(s.Name, "Titolo");
+    EXPECT_EQ(s.Horizontal, "Center");
+    EXPECT_EQ(s.Vertical, "Top");
+    EXPECT_EQ(s.Bottom.LineStyle, "Continuous");
+    EXPECT_EQ(s.Bottom.Weight, 2);
+    EXPECT_EQ(s.Bottom.Color, 255);
+    // A top border without a weight has weight 0; a position that is no side changes none.
+    EXPECT_EQ(s.Top.LineStyle, "Continuous");
+    EXPECT_EQ(s.Top.Weight, 0);
+    EXPECT_EQ(s.Left.LineStyle, "");
+    EXPECT_EQ(s.Right.Weight, 0);
+    // The later Font element names the typeface; the number is rounded halves to even.
+    EXPECT_EQ(s.FontName, "Times New Roman");
+    EXPECT_EQ(s.Family, "Roman");
+    EXPECT_EQ(s.Size, 12);
+    EXPECT_EQ(s.Bold, 1);
+    EXPECT_EQ(s.FontColor, 65536 * 255);
+    EXPECT_EQ(s.InteriorColor, 65535);
+    EXPECT_EQ(s.Pattern, "Solid");
+    // A new style: Arial, no fill.
+    EXPECT_EQ(st[2].ID, "s22");
+    EXPECT_EQ(st[2].FontName, "Arial");
+    EXPECT_EQ(st[2].Family, "Swiss");
+    EXPECT_EQ(st[2].InteriorColor, -1);
+}
+
+TEST(WorksheetLayout, CellStyleIdIsMatchedExactly) {
+    const std::string stili =
+        "<Styles><Style ss:ID=\"s21\"><Font ss:Size=\"14\"/></Style>"
+        "<Style ss:ID=\"s22\"><Font ss:Size=\"8\"/></Style></Styles>";
+    Impaginato p(
+        Cartella("<Table ss:ExpandedColumnCount=\"3\" ss:ExpandedRowCount=\"1\"><Row>"
+                 "<Cell ss:StyleID=\"s21\"/><Cell ss:StyleID=\"S22\"/><Cell/></Row></Table>",
+                 "", stili));
+    // S22 names no style and the last cell names none: both keep s21.
+    EXPECT_EQ(p.stampa.Styles()[0].ID, "s21");
+    EXPECT_EQ(p.stampa.Styles()[0].Size, 14);
+}
+
+TEST(WorksheetLayout, TitleAndAuthorComeFromTheDocumentOnly) {
+    Impaginato con(
+        Cartella("<DocumentProperties><Title>Statistiche &amp; dati</Title>"
+                 "<Author>Sede</Author></DocumentProperties><Table/>"));
+    EXPECT_EQ(con.stampa.Title(), "Statistiche & dati");
+    EXPECT_EQ(con.stampa.Author(), "Sede");
+    Impaginato senza(Cartella("<Table/>"));
+    EXPECT_EQ(senza.stampa.Title(), "");
+    EXPECT_EQ(senza.stampa.Author(), "");
+}
+
+TEST(WorksheetLayout, SecondTableStartsAfresh) {
+    Impaginato p(
+        Cartella("<Table ss:ExpandedColumnCount=\"1\" ss:ExpandedRowCount=\"1\">"
+                 "<Column ss:AutoFitWidth=\"0\" ss:Width=\"10\"/><Row/></Table>",
+                 "<Worksheet><Table ss:ExpandedColumnCount=\"1\" ss:ExpandedRowCount=\"2\">"
+                 "<Column ss:AutoFitWidth=\"0\" ss:Width=\"20\"/><Row/></Table></Worksheet>"));
+    EXPECT_EQ(p.stampa.Rows(), 2);
+    EXPECT_DOUBLE_EQ(p.stampa.ColumnWidth(1), PointsToCm(20));
+    EXPECT_EQ(p.stampa.CurrentRow(), 1);
+}
+
+TEST(WorksheetLayout, WithoutACountThereIsNoGrid) {
+    Impaginato p(
+        Cartella("<Table ss:ExpandedColumnCount=\"0\" ss:ExpandedRowCount=\"3\"><Row/></Table>"));
+    EXPECT_EQ(p.stampa.TableWidth(), 0);
+    EXPECT_EQ(p.stampa.TableHeight(), 0);
+    EXPECT_EQ(p.stampa.CellLeft(3), 0);
+    EXPECT_EQ(p.stampa.RowBottom(1, 2), 0);
+}
+
+TEST(WorksheetLayout, TemplatesBeyondTheirTableEndThePrint) {
+    struct Caso {
+        const char* nome;
+        std::string testo;
+    };
+    const std::string t11 = "<Table ss:ExpandedColumnCount=\"1\" ss:ExpandedRowCount=\"1\">";
+    const Caso casi[] = {
+        {"RowHeightBeyondRows",
+         Cartella(t11 + "<Row/><Row ss:AutoFitHeight=\"0\" ss:Height=\"20\"/></Table>")},
+        {"ColumnIndexBeyondColumns",
+         Cartella(t11 + "<Column ss:Index=\"2\" ss:AutoFitWidth=\"0\" ss:Width=\"20\"/></Table>")},
+        {"ColumnSpanBeyondColumns",
+         Cartella(t11 + "<Column ss:AutoFitWidth=\"0\" ss:Width=\"20\" ss:Span=\"1\"/></Table>")},
+        {"NonNumericWidth",
+         Cartella(t11 + "<Column ss:AutoFitWidth=\"0\" ss:Width=\"dieci\"/></Table>")},
+        {"NonNumericCount", Cartella("<Table ss:ExpandedColumnCount=\"due\"/>")},
+        {"HugeTable", Cartella("<Table ss:ExpandedColumnCount=\"2000000000\" "
+                               "ss:ExpandedRowCount=\"2000000000\"/>")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        XMLDOC doc;
+        doc.loadXML(c.testo);
+        mStampa s;
+        EXPECT_THROW(s.WalkDocument(doc, 1), PrintError);
+    }
+}

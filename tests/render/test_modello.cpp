@@ -1,0 +1,332 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/servizi.h"
+#include "render/modello.h"
+#include "render/stampa.h"
+#include "support/cartella.h"
+#include "support/fakes.h"
+#include "support/recording_writer.h"
+
+using namespace ambrix;
+using namespace ambrix::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Another program that holds files open (as a viewer holds the PDF it shows).
+class AltroProgramma {
+public:
+    explicit AltroProgramma(const std::vector<fs::path>& files) {
+        for (const auto& f : files)
+            if (!fs::exists(f)) std::ofstream(f) << "aperto";
+        int pronto[2];
+        if (::pipe(pronto) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            for (const auto& f : files) (void)::open(f.c_str(), O_RDONLY);
+            char c = 'x';
+            (void)!::write(pronto[1], &c, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char c;
+        (void)!::read(pronto[0], &c, 1);
+        ::close(pronto[0]);
+        ::close(pronto[1]);
+    }
+    ~AltroProgramma() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_;
+};
+
+void Modello(const std::string& chiave, const std::string& testo,
+             std::optional<int> anno = std::nullopt) {
+    DataBase().Connessione.Execute(
+        "INSERT INTO T_MODELLI (Modello, Anno, Testo) VALUES (?, ?, ?)",
+        {chiave, anno ? db::Value(*anno) : db::Value(), db::Blob(testo.begin(), testo.end())});
+}
+
+std::string Leggi(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Testi(const WriterLog& log) {
+    std::vector<std::string> v;
+    for (const auto& b : log.boxes)
+        if (!b.FontName.empty() && b.where != "Header") v.push_back(b.strTemp);
+    return v;
+}
+
+// A program folder with the test database, a recording writer, a scripted user and an
+// opener that only records.
+struct Stampa {
+    ProgrammaDiProva programma;
+    RecordingWriterFactory writer;
+    ScriptedInteraction utente;
+    RecordingOpener opener;
+    fs::path File(const std::string& nome) const { return programma.Path() / nome; }
+};
+
+const std::string kPiccolo =
+    "<?xml version=\"1.0\"?>\r\n<Workbook><Worksheet><Table ss:ExpandedColumnCount=\"1\" "
+    "ss:ExpandedRowCount=\"1\"><Row><Cell><Data>%VALORE%</Data></Cell></Row></Table></Worksheet>"
+    "</Workbook>";
+
+TemplatePrint Prova(std::vector<std::pair<std::string, std::string>> segnaposti = {}) {
+    return {"ProvaStampa", std::nullopt, "ProvaStampa_", std::move(segnaposti)};
+}
+
+}  // namespace
+
+TEST(ReplacePlaceholder, FirstOccurrenceOnlyWithTheValueEscaped) {
+    struct Caso {
+        const char* nome;
+        const char* testo;
+        const char* segnaposto;
+        const char* valore;
+        const char* atteso;
+        bool trovato;
+    };
+    const Caso casi[] = {
+        {"TwiceOnlyFirst", "<D>%NOME%</D><D>%NOME%</D>", "%NOME%", "Anna",
+         "<D>Anna</D><D>%NOME%</D>", true},
+        {"Missing", "<D>%COGNOME%</D>", "%NOME%", "Anna", "<D>%COGNOME%</D>", false},
+        {"EmptyValue", "<D>a%NOME%b</D>", "%NOME%", "", "<D>ab</D>", true},
+        {"CaseSensitive", "<D>%nome%</D>", "%NOME%", "Anna", "<D>%nome%</D>", false},
+        {"Markup", "<D>%NOME%</D>", "%NOME%", "Rossi & <Figli>", "<D>Rossi &amp; &lt;Figli&gt;</D>",
+         true},
+        {"NotTrimmed", "<D>%NOME%</D>", "%NOME%", "  Anna ", "<D>  Anna </D>", true},
+        {"EmptyPlaceholder", "<D>x</D>", "", "Anna", "<D>x</D>", false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::string testo = c.testo;
+        EXPECT_EQ(ReplacePlaceholder(testo, c.segnaposto, c.valore), c.trovato);
+        EXPECT_EQ(testo, c.atteso);
+    }
+}
+
+TEST(CutTemplate, FromTheDeclarationToTheLastWorkbookEnd) {
+    struct Caso {
+        const char* nome;
+        std::string testo;
+        std::optional<std::string> atteso;
+    };
+    const std::string dich = "<?xml version=\"1.0\"?>";
+    const Caso casi[] = {
+        {"Clean", dich + "<Workbook></Workbook>", dich + "<Workbook></Workbook>"},
+        {"MaterialAroundIt", "\x01\x02prefisso" + dich + "<Workbook>a</Workbook>\r\ncoda<x>",
+         dich + "<Workbook>a</Workbook>"},
+        {"LastEndTag", dich + "<Workbook></Workbook>mezzo</Workbook>fine",
+         dich + "<Workbook></Workbook>mezzo</Workbook>"},
+        {"NoDeclaration", "<Workbook></Workbook>", std::nullopt},
+        {"OtherDeclaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Workbook></Workbook>",
+         std::nullopt},
+        {"NoWorkbookEnd", dich + "<Workbook>", std::nullopt},
+        {"EndBeforeDeclaration", "</Workbook>" + dich, std::nullopt},
+        {"Empty", "", std::nullopt},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(CutTemplate(c.testo), c.atteso);
+    }
+}
+
+TEST(PrintTemplate, FillsRendersAndOpensTheFirstNumberedFile) {
+    Stampa s;
+    PrintOutcome esito = PrintTemplate(Prova({{"%COGNOME%", "Verdi"},
+                                              {"%NOME%", "Anna <& Co>"},
+                                              {"%DATA%", "01/02/2013"},
+                                              {"%ASSENTE%", "x"}}));
+    ASSERT_TRUE(esito) << (s.utente.messaggi.empty() ? "" : s.utente.messaggi[0].prompt);
+    EXPECT_EQ(esito.file, s.File("ProvaStampa_01.pdf"));
+    EXPECT_TRUE(s.utente.messaggi.empty());
+    EXPECT_EQ(s.opener.aperti, std::vector<fs::path>{s.File("ProvaStampa_01.pdf")});
+    EXPECT_EQ(Leggi(esito.file), "%PDF-1.3 begun\n%%EOF\n");
+    // Each placeholder filled where it first stands; later ones print as written.
+    EXPECT_EQ(Testi(*s.writer.log),
+              (std::vector<std::string>{"Scheda di Verdi Anna <& Co>", "Nome", "%NOME%", "Cognome",
+                                        "%COGNOME%", "Stampato il", "01/02/2013 (%DATA%)"}));
+    EXPECT_EQ(s.writer.log->title, "Scheda di prova");
+    EXPECT_EQ(s.writer.log->author, "Ufficio");
+}
+
+TEST(PrintTemplate, CertificatesAreChosenByYear) {
+    Stampa s;
+    ASSERT_TRUE(PrintTemplate({"ProvaCertificato", 2013, "ProvaCert_2013_", {{"%ANNO%", "2013"}}}));
+    EXPECT_EQ(Testi(*s.writer.log), std::vector<std::string>{"Certificato 2013"});
+    EXPECT_TRUE(fs::exists(s.File("ProvaCert_2013_01.pdf")));
+
+    PrintOutcome altro = PrintTemplate({"ProvaCertificato", 2014, "ProvaCert_2014_", {}});
+    EXPECT_EQ(altro.status, PrintOutcome::NoTemplate);
+    EXPECT_FALSE(fs::exists(s.File("ProvaCert_2014_01.pdf")));
+}
+
+TEST(PrintTemplate, FileHeldOpenIsSkippedAndOneNotOpenIsOverwritten) {
+    Stampa s;
+    std::ofstream(s.File("ProvaStampa_02.pdf")) << "vecchia stampa";
+    AltroProgramma viewer({s.File("ProvaStampa_01.pdf")});
+    PrintOutcome esito = PrintTemplate(Prova());
+    ASSERT_TRUE(esito);
+    EXPECT_EQ(esito.file, s.File("ProvaStampa_02.pdf"));
+    EXPECT_EQ(Leggi(s.File("ProvaStampa_02.pdf")), "%PDF-1.3 begun\n%%EOF\n");
+    EXPECT_EQ(Leggi(s.File("ProvaStampa_01.pdf")), "aperto");
+}
+
+TEST(PrintTemplate, AllNineFilesInUse) {
+    Stampa s;
+    std::vector<fs::path> nove;
+    for (int i = 1; i <= 9; ++i)
+        nove.push_back(s.File("ProvaStampa_0" + std::to_string(i) + ".pdf"));
+    AltroProgramma viewer(nove);
+    PrintOutcome esito = PrintTemplate(Prova());
+    EXPECT_EQ(esito.status, PrintOutcome::FilesInUse);
+    ASSERT_EQ(s.utente.messaggi.size(), 1u);
+    EXPECT_EQ(s.utente.messaggi[0].prompt, "Impossibile aprire il file PDF");
+    EXPECT_EQ(s.utente.messaggi[0].buttons, 64);
+    EXPECT_EQ(s.utente.messaggi[0].title, "Ambrix");
+    EXPECT_TRUE(s.writer.log->calls.empty());
+    EXPECT_TRUE(s.opener.aperti.empty());
+}
+
+TEST(PrintTemplate, TemplateRowsThatAreNotExactlyOne) {
+    struct Caso {
+        const char* nome;
+        int righe;
+        const char* messaggio;
+    };
+    const Caso casi[] = {
+        {"None", 0, "Modello di stampa \"ProvaVaria\" non trovato nel database."},
+        {"Two", 2, "Modello di stampa \"ProvaVaria\" presente 2 volte nel database."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Stampa s;
+        for (int i = 0; i < c.righe; ++i) Modello("ProvaVaria", kPiccolo);
+        PrintOutcome esito = PrintTemplate({"ProvaVaria", std::nullopt, "ProvaVaria_", {}});
+        EXPECT_EQ(esito.status, PrintOutcome::NoTemplate);
+        ASSERT_EQ(s.utente.messaggi.size(), 1u);
+        EXPECT_EQ(s.utente.messaggi[0].prompt, c.messaggio);
+        EXPECT_EQ(s.utente.messaggi[0].title, "Ambrix");
+        // No empty numbered file is left behind.
+        EXPECT_FALSE(fs::exists(s.File("ProvaVaria_01.pdf")));
+        EXPECT_TRUE(s.opener.aperti.empty());
+    }
+}
+
+TEST(PrintTemplate, StoredTextIsDecodedAndCutBeforeParsing) {
+    Stampa s;
+    // A byte-order mark and a wrapper before the declaration, markup after the workbook.
+    Modello("ProvaTaglio", "\xEF\xBB\xBFintestazione<x>" + kPiccolo + "\r\n<Workbook><Row>coda");
+    ASSERT_TRUE(PrintTemplate(
+        {"ProvaTaglio", std::nullopt, "ProvaTaglio_", {{"%VALORE%", "Città è € 5"}}}));
+    EXPECT_EQ(Testi(*s.writer.log), std::vector<std::string>{"Città è € 5"});
+}
+
+TEST(PrintTemplate, DamagedTemplateIsReportedAndWritesNothing) {
+    for (const std::string& testo :
+         {std::string("<Workbook></Workbook>"), std::string("<?xml version=\"1.0\"?><Workbook>"),
+          std::string("")}) {
+        SCOPED_TRACE(testo);
+        Stampa s;
+        Modello("ProvaRotto", testo);
+        PrintOutcome esito = PrintTemplate({"ProvaRotto", std::nullopt, "ProvaRotto_", {}});
+        EXPECT_EQ(esito.status, PrintOutcome::Damaged);
+        ASSERT_EQ(s.utente.messaggi.size(), 1u);
+        EXPECT_EQ(s.utente.messaggi[0].prompt,
+                  "Il modello di stampa \"ProvaRotto\" è danneggiato: non contiene un foglio di "
+                  "lavoro.");
+        EXPECT_FALSE(fs::exists(s.File("ProvaRotto_01.pdf")));
+        EXPECT_TRUE(s.writer.log->calls.empty());
+    }
+}
+
+TEST(PrintTemplate, FailedRenderingIsReportedAndLeavesNoFile) {
+    struct Caso {
+        const char* nome;
+        std::string testo;
+        std::string failAt;
+        const char* motivo;
+    };
+    const std::string righeOltre =
+        "<?xml version=\"1.0\"?><Workbook><Worksheet><Table ss:ExpandedColumnCount=\"1\" "
+        "ss:ExpandedRowCount=\"1\"><Row><Cell/></Row><Row><Cell/></Row></Table></Worksheet>"
+        "</Workbook>";
+    const Caso casi[] = {
+        {"RowBeyondTheTable", righeOltre, "", "riga 2 di 1"},
+        {"WriterFault", kPiccolo, "DrawTextBox", "errore del writer in DrawTextBox"},
+        {"NoTable", "<?xml version=\"1.0\"?><Workbook></Workbook>", "", "non contiene una tabella"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Stampa s;
+        s.writer.log->failAt = c.failAt;
+        // An older print under the first number, not open anywhere.
+        std::ofstream(s.File("ProvaGuasto_01.pdf")) << "vecchia stampa";
+        Modello("ProvaGuasto", c.testo);
+        PrintOutcome esito = PrintTemplate({"ProvaGuasto", std::nullopt, "ProvaGuasto_", {}});
+        EXPECT_EQ(esito.status, PrintOutcome::Failed);
+        ASSERT_EQ(s.utente.messaggi.size(), 1u);
+        EXPECT_EQ(s.utente.messaggi[0].prompt.rfind("Impossibile creare il file PDF.\n", 0), 0u);
+        EXPECT_NE(s.utente.messaggi[0].prompt.find(c.motivo), std::string::npos)
+            << s.utente.messaggi[0].prompt;
+        EXPECT_EQ(s.utente.messaggi[0].buttons, 16);
+        EXPECT_TRUE(s.opener.aperti.empty());
+        // A file the print had begun is removed; one it never reached is left as it was.
+        bool iniziato = !s.writer.log->file.empty();
+        EXPECT_EQ(fs::exists(s.File("ProvaGuasto_01.pdf")), !iniziato);
+    }
+}
+
+TEST(PrintTemplate, WithoutAWriterThePrintIsReported) {
+    ProgrammaDiProva programma;
+    ScriptedInteraction utente;
+    RecordingOpener opener;
+    SetRenderWriterFactory([] { return std::unique_ptr<RenderWriter>(); });
+    PrintOutcome esito = PrintTemplate(Prova());
+    SetRenderWriterFactory({});
+    EXPECT_EQ(esito.status, PrintOutcome::Failed);
+    ASSERT_EQ(utente.messaggi.size(), 1u);
+    EXPECT_FALSE(fs::exists(programma.Path() / "ProvaStampa_01.pdf"));
+}
+
+TEST(StartUpPDF, FolderAndFileNameDefaults) {
+    struct Caso {
+        const char* nome;
+        std::string cartella;
+        std::string file;
+        std::string atteso;  // relative to the program folder, or under "altra"
+    };
+    const Caso casi[] = {
+        {"BlankBoth", " ", "", "prova.pdf"},
+        {"TrimmedName", "", "  Nome_01.pdf ", "Nome_01.pdf"},
+        {"FolderWithTrailingSeparator", "altra/", "a.pdf", "altra/a.pdf"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ProgrammaDiProva programma;
+        RecordingWriterFactory writer;
+        RecordingOpener opener;
+        fs::create_directory(programma.Path() / "altra");
+        std::string cartella =
+            c.cartella == "altra/" ? (programma.Path() / "altra/").string() : c.cartella;
+        fs::path scritto = StartUpPDF(kPiccolo, cartella, c.file);
+        EXPECT_EQ(scritto.lexically_normal(), (programma.Path() / c.atteso).lexically_normal());
+        EXPECT_EQ(scritto.string().find("//"), std::string::npos);
+        EXPECT_TRUE(fs::exists(scritto));
+        EXPECT_EQ(opener.aperti, std::vector<fs::path>{scritto});
+    }
+}
