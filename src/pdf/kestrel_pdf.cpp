@@ -1,0 +1,914 @@
+#include "pdf/kestrel_pdf.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <random>
+
+#include "app/servizi.h"
+#include "pdf/bmp_reader.h"
+#include "pdf/pdf_encoding.h"
+
+namespace ambrix {
+
+namespace fs = std::filesystem;
+using pdf::EscapeText;
+using pdf::FormatNum;
+
+namespace {
+
+constexpr const char* kCR = "\r";
+constexpr const char* kCRLF = "\r\n";
+// Object numbers are 16-bit in the file's own bookkeeping.
+constexpr int kHighestObjectNumber = 32767;
+
+std::string Num(long long value) {
+    return std::to_string(value);
+}
+
+std::string TwoDigits(int value) {
+    std::string s = std::to_string(value);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+// The "D:" date of the information dictionary, with the real offset of local time.
+std::string PdfDate(const PdfDateTime& t) {
+    std::string out = std::to_string(t.Year);
+    out.insert(0, std::string(out.size() < 4 ? 4 - out.size() : 0, '0'));
+    out += TwoDigits(t.Month) + TwoDigits(t.Day) + TwoDigits(t.Hour) + TwoDigits(t.Minute) +
+           TwoDigits(t.Second);
+    int offset = t.UtcOffsetMinutes;
+    out += offset < 0 ? '-' : '+';
+    offset = std::abs(offset);
+    return out + TwoDigits(offset / 60) + "'" + TwoDigits(offset % 60) + "'";
+}
+
+std::string WithoutBlanks(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c != ' ') out += c;
+    }
+    return out;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The text of a text box as lines of words: a line break (CR LF, LF or CR) always starts a
+// new line; line breaks at the end start none.
+std::vector<std::string> Paragraphs(std::string_view text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+    std::vector<std::string> out(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out.emplace_back();
+        } else {
+            out.back() += c;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> Words(const std::string& paragraph) {
+    std::vector<std::string> out(1);
+    for (char c : paragraph) {
+        if (c == ' ') {
+            out.emplace_back();
+        } else {
+            out.back() += c;
+        }
+    }
+    return out;
+}
+
+// The radian factor of the angles, in single precision.
+const float kDegrees = static_cast<float>(3.141592 / 180.0);
+
+}  // namespace
+
+PdfDateTime PdfLocalNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    PdfDateTime t;
+    t.Year = local.tm_year + 1900;
+    t.Month = local.tm_mon + 1;
+    t.Day = local.tm_mday;
+    t.Hour = local.tm_hour;
+    t.Minute = local.tm_min;
+    t.Second = local.tm_sec;
+    t.UtcOffsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
+    return t;
+}
+
+clsKestrelPDF::clsKestrelPDF() = default;
+clsKestrelPDF::~clsKestrelPDF() = default;
+
+// ---- Properties and units -------------------------------------------------------------
+
+void clsKestrelPDF::PaperSize(int value) {
+    paperSize_ = value;
+    static constexpr float kSizes[4][2] = {{595.2f, 842}, {842, 1190.5f}, {612, 792}, {612, 864}};
+    if (value >= 0 && value <= 3) {
+        paperWidth_ = kSizes[value][0];
+        paperHeight_ = kSizes[value][1];
+    }
+}
+
+void clsKestrelPDF::PaperWidth(float value) {
+    if (paperSize_ == 255) {
+        paperWidth_ = ToPoints(value + 2 * Border());
+    } else {
+        paperSize_ = 255;
+        paperWidth_ = ToPoints(value);
+    }
+}
+
+void clsKestrelPDF::PaperHeight(float value) {
+    if (paperSize_ == 255) {
+        paperHeight_ = ToPoints(value + 2 * Border());
+    } else {
+        paperSize_ = 255;
+        paperHeight_ = ToPoints(value);
+    }
+}
+
+float clsKestrelPDF::ToPoints(float value) const {
+    switch (scaleMode_) {
+        case 0:
+            return value;
+        case 1:
+            return value * 72;
+        case 2:
+            return static_cast<float>(static_cast<double>(value) * 72 / 25.4);
+        case 3:
+            return static_cast<float>(static_cast<double>(value) * 72 / 2.54);
+        default:
+            return 0;
+    }
+}
+
+float clsKestrelPDF::FromPoints(float value) const {
+    switch (scaleMode_) {
+        case 0:
+            return value;
+        case 1:
+            return value / 72;
+        case 2:
+            return static_cast<float>(static_cast<double>(value) / 72 * 25.4);
+        case 3:
+            return static_cast<float>(static_cast<double>(value) / 72 * 2.54);
+        default:
+            return 0;
+    }
+}
+
+std::string clsKestrelPDF::Point(float X, float Y) const {
+    return FormatNum(ToPoints(X)) + " " + FormatNum(ToPoints(Y));
+}
+
+// ---- Pieces of output -----------------------------------------------------------------
+
+void clsKestrelPDF::RequireFile() const {
+    if (!file_.is_open()) throw PdfError("Il file PDF non è aperto");
+}
+
+void clsKestrelPDF::RequireStream() const {
+    RequireFile();
+    if (!streamOpen_) throw PdfError("Nessuna pagina né oggetto del PDF è aperto");
+}
+
+void clsKestrelPDF::RequireNoStream() const {
+    RequireFile();
+    if (streamOpen_) throw PdfError("Una pagina o un oggetto del PDF è ancora aperto");
+}
+
+// Numbers for `count` new objects, checked before the first of them is written so that an
+// object is never left half written.
+void clsKestrelPDF::ReserveObjects(int count) const {
+    if (highestObject_ + count > kHighestObjectNumber) {
+        throw PdfError("Troppi oggetti nel file PDF");
+    }
+}
+
+int clsKestrelPDF::WriteObject(std::string_view text, int number, bool closing) {
+    RequireFile();
+    const bool blankText = text.find_first_not_of(' ') == std::string_view::npos;
+    std::string out;
+    if (number != -1) {
+        if (number == 0) number = highestObject_ + 1;
+        if (number < 0 || number > kHighestObjectNumber) {
+            throw PdfError("Troppi oggetti nel file PDF");
+        }
+        highestObject_ = std::max(highestObject_, number);
+        if (xref_.size() <= static_cast<std::size_t>(number)) xref_.resize(number + 1u);
+        std::string position = Num(static_cast<long long>(offset_));
+        xref_[static_cast<std::size_t>(number)] =
+            std::string(10 - std::min<std::size_t>(position.size(), 10), '0') + position +
+            " 00000 n";
+        out = Num(number) + " 0 obj";
+        if (!blankText) {
+            out += kCRLF;
+            out += text;
+        }
+    } else {
+        out = text;
+    }
+    if (closing) out += std::string(kCRLF) + "endobj";
+    if (out.find_first_not_of(' ') != std::string::npos) {
+        out += kCRLF;
+        file_.write(out.data(), static_cast<std::streamsize>(out.size()));
+        if (!file_) throw PdfError("Errore di scrittura del file PDF " + path_.string());
+        offset_ += out.size();
+    }
+    return number;
+}
+
+// ---- Document -------------------------------------------------------------------------
+
+fs::path clsKestrelPDF::GeneratedFileName() const {
+    PdfDateTime t = clock_();
+    std::random_device random;
+    int digit = static_cast<int>(random() % 10);
+    std::string decimal = std::to_string(t.Day) + TwoDigits(t.Hour) + TwoDigits(t.Minute) +
+                          TwoDigits(t.Second) + std::to_string(digit);
+    unsigned long long value = std::stoull(decimal);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string hex;
+    do {
+        hex.insert(hex.begin(), kHex[value % 16]);
+        value /= 16;
+    } while (value != 0);
+    return CartellaProgramma() / ("~" + hex + ".pdf");
+}
+
+void clsKestrelPDF::InitPDFFile(fs::path& strFileName) {
+    if (strFileName.empty()) strFileName = GeneratedFileName();
+    OpenFile(strFileName);
+}
+
+void clsKestrelPDF::InitPDFFile(std::string& strFileName) {
+    fs::path path(strFileName);
+    InitPDFFile(path);
+    strFileName = path.string();
+}
+
+void clsKestrelPDF::InitPDFFile(const fs::path& strFileName) {
+    fs::path path = strFileName;
+    InitPDFFile(path);
+}
+
+void clsKestrelPDF::OpenFile(const fs::path& path) {
+    if (file_.is_open()) file_.close();
+    // A writer serves one document: whatever an earlier one registered is dropped, so that
+    // nothing of it is referred to from the new file.
+    offset_ = 0;
+    highestObject_ = 0;
+    xref_.clear();
+    streamOpen_ = false;
+    pages_ = 0;
+    pageList_.clear();
+    fontList_.clear();
+    imageList_.clear();
+    formList_.clear();
+    forms_.clear();
+    fonts_.clear();
+    wordSpacing_ = charSpacing_ = horizontalScaling_ = 0;
+
+    errno = 0;
+    file_.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
+    if (!file_.is_open()) {
+        std::string reason = errno != 0 ? std::strerror(errno) : "errore sconosciuto";
+        throw PdfError("Impossibile creare il file PDF " + path.string() + ": " + reason);
+    }
+    file_.clear();
+    path_ = path;
+
+    WriteObject("%PDF-1.3", -1, false);
+    std::string info = std::string("<<") + kCR + "/Title " + pdf::PdfTextString(title_) + kCR +
+                       "/Author " + pdf::PdfTextString(author_) + kCR + "/Creator " +
+                       pdf::PdfTextString(application_) + kCR + "/Producer " +
+                       pdf::PdfTextString(producer_) + kCR +
+                       "/CreationDate (D:" + PdfDate(clock_()) + ")" + kCR + ">>";
+    WriteObject(info, 1, true);
+    std::string catalog = std::string("<<") + kCR + "/Type /Catalog" + kCR + "/Pages 3 0 R" + kCR +
+                          "/PageLayout /OneColumn" + kCR + "/PageMode /UseNone" + kCR +
+                          "/Lang (it) " + kCR + "/ViewerPreferences << /HideToolbar false " +
+                          "/DisplayDocTitle true " + "/HideWindowUI false >>" + kCR + ">>";
+    WriteObject(catalog, 2, true);
+    highestObject_ = 4;
+}
+
+void clsKestrelPDF::ClosePDFFile() {
+    RequireNoStream();
+    std::string resources = std::string("<<") + kCR;
+    if (!fontList_.empty()) resources += std::string("/Font <<") + kCR + fontList_ + ">>" + kCR;
+    resources += "/ProcSet [/PDF /Text";
+    if (!imageList_.empty()) resources += " /ImageB /ImageC /ImageI";
+    resources += std::string(" ]") + kCR;
+    if (!imageList_.empty() || !formList_.empty()) {
+        resources += std::string("/XObject <<") + kCR + imageList_ + kCR + formList_ + ">>" + kCR;
+    }
+    resources += ">>";
+    WriteObject(resources, 4, true);
+
+    std::string box = FormatNum(margin_) + " " + FormatNum(margin_) + " " +
+                      FormatNum(paperWidth_ - margin_) + " " + FormatNum(paperHeight_ - margin_);
+    std::string tree = std::string("<<") + kCR + "/Type /Pages" + kCR + "/Count " + Num(pages_) +
+                       kCR + "/MediaBox [0 0 " + FormatNum(paperWidth_) + " " +
+                       FormatNum(paperHeight_) + "]" + kCR + "/CropBox [" + box + "]" + kCR +
+                       (orientation_ == 1 ? "/Rotate 90" : "") + kCR + "/Kids [" + pageList_ +
+                       " ]" + kCR + "/Resources 4 0 R" + kCR + ">>";
+    WriteObject(tree, 3, true);
+
+    const std::uint64_t xrefOffset = offset_;
+    WriteObject("xref", -1, false);
+    WriteObject("0 " + Num(highestObject_ + 1), -1, false);
+    WriteObject("0000000000 65535 f", -1, false);
+    for (int i = 1; i <= highestObject_; ++i) {
+        const std::string& entry = static_cast<std::size_t>(i) < xref_.size()
+                                       ? xref_[static_cast<std::size_t>(i)]
+                                       : std::string();
+        WriteObject(entry.empty() ? "0000000000 00000 f" : entry, -1, false);
+    }
+    WriteObject(std::string("trailer") + kCR + "<<" + kCR + "/Size " + Num(highestObject_ + 1) +
+                    kCR + "/Info 1 0 R" + kCR + "/Root 2 0 R" + kCR + ">>",
+                -1, false);
+    WriteObject(std::string("startxref") + kCR + Num(static_cast<long long>(xrefOffset)), -1,
+                false);
+    WriteObject(std::string("%%EOF") + kCR, -1, false);
+    file_.close();
+    if (file_.fail()) throw PdfError("Errore di scrittura del file PDF " + path_.string());
+}
+
+// ---- Pages and form objects -----------------------------------------------------------
+
+int clsKestrelPDF::BeginPage() {
+    RequireNoStream();
+    ReserveObjects(3);
+    ++pages_;
+    int page = WriteObject("", 0, false);
+    WriteObject(std::string("<<") + kCR + "/Type /Page" + kCR + "/Parent 3 0 R" + kCR +
+                    "/Contents " + Num(page + 1) + " 0 R" + kCR + ">>",
+                -1, true);
+    pageList_ += Num(page) + " 0 R ";
+    WriteObject("", 0, false);
+    WriteObject("<< /Length " + Num(page + 2) + " 0 R >>" + kCR + "stream", -1, false);
+    streamStart_ = offset_;
+    streamOpen_ = true;
+    DrawPageObjects();
+    wordSpacing_ = 0;
+    charSpacing_ = 0;
+    horizontalScaling_ = 100;
+    return pages_;
+}
+
+void clsKestrelPDF::EndStream() {
+    RequireStream();
+    const std::uint64_t length = offset_ - streamStart_;
+    streamOpen_ = false;
+    WriteObject("endstream", -1, true);
+    WriteObject(Num(static_cast<long long>(length)), 0, true);
+}
+
+void clsKestrelPDF::EndPage() {
+    EndStream();
+}
+
+void clsKestrelPDF::EndObject() {
+    EndStream();
+}
+
+void clsKestrelPDF::StartObject(std::string_view name, int Options) {
+    RequireNoStream();
+    ReserveObjects(2);
+    int object = WriteObject("", 0, false);
+    std::string n(name);
+    WriteObject(std::string("<<") + kCR + "/Type /XObject" + kCR + "/Subtype /Form" + kCR +
+                    "/FormType 1" + kCR + "/Name /" + n + kCR + "/BBox [" + FormatNum(margin_) +
+                    " " + FormatNum(margin_) + " " + FormatNum(paperWidth_ - margin_) + " " +
+                    FormatNum(paperHeight_ - margin_) + "]" + kCR + "/Matrix [1 0 0 1 0 0]" + kCR +
+                    "/Length " + Num(object + 1) + " 0 R >>" + kCR + "stream",
+                -1, false);
+    streamStart_ = offset_;
+    streamOpen_ = true;
+    formList_ += "/" + n + " " + Num(object) + " 0 R " + kCR;
+    forms_.push_back({n, Options});
+}
+
+void clsKestrelPDF::DrawObject(std::string_view name) {
+    RequireStream();
+    WriteObject("/" + std::string(name) + " Do", -1, false);
+}
+
+void clsKestrelPDF::DrawPageObjects() {
+    const int page = pages_;
+    for (const FormEntry& form : forms_) {
+        const int o = form.Options;
+        bool draw = (o & 7) == 7 || (page % 2 == 0 && (o & 2)) ||
+                    (page % 2 == 1 && (o & 4) && !(page == 1 && (o & 8)));
+        if (draw) DrawObject(form.Name);
+    }
+}
+
+// ---- Fonts and text -------------------------------------------------------------------
+
+void clsKestrelPDF::LoadFontStandard(std::string_view name, std::string_view BaseFont,
+                                     int Options) {
+    RequireNoStream();
+    ReserveObjects(1);
+    static constexpr const char* kEnding[4] = {"", ",Bold", ",Italic", ",BoldItalic"};
+    const char* ending = Options >= 1 && Options <= 3 ? kEnding[Options] : "";
+    std::string n(name);
+    int object =
+        WriteObject("<< /Type /Font /Subtype /Type1 /Name /" + n + " /BaseFont /" +
+                        WithoutBlanks(BaseFont) + ending + " /Encoding /WinAnsiEncoding >>",
+                    0, true);
+    fontList_ += "/" + n + " " + Num(object) + " 0 R " + kCR;
+}
+
+void clsKestrelPDF::LoadFont(std::string_view name, std::string_view BaseFont, int Options) {
+    RequireNoStream();
+    std::string family = WithoutBlanks(BaseFont);
+    std::transform(family.begin(), family.end(), family.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    pdf::FontMetrics m;
+    if (family == "TIMESNEWROMAN") {
+        pdf::LoadMetricsTimesNewRoman(Options, m);
+    } else if (family == "COURIERNEW") {
+        pdf::LoadMetricsCourierNew(Options, m);
+    } else if (family == "SYMBOL") {
+        pdf::LoadMetricsSymbol(Options, m);
+    } else {
+        pdf::LoadMetricsArial(Options, m);
+    }
+    ReserveObjects(2);
+
+    std::string n(name);
+    int object = WriteObject("", 0, false);
+    WriteObject(std::string("<< /Type /Font ") + kCR + "/Subtype /TrueType" + kCR + "/Name /" + n +
+                    kCR + "/BaseFont /" + m.BaseFont + kCR + "/FirstChar " + Num(m.FirstChar) +
+                    kCR + "/LastChar " + Num(m.LastChar) + kCR + "/FontDescriptor " +
+                    Num(object + 1) + " 0 R" + kCR + "/Encoding /WinAnsiEncoding" + kCR +
+                    "/Widths [",
+                -1, false);
+    std::string line;
+    for (int code = m.FirstChar; code <= m.LastChar; ++code) {
+        line += Num(m.Widths[static_cast<std::size_t>(code)]) + " ";
+        if ((code - m.FirstChar) % 16 == 15 || code == m.LastChar) {
+            WriteObject(line, -1, false);
+            line.clear();
+        }
+    }
+    WriteObject(std::string("] >>") + kCRLF, -1, true);
+    fontList_ += "/" + n + " " + Num(object) + " 0 R " + kCR;
+    WriteObject(std::string("<<") + kCR + "/Type /FontDescriptor" + kCR + "/FontName /" +
+                    m.BaseFont + kCR + m.Descriptor + kCR + ">>",
+                0, true);
+    fonts_.push_back({n, std::move(m)});
+}
+
+const clsKestrelPDF::FontEntry* clsKestrelPDF::FindFont(std::string_view FontName) const {
+    for (const FontEntry& font : fonts_) {
+        if (SameName(font.Name, FontName)) return &font;
+    }
+    return nullptr;
+}
+
+float clsKestrelPDF::MeasurePoints(std::string_view text, std::string_view FontName,
+                                   float FontSize) const {
+    const FontEntry* font = FindFont(FontName);
+    if (font == nullptr) return 0;
+    const pdf::FontMetrics& m = font->Metrics;
+    long long sum = 0;
+    long long blanks = 0;
+    for (char c : text) {
+        auto k = static_cast<unsigned char>(c);
+        sum += k >= m.FirstChar && k <= m.LastChar ? m.Widths[k] : m.MissingWidth;
+        if (k == ' ') ++blanks;
+    }
+    float scaling = horizontalScaling_ == 0 ? 100 : horizontalScaling_;
+    float length = static_cast<float>(sum) * FontSize / 1000 +
+                   static_cast<float>(blanks) * wordSpacing_ +
+                   static_cast<float>(text.size()) * charSpacing_;
+    return length * scaling / 100;
+}
+
+float clsKestrelPDF::Measure(std::string_view text, std::string_view FontName,
+                             float FontSize) const {
+    return FromPoints(MeasurePoints(text, FontName, FontSize));
+}
+
+float clsKestrelPDF::Length(std::string_view Phrase, std::string_view FontName,
+                            float FontSize) const {
+    return Measure(pdf::Utf8ToWindows1252(Phrase), FontName, FontSize);
+}
+
+float clsKestrelPDF::Height(std::string_view, std::string_view FontName, float FontSize) const {
+    return Measure("M", FontName, FontSize);
+}
+
+void clsKestrelPDF::SetWordSpacing(float W) {
+    RequireStream();
+    WriteObject(FormatNum(W) + " Tw", -1, false);
+    wordSpacing_ = W;
+}
+
+void clsKestrelPDF::SetCharSpacing(float W) {
+    RequireStream();
+    WriteObject(FormatNum(W) + " Tc", -1, false);
+    charSpacing_ = W;
+}
+
+void clsKestrelPDF::SetTextHorizontalScaling(float W) {
+    RequireStream();
+    WriteObject(FormatNum(W) + " Tz", -1, false);
+    horizontalScaling_ = W;
+}
+
+void clsKestrelPDF::SetTextRenderingMode(float W) {
+    RequireStream();
+    // The operator takes a whole number; anything but 0, 1 or 2 is ignored.
+    if (W == 0 || W == 1 || W == 2) WriteObject(FormatNum(W) + " Tr", -1, false);
+}
+
+void clsKestrelPDF::DrawText(float X, float Y, std::string_view strTemp, std::string_view FontName,
+                             float FontSize, int Align, float Rotate) {
+    RequireStream();
+    const std::string text = pdf::Utf8ToWindows1252(strTemp);
+    float x = X;
+    if (Align == 1) {
+        x = X - Measure(text, FontName, FontSize);
+    } else if (Align == 2) {
+        x = X - Measure(text, FontName, FontSize) / 2;
+    }
+    WriteObject("BT", -1, false);
+    WriteObject("/" + std::string(FontName) + " " + FormatNum(FontSize) + " Tf", -1, false);
+    if (Rotate != 0) {
+        float a = Rotate * kDegrees;
+        float c = std::cos(a);
+        float s = std::sin(a);
+        WriteObject(FormatNum(c) + " " + FormatNum(s) + " " + FormatNum(-s) + " " + FormatNum(c) +
+                        " " + Point(x, Y) + " Tm",
+                    -1, false);
+    } else {
+        WriteObject(Point(x, Y) + " Td", -1, false);
+    }
+    WriteObject("(" + EscapeText(text) + ") Tj", -1, false);
+    WriteObject("ET", -1, false);
+}
+
+void clsKestrelPDF::DrawTextBox(float X, float Y, double H, double W, int BUp, int BDw, int BSx,
+                                int BDx, int BUpColor, int BDwColor, int BSxColor, int BDxColor,
+                                int BackColor, std::string_view strTemp, std::string_view FontName,
+                                float FontSize, int FontColor, int AlignO, int AlignV,
+                                int /*Rotate*/) {
+    RequireStream();
+    const std::string text = pdf::Utf8ToWindows1252(strTemp);
+    const auto w = static_cast<float>(W);
+    const auto h = static_cast<float>(H);
+    const auto right = static_cast<float>(X + W);
+    const auto top = static_cast<float>(Y + H);
+
+    WriteObject(std::string("q") + kCR + "1 0 0 1 " + FormatNum(border_) + " " +
+                    FormatNum(paperHeight_ - border_) + " cm",
+                -1, false);
+    if (BackColor >= 0) {
+        SetColorFill(BackColor);
+        Rectangle(X, Y, w, h, 4, 0);
+    }
+    auto side = [&](int width, int colour, float x1, float y1, float x2, float y2) {
+        if (width <= 0) return;
+        SetColorStroke(colour);
+        SetLineWidth(static_cast<float>(width) / 50);
+        MoveTo(x1, y1);
+        LineTo(x2, y2, 1);
+    };
+    side(BUp, BUpColor, X, top, right, top);
+    side(BDx, BDxColor, right, top, right, Y);
+    side(BDw, BDwColor, right, Y, X, Y);
+    side(BSx, BSxColor, X, Y, X, top);
+
+    // Blank text, and a box with no width to wrap in, get no text at all.
+    const bool blank = text.find_first_not_of(" \r\n") == std::string::npos;
+    if (blank || !(W > 0)) {
+        WriteObject("Q", -1, false);
+        return;
+    }
+    SetColorFill(FontColor);
+
+    // Words go on the current line while it stays within W with a blank after it; a word
+    // that fits no line stands alone on its own line.
+    std::vector<std::string> lines;
+    for (const std::string& paragraph : Paragraphs(text)) {
+        lines.emplace_back();
+        for (const std::string& word : Words(paragraph)) {
+            std::string& current = lines.back();
+            if (!current.empty() && Measure(current + " " + word + " ", FontName, FontSize) > W) {
+                lines.emplace_back();
+            }
+            std::string& line = lines.back();
+            if (!line.empty()) line += ' ';
+            line += word;
+        }
+    }
+
+    const double n = static_cast<double>(lines.size());
+    const double hM = Measure("M", FontName, FontSize);
+    const double b = Measure(" ", FontName, FontSize);
+    auto start = [&](const std::string& line) -> double {
+        const double L = Measure(line, FontName, FontSize);
+        switch (AlignO) {
+            case 0:
+                return X + b;
+            case 1:
+                return X + W - L - b;
+            case 2:
+                return X + (W - L) / 2;
+            default:
+                return 0;
+        }
+    };
+    double baseline = 0;
+    if (AlignV == 3) {
+        baseline = Y + H - hM - hM / 3;
+    } else if (AlignV == 2) {
+        baseline = Y + H / 2 + hM * n / 2 + (hM / 3) * (n - 1) / 2 - hM;
+    } else if (AlignV == 4) {
+        baseline = Y + (hM + hM / 3) * (n - 1) + hM / 3;
+    }
+    const double step = -(hM + hM / 3);
+
+    WriteObject(
+        "BT" + std::string(kCRLF) + "/" + std::string(FontName) + " " + FormatNum(FontSize) + " Tf",
+        -1, false);
+    double previous = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        double x = start(lines[i]);
+        double dx = i == 0 ? x : (AlignO == 1 || AlignO == 2 ? x - previous : 0);
+        double dy = i == 0 ? baseline : step;
+        previous = x;
+        WriteObject(FormatNum(ToPoints(static_cast<float>(dx))) + " " +
+                        FormatNum(ToPoints(static_cast<float>(dy))) + " Td" + kCRLF + "(" +
+                        EscapeText(lines[i]) + ") Tj",
+                    -1, false);
+    }
+    WriteObject("ET", -1, false);
+    WriteObject("Q", -1, false);
+}
+
+// ---- Graphics -------------------------------------------------------------------------
+
+void clsKestrelPDF::ColorOperator(int rgb, const char* grey, const char* colour) {
+    RequireStream();
+    if (rgb <= 0 && rgb >= -255) {
+        WriteObject(FormatNum(-static_cast<double>(rgb) / 255) + grey, -1, false);
+        return;
+    }
+    const int red = rgb % 256;
+    const int green = rgb / 256 % 256;
+    const int blue = rgb / 65536 % 256;
+    if (red < 0 || green < 0 || blue < 0) {
+        throw PdfError("Colore non valido: " + Num(rgb));
+    }
+    WriteObject(FormatNum(red / 255.0) + " " + FormatNum(green / 255.0) + " " +
+                    FormatNum(blue / 255.0) + colour,
+                -1, false);
+}
+
+void clsKestrelPDF::SetColorStroke(int rgb) {
+    ColorOperator(rgb, " G", " RG");
+}
+
+void clsKestrelPDF::SetColorFill(int rgb) {
+    ColorOperator(rgb, " g", " rg");
+}
+
+void clsKestrelPDF::SetDash(float dash_on, float dash_off) {
+    RequireStream();
+    if (dash_on != 0 || dash_off != 0) {
+        WriteObject(
+            "[" + FormatNum(ToPoints(dash_on)) + " " + FormatNum(ToPoints(dash_off)) + "] 0 d", -1,
+            false);
+    } else {
+        WriteObject("[ ] 0 d", -1, false);
+    }
+}
+
+void clsKestrelPDF::SetLineWidth(float W) {
+    RequireStream();
+    WriteObject(FormatNum(ToPoints(W)) + " w", -1, false);
+}
+
+void clsKestrelPDF::SetLineCap(int W) {
+    RequireStream();
+    if (W >= 0 && W <= 2) WriteObject(Num(W) + " J", -1, false);
+}
+
+void clsKestrelPDF::SetLineJoin(int W) {
+    RequireStream();
+    if (W >= 0 && W <= 2) WriteObject(Num(W) + " j", -1, false);
+}
+
+void clsKestrelPDF::SetMiterLimit(float W) {
+    RequireStream();
+    if (W >= 1) WriteObject(FormatNum(W) + " M", -1, false);
+}
+
+void clsKestrelPDF::PaintPath(int Options) {
+    switch (Options & 7) {
+        case 1:
+            WriteObject("S", -1, false);
+            break;
+        case 2:
+            WriteObject("h", -1, false);
+            break;
+        case 3:
+            WriteObject("h", -1, false);
+            WriteObject("S", -1, false);
+            break;
+        case 4:
+        case 6:
+            WriteObject("f", -1, false);
+            break;
+        case 5:
+            WriteObject("B", -1, false);
+            break;
+        case 7:
+            WriteObject("b", -1, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void clsKestrelPDF::MoveTo(float X, float Y) {
+    RequireStream();
+    WriteObject(Point(X, Y) + " m", -1, false);
+}
+
+void clsKestrelPDF::LineTo(float X, float Y, int Options) {
+    RequireStream();
+    WriteObject(Point(X, Y) + " l", -1, false);
+    PaintPath(Options);
+}
+
+void clsKestrelPDF::Curve(float X1, float Y1, float X2, float Y2, float X3, float Y3, int Options) {
+    RequireStream();
+    WriteObject(Point(X1, Y1) + " " + Point(X2, Y2) + " " + Point(X3, Y3) + " c", -1, false);
+    PaintPath(Options);
+}
+
+void clsKestrelPDF::Rectangle(float X, float Y, float xdim, float ydim, int Options, float Ray) {
+    RequireStream();
+    WriteObject("n", -1, false);
+    if (Ray <= 0) {
+        WriteObject(
+            Point(X, Y) + " " + FormatNum(ToPoints(xdim)) + " " + FormatNum(ToPoints(ydim)) + " re",
+            -1, false);
+    } else {
+        float r = Ray;
+        if (r > xdim / 2) r = xdim / 2;
+        if (r > ydim / 2) r = ydim / 2;
+        const float k = r * 0.55f;
+        const float w = xdim, h = ydim;
+        MoveTo(X + r, Y);
+        LineTo(X + w - r, Y, 0);
+        Curve(X + w - r + k, Y, X + w, Y + r - k, X + w, Y + r, 0);
+        LineTo(X + w, Y + h - r, 0);
+        Curve(X + w, Y + h - r + k, X + w - r + k, Y + h, X + w - r, Y + h, 0);
+        LineTo(X + r, Y + h, 0);
+        Curve(X + r - k, Y + h, X, Y + h - r + k, X, Y + h - r, 0);
+        LineTo(X, Y + r, 0);
+        Curve(X, Y + r - k, X + r - k, Y, X + r, Y, 0);
+    }
+    PaintPath(Options);
+}
+
+void clsKestrelPDF::DrawCircle(float X, float Y, float Ray, int Options) {
+    RequireStream();
+    const float r = Ray;
+    const float k = Ray * 0.55f;
+    MoveTo(X, Y - r);
+    Curve(X + k, Y - r, X + r, Y - k, X + r, Y, 0);
+    Curve(X + r, Y + k, X + k, Y + r, X, Y + r, 0);
+    Curve(X - k, Y + r, X - r, Y + k, X - r, Y, 0);
+    Curve(X - r, Y - k, X - k, Y - r, X, Y - r, 0);
+    PaintPath(Options);
+}
+
+void clsKestrelPDF::Arc(float X, float Y, float Ray, float StartAngle, float EndAngle, float Ratio,
+                        bool Pie, float Rotate, int Quality, int Options) {
+    RequireStream();
+    WriteObject("n", -1, false);
+    MoveTo(X, Y);
+    const bool pie = Pie || (Options & 4) != 0;
+    const float r = Rotate * kDegrees;
+    const float cosR = std::cos(r), sinR = std::sin(r);
+    // A step of 0 would never reach the end angle: such an arc has no points.
+    bool first = true;
+    for (float a = StartAngle; Quality != 0 && (Quality > 0 ? a <= EndAngle : a >= EndAngle);
+         a += static_cast<float>(Quality)) {
+        const float A = Ray * std::cos(a * kDegrees);
+        const float C = Ratio * Ray * std::sin(a * kDegrees);
+        const float px = X + (A * cosR - C * sinR);
+        const float py = Y + (A * sinR + C * cosR);
+        if (first && !pie) MoveTo(px, py);
+        first = false;
+        LineTo(px, py, 0);
+        if (a + static_cast<float>(Quality) == a) break;  // the step is lost in a huge angle
+    }
+    if (pie) LineTo(X, Y, 0);
+    PaintPath(Options);
+}
+
+// ---- Images ---------------------------------------------------------------------------
+
+bool clsKestrelPDF::LoadImgFromBMPFile(std::string_view name, const fs::path& FileName,
+                                       int ColorSpace) {
+    RequireNoStream();
+    std::vector<std::uint8_t> samples, palette;
+    int width = 0, height = 0;
+    std::uint8_t depth = 0;
+    if (!pdf::ReadBMPFile(FileName, samples, palette, width, height, depth, ColorSpace)) {
+        return false;
+    }
+    LoadImgFromArray(name, samples, palette, width, height, depth, ColorSpace);
+    return true;
+}
+
+void clsKestrelPDF::LoadImgFromArray(std::string_view name, const std::vector<std::uint8_t>& ImgBuf,
+                                     const std::vector<std::uint8_t>& ImgColor, int ImgWidth,
+                                     int ImgHeight, std::uint8_t ImgBPP, int ColorSpace) {
+    RequireNoStream();
+    const int depth = ImgBPP;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 24) {
+        throw PdfError("Profondità dell'immagine non prevista: " + Num(depth));
+    }
+    if (ImgWidth <= 0 || ImgHeight <= 0) throw PdfError("Dimensioni dell'immagine non valide");
+    const bool grey = ColorSpace != 0;
+    const auto w = static_cast<std::uint64_t>(ImgWidth);
+    const std::uint64_t rowBytes = depth == 24 ? (grey ? w : 3 * w) : (w * depth + 7) / 8;
+    const std::uint64_t paletteBytes = depth == 24 ? 0 : (1u << depth) * (grey ? 1u : 3u);
+    if (ImgBuf.size() != rowBytes * static_cast<std::uint64_t>(ImgHeight) ||
+        (depth != 24 && ImgColor.size() != paletteBytes)) {
+        throw PdfError("I dati dell'immagine non corrispondono alle sue dimensioni");
+    }
+    ReserveObjects(depth == 24 ? 2 : 3);
+
+    auto asText = [&](const std::vector<std::uint8_t>& bytes) {
+        std::string raw(bytes.begin(), bytes.end());
+        return encodeASCII85_ ? pdf::ASCII85Encode(raw) : raw;
+    };
+    const std::string data = asText(ImgBuf);
+    const std::string cs = grey ? "DeviceGray" : "DeviceRGB";
+    const std::string n(name);
+    const int object = highestObject_ + 1;
+
+    WriteObject(std::string("<<") + kCR + "/Type /XObject" + kCR + "/Subtype /Image" + kCR +
+                    "/Name /" + n + kCR + "/Width " + Num(ImgWidth) + kCR + "/Height " +
+                    Num(ImgHeight) +
+                    (encodeASCII85_ ? std::string(kCR) + "/Filter /ASCII85Decode" : ""),
+                0, false);
+    if (depth == 24) {
+        WriteObject(std::string("/BitsPerComponent 8") + kCR + "/ColorSpace /" + cs + kCR +
+                        "/Length " + Num(object + 1) + " 0 R",
+                    -1, false);
+    } else {
+        WriteObject("/BitsPerComponent " + Num(depth) + kCR + "/ColorSpace [/Indexed /" + cs + " " +
+                        Num((1 << depth) - 1) + " " + Num(object + 2) + " 0 R]" + kCR + "/Length " +
+                        Num(object + 1) + " 0 R",
+                    -1, false);
+    }
+    WriteObject(std::string(">>") + kCR + "stream" + kCRLF + data + kCR + "endstream", -1, true);
+    imageList_ += "/" + n + " " + Num(object) + " 0 R " + kCR;
+    WriteObject(Num(static_cast<long long>(data.size())), 0, true);
+    if (depth != 24) {
+        const std::string colours = asText(ImgColor);
+        WriteObject(std::string("<<") +
+                        (encodeASCII85_ ? std::string("/Filter /ASCII85Decode") + kCR : "") +
+                        "/Length " + Num(static_cast<long long>(colours.size())) + " >>" + kCR +
+                        "stream" + kCRLF + colours + kCR + "endstream",
+                    0, true);
+    }
+}
+
+void clsKestrelPDF::DrawImg(std::string_view name, float DestX, float DestY, float ImgWidth,
+                            float ImgHeight) {
+    RequireStream();
+    WriteObject(std::string("q") + kCR + FormatNum(ToPoints(ImgWidth)) + "  0 0 " +
+                    FormatNum(-ToPoints(ImgHeight)) + " " + Point(DestX, DestY) + " cm" + kCR +
+                    "/" + std::string(name) + " Do" + kCR + "Q",
+                -1, false);
+}
+
+}  // namespace ambrix

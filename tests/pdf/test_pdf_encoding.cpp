@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <locale>
+
+#include "pdf/pdf_encoding.h"
+
+using namespace ambrix::pdf;
+
+TEST(FormatNum, WritesPlainDecimalsRoundedToEven) {
+    struct Case {
+        const char* name;
+        std::string actual;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"A4 width", FormatNum(595.2f), "595.2"},
+        {"whole value", FormatNum(842.0f), "842"},
+        {"a centimetre in points", FormatNum(28.3464567f), "28.346"},
+        {"minus one half", FormatNum(-0.5f), "-0.5"},
+        {"below the third decimal", FormatNum(0.0004f), "0"},
+        {"no minus zero", FormatNum(-0.0004f), "0"},
+        {"tie to even, down", FormatNum(0.0005f), "0"},
+        {"tie to even, up", FormatNum(0.0015f), "0.002"},
+        {"decimal tie of a double", FormatNum(2.0035), "2.004"},
+        {"decimal tie of a double, even", FormatNum(2.0025), "2.002"},
+        {"carry into the whole part", FormatNum(999.9996f), "1000"},
+        {"seven significant digits", FormatNum(1234567.8f), "1234568"},
+        {"fifteen significant digits", FormatNum(1234567.875), "1234567.875"},
+        {"line pitch", FormatNum(-11.1066666f), "-11.107"},
+        {"colour component", FormatNum(128 / 255.0), "0.502"},
+        {"no thousands separator", FormatNum(12345.25f), "12345.25"},
+        {"tiny", FormatNum(1e-7f), "0"},
+        {"two decimals", FormatNum(0.125, 2), "0.12"},
+        {"no decimals", FormatNum(2.5, 0), "2"},
+        {"not a number", FormatNum(std::numeric_limits<double>::quiet_NaN()), "0"},
+        {"infinite", FormatNum(std::numeric_limits<float>::infinity()), "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
+}
+
+namespace {
+
+struct CommaDecimals : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+}  // namespace
+
+TEST(FormatNum, IgnoresTheLocale) {
+    // Whatever locale the application has switched to (Qt sets the C locale to the user's),
+    // the file keeps its decimal point. The C locale with a decimal comma is tried where the
+    // machine has one; the C++ global locale always.
+    std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+    for (const char* name : {"it_IT.UTF-8", "it_IT.utf8", "de_DE.UTF-8", "de_DE.utf8"}) {
+        if (std::setlocale(LC_ALL, name)) break;
+    }
+    EXPECT_EQ(FormatNum(595.2f), "595.2");
+    EXPECT_EQ(FormatNum(-0.5), "-0.5");
+    EXPECT_EQ(FormatNum(12345.25f), "12345.25");
+    std::setlocale(LC_ALL, "C");
+    std::locale::global(previous);
+}
+
+TEST(EscapeText, EscapesBackslashesAndParenthesesOnly) {
+    EXPECT_EQ(EscapeText("a(b)c\\d"), "a\\(b\\)c\\\\d");
+    EXPECT_EQ(EscapeText("\\("), "\\\\\\(");
+    EXPECT_EQ(EscapeText("riga\rdue \x80\xE9"), "riga\rdue \x80\xE9");
+    EXPECT_EQ(EscapeText(""), "");
+}
+
+TEST(ASCII85Encode, EncodesGroupsOfFour) {
+    struct Case {
+        std::string bytes;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {std::string(4, '\0'), "z~>"},
+        {std::string(8, '\0'), "zz~>"},
+        {std::string(1, '\0'), "!!~>"},
+        {std::string("\0\0\0\1", 4), "!!!!\"~>"},
+        {"Man ", "9jqo^~>"},
+        {"Man is", "9jqo^Bla~>"},
+        {std::string("\xFF\xFF\xFF\xFF", 4), "s8W-!~>"},
+        {std::string("\0\0\0\0\0", 5), "z!!~>"},  // a short last group is never "z"
+        {"", "~>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ASCII85Encode(c.bytes), c.expected) << c.expected;
+    EXPECT_EQ(ASCII85Encode(std::vector<std::uint8_t>{0, 0, 0, 1}), "!!!!\"~>");
+}
+
+TEST(Utf8ToWindows1252, ConvertsAtTheWritersBoundary) {
+    struct Case {
+        const char* utf8;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Rossi Mario", "Rossi Mario"},
+        {"€ 1.234,56", "\x80 1.234,56"},
+        {"àèéìòù ÀÉ", "\xE0\xE8\xE9\xEC\xF2\xF9 \xC0\xC9"},
+        {"Œuvre “sì” – …", "\x8Cuvre \x93s\xEC\x94 \x96 \x85"},
+        {"ÿŸ", "\xFF\x9F"},
+        {"\u00A0\u00AD", "\xA0\xAD"},
+        {"\u0081\u009D", "\x81\x9D"},  // bytes the code page leaves free
+        {"\u0085", "?"},               // a C1 control whose byte is the ellipsis
+        {"中文 ✓", "?? ?"},
+        {"\xC3", "?"},
+        {"\xC3(", "?("},
+        {"\xC0\xAF", "??"},         // overlong
+        {"\xED\xA0\x80", "???"},    // a surrogate
+        {"\xF0\x9D\x84\x9E", "?"},  // beyond the basic plane
+        {"riga\r\nriga\ttab", "riga\r\nriga\ttab"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.expected) << c.utf8;
+}
+
+TEST(Windows1252ToUtf8, IsTheInverseOnEveryByte) {
+    for (int code = 1; code < 256; ++code) {
+        std::string byte(1, static_cast<char>(code));
+        EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8(byte)), byte) << code;
+    }
+    EXPECT_EQ(Windows1252ToUtf8("\x80"), "€");
+}
+
+TEST(PdfTextString, PlainAsciiLiteralOtherwiseUtf16) {
+    EXPECT_EQ(PdfTextString("Titolo"), "(Titolo)");
+    EXPECT_EQ(PdfTextString("a(b)\\"), "(a\\(b\\)\\\\)");
+    EXPECT_EQ(PdfTextString(""), "()");
+    EXPECT_EQ(PdfTextString("€ 5"), "<FEFF20AC00200035>");
+    EXPECT_EQ(PdfTextString("Sì"), "<FEFF005300EC>");
+    EXPECT_EQ(PdfTextString("\xF0\x9D\x84\x9E"), "<FEFFD834DD1E>");
+    EXPECT_EQ(PdfTextString("a\rb"), "<FEFF0061000D0062>");
+    EXPECT_EQ(PdfTextString("\xC3"), "<FEFFFFFD>");
+}
