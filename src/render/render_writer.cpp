@@ -1,12 +1,14 @@
 #include "render/render_writer.h"
 
+#include "pdf/kestrel_pdf.h"
+
 namespace ambrix {
 
 namespace {
 
 // The program's own PDF writer for every print.
 std::unique_ptr<RenderWriter> ProgramWriter() {
-    return nullptr;
+    return std::make_unique<KestrelAdapter<clsKestrelPDF>>();
 }
 
 RenderWriterFactory& Factory() {
