@@ -1,5 +1,6 @@
 #include "app/frm_getvalue.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -105,7 +106,8 @@ std::optional<double> FrmGetValue::LeggiLimite(std::string testo) {
 std::optional<double> FrmGetValue::Chiedi(const std::string& prompt, const std::string& title,
                                           std::optional<double> minimo,
                                           std::optional<double> massimo) {
-    FrmGetValue box(QString::fromStdString(prompt), QString::fromStdString(title), minimo, massimo);
+    FrmGetValue box(QString::fromStdString(prompt), QString::fromStdString(title), minimo, massimo,
+                    QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     return box.Confermato();

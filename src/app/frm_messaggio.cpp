@@ -1,5 +1,6 @@
 #include "app/frm_messaggio.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -92,7 +93,9 @@ void FrmMessaggio::showEvent(QShowEvent* evento) {
 }
 
 int FrmMessaggio::StartUp(const std::string& prompt, int buttons, const std::string& title) {
-    FrmMessaggio box(QString::fromStdString(prompt), buttons, QString::fromStdString(title));
+    // Over the window in front: no task-bar entry of its own.
+    FrmMessaggio box(QString::fromStdString(prompt), buttons, QString::fromStdString(title),
+                     QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     return box.Risultato();

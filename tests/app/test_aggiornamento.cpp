@@ -456,7 +456,7 @@ TEST_F(Aggiornamento, FailuresLeaveTheUpgradeFileAsItWas) {
     }
 }
 
-// ---------------------------------------------------------------- the start-up's part
+// ---------------------------------------------------------------- at start
 
 class AvvioAggiornamento : public Aggiornamento {
 protected:
