@@ -202,7 +202,7 @@ void CopiaStorico(db::Connection& c) {
         sel2008 += sep + righe2008[i].second;
     }
     const std::string storico = Tabella("main", "Tabella_Storico") + " S";
-    // UNION: identical rows collapse into one, as they did in the original copy.
+    // UNION: identical rows collapse into one.
     c.Execute("INSERT INTO " + Tabella(kNuovo, "T_ANAGRAFE_DATI") + " (" + elenco + ") SELECT " +
               sel2009 + " FROM " + storico + " UNION SELECT " + sel2008 + " FROM " + storico);
 }
