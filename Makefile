@@ -9,7 +9,7 @@ JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = make cmake g++ pkg-config qt6-base-dev libsqlcipher-dev libssl-dev libgtest-dev \
            fonts-liberation fonts-dejavu-core qpdf poppler-utils xvfb xauth
 
-.PHONY: all deps configure build test run clean
+.PHONY: all deps configure build test run screenshot clean
 
 all: build
 
@@ -43,6 +43,11 @@ test: build
 run: build
 	$(BUILD)/ambrix-dbbuild --if-changed "$(AMBRIX_HOME)"
 	AMBRIX_HOME="$(AMBRIX_HOME)" $(BUILD)/ambrix
+
+screenshot: build
+	mkdir -p $(BUILD)/schermate
+	cd $(BUILD)/tests && AMBRIX_SCHERMATE="$(abspath $(BUILD))/schermate" QT_QPA_PLATFORM=xcb \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" ./tst_schermata
 
 clean:
 	rm -rf $(BUILD)

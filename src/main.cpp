@@ -1,20 +1,31 @@
 // Ambrix: checks an Italian pensioner's monthly pension statement.
 
-#include <iostream>
+#include <QApplication>
 
-#include "app/lingua.h"
-#include "app/servizi.h"
+#include "app/apertura_qt.h"
+#include "app/aspetto.h"
+#include "app/frm_main.h"
+#include "app/interazione_qt.h"
 
-int main() {
-    using namespace ambrix;
-    gblLingua = ImpostaLingua(true);
-    if (DataBaseConetti() != 1) {
-        std::cerr << "Impossibile connettersi al DataBase\n";
-        return 1;
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ambrix::ImpostaAspetto(app);
+
+    // The core asks the user and opens files only through these.
+    ambrix::InterazioneQt interazione;
+    ambrix::AperturaDesktop apertura;
+    ambrix::SetUserInteraction(&interazione);
+    ambrix::SetFileOpener(&apertura);
+
+    int esito = 1;
+    {
+        ambrix::FrmMain finestra;
+        if (finestra.Avvia()) {
+            finestra.show();
+            esito = app.exec();
+        }
     }
-    gblLingua = ImpostaLingua(false);
-    std::cout << CaricaStringaRisorsa(101, gblLingua) << ": database aperto in "
-              << CartellaProgramma().string() << "\n";
-    DataBaseDisconetti();
-    return 0;
+    ambrix::SetUserInteraction(nullptr);
+    ambrix::SetFileOpener(nullptr);
+    return esito;
 }

@@ -1,0 +1,358 @@
+#include "app/aggiornamento.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/interazione.h"
+#include "app/servizi.h"
+#include "db/build.h"
+#include "db/password.h"
+#include "db/recordset.h"
+
+namespace ambrix {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Schema name under which the upgrade file is attached to the connection on the old file.
+constexpr const char* kNuovo = "nuovo";
+
+// The archive tables, in the order in which the upgrade file's are emptied.
+constexpr const char* kTabelleArchivio[] = {"T_ANAGRAFE_DATI", "Tabella_Visite",
+                                            "T_SOMMA_AGGIUNTIVA_DATI", "Tabella_Anagrafe",
+                                            "Tabella_Comprensorio"};
+
+// A table name, possibly with its schema, quoted for SQL; nullopt for anything that is
+// not one or two plain names joined by a point.
+std::optional<std::string> NomeQualificato(std::string_view nome) {
+    size_t punto = nome.find('.');
+    std::string_view schema = punto == std::string_view::npos ? "" : nome.substr(0, punto);
+    std::string_view tabella = punto == std::string_view::npos ? nome : nome.substr(punto + 1);
+    if (!db::IsPlainName(tabella) || (punto != std::string_view::npos && !db::IsPlainName(schema)))
+        return std::nullopt;
+    return (schema.empty() ? "" : db::QuoteName(schema) + ".") + db::QuoteName(tabella);
+}
+
+std::string Tabella(std::string_view schema, std::string_view tabella) {
+    return db::QuoteName(schema) + "." + db::QuoteName(tabella);
+}
+
+std::string Minuscolo(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The columns of a table in their order; an error when the table does not exist.
+std::vector<std::string> Colonne(db::Connection& c, std::string_view schema,
+                                 std::string_view tabella) {
+    db::Rows info =
+        c.Query("PRAGMA " + db::QuoteName(schema) + ".table_info(" + db::QuoteName(tabella) + ")");
+    std::vector<std::string> nomi;
+    for (const auto& riga : info.rows) nomi.push_back(riga.at(1).ToText());
+    if (nomi.empty())
+        throw db::DbError(1, "no such table: " + std::string(schema) + "." + std::string(tabella));
+    return nomi;
+}
+
+// One copy: the target's columns with the expressions that fill them, read from the old
+// file's table.
+void Inserisci(db::Connection& c, std::string_view tabella,
+               const std::vector<std::pair<std::string, std::string>>& colonne,
+               const std::string& da) {
+    std::string elenco, espressioni;
+    for (const auto& [colonna, espressione] : colonne) {
+        if (!elenco.empty()) {
+            elenco += ", ";
+            espressioni += ", ";
+        }
+        elenco += db::QuoteName(colonna);
+        espressioni += espressione;
+    }
+    c.Execute("INSERT INTO " + Tabella(kNuovo, tabella) + " (" + elenco + ") SELECT " +
+              espressioni + " FROM " + da);
+}
+
+// Copies every column that the old and the new table share, matched by name without
+// regard to case (SQLite would match "SELECT *" by position). A column of the old file
+// that the new schema no longer has is left behind in the old file, which the start-up
+// keeps. Fixed values replace or add columns (the language of old office settings).
+void CopiaTutto(db::Connection& c, std::string_view tabella,
+                const std::map<std::string, std::string>& fissi = {}) {
+    std::vector<std::string> destinazione = Colonne(c, kNuovo, tabella);
+    std::vector<std::string> origine = Colonne(c, "main", tabella);
+    std::map<std::string, std::string> presenti;
+    for (const auto& n : origine) presenti.emplace(Minuscolo(n), n);
+    std::map<std::string, std::string> valori;
+    for (const auto& [n, v] : fissi) valori.emplace(Minuscolo(n), v);
+
+    std::vector<std::pair<std::string, std::string>> colonne;
+    for (const auto& n : destinazione) {
+        std::string chiave = Minuscolo(n);
+        if (auto v = valori.find(chiave); v != valori.end())
+            colonne.emplace_back(n, v->second);
+        else if (auto o = presenti.find(chiave); o != presenti.end())
+            colonne.emplace_back(n, db::QuoteName(o->second));
+    }
+    if (colonne.empty()) throw db::DbError(1, "no common columns: " + std::string(tabella));
+    Inserisci(c, tabella, colonne, Tabella("main", tabella));
+}
+
+// The saved years of input from files of versions 1 and 2, which lack the columns added
+// later.
+void CopiaAnagrafeDatiElencati(db::Connection& c, int versione) {
+    std::vector<std::string> nomi = {"Anno",     "AnagrafeID",    "TipoCalcolo",
+                                     "ComuneID", "DataDiNascita", "RinunciaDeduzione",
+                                     "Eta75"};
+    for (const char* base : {"Pensione", "TipoPensione", "Iscrizione", "Conguaglio", "Decorrenza"})
+        for (int i = 1; i <= 3; ++i) nomi.push_back(base + std::to_string(i));
+    for (const char* n : {"ANFNumPensione", "ANFRedditoA", "ANFTabellaID", "ANFComponenti",
+                          "ANFForzaAssegno", "FamConiuge", "FamF1I", "FamF2I", "FamF3I", "FamF1M",
+                          "FamF2M", "FamF3M", "FamFigli", "FamPercentuale", "FamTotAltri",
+                          "FamTotBadanti", "FamTotFigli", "FamTotInabili", "FamTotMinori"})
+        nomi.push_back(n);
+    std::vector<std::pair<std::string, std::string>> colonne;
+    for (const auto& n : nomi) colonne.emplace_back(n, db::QuoteName(n));
+    colonne.emplace_back("FamTotInabiliMinori", "0");
+    for (const char* n : {"Mobilita", "MesiMobilita", "Bonus"})
+        colonne.emplace_back(n, db::QuoteName(n));
+    for (const char* base : {"IndIntSpe", "IndIntSpeCon", "MagSoc", "IncMagSoc", "QuotNonCum"})
+        for (int i = 1; i <= 3; ++i) {
+            std::string n = base + std::to_string(i);
+            colonne.emplace_back(n, db::QuoteName(n));
+        }
+    colonne.emplace_back("SomAggNumPensione", versione == 2 ? "\"SomAggNumPensione\"" : "0");
+    Inserisci(c, "T_ANAGRAFE_DATI", colonne, Tabella("main", "T_ANAGRAFE_DATI"));
+}
+
+// Version 0 kept one set of pensions per person in Tabella_Storico with the family data of
+// two years: it becomes one row of 2009 and one of 2008 per person. The municipality was
+// kept by name: its code is looked up, empty when the name is unknown, and a name that two
+// municipalities share gives the first code rather than a second row for the same year.
+void CopiaStorico(db::Connection& c) {
+    auto selezione = [](int anno) {
+        const std::string a = std::to_string(anno);
+        const std::string data = "'" + a + "-01-01'";
+        const bool corrente = anno == 2009;
+        auto fam = [&](const char* attuale, const char* precedente) {
+            return std::string("S.") + (corrente ? attuale : precedente);
+        };
+        std::vector<std::pair<std::string, std::string>> colonne = {
+            {"Anno", a},
+            {"AnagrafeID", "S.ID_Anagrafe"},
+            {"TipoCalcolo", "S.TipoCalcolo"},
+            {"ComuneID",
+             "COALESCE((SELECT MIN(C.ID_Comune) FROM \"main\".\"Tabella_Comuni\" C "
+             "WHERE C.Nome = S.Comune COLLATE NOCASE), '')"},
+            {"DataDiNascita", data},
+            {"RinunciaDeduzione", fam("RinunciaDeduzione", "RinunciaDeduzioneCUD")},
+            {"Eta75", fam("Eta75Corrente", "Eta75")},
+        };
+        for (const char* base : {"Pensione", "TipoPensione", "Iscrizione", "Conguaglio"})
+            for (int i = 1; i <= 3; ++i) {
+                std::string n = base + std::to_string(i);
+                colonne.emplace_back(n, "S." + n);
+            }
+        colonne.emplace_back("Decorrenza1", "S.Decorrenza1");
+        colonne.emplace_back("Decorrenza2", data);
+        colonne.emplace_back("Decorrenza3", data);
+        colonne.insert(colonne.end(),
+                       {
+                           {"ANFNumPensione", "S.RiferimentoAssegno"},
+                           {"ANFRedditoA", "S.RedditoFamiliare"},
+                           {"ANFTabellaID", "S.TipoAssegno"},
+                           {"ANFComponenti", "S.Componenti"},
+                           {"ANFForzaAssegno", "S.Assegno"},
+                           {"FamConiuge", fam("Fam_Coniuge", "Coniuge")},
+                           {"FamF1I", fam("Fam_f1h", "f1h")},
+                           {"FamF2I", fam("Fam_f2h", "f2h")},
+                           {"FamF3I", fam("Fam_f3h", "f3h")},
+                           {"FamF1M", fam("Fam_f1m", "f1m")},
+                           {"FamF2M", fam("Fam_f2m", "f2m")},
+                           {"FamF3M", fam("Fam_f3m", "f3m")},
+                           {"FamFigli", fam("Fam_NumeroFigli", "NumeroFigli")},
+                           {"FamPercentuale", fam("Fam_Percentuale", "Percentuale")},
+                           {"FamTotAltri", corrente ? "0" : "S.AltriFamiliari"},
+                           {"FamTotBadanti", fam("Fam_Badanti", "Badanti")},
+                           {"FamTotFigli", fam("Fam_TotaleFigli", "TotaleFigli")},
+                           {"FamTotInabili", fam("Fam_NumeroInabili", "NumeroInabili")},
+                           {"FamTotInabiliMinori", "0"},
+                           {"FamTotMinori", fam("Fam_NumeroMinori", "NumeroMinori")},
+                           {"Mobilita", "S.Mobilita"},
+                           {"MesiMobilita", "S.MesiMobilita"},
+                           {"Bonus", "S.Bonus"},
+                       });
+        for (const char* base : {"IndIntSpe", "IndIntSpeCon", "MagSoc", "IncMagSoc", "QuotNonCum"})
+            for (int i = 1; i <= 3; ++i) colonne.emplace_back(base + std::to_string(i), "0");
+        colonne.emplace_back("SomAggNumPensione", "0");
+        return colonne;
+    };
+    auto righe2009 = selezione(2009);
+    auto righe2008 = selezione(2008);
+    std::string elenco, sel2009, sel2008;
+    for (size_t i = 0; i < righe2009.size(); ++i) {
+        const char* sep = i == 0 ? "" : ", ";
+        elenco += sep + db::QuoteName(righe2009[i].first);
+        sel2009 += sep + righe2009[i].second;
+        sel2008 += sep + righe2008[i].second;
+    }
+    const std::string storico = Tabella("main", "Tabella_Storico") + " S";
+    // UNION: identical rows collapse into one.
+    c.Execute("INSERT INTO " + Tabella(kNuovo, "T_ANAGRAFE_DATI") + " (" + elenco + ") SELECT " +
+              sel2009 + " FROM " + storico + " UNION SELECT " + sel2008 + " FROM " + storico);
+}
+
+bool ArchivioBloccato(const fs::path& file, const Pausa& pausa) {
+    // A short lock (a backup, an indexer) is waited out as a deletion would.
+    for (int tentativo = 0; tentativo < 21; ++tentativo) {
+        if (!IsFileLocked(file)) return false;
+        pausa(100ms);
+    }
+    return IsFileLocked(file);
+}
+
+void Avviso(const std::string& testo) {
+    Interaction().Message(testo, kBottoneOk, "");
+}
+
+}  // namespace
+
+bool TableExists(db::Connection* connessione, std::string_view tabella) {
+    if (tabella.empty() || connessione == nullptr || !connessione->IsOpen()) return false;
+    try {
+        auto nome = NomeQualificato(tabella);
+        if (!nome) return false;
+        db::Recordset rs;
+        rs.Open(*connessione, "SELECT COUNT(*) AS X FROM " + *nome);
+        rs.Close();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int getVersioneMDB(db::Connection* connessione, std::string_view tabella) {
+    if (tabella.empty() || connessione == nullptr || !connessione->IsOpen()) return -1;
+    try {
+        if (!TableExists(connessione, tabella)) return 0;
+        auto nome = NomeQualificato(tabella);
+        if (!nome) return -1;
+        db::Recordset rs;
+        rs.Open(*connessione, "SELECT VersioneMDB FROM " + *nome + " WHERE ID = 1");
+        int versione = 1;
+        if (rs.RecordCount() > 0) {
+            auto v = rs.Field("VersioneMDB").Int();
+            if (!v || *v < -32768 || *v > 32767) return -1;
+            versione = static_cast<int>(*v);
+        }
+        rs.Close();
+        return versione;
+    } catch (...) {
+        return -1;
+    }
+}
+
+bool ImportaDati() {
+    std::string passo;
+    db::Connection connessione;
+    try {
+        const fs::path cartella = CartellaProgramma();
+        // The build writes the upgrade file with the installation's key: one key for both.
+        const std::string chiave = db::DatabasePassword(cartella);
+        connessione.Open(cartella / db::kDatabaseName, chiave);
+        connessione.Attach(cartella / db::kUpgradeName, kNuovo, chiave);
+
+        // All or nothing: a copy that stops half way leaves the upgrade file as it was.
+        connessione.Execute("BEGIN");
+        for (const char* tabella : kTabelleArchivio) {
+            if (TableExists(&connessione, std::string(kNuovo) + "." + tabella)) {
+                passo = std::string("Cancellazione NEW: ") + tabella;
+                connessione.Execute("DELETE FROM " + Tabella(kNuovo, tabella));
+            }
+        }
+
+        // The old file's own T_MDB: unqualified, the name would also find the new file's.
+        const int versione = getVersioneMDB(&connessione, "main.T_MDB");
+        if (versione < 0 || versione > 3) {
+            connessione.Execute("ROLLBACK");
+            connessione.Close();
+            return false;
+        }
+        const std::map<std::string, std::string> italiano = {{"Lingua", "1040"}};
+
+        passo = "Inserimento NEW: Tabella_Anagrafe";
+        CopiaTutto(connessione, "Tabella_Anagrafe");
+        passo = "Inserimento NEW: T_ANAGRAFE_DATI";
+        if (versione == 0)
+            CopiaStorico(connessione);
+        else if (versione == 3)
+            CopiaTutto(connessione, "T_ANAGRAFE_DATI");
+        else
+            CopiaAnagrafeDatiElencati(connessione, versione);
+        passo = "Inserimento NEW: Tabella_Visite";
+        CopiaTutto(connessione, "Tabella_Visite");
+        passo = "Inserimento NEW: Tabella_Comprensorio";
+        // Files before version 2 had no language: every office becomes Italian.
+        CopiaTutto(connessione, "Tabella_Comprensorio",
+                   versione <= 1 ? italiano : std::map<std::string, std::string>{});
+        if (versione >= 2) {
+            passo = "Inserimento NEW: T_SOMMA_AGGIUNTIVA_DATI";
+            CopiaTutto(connessione, "T_SOMMA_AGGIUNTIVA_DATI");
+        }
+        connessione.Execute("COMMIT");
+        connessione.Detach(kNuovo);
+        connessione.Close();
+        return true;
+    } catch (...) {
+        try {
+            if (connessione.InTransaction()) connessione.Execute("ROLLBACK");
+        } catch (...) {
+        }
+        connessione.Close();
+        Avviso("Impossibile importare i dati " + passo);
+        return false;
+    }
+}
+
+bool AggiornaDatabaseAllAvvio(const Pausa& pausa) {
+    const fs::path cartella = fs::absolute(CartellaProgramma());
+    const fs::path archivio = cartella / db::kDatabaseName;
+    const fs::path nuovo = cartella / db::kUpgradeName;
+    const fs::path vecchio = cartella / kDatabaseVecchio;
+    const std::string nonAvvia = "\r\nImpossibile avviare il programma.";
+
+    if (!xFileExists(nuovo)) return true;
+    if (xFileExists(archivio)) {
+        if (!ImportaDati()) {
+            Avviso("Aggiornato Database non riuscito");
+            return false;
+        }
+        // The previous archive is kept as Zelvo_Old.mdb, never deleted: whatever the copy
+        // did not carry over can still be recovered from it.
+        fs::path bloccato;
+        if (ArchivioBloccato(archivio, pausa))
+            bloccato = archivio;
+        else if (xFileExists(vecchio) && !xDeleteFile(vecchio, pausa))
+            bloccato = vecchio;
+        else if (!xMoveFile(archivio, vecchio))
+            bloccato = archivio;
+        if (!bloccato.empty()) {
+            Avviso("ATTENZIONE:\r\nImpossibile eliminare il file: " + bloccato.string() + nonAvvia);
+            return false;
+        }
+    }
+    if (!xMoveFile(nuovo, archivio)) {
+        Avviso("ATTENZIONE:\r\nImpossibile spostare il file " + nuovo.string() + " in " +
+               archivio.string() + nonAvvia);
+        return false;
+    }
+    Avviso("Ho aggiornato il Database");
+    return true;
+}
+
+}  // namespace ambrix

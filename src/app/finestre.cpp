@@ -1,0 +1,260 @@
+#include "app/finestre.h"
+
+#include "app/aspetto.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QWidget>
+
+namespace ambrix {
+
+namespace {
+
+QPointer<QMdiArea> gArea;
+std::function<void()> gResizeMenuPanel;
+
+// Marks a window that CaricaForm has closed and that waits to be deleted.
+constexpr const char* kScaricata = "ambrixScaricata";
+
+QWidget* PicClient(QWidget& finestra) {
+    return finestra.findChild<QWidget*>(QStringLiteral("picClient"), Qt::FindDirectChildrenOnly);
+}
+
+void ImpostaStato(QMdiSubWindow* sub, int stato) {
+    switch (stato) {
+        case kStatoMassimizzato:
+            if (!sub->isMaximized()) sub->showMaximized();
+            break;
+        case kStatoMinimizzato:
+            if (!sub->isMinimized()) sub->showMinimized();
+            break;
+        default:
+            if (sub->isMaximized() || sub->isMinimized()) sub->showNormal();
+            break;
+    }
+}
+
+}  // namespace
+
+void ImpostaAreaLavoro(QMdiArea* area, std::function<void()> resizeMenuPanel) {
+    gArea = area;
+    gResizeMenuPanel = std::move(resizeMenuPanel);
+}
+
+QMdiArea* AreaLavoro() {
+    return gArea.data();
+}
+
+void ResizeMenuPanel() {
+    if (gResizeMenuPanel) gResizeMenuPanel();
+}
+
+QWidget* FinestraCaricata(const QString& nome) {
+    if (!gArea) return nullptr;
+    for (QMdiSubWindow* sub : gArea->subWindowList()) {
+        if (sub->property(kScaricata).toBool() || !sub->widget()) continue;
+        if (sub->widget()->objectName() == nome) return sub->widget();
+    }
+    return nullptr;
+}
+
+QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bool unloadOthers) {
+    QMdiArea* area = gArea.data();
+    if (!area) return nullptr;
+    QMdiSubWindow* trovata = nullptr;
+    bool visibile = false;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (sub->property(kScaricata).toBool()) continue;
+        QWidget* w = sub->widget();
+        if (w && w->objectName() == nome) {
+            trovata = sub;
+            visibile = sub->isVisible();
+            if (visibile) {
+                area->setActiveSubWindow(sub);
+                w->setFocus();
+            }
+        } else if (unloadOthers) {
+            // A window may refuse to close (unsaved changes): it then stays loaded.
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            if (sub->close()) sub->setProperty(kScaricata, true);
+        }
+    }
+
+    QWidget* risultato = nullptr;
+    if (!trovata) {
+        QWidget* w = crea ? crea() : nullptr;
+        if (w) {
+            w->setObjectName(nome);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            // Working windows fill the area; their frame would only repeat the caption.
+            QMdiSubWindow* sub = area->addSubWindow(w, Qt::FramelessWindowHint);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            if (stato == kStatoMassimizzato)
+                sub->showMaximized();
+            else
+                sub->show();
+            ImpostaStato(sub, stato);
+            area->setActiveSubWindow(sub);
+            risultato = w;
+        }
+    } else {
+        if (visibile) ImpostaStato(trovata, stato);
+        risultato = trovata->widget();
+    }
+    ResizeMenuPanel();
+    return risultato;
+}
+
+// ---------------------------------------------------------------- scrolling
+
+void BarreScorrimento::Create(QWidget* finestra) {
+    finestra_ = finestra;
+    for (int i = 0; i < 2; ++i) {
+        auto* barra = new QScrollBar(i == kOrizzontale ? Qt::Horizontal : Qt::Vertical, finestra);
+        barra->setObjectName(i == kOrizzontale ? "barraOrizzontale" : "barraVerticale");
+        barra->setRange(0, 0);
+        barra->hide();
+        connect(barra, &QScrollBar::valueChanged, this, [this, i] { emit Change(i); });
+        connect(barra, &QScrollBar::sliderMoved, this, [this, i] { emit Scroll(i); });
+        barre_[i] = barra;
+    }
+    finestra->installEventFilter(this);
+    Disponi();
+}
+
+QScrollBar* BarreScorrimento::Barra(int barra) const {
+    return barra == kOrizzontale || barra == kVerticale ? barre_[barra] : nullptr;
+}
+
+bool BarreScorrimento::Visible(int barra) const {
+    QScrollBar* b = Barra(barra);
+    return b && !b->isHidden();
+}
+
+void BarreScorrimento::SetVisible(int barra, bool visibile) {
+    if (QScrollBar* b = Barra(barra)) {
+        b->setVisible(visibile);
+        if (visibile) b->raise();
+        Disponi();
+    }
+}
+
+int BarreScorrimento::Value(int barra) const {
+    QScrollBar* b = Barra(barra);
+    return b ? b->value() : 0;
+}
+int BarreScorrimento::Max(int barra) const {
+    QScrollBar* b = Barra(barra);
+    return b ? b->maximum() : 0;
+}
+void BarreScorrimento::SetMax(int barra, int massimo) {
+    if (QScrollBar* b = Barra(barra)) b->setMaximum(massimo);
+}
+int BarreScorrimento::LargeChange(int barra) const {
+    QScrollBar* b = Barra(barra);
+    return b ? b->pageStep() : 0;
+}
+void BarreScorrimento::SetLargeChange(int barra, int passo) {
+    if (QScrollBar* b = Barra(barra)) b->setPageStep(passo);
+}
+int BarreScorrimento::SmallChange(int barra) const {
+    QScrollBar* b = Barra(barra);
+    return b ? b->singleStep() : 0;
+}
+void BarreScorrimento::SetSmallChange(int barra, int passo) {
+    if (QScrollBar* b = Barra(barra)) b->setSingleStep(passo);
+}
+
+int BarreScorrimento::LarghezzaInterna() const {
+    if (!finestra_) return 0;
+    return finestra_->width() - (Visible(kVerticale) ? barre_[kVerticale]->sizeHint().width() : 0);
+}
+
+int BarreScorrimento::AltezzaInterna() const {
+    if (!finestra_) return 0;
+    return finestra_->height() -
+           (Visible(kOrizzontale) ? barre_[kOrizzontale]->sizeHint().height() : 0);
+}
+
+void BarreScorrimento::Disponi() {
+    if (!finestra_) return;
+    const int spessoreV = barre_[kVerticale]->sizeHint().width();
+    const int spessoreO = barre_[kOrizzontale]->sizeHint().height();
+    const bool v = Visible(kVerticale), o = Visible(kOrizzontale);
+    barre_[kVerticale]->setGeometry(finestra_->width() - spessoreV, 0, spessoreV,
+                                    finestra_->height() - (o ? spessoreO : 0));
+    barre_[kOrizzontale]->setGeometry(0, finestra_->height() - spessoreO,
+                                      finestra_->width() - (v ? spessoreV : 0), spessoreO);
+}
+
+bool BarreScorrimento::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == finestra_ && evento->type() == QEvent::Resize) Disponi();
+    return QObject::eventFilter(oggetto, evento);
+}
+
+void InitFormScroll(QWidget& finestra, BarreScorrimento& scroll) {
+    scroll.Create(&finestra);
+    // A line of text and a little more per click of the arrows.
+    scroll.SetSmallChange(BarreScorrimento::kVerticale, 315 / kTwipsPerPixel + 2);
+    QWidget* pic = PicClient(finestra);
+    if (!pic) return;
+    // A copy: moving a control changes the window's list of children.
+    const QObjectList figli = finestra.children();
+    for (QObject* figlio : figli) {
+        auto* w = qobject_cast<QWidget*>(figlio);
+        if (!w || w == pic || w == scroll.Barra(0) || w == scroll.Barra(1) || w->isWindow())
+            continue;
+        const QRect dove = w->geometry();
+        const bool mostrato = !w->isHidden();
+        w->setParent(pic);
+        w->setGeometry(dove);
+        w->setVisible(mostrato);
+    }
+    pic->setGeometry(0, 0, finestra.width(), finestra.height());
+    pic->lower();
+}
+
+void ResizeFormScroll(QWidget& finestra, BarreScorrimento& scroll) {
+    QWidget* pic = PicClient(finestra);
+    if (!pic) return;
+    auto regola = [&](int barra, int contenuto, auto interno, int posizione, auto riporta) {
+        const int eccesso = contenuto - interno();
+        if (eccesso <= 0) {
+            scroll.SetVisible(barra, false);
+            // A hidden bar starts again from the top when it comes back.
+            QSignalBlocker quieto(scroll.Barra(barra));
+            scroll.Barra(barra)->setValue(0);
+            if (posizione < 0) riporta();
+            return;
+        }
+        const int pagina = interno();
+        const int k = pagina != 0 ? eccesso / pagina : 0;
+        scroll.SetLargeChange(barra, eccesso / (k + 1));
+        scroll.SetMax(barra, eccesso);
+        scroll.SetVisible(barra, true);
+    };
+    regola(
+        BarreScorrimento::kVerticale, pic->height(), [&] { return scroll.AltezzaInterna(); },
+        pic->y(), [&] { pic->move(pic->x(), 0); });
+    regola(
+        BarreScorrimento::kOrizzontale, pic->width(), [&] { return scroll.LarghezzaInterna(); },
+        pic->x(), [&] { pic->move(0, pic->y()); });
+}
+
+void ScorriForm(QWidget& finestra, BarreScorrimento& scroll, int barra) {
+    QWidget* pic = PicClient(finestra);
+    if (!pic) return;
+    if (!scroll.Visible(barra)) {
+        pic->move(0, 0);
+    } else if (barra == BarreScorrimento::kVerticale) {
+        pic->move(pic->x(), -scroll.Value(barra));
+    } else {
+        pic->move(-scroll.Value(barra), pic->y());
+    }
+}
+
+}  // namespace ambrix

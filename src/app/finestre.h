@@ -1,0 +1,94 @@
+#pragma once
+// How working windows open inside the main window, and how their content scrolls when
+// the window is smaller than the content.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QScrollBar;
+class QWidget;
+
+namespace ambrix {
+
+// Window states of CaricaForm.
+inline constexpr int kStatoNormale = 0;
+inline constexpr int kStatoMinimizzato = 1;
+inline constexpr int kStatoMassimizzato = 2;
+
+// The area that holds the working windows (the main window's), and what keeps the menu
+// frame as tall as the main window. Without an area CaricaForm does nothing.
+void ImpostaAreaLavoro(QMdiArea* area, std::function<void()> resizeMenuPanel = {});
+QMdiArea* AreaLavoro();
+void ResizeMenuPanel();
+
+// Creates a working window; nullptr when the window does not exist in this release.
+using CreaFinestra = std::function<QWidget*()>;
+
+// Opens the working window named `nome` (its objectName, compared exactly). A loaded and
+// visible window of that name gets the focus and the state; a loaded but hidden one is left
+// as it is; otherwise a new window is made, shown and given the state. With unloadOthers
+// every other working window is closed first. Gives the window of that name (nullptr when
+// none could be made). Reports no errors.
+QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bool unloadOthers);
+
+template <class T>
+T* CaricaForm(const QString& nome, int stato, bool unloadOthers) {
+    return dynamic_cast<T*>(
+        CaricaForm([] { return static_cast<QWidget*>(new T); }, nome, stato, unloadOthers));
+}
+
+// The working window of that name that is loaded, or nullptr.
+QWidget* FinestraCaricata(const QString& nome);
+
+// A pair of scroll bars attached to a window: index 0 is the horizontal bar, 1 the
+// vertical one. Change and Scroll tell which bar moved.
+class BarreScorrimento : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kOrizzontale = 0;
+    static constexpr int kVerticale = 1;
+
+    BarreScorrimento() = default;
+    // Attaches the bars (hidden) along the right and bottom edges of the window.
+    void Create(QWidget* finestra);
+
+    bool Visible(int barra) const;
+    void SetVisible(int barra, bool visibile);
+    int Value(int barra) const;
+    int Max(int barra) const;
+    void SetMax(int barra, int massimo);
+    int LargeChange(int barra) const;
+    void SetLargeChange(int barra, int passo);
+    int SmallChange(int barra) const;
+    void SetSmallChange(int barra, int passo);
+    QScrollBar* Barra(int barra) const;
+    // The window's inner width and height: its size without the visible bars.
+    int LarghezzaInterna() const;
+    int AltezzaInterna() const;
+
+signals:
+    void Change(int barra);
+    void Scroll(int barra);
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    void Disponi();
+    QWidget* finestra_ = nullptr;
+    QScrollBar* barre_[2] = {nullptr, nullptr};
+};
+
+// Makes the window's content scroll: attaches the bars and moves every control placed on
+// the window into its child "picClient", which takes the window's present size (its
+// design size) and its top-left corner.
+void InitFormScroll(QWidget& finestra, BarreScorrimento& scroll);
+// Shows, hides and sizes the bars for the window's present size.
+void ResizeFormScroll(QWidget& finestra, BarreScorrimento& scroll);
+// What every scrollable window does on Change and Scroll: moves picClient by the bar.
+void ScorriForm(QWidget& finestra, BarreScorrimento& scroll, int barra);
+
+}  // namespace ambrix

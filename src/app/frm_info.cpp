@@ -1,0 +1,133 @@
+#include "app/frm_info.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+
+#include "app/aspetto.h"
+#include "app/icone.h"
+#include "app/lingua.h"
+#include "app/versione.h"
+
+namespace ambrix {
+
+namespace {
+
+// The years the program is made for.
+constexpr int kAnnoCorrente = 2013;
+constexpr int kAnnoCUD = 2014;
+constexpr int kPrimoAnno = 2007;
+
+const QColor kRossoScuro(192, 0, 0);
+
+QString Testo(int numero) {
+    return TestoEtichetta(CaricaStringaRisorsa(numero, gblLingua));
+}
+
+QLabel* NuovaEtichetta(QWidget* finestra, const char* nome, const QRect& dove, const QFont& font,
+                       const QColor& colore,
+                       Qt::Alignment allineamento = Qt::AlignLeft | Qt::AlignTop) {
+    auto* l = new QLabel(finestra);
+    l->setObjectName(nome);
+    l->setGeometry(dove);
+    l->setFont(font);
+    l->setAlignment(allineamento);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, colore);
+    l->setPalette(pal);
+    return l;
+}
+
+}  // namespace
+
+FrmInfo::FrmInfo(QWidget* parent) : QWidget(parent) {
+    setObjectName("frmInfo");
+    setWindowTitle("Info");
+    // The design size: the scrolling lets a smaller window show all of it.
+    resize(Px(12075), Px(9075));
+    setAutoFillBackground(true);
+    QPalette bianco = palette();
+    bianco.setColor(QPalette::Window, Qt::white);
+    setPalette(bianco);
+
+    auto* picClient = new QWidget(this);
+    picClient->setObjectName("picClient");
+    picClient->setAutoFillBackground(true);
+    picClient->setPalette(bianco);
+
+    auto* sfondo = new QLabel(this);
+    sfondo->setObjectName("Img_Sfondo");
+    sfondo->setGeometry(RettangoloTwips(0, 0, 12000, 9000));
+    sfondo->setScaledContents(true);
+    sfondo->setPixmap(SfondoInfo());
+
+    for (auto [nome, lingua] : {std::pair{"Img_Logo_IT", kItaliano}, {"Img_Logo_DE", kTedesco}}) {
+        auto* logo = new QLabel(this);
+        logo->setObjectName(nome);
+        logo->setGeometry(RettangoloTwips(0, 0, 6000, 1350));
+        logo->setScaledContents(true);
+        logo->setPixmap(LogoInfo(lingua));
+        logo->hide();
+    }
+
+    const QColor nero(0, 0, 0);
+    NuovaEtichetta(this, "lblProcedura", RettangoloTwips(60, 2640, 6135, 1035),
+                   Carattere("Arial", 12.75, true), kRossoScuro)
+        ->setText(Testo(102));
+    NuovaEtichetta(this, "lblZelvo", RettangoloTwips(60, 3720, 6135, 375),
+                   Carattere("Arial", 14.25, true), nero)
+        ->setText(Testo(103));
+    NuovaEtichetta(this, "lblCUD", RettangoloTwips(60, 4140, 6135, 375),
+                   Carattere("Arial", 14.25, true), nero)
+        ->setText(Testo(104) + " " + QString::number(kAnnoCorrente) + " / " +
+                  QString::number(kAnnoCUD));
+    NuovaEtichetta(this, "lblSommaAggiuntiva", RettangoloTwips(60, 4560, 6135, 735),
+                   Carattere("Arial", 14.25, true), nero)
+        ->setText(Testo(105) + " - " + QString::number(kPrimoAnno) + " / " +
+                  QString::number(kAnnoCorrente));
+
+    // The product line is sized to its text and stays centred under the screen's middle.
+    QLabel* prodotto =
+        NuovaEtichetta(this, "lblProductName", RettangoloTwips(1125, 7020, 9750, 630),
+                       Carattere("Arial", 27.75, true, true), nero, Qt::AlignCenter);
+    prodotto->setText(Testo(101).toUpper() + " " + QString::number(kAnnoCorrente));
+    const QSize serve = prodotto->sizeHint();
+    const int centro = prodotto->geometry().center().x();
+    prodotto->setGeometry(centro - serve.width() / 2, prodotto->y(), serve.width(), serve.height());
+
+    NuovaEtichetta(this, "lblRealizzato", RettangoloTwips(0, 7740, 12000, 615),
+                   Carattere("Arial", 12, true), kRossoScuro, Qt::AlignHCenter | Qt::AlignTop)
+        ->setText(Testo(106));
+    QLabel* versione = NuovaEtichetta(this, "lblVersion", RettangoloTwips(60, 8520, 0, 0),
+                                      Carattere("Arial", 12, true), nero);
+    versione->setText(Testo(107) + " " + QString::fromStdString(VersioneProgramma()));
+    versione->resize(versione->sizeHint());
+
+    // A line longer than its label (the German texts) widens the label over the picture
+    // rather than being cut or wrapped out of sight.
+    for (const char* nome : {"lblProcedura", "lblZelvo", "lblCUD", "lblSommaAggiuntiva"}) {
+        QLabel* l = this->Etichetta(nome);
+        l->setWordWrap(false);
+        l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
+        l->setWordWrap(true);
+    }
+
+    this->Etichetta(gblLingua == kTedesco ? "Img_Logo_DE" : "Img_Logo_IT")->show();
+
+    InitFormScroll(*this, m_cScroll);
+    auto scorri = [this](int barra) { ScorriForm(*this, m_cScroll, barra); };
+    connect(&m_cScroll, &BarreScorrimento::Change, this, scorri);
+    connect(&m_cScroll, &BarreScorrimento::Scroll, this, scorri);
+}
+
+QLabel* FrmInfo::Etichetta(const char* nome) const {
+    return findChild<QLabel*>(nome);
+}
+
+void FrmInfo::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    ResizeFormScroll(*this, m_cScroll);
+}
+
+}  // namespace ambrix

@@ -1,0 +1,74 @@
+#pragma once
+// The main window: the program's only top-level window. Working windows open inside it
+// from the menu strip of picture buttons down its left edge.
+
+#include <QMainWindow>
+#include <QString>
+#include <vector>
+
+#include "app/finestre.h"
+#include "app/icone.h"
+
+class QMdiArea;
+class QToolButton;
+
+namespace ambrix {
+
+class Panel;
+
+class FrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    FrmMain();
+    ~FrmMain() override;
+
+    // Start-up: the upgrade of the database, its opening, the language, the input record
+    // and the information screen. False when the program must end at once (the reason has
+    // been shown).
+    bool Avvia();
+
+    QMdiArea* AreaMdi() const { return mdiArea_; }
+    QWidget* imgMenu() const { return imgMenu_; }
+    Panel* PanelMenu() const { return panelMenu_; }
+    QToolButton* Pulsante(const QString& nome) const;
+
+    // Keeps the menu frame as tall as the main window, never lower than its buttons need.
+    void ResizeMenuPanel();
+
+    // The menu's actions.
+    void cmdInfo_Click();
+    void cmdAiuto_Click();
+    void cmdInserimentoDati_Click();
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    struct VoceMenu {
+        const char* nome;
+        int alto;  // twips
+        const char* suggerimento;
+        Icona icona;
+        CreaFinestra crea;  // empty while the window does not exist
+        const char* finestra;
+    };
+
+    bool Initialize();
+    bool Load();
+    void Unload();
+    void AggiornaTitolo();
+    void ApriDalMenu(const VoceMenu& voce);
+
+    QMdiArea* mdiArea_;
+    QWidget* imgMenu_;
+    Panel* panelMenu_;
+    std::vector<VoceMenu> voci_;
+    QString didascalia_;
+    bool caricato_ = false;
+    bool centrato_ = false;
+};
+
+}  // namespace ambrix

@@ -1,0 +1,9 @@
+#include "app/versione.h"
+
+namespace ambrix {
+
+std::string VersioneProgramma() {
+    return AMBRIX_VERSIONE;
+}
+
+}  // namespace ambrix

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace ambrix {
+
+// The program's major, minor and revision numbers joined by ".".
+std::string VersioneProgramma();
+
+}  // namespace ambrix

@@ -1,0 +1,175 @@
+#include "controls/mask_valuta.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "app/valuta.h"
+
+namespace ambrix {
+
+MaskValuta::MaskValuta(QWidget* parent)
+    : QWidget(parent), text1_(new QLineEdit(this)), simbolo_(QString::fromUtf8(kEuro)) {
+    text1_->setObjectName("Text1");
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(text1_);
+    setFocusProxy(text1_);
+    setFocusPolicy(Qt::StrongFocus);
+    text1_->installEventFilter(this);
+    Mostra();
+}
+
+QString MaskValuta::getTesto() const {
+    return QString::fromStdString(FormatoValuta(valore_, simbolo_.trimmed().toStdString()));
+}
+
+void MaskValuta::Mostra() {
+    // While the operator edits, a value written by the window shows in the editing form,
+    // so that leaving the box reads it back unchanged.
+    text1_->setText(inModifica_ ? QString::fromStdString(TestoNumeroSemplice(valore_))
+                                : getTesto());
+}
+
+void MaskValuta::SetValore(double valore) {
+    valore_ = valore;
+    Mostra();
+}
+
+void MaskValuta::SetPredefinito(double valore) {
+    predefinito_ = valore;
+    valore_ = valore;
+    Mostra();
+}
+
+void MaskValuta::SetSimbolo(const QString& simbolo) {
+    simbolo_ = simbolo;
+    Mostra();
+}
+
+bool MaskValuta::Enabled() const {
+    return text1_->isEnabled();
+}
+void MaskValuta::SetEnabled(bool abilitato) {
+    text1_->setEnabled(abilitato);
+}
+bool MaskValuta::Locked() const {
+    return text1_->isReadOnly();
+}
+void MaskValuta::SetLocked(bool bloccato) {
+    text1_->setReadOnly(bloccato);
+}
+void MaskValuta::SetToolTipText(const QString& testo) {
+    text1_->setToolTip(testo);
+}
+void MaskValuta::SetAlignment(Qt::Alignment allineamento) {
+    text1_->setAlignment(allineamento);
+}
+void MaskValuta::SetMaxLength(int lunghezza) {
+    text1_->setMaxLength(lunghezza > 0 ? lunghezza : 32767);
+}
+
+QChar MaskValuta::FiltraTasto(const QString& testo, QChar tasto, int tipo) {
+    const char16_t c = tasto.unicode();
+    if (c >= u'0' && c <= u'9') return tasto;
+    // The editing text always uses the comma, whichever of the two is typed.
+    if (c == u'.' || c == u',') return testo.contains(u',') ? QChar() : QChar(u',');
+    if (c == u'-') return testo.contains(u'-') || tipo == kPositivi ? QChar() : tasto;
+    if (c == u'\b') return tasto;
+    return QChar();
+}
+
+double MaskValuta::LeggiTesto(QString testo, int tipo) {
+    if (testo.isEmpty() || testo == u"," || testo == u"-") testo = QStringLiteral("0");
+    switch (tipo) {
+        case kTutti:
+            if (testo.indexOf(u'-') >= 1) testo = u'-' + testo.remove(u'-');
+            break;
+        case kPositivi:
+            testo.remove(u'-');
+            break;
+        case kNegativi:
+            if (testo.contains(u'-')) testo = u'-' + testo.remove(u'-');
+            break;
+        default:
+            break;
+    }
+    testo.replace(u',', u'.');
+    return LeggiNumero(testo.toStdString());
+}
+
+void MaskValuta::IniziaModifica() {
+    if (inModifica_) return;
+    inModifica_ = true;
+    Mostra();
+}
+
+void MaskValuta::Conferma() {
+    // Read while the focus stays in the box (Enter on a dialog), the box goes on editing.
+    Leggi(text1_->hasFocus());
+}
+
+void MaskValuta::Leggi(bool restaInModifica) {
+    if (!inModifica_) return;
+    valore_ = LeggiTesto(text1_->text(), tipo_);
+    inModifica_ = restaInModifica;
+    Mostra();
+}
+
+bool MaskValuta::Tasto(QKeyEvent* evento) {
+    if (text1_->isReadOnly()) return false;
+    switch (evento->key()) {
+        // Keys that insert nothing work as in any text box; Enter, Escape and Tab go on to
+        // the window (its buttons and the focus chain).
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false;
+        default:
+            break;
+    }
+    const auto mod = evento->modifiers();
+    const bool controllo = mod.testFlag(Qt::ControlModifier) && !mod.testFlag(Qt::AltModifier);
+    // Copy, cut, paste, undo and the other control-letter shortcuts do nothing in the box.
+    if (controllo &&
+        (!evento->text().isEmpty() || (evento->key() >= Qt::Key_A && evento->key() <= Qt::Key_Z)))
+        return true;
+    const QString testo = evento->text();
+    if (testo.isEmpty()) return false;  // arrows, Home, End and the like
+    for (QChar c : testo) {
+        QChar r = FiltraTasto(text1_->text(), c, tipo_);
+        if (!r.isNull()) text1_->insert(QString(r));
+    }
+    return true;
+}
+
+bool MaskValuta::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == text1_) {
+        switch (evento->type()) {
+            case QEvent::KeyPress:
+                return Tasto(static_cast<QKeyEvent*>(evento));
+            case QEvent::FocusIn:
+                IniziaModifica();
+                break;
+            case QEvent::FocusOut: {
+                // Another window coming to the front or the box's own context menu is no
+                // leaving of the box: the edit goes on when the focus comes back.
+                auto motivo = static_cast<QFocusEvent*>(evento)->reason();
+                if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+                    Leggi(false);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return QWidget::eventFilter(oggetto, evento);
+}
+
+}  // namespace ambrix

@@ -1,0 +1,79 @@
+#pragma once
+// The amount field of the program: holds one amount of money. Without the focus it shows
+// the amount as currency ("€ 1.234,00"); with the focus it shows the plain number for
+// editing ("1234"), lets only digits, one decimal comma and (where the sign rule allows)
+// one minus be typed, and on leaving it reads the number back as the new amount.
+
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+
+namespace ambrix {
+
+class MaskValuta : public QWidget {
+    Q_OBJECT
+public:
+    // Sign rules.
+    static constexpr int kTutti = 0;     // any sign; a minus is moved to the front
+    static constexpr int kPositivi = 1;  // no minus can be typed; one that arrives is removed
+    static constexpr int kNegativi = 2;  // a minus anywhere is moved to the front
+
+    explicit MaskValuta(QWidget* parent = nullptr);
+
+    // The committed amount and its formatted text. Typed text becomes the amount only
+    // when the box loses the focus.
+    double getValore() const { return valore_; }
+    QString getTesto() const;
+    // Puts an amount into the box and shows it.
+    void SetValore(double valore);
+    double Predefinito() const { return predefinito_; }
+    // The default amount; it also becomes the amount.
+    void SetPredefinito(double valore);
+    int Tipo() const { return tipo_; }
+    // Changes the sign rule only: the amount and the text are left alone.
+    void SetTipo(int tipo) { tipo_ = tipo; }
+    QString Simbolo() const { return simbolo_; }
+    void SetSimbolo(const QString& simbolo);
+
+    // Forwarded to the text box. A disabled box cannot take the focus; a locked one can,
+    // but cannot be edited.
+    bool Enabled() const;
+    void SetEnabled(bool abilitato);
+    bool Locked() const;
+    void SetLocked(bool bloccato);
+    void SetToolTipText(const QString& testo);
+    void SetAlignment(Qt::Alignment allineamento);
+    void SetMaxLength(int lunghezza);
+
+    QLineEdit* Text1() const { return text1_; }
+
+    // While the operator is editing: reads the typed text as leaving the box does. A button
+    // that acts on Enter without taking the focus calls it before reading the amount; the
+    // box, still focused, goes on editing.
+    void Conferma();
+    bool InModifica() const { return inModifica_; }
+
+    // The character a keystroke inserts given the whole text of the box, or 0 to drop it.
+    static QChar FiltraTasto(const QString& testo, QChar tasto, int tipo);
+    // The amount a text stands for under a sign rule, as the commit reads it.
+    static double LeggiTesto(QString testo, int tipo);
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    void Mostra();
+    void IniziaModifica();
+    void Leggi(bool restaInModifica);
+    bool Tasto(class QKeyEvent* evento);
+
+    QLineEdit* text1_;
+    double valore_ = 0;
+    double predefinito_ = 0;
+    int tipo_ = kTutti;
+    QString simbolo_;
+    bool inModifica_ = false;
+};
+
+}  // namespace ambrix

@@ -1,0 +1,570 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+
+#include "app/aggiornamento.h"
+#include "app/servizi.h"
+#include "db/build.h"
+#include "db/database.h"
+#include "db/password.h"
+#include "support/cartella.h"
+#include "support/fakes.h"
+
+using namespace ambrix;
+using namespace ambrix::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Another process that holds a file open until it is ended.
+class AltroProcesso {
+public:
+    explicit AltroProcesso(const fs::path& p) {
+        int pronto[2];
+        if (::pipe(pronto) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            int fd = ::open(p.c_str(), O_RDONLY);
+            (void)fd;
+            char c = 'x';
+            (void)!::write(pronto[1], &c, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char c;
+        (void)!::read(pronto[0], &c, 1);
+        ::close(pronto[0]);
+        ::close(pronto[1]);
+    }
+    ~AltroProcesso() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_;
+};
+
+// The columns of T_ANAGRAFE_DATI that files of versions 1 and 2 have.
+std::vector<std::string> ColonneVersione1() {
+    std::vector<std::string> c = {"Anno",          "AnagrafeID",        "TipoCalcolo", "ComuneID",
+                                  "DataDiNascita", "RinunciaDeduzione", "Eta75"};
+    for (const char* b : {"Pensione", "TipoPensione", "Iscrizione", "Conguaglio", "Decorrenza"})
+        for (int i = 1; i <= 3; ++i) c.push_back(b + std::to_string(i));
+    for (const char* n :
+         {"ANFNumPensione", "ANFRedditoA", "ANFTabellaID",  "ANFComponenti",  "ANFForzaAssegno",
+          "FamConiuge",     "FamF1I",      "FamF2I",        "FamF3I",         "FamF1M",
+          "FamF2M",         "FamF3M",      "FamFigli",      "FamPercentuale", "FamTotAltri",
+          "FamTotBadanti",  "FamTotFigli", "FamTotInabili", "FamTotMinori",   "Mobilita",
+          "MesiMobilita",   "Bonus"})
+        c.push_back(n);
+    for (const char* b : {"IndIntSpe", "IndIntSpeCon", "MagSoc", "IncMagSoc", "QuotNonCum"})
+        for (int i = 1; i <= 3; ++i) c.push_back(b + std::to_string(i));
+    return c;
+}
+
+std::string CreaTabella(const std::string& nome, const std::vector<std::string>& colonne) {
+    std::string sql = "CREATE TABLE " + nome + " (";
+    for (size_t i = 0; i < colonne.size(); ++i) sql += (i ? ", " : "") + colonne[i];
+    return sql + ");\n";
+}
+
+// One saved year of a file of version 1 or 2: every listed column gets a value of its own
+// (its position), so that a column copied into the wrong place shows.
+std::string RigaVersione1(int anno, int persona, bool conSomAgg) {
+    auto colonne = ColonneVersione1();
+    std::string nomi, valori;
+    for (size_t i = 0; i < colonne.size(); ++i) {
+        nomi += (i ? ", " : "") + colonne[i];
+        std::string v = colonne[i] == "Anno"         ? std::to_string(anno)
+                        : colonne[i] == "AnagrafeID" ? std::to_string(persona)
+                        : colonne[i] == "ComuneID"   ? "'A952'"
+                        : colonne[i].rfind("Decorrenza", 0) == 0 || colonne[i] == "DataDiNascita"
+                            ? "'1950-0" + std::to_string(i % 9 + 1) + "-15'"
+                            : std::to_string(i + 100);
+        valori += (i ? ", " : "") + v;
+    }
+    if (conSomAgg) {
+        nomi += ", SomAggNumPensione";
+        valori += ", 2";
+    }
+    return "INSERT INTO T_ANAGRAFE_DATI (" + nomi + ") VALUES (" + valori + ");\n";
+}
+
+class Aggiornamento : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ImpostaCartellaProgramma(dir.Path());
+        chiave = db::EnsureDatabasePassword(dir.Path());
+    }
+    void TearDown() override { ImpostaCartellaProgramma({}); }
+
+    db::Connection Apri(const char* nome) {
+        db::Connection c;
+        c.Open(dir / nome, chiave);
+        return c;
+    }
+
+    // An old file written with the schema of an earlier release.
+    void Vecchio(const std::string& sql) {
+        db::Connection c;
+        c.Open(dir / db::kDatabaseName, chiave, db::Connection::Mode::Create);
+        c.ExecuteScript(sql);
+    }
+
+    // The new release's database beside it, with sample rows in its archive tables.
+    void Nuovo() {
+        CostruisciDatabaseDiProva(dir.Path());
+        ASSERT_TRUE(fs::exists(dir / db::kUpgradeName));
+        db::Connection n = Apri(db::kUpgradeName);
+        n.ExecuteScript(
+            "INSERT INTO Tabella_Anagrafe (ID, Cognome) VALUES (900, 'Campione');"
+            "INSERT INTO T_ANAGRAFE_DATI (Anno, AnagrafeID) VALUES (2013, 900);"
+            "INSERT INTO Tabella_Visite (ID_Anagrafe, Note) VALUES (900, 'campione');"
+            "INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (AnagrafeID, ID, Anno) VALUES (900, 1, 2013);"
+            "UPDATE Tabella_Comprensorio SET Comprensorio = 'Campione';");
+    }
+
+    static db::Rows Righe(db::Connection& c, const std::string& sql) { return c.Query(sql); }
+    long Conta(db::Connection& c, const std::string& tabella) {
+        return static_cast<long>(c.QueryValue("SELECT COUNT(*) FROM " + tabella).ToInt());
+    }
+
+    VariabileAmbiente password_{"AMBRIX_DB_PASSWORD", std::nullopt};
+    CartellaTemporanea dir;
+    ScriptedInteraction utente;
+    std::string chiave;
+};
+
+const char* kVersione0 = R"(
+CREATE TABLE Tabella_Anagrafe (ID INTEGER PRIMARY KEY, Cognome TEXT, Nome TEXT, Vecchia TEXT);
+INSERT INTO Tabella_Anagrafe VALUES (7, 'Rossi', 'Anna', 'non piu usata');
+INSERT INTO Tabella_Anagrafe VALUES (8, 'Bianchi', 'Carlo', NULL);
+INSERT INTO Tabella_Anagrafe VALUES (9, 'Verdi', 'Ugo', NULL);
+CREATE TABLE Tabella_Visite (ID INTEGER PRIMARY KEY, ID_Anagrafe INTEGER, DataVisita TEXT, Note TEXT);
+INSERT INTO Tabella_Visite VALUES (1, 7, '2009-03-02', 'prima visita');
+CREATE TABLE Tabella_Comprensorio (ID INTEGER PRIMARY KEY, Comprensorio TEXT, Citta TEXT);
+INSERT INTO Tabella_Comprensorio VALUES (1, 'Sede Nord', 'Bolzano');
+CREATE TABLE Tabella_Comuni (ID_Comune TEXT, Nome TEXT);
+INSERT INTO Tabella_Comuni VALUES ('A952', 'Bolzano'), ('G416', 'Peglio'), ('G415', 'Peglio');
+CREATE TABLE Tabella_Storico (ID_Anagrafe, TipoCalcolo, Comune, RinunciaDeduzione,
+  RinunciaDeduzioneCUD, Eta75Corrente, Eta75, Pensione1, Pensione2, Pensione3, TipoPensione1,
+  TipoPensione2, TipoPensione3, Iscrizione1, Iscrizione2, Iscrizione3, Conguaglio1, Conguaglio2,
+  Conguaglio3, Decorrenza1, RiferimentoAssegno, RedditoFamiliare, TipoAssegno, Componenti,
+  Assegno, Fam_Coniuge, Coniuge, Fam_f1h, Fam_f2h, Fam_f3h, f1h, f2h, f3h, Fam_f1m, Fam_f2m,
+  Fam_f3m, f1m, f2m, f3m, Fam_NumeroFigli, NumeroFigli, Fam_Percentuale, Percentuale,
+  AltriFamiliari, Fam_Badanti, Badanti, Fam_TotaleFigli, TotaleFigli, Fam_NumeroInabili,
+  NumeroInabili, Fam_NumeroMinori, NumeroMinori, Mobilita, MesiMobilita, Bonus);
+INSERT INTO Tabella_Storico VALUES (7, 1, 'Atlantide', 1, 0, 0, -1, 1000.5, 200, 0, 1, 3, 0,
+  -1, 0, 0, -12.5, 0, 0, '1995-04-01', 1, 15000, 11, 3, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
+  12, 13, 14, 15, 16, 50, 100, 17, 18, 19, 20, 21, 22, 23, 24, 25, 1, 6, 40);
+INSERT INTO Tabella_Storico (ID_Anagrafe, TipoCalcolo, Comune) VALUES (8, 0, 'PEGLIO');
+INSERT INTO Tabella_Storico (ID_Anagrafe, TipoCalcolo, Comune) VALUES (9, 0, 'bolzano');
+)";
+
+}  // namespace
+
+TEST_F(Aggiornamento, TableExistsAndVersionReadNothingButPlainNames) {
+    Vecchio(
+        "CREATE TABLE T_MDB (ID INTEGER PRIMARY KEY, VersioneMDB INTEGER);"
+        "INSERT INTO T_MDB VALUES (1, 2);"
+        "CREATE TABLE Senza (ID INTEGER, VersioneMDB INTEGER);"
+        "INSERT INTO Senza VALUES (2, 3);"
+        "CREATE TABLE Rotta (ID INTEGER, Altro TEXT);"
+        "INSERT INTO Rotta VALUES (1, 'x');");
+    db::Connection c = Apri(db::kDatabaseName);
+    db::Connection chiusa;
+    struct Caso {
+        db::Connection* connessione;
+        const char* tabella;
+        bool esiste;
+        int versione;
+    };
+    const Caso casi[] = {
+        {&c, "T_MDB", true, 2},
+        {&c, "t_mdb", true, 2},
+        {&c, "main.T_MDB", true, 2},
+        {&c, "Manca", false, 0},
+        {&c, "Senza", true, 1},   // no row with ID 1
+        {&c, "Rotta", true, -1},  // no VersioneMDB column
+        {&c, "", false, -1},
+        {&c, "T_MDB; DROP TABLE T_MDB", false, 0},
+        {&c, "T_MDB WHERE 1=1 --", false, 0},
+        {&c, "a.b.c", false, 0},
+        {nullptr, "T_MDB", false, -1},
+        {&chiusa, "T_MDB", false, -1},
+    };
+    for (const Caso& k : casi) {
+        EXPECT_EQ(TableExists(k.connessione, k.tabella), k.esiste) << k.tabella;
+        EXPECT_EQ(getVersioneMDB(k.connessione, k.tabella), k.versione) << k.tabella;
+    }
+    EXPECT_TRUE(TableExists(&c, "T_MDB"));  // nothing was dropped
+    EXPECT_TRUE(utente.messaggi.empty());
+}
+
+TEST_F(Aggiornamento, Version0BuildsTwoYearsPerPersonFromTheHistoryTable) {
+    Vecchio(kVersione0);
+    Nuovo();
+    ASSERT_TRUE(ImportaDati());
+    EXPECT_TRUE(utente.messaggi.empty());
+
+    db::Connection n = Apri(db::kUpgradeName);
+    // The person's other columns came over; the column the new schema lacks stayed behind.
+    auto anagrafe = Righe(n, "SELECT ID, Cognome, Nome FROM Tabella_Anagrafe ORDER BY ID");
+    ASSERT_EQ(anagrafe.rows.size(), 3u);
+    EXPECT_EQ(anagrafe.rows[0][1].ToText(), "Rossi");
+    EXPECT_EQ(Conta(n, "Tabella_Visite"), 1);
+    EXPECT_EQ(n.QueryValue("SELECT Note FROM Tabella_Visite").ToText(), "prima visita");
+    EXPECT_EQ(n.QueryValue("SELECT Lingua FROM Tabella_Comprensorio WHERE ID = 1").ToInt(), 1040);
+    EXPECT_EQ(n.QueryValue("SELECT Comprensorio FROM Tabella_Comprensorio").ToText(), "Sede Nord");
+    EXPECT_EQ(Conta(n, "T_SOMMA_AGGIUNTIVA_DATI"), 0);
+
+    // One row per person and year, also for a name that two municipalities share.
+    EXPECT_EQ(Conta(n, "T_ANAGRAFE_DATI"), 6);
+    auto comuni = Righe(n,
+                        "SELECT AnagrafeID, Anno, ComuneID FROM T_ANAGRAFE_DATI "
+                        "ORDER BY AnagrafeID, Anno");
+    const std::vector<std::tuple<int, int, std::string>> attesi = {
+        {7, 2008, ""},     {7, 2009, ""},     {8, 2008, "G415"},
+        {8, 2009, "G415"}, {9, 2008, "A952"}, {9, 2009, "A952"}};
+    ASSERT_EQ(comuni.rows.size(), attesi.size());
+    for (size_t i = 0; i < attesi.size(); ++i) {
+        EXPECT_EQ(comuni.rows[i][0].ToInt(), std::get<0>(attesi[i]));
+        EXPECT_EQ(comuni.rows[i][1].ToInt(), std::get<1>(attesi[i]));
+        // An unknown municipality is an empty code, never Null.
+        EXPECT_FALSE(comuni.rows[i][2].IsNull());
+        EXPECT_EQ(comuni.rows[i][2].ToText(), std::get<2>(attesi[i]));
+    }
+
+    // Every column of the two rows of person 7: the current year from the Fam_ columns,
+    // the previous year from the others.
+    struct Colonna {
+        const char* nome;
+        db::Value anno2009, anno2008;
+    };
+    const Colonna colonne[] = {
+        {"TipoCalcolo", 1, 1},
+        {"DataDiNascita", "2009-01-01", "2008-01-01"},
+        {"RinunciaDeduzione", 1, 0},
+        {"Eta75", 0, -1},
+        {"Pensione1", 1000.5, 1000.5},
+        {"Pensione2", 200, 200},
+        {"TipoPensione2", 3, 3},
+        {"Iscrizione1", -1, -1},
+        {"Conguaglio1", -12.5, -12.5},
+        {"Decorrenza1", "1995-04-01", "1995-04-01"},
+        {"Decorrenza2", "2009-01-01", "2008-01-01"},
+        {"Decorrenza3", "2009-01-01", "2008-01-01"},
+        {"ANFNumPensione", 1, 1},
+        {"ANFRedditoA", 15000, 15000},
+        {"ANFTabellaID", 11, 11},
+        {"ANFComponenti", 3, 3},
+        {"ANFForzaAssegno", 0, 0},
+        {"FamConiuge", 1, 2},
+        {"FamF1I", 3, 6},
+        {"FamF2I", 4, 7},
+        {"FamF3I", 5, 8},
+        {"FamF1M", 9, 12},
+        {"FamF2M", 10, 13},
+        {"FamF3M", 11, 14},
+        {"FamFigli", 15, 16},
+        {"FamPercentuale", 50, 100},
+        {"FamTotAltri", 0, 17},
+        {"FamTotBadanti", 18, 19},
+        {"FamTotFigli", 20, 21},
+        {"FamTotInabili", 22, 23},
+        {"FamTotInabiliMinori", 0, 0},
+        {"FamTotMinori", 24, 25},
+        {"Mobilita", 1, 1},
+        {"MesiMobilita", 6, 6},
+        {"Bonus", 40, 40},
+        {"IndIntSpe1", 0, 0},
+        {"IndIntSpeCon3", 0, 0},
+        {"MagSoc2", 0, 0},
+        {"IncMagSoc1", 0, 0},
+        {"QuotNonCum3", 0, 0},
+        {"SomAggNumPensione", 0, 0},
+    };
+    for (int anno : {2009, 2008}) {
+        for (const Colonna& col : colonne) {
+            db::Value letto = n.QueryValue(std::string("SELECT ") + col.nome +
+                                               " FROM T_ANAGRAFE_DATI WHERE AnagrafeID = 7 "
+                                               "AND Anno = ?",
+                                           {anno});
+            const db::Value& atteso = anno == 2009 ? col.anno2009 : col.anno2008;
+            if (atteso.GetKind() == db::Value::Kind::Text)
+                EXPECT_EQ(letto.ToText(), atteso.ToText()) << col.nome << " " << anno;
+            else
+                EXPECT_EQ(letto.ToDouble(-999), atteso.ToDouble()) << col.nome << " " << anno;
+        }
+    }
+}
+
+TEST_F(Aggiornamento, Versions1And2CopyTheListedColumns) {
+    for (int versione : {1, 2}) {
+        SCOPED_TRACE(versione);
+        fs::remove(dir / db::kDatabaseName);
+        fs::remove(dir / db::kUpgradeName);
+        std::string sql = "CREATE TABLE T_MDB (ID INTEGER PRIMARY KEY, VersioneMDB INTEGER);";
+        // Version 1 files have T_MDB but not its first row.
+        sql +=
+            versione == 1 ? "INSERT INTO T_MDB VALUES (5, 9);" : "INSERT INTO T_MDB VALUES (1, 2);";
+        sql +=
+            "CREATE TABLE Tabella_Anagrafe (ID INTEGER PRIMARY KEY, Cognome TEXT);"
+            "INSERT INTO Tabella_Anagrafe VALUES (3, 'Neri');"
+            "CREATE TABLE Tabella_Visite (ID INTEGER PRIMARY KEY, ID_Anagrafe INTEGER);";
+        sql += versione == 1
+                   ? "CREATE TABLE Tabella_Comprensorio (ID INTEGER PRIMARY KEY, Lega TEXT);"
+                     "INSERT INTO Tabella_Comprensorio VALUES (1, 'Lega A');"
+                   : "CREATE TABLE Tabella_Comprensorio (ID INTEGER PRIMARY KEY, Lega TEXT, "
+                     "Lingua INTEGER);"
+                     "INSERT INTO Tabella_Comprensorio VALUES (1, 'Lega A', 1031);";
+        auto colonne = ColonneVersione1();
+        if (versione == 2) colonne.push_back("SomAggNumPensione");
+        sql += CreaTabella("T_ANAGRAFE_DATI", colonne);
+        sql += RigaVersione1(2009, 3, versione == 2) + RigaVersione1(2010, 3, versione == 2);
+        sql +=
+            "CREATE TABLE T_SOMMA_AGGIUNTIVA_DATI (AnagrafeID, ID, Anno, Tipo, Reddito);"
+            "INSERT INTO T_SOMMA_AGGIUNTIVA_DATI VALUES (3, 1, 2010, 'Dipendente', 900);";
+        Vecchio(sql);
+        Nuovo();
+
+        ASSERT_TRUE(ImportaDati());
+        db::Connection n = Apri(db::kUpgradeName);
+        db::Connection v = Apri(db::kDatabaseName);
+        EXPECT_EQ(Conta(n, "T_ANAGRAFE_DATI"), 2);
+        // Every listed column holds the old file's value, in its own place.
+        for (const auto& colonna : ColonneVersione1()) {
+            const std::string q = "SELECT " + colonna + " FROM T_ANAGRAFE_DATI WHERE Anno = 2010";
+            EXPECT_EQ(n.QueryValue(q).ToText(), v.QueryValue(q).ToText()) << colonna;
+        }
+        EXPECT_EQ(n.QueryValue("SELECT MAX(FamTotInabiliMinori) FROM T_ANAGRAFE_DATI").ToInt(), 0);
+        EXPECT_EQ(n.QueryValue("SELECT MIN(SomAggNumPensione) FROM T_ANAGRAFE_DATI").ToInt(),
+                  versione == 2 ? 2 : 0);
+        EXPECT_EQ(n.QueryValue("SELECT MAX(SomAggNumPensione) FROM T_ANAGRAFE_DATI").ToInt(),
+                  versione == 2 ? 2 : 0);
+        EXPECT_EQ(n.QueryValue("SELECT Lingua FROM Tabella_Comprensorio").ToInt(),
+                  versione == 1 ? 1040 : 1031);
+        EXPECT_EQ(n.QueryValue("SELECT Lega FROM Tabella_Comprensorio").ToText(), "Lega A");
+        EXPECT_EQ(Conta(n, "T_SOMMA_AGGIUNTIVA_DATI"), versione == 2 ? 1 : 0);
+        EXPECT_EQ(Conta(n, "Tabella_Visite"), 0);
+        EXPECT_EQ(n.QueryValue("SELECT Cognome FROM Tabella_Anagrafe").ToText(), "Neri");
+    }
+    EXPECT_TRUE(utente.messaggi.empty());
+}
+
+TEST_F(Aggiornamento, Version3CarriesTheArchiveOverExactly) {
+    CostruisciDatabaseDiProva(dir.Path());
+    {
+        db::Connection v = Apri(db::kDatabaseName);
+        v.ExecuteScript(
+            "INSERT INTO Tabella_Anagrafe (ID, Cognome, Nome, CodiceFiscale, DataInserimento) "
+            "VALUES (41, 'D''Angelo', 'Rita', 'DNGRTI50A41A952X', '2013-05-06'), "
+            "(42, 'Huber', 'Josef', NULL, '2013-06-01');"
+            "INSERT INTO T_ANAGRAFE_DATI (Anno, AnagrafeID, ComuneID, Pensione1, "
+            "FamTotInabiliMinori,"
+            " SomAggNumPensione, Eta75) VALUES (2013, 41, 'A952', 812.34, 1, 1, -1), "
+            "(2012, 41, 'A952', 800, 0, 0, 0), (2013, 42, '', 1500, 0, 2, 0);"
+            "INSERT INTO Tabella_Visite (ID_Anagrafe, DataVisita, Note) VALUES (41, '2013-05-06', "
+            "'x');"
+            "INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (AnagrafeID, ID, Anno, Tipo, Reddito, Anni, "
+            "Genere,"
+            " Mesi, Percentuale) VALUES (41, 1, 2013, 'Dipendente', 12000.5, 20, 'VO', 12, 100);"
+            "UPDATE Tabella_Comprensorio SET Comprensorio = 'Sede', Lingua = 1031 WHERE ID = 1;");
+    }
+    Nuovo();
+    ASSERT_TRUE(ImportaDati());
+    EXPECT_TRUE(utente.messaggi.empty());
+
+    db::Connection v = Apri(db::kDatabaseName);
+    db::Connection n = Apri(db::kUpgradeName);
+    for (const char* tabella : {"Tabella_Anagrafe", "T_ANAGRAFE_DATI", "Tabella_Visite",
+                                "T_SOMMA_AGGIUNTIVA_DATI", "Tabella_Comprensorio"}) {
+        const std::string q = std::string("SELECT * FROM ") + tabella + " ORDER BY rowid";
+        auto vecchie = Righe(v, q);
+        auto nuove = Righe(n, q);
+        EXPECT_EQ(nuove.columns, vecchie.columns) << tabella;
+        EXPECT_EQ(nuove.rows, vecchie.rows) << tabella;
+    }
+    // A person added after the upgrade gets a key of its own.
+    n.Execute("INSERT INTO Tabella_Anagrafe (Cognome) VALUES ('Nuova')");
+    EXPECT_GT(n.LastInsertId(), 900);
+}
+
+TEST_F(Aggiornamento, FailuresLeaveTheUpgradeFileAsItWas) {
+    struct Caso {
+        const char* nome;
+        const char* vecchio;    // SQL of the old file; nullptr: not a database
+        const char* nuovo;      // what is done to the upgrade file
+        const char* messaggio;  // nullptr: no message
+    };
+    const Caso casi[] = {
+        {"unknown version",
+         "CREATE TABLE T_MDB (ID INTEGER PRIMARY KEY, VersioneMDB INTEGER);"
+         "INSERT INTO T_MDB VALUES (1, 7);",
+         "", nullptr},
+        {"unreadable version", "CREATE TABLE T_MDB (ID INTEGER PRIMARY KEY, Altro INTEGER);", "",
+         nullptr},
+        {"missing target table",
+         "CREATE TABLE T_MDB (ID INTEGER PRIMARY KEY, VersioneMDB INTEGER);"
+         "INSERT INTO T_MDB VALUES (1, 3);"
+         "CREATE TABLE Tabella_Anagrafe (ID INTEGER PRIMARY KEY);"
+         "CREATE TABLE T_ANAGRAFE_DATI (Anno, AnagrafeID);"
+         "CREATE TABLE Tabella_Visite (ID INTEGER PRIMARY KEY);",
+         "DROP TABLE Tabella_Visite",
+         "Impossibile importare i dati Inserimento NEW: Tabella_Visite"},
+        {"missing old table",
+         "CREATE TABLE T_MDB (ID INTEGER PRIMARY KEY, VersioneMDB INTEGER);"
+         "INSERT INTO T_MDB VALUES (1, 3);"
+         "CREATE TABLE Tabella_Anagrafe (ID INTEGER PRIMARY KEY);",
+         "", "Impossibile importare i dati Inserimento NEW: T_ANAGRAFE_DATI"},
+        {"old file unreadable", nullptr, "", "Impossibile importare i dati "},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        fs::remove(dir / db::kDatabaseName);
+        fs::remove(dir / db::kUpgradeName);
+        utente.messaggi.clear();
+        if (c.vecchio)
+            Vecchio(c.vecchio);
+        else
+            std::ofstream(dir / db::kDatabaseName) << "non sono un database";
+        Nuovo();
+        if (*c.nuovo) Apri(db::kUpgradeName).Execute(c.nuovo);
+
+        EXPECT_FALSE(ImportaDati());
+        if (c.messaggio) {
+            ASSERT_EQ(utente.messaggi.size(), 1u);
+            EXPECT_EQ(utente.messaggi[0].prompt, c.messaggio);
+            EXPECT_EQ(utente.messaggi[0].buttons, kBottoneOk);
+            EXPECT_EQ(utente.messaggi[0].title, "");
+        } else {
+            EXPECT_TRUE(utente.messaggi.empty());
+        }
+        // Nothing emptied, nothing half copied.
+        db::Connection n = Apri(db::kUpgradeName);
+        EXPECT_EQ(n.QueryValue("SELECT Cognome FROM Tabella_Anagrafe").ToText(), "Campione");
+        EXPECT_EQ(Conta(n, "T_ANAGRAFE_DATI"), 1);
+        EXPECT_EQ(Conta(n, "T_SOMMA_AGGIUNTIVA_DATI"), 1);
+        EXPECT_EQ(n.QueryValue("SELECT Comprensorio FROM Tabella_Comprensorio").ToText(),
+                  "Campione");
+    }
+}
+
+// ---------------------------------------------------------------- at start
+
+class AvvioAggiornamento : public Aggiornamento {
+protected:
+    // A version-3 archive with one person, and the new release beside it.
+    void ArchivioENuovo() {
+        CostruisciDatabaseDiProva(dir.Path());
+        Apri(db::kDatabaseName)
+            .Execute("INSERT INTO Tabella_Anagrafe (ID, Cognome) VALUES (5, 'Conti')");
+        Nuovo();
+    }
+    bool Avvia() {
+        return AggiornaDatabaseAllAvvio([this](std::chrono::milliseconds) { ++pause; });
+    }
+    std::vector<std::string> Messaggi() const {
+        std::vector<std::string> m;
+        for (const auto& d : utente.messaggi) m.push_back(d.prompt);
+        return m;
+    }
+    std::string Percorso(const char* nome) const { return (dir / nome).string(); }
+    int pause = 0;
+};
+
+TEST_F(AvvioAggiornamento, NoUpgradeFileNothingHappens) {
+    CostruisciDatabaseDiProva(dir.Path());
+    EXPECT_TRUE(Avvia());
+    EXPECT_TRUE(utente.messaggi.empty());
+    EXPECT_TRUE(fs::exists(dir / db::kDatabaseName));
+    EXPECT_FALSE(fs::exists(dir / kDatabaseVecchio));
+}
+
+TEST_F(AvvioAggiornamento, UpgradeFileWithoutArchiveTakesItsPlace) {
+    CostruisciDatabaseDiProva(dir.Path());
+    fs::rename(dir / db::kDatabaseName, dir / db::kUpgradeName);
+    EXPECT_TRUE(Avvia());
+    EXPECT_EQ(Messaggi(), std::vector<std::string>{"Ho aggiornato il Database"});
+    EXPECT_TRUE(fs::exists(dir / db::kDatabaseName));
+    EXPECT_FALSE(fs::exists(dir / db::kUpgradeName));
+}
+
+TEST_F(AvvioAggiornamento, TheOldArchiveIsKeptAsZelvoOld) {
+    ArchivioENuovo();
+    // An earlier kept archive is replaced by this one.
+    std::ofstream(dir / kDatabaseVecchio) << "archivio di un aggiornamento precedente";
+
+    EXPECT_TRUE(Avvia());
+    EXPECT_EQ(Messaggi(), std::vector<std::string>{"Ho aggiornato il Database"});
+    EXPECT_FALSE(fs::exists(dir / db::kUpgradeName));
+    db::Connection attuale = Apri(db::kDatabaseName);
+    EXPECT_EQ(attuale.QueryValue("SELECT Cognome FROM Tabella_Anagrafe").ToText(), "Conti");
+    EXPECT_EQ(Conta(attuale, "T_ANAGRAFE_DATI"), 0);  // the sample rows are gone
+    db::Connection vecchio = Apri(kDatabaseVecchio);
+    EXPECT_EQ(vecchio.QueryValue("SELECT Cognome FROM Tabella_Anagrafe").ToText(), "Conti");
+}
+
+TEST_F(AvvioAggiornamento, FailedCopyEndsAndLeavesBothFiles) {
+    Vecchio(
+        "CREATE TABLE T_MDB (ID INTEGER PRIMARY KEY, VersioneMDB INTEGER);"
+        "INSERT INTO T_MDB VALUES (1, 7);");
+    Nuovo();
+    EXPECT_FALSE(Avvia());
+    EXPECT_EQ(Messaggi(), std::vector<std::string>{"Aggiornato Database non riuscito"});
+    EXPECT_TRUE(fs::exists(dir / db::kDatabaseName));
+    EXPECT_TRUE(fs::exists(dir / db::kUpgradeName));
+    EXPECT_FALSE(fs::exists(dir / kDatabaseVecchio));
+}
+
+TEST_F(AvvioAggiornamento, AnArchiveHeldOpenElsewhereIsNeitherMovedNorReplaced) {
+    ArchivioENuovo();
+    {
+        AltroProcesso altraCopia(dir / db::kDatabaseName);
+        EXPECT_FALSE(Avvia());
+    }
+    EXPECT_EQ(Messaggi(),
+              std::vector<std::string>{
+                  "ATTENZIONE:\r\nImpossibile eliminare il file: " + Percorso(db::kDatabaseName) +
+                  "\r\nImpossibile avviare il programma."});
+    EXPECT_GT(pause, 0);  // a short lock was waited out first
+    EXPECT_TRUE(fs::exists(dir / db::kDatabaseName));
+    EXPECT_TRUE(fs::exists(dir / db::kUpgradeName));
+    EXPECT_FALSE(fs::exists(dir / kDatabaseVecchio));
+    // The next start tries again and succeeds.
+    utente.messaggi.clear();
+    EXPECT_TRUE(Avvia());
+    EXPECT_TRUE(fs::exists(dir / kDatabaseVecchio));
+}
+
+TEST_F(AvvioAggiornamento, AKeptArchiveHeldOpenStopsTheStart) {
+    ArchivioENuovo();
+    std::ofstream(dir / kDatabaseVecchio) << "aperto altrove";
+    AltroProcesso altro(dir / kDatabaseVecchio);
+    EXPECT_FALSE(Avvia());
+    EXPECT_EQ(Messaggi(),
+              std::vector<std::string>{
+                  "ATTENZIONE:\r\nImpossibile eliminare il file: " + Percorso(kDatabaseVecchio) +
+                  "\r\nImpossibile avviare il programma."});
+    EXPECT_TRUE(fs::exists(dir / db::kDatabaseName));
+    EXPECT_TRUE(fs::exists(dir / db::kUpgradeName));
+}
+
+TEST_F(AvvioAggiornamento, AMoveThatFailsEndsTheStart) {
+    CostruisciDatabaseDiProva(dir.Path());
+    fs::rename(dir / db::kDatabaseName, dir / db::kUpgradeName);
+    // A dangling link: no archive to copy, but the name is taken.
+    fs::create_symlink(dir / "altrove.mdb", dir / db::kDatabaseName);
+    EXPECT_FALSE(Avvia());
+    EXPECT_EQ(Messaggi(), std::vector<std::string>{"ATTENZIONE:\r\nImpossibile spostare il file " +
+                                                   Percorso(db::kUpgradeName) + " in " +
+                                                   Percorso(db::kDatabaseName) +
+                                                   "\r\nImpossibile avviare il programma."});
+    EXPECT_TRUE(fs::exists(dir / db::kUpgradeName));
+}

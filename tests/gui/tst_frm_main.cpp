@@ -1,0 +1,319 @@
+// Start-up and the main window: the database opened or the reason shown, the menu, the
+// information screen in both languages, the help page.
+
+#include <unistd.h>
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QtTest>
+#include <fstream>
+
+#include "app/aspetto.h"
+#include "app/frm_info.h"
+#include "app/frm_main.h"
+#include "app/lingua.h"
+#include "app/panel.h"
+#include "app/servizi.h"
+#include "app/versione.h"
+#include "db/build.h"
+#include "db/database.h"
+#include "db/password.h"
+#include "support/cartella.h"
+#include "support/fakes.h"
+
+using namespace ambrix;
+using namespace ambrix::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder with the test database, made the program's folder.
+struct Programma {
+    VariabileAmbiente password{"AMBRIX_DB_PASSWORD", std::nullopt};
+    CartellaTemporanea cartella;
+    ScriptedInteraction utente;
+    RecordingOpener apertura;
+    Programma() {
+        CostruisciDatabaseDiProva(cartella.Path());
+        ImpostaCartellaProgramma(cartella.Path());
+    }
+    ~Programma() { ImpostaCartellaProgramma({}); }
+    void Lingua(int lingua) {
+        db::Connection c;
+        c.Open(cartella / db::kDatabaseName, db::DatabasePassword(cartella.Path()));
+        c.Execute("UPDATE Tabella_Comprensorio SET Lingua = ?", {lingua});
+    }
+    QStringList Messaggi() const {
+        QStringList m;
+        for (const auto& d : utente.messaggi) m << QString::fromStdString(d.prompt);
+        return m;
+    }
+};
+
+QWidget* Attiva(FrmMain& w) {
+    QMdiSubWindow* s = w.AreaMdi()->activeSubWindow();
+    return s ? s->widget() : nullptr;
+}
+
+QString Testo(QWidget* finestra, const char* etichetta) {
+    return finestra->findChild<QLabel*>(etichetta)->text();
+}
+
+}  // namespace
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        ImpostaAspetto(*qApp);
+        ImpostaLinguaUtente(kItaliano);
+    }
+
+    void GoodDatabaseEndsOnTheInformationScreen() {
+        Programma p;
+        {
+            FrmMain w;
+            QVERIFY(w.Avvia());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(p.utente.messaggi.empty());
+            QVERIFY(DataBase().Connessione.IsOpen());
+            QWidget* info = Attiva(w);
+            QVERIFY(info);
+            QCOMPARE(info->objectName(), QString("frmInfo"));
+            QVERIFY(info->parentWidget()->isMaximized());
+            QCOMPARE(w.AreaMdi()->subWindowList().size(), 1);
+            QCOMPARE(w.windowTitle(), QString("Ambrix - [Info]"));
+            QCOMPARE(w.size(), QSize(877, 613));  // 13155 x 9195 twips
+
+            // The information button brings the same screen back, not a second one.
+            w.Pulsante("cmdInfo")->click();
+            QCOMPARE(Attiva(w), info);
+            QCOMPARE(w.AreaMdi()->subWindowList().size(), 1);
+            QVERIFY(w.close());
+        }
+        QVERIFY(!DataBase().Connessione.IsOpen());
+    }
+
+    void MenuStrip_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("alto");
+        QTest::addColumn<QString>("suggerimento");
+        QTest::addColumn<bool>("abilitato");
+        QTest::addColumn<bool>("visibile");
+        const QString presto =
+            QString::fromUtf8(" \u2014 non ancora disponibile in questa versione");
+        QTest::newRow("archive") << "cmdArchivio" << 24 << "Archivio" + presto << false << true;
+        QTest::newRow("data entry") << "cmdInserimentoDati" << 68
+                                    << "Inserimento Dati per il Calcolo" + presto << false << true;
+        QTest::newRow("tools") << "cmdUtility" << 112 << "Utility" + presto << false << true;
+        QTest::newRow("statistics")
+            << "cmdStatistiche" << 156 << "Statistiche" + presto << false << true;
+        QTest::newRow("office") << "cmdComprensorio" << 200 << "Personalizzazione Sede" + presto
+                                << false << true;
+        QTest::newRow("information") << "cmdInfo" << 244 << "Informazioni" << true << true;
+        QTest::newRow("help") << "cmdAiuto" << 288 << "Aiuto" << true << true;
+        QTest::newRow("prints") << "cmdStampe" << 332 << "" << false << false;
+    }
+    void MenuStrip() {
+        QFETCH(QString, nome);
+        QFETCH(int, alto);
+        QFETCH(QString, suggerimento);
+        QFETCH(bool, abilitato);
+        QFETCH(bool, visibile);
+        FrmMain w;
+        QToolButton* b = w.Pulsante(nome);
+        QVERIFY(b);
+        QCOMPARE(b->geometry(), QRect(4, alto, 41, 41));
+        QCOMPARE(b->toolTip(), suggerimento);
+        QCOMPARE(b->isEnabled(), abilitato);
+        QCOMPARE(!b->isHidden(), visibile);
+        QVERIFY(!b->icon().isNull());
+    }
+
+    void MenuFrameFollowsTheWindow() {
+        Programma p;
+        FrmMain w;
+        QVERIFY(w.Avvia());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Panel* menu = w.PanelMenu();
+        QCOMPARE(menu->Titolo(), QString::fromUtf8("Menù"));
+        QCOMPARE(menu->ColoreBordo(), QColor(0, 64, 0));
+        QCOMPARE(menu->ColoreTitolo(), QColor(0, 64, 0));
+        QCOMPARE(menu->ColoreBottom(), QColor(192, 255, 192));
+        QCOMPARE(menu->width(), 49);
+        QCOMPARE(w.imgMenu()->width(), 53);
+        QTRY_COMPARE(menu->height(), w.imgMenu()->height());
+        QVERIFY(menu->height() > 377);
+
+        // Lower than the buttons need: the frame keeps its least height and is cut.
+        w.resize(600, 250);
+        QTRY_COMPARE(w.imgMenu()->height(), 250);
+        QCOMPARE(menu->height(), 377);  // 5655 twips
+        w.resize(600, 800);
+        QTRY_COMPARE(menu->height(), 800);
+        w.close();
+    }
+
+    void MissingOrUnreadableDatabaseEndsTheStart_data() {
+        QTest::addColumn<bool>("presente");
+        QTest::newRow("missing") << false;
+        QTest::newRow("not a database") << true;
+    }
+    void MissingOrUnreadableDatabaseEndsTheStart() {
+        QFETCH(bool, presente);
+        Programma p;
+        fs::remove(p.cartella / db::kDatabaseName);
+        if (presente) std::ofstream(p.cartella / db::kDatabaseName) << "testo qualsiasi";
+        FrmMain w;
+        QVERIFY(!w.Avvia());
+        const QStringList m = p.Messaggi();
+        QCOMPARE(m.size(), 2);
+        QVERIFY2(m[0].startsWith("Errore DataBaseConetti: "), qPrintable(m[0]));
+        QCOMPARE(m[1], QString("Impossibile connettersi al DataBase"));
+        QCOMPARE(p.utente.messaggi[1].title, std::string("Ambrix"));
+        QCOMPARE(p.utente.messaggi[1].buttons, kBottoneOk);
+        QVERIFY(w.AreaMdi()->subWindowList().isEmpty());
+        QVERIFY(!DataBase().Connessione.IsOpen());
+    }
+
+    void UpgradeFileAloneBecomesTheDatabase() {
+        Programma p;
+        fs::rename(p.cartella / db::kDatabaseName, p.cartella / db::kUpgradeName);
+        FrmMain w;
+        QVERIFY(w.Avvia());
+        QCOMPARE(p.Messaggi(), QStringList{"Ho aggiornato il Database"});
+        QVERIFY(fs::exists(p.cartella / db::kDatabaseName));
+        QVERIFY(!fs::exists(p.cartella / db::kUpgradeName));
+        QCOMPARE(Attiva(w)->objectName(), QString("frmInfo"));
+        w.close();
+    }
+
+    void FailedUpgradeEndsTheStart() {
+        Programma p;
+        {
+            db::Connection c;
+            c.Open(p.cartella / db::kDatabaseName, db::DatabasePassword(p.cartella.Path()));
+            c.Execute("UPDATE T_MDB SET VersioneMDB = 7");
+        }
+        CostruisciDatabaseDiProva(p.cartella.Path());  // the new release beside it
+        FrmMain w;
+        QVERIFY(!w.Avvia());
+        QCOMPARE(p.Messaggi(), QStringList{"Aggiornato Database non riuscito"});
+        QVERIFY(!DataBase().Connessione.IsOpen());
+    }
+
+    void InformationScreenSpeaksTheOfficeLanguage_data() {
+        QTest::addColumn<int>("lingua");
+        QTest::addColumn<QString>("logo");
+        QTest::addColumn<QString>("nascosto");
+        QTest::addColumn<QString>("procedura");
+        QTest::addColumn<QString>("cud");
+        QTest::addColumn<QString>("somma");
+        QTest::addColumn<QString>("versione");
+        QTest::newRow("Italian") << int(kItaliano) << "Img_Logo_IT"
+                                 << "Img_Logo_DE"
+                                 << "PROCEDURA AUTOMATICA DI CONTROLLO:\n- DELLE RATE DI PENSIONE\n"
+                                    "- DEL TRATTAMENTO DI FAMIGLIA"
+                                 << "STAMPE DEI CUD 2013 / 2014"
+                                 << "CALCOLO DELLA\n\"SOMMA AGGIUNTIVA (14^)\" - 2007 / 2013"
+                                 << "Versione";
+        QTest::newRow("German") << int(kTedesco) << "Img_Logo_DE"
+                                << "Img_Logo_IT"
+                                << QString::fromUtf8(
+                                       "VERFAHREN ZUR AUTOMATISCHEN KONTROLLE:\n"
+                                       "- DIE HÖHE DER PENSION\n"
+                                       "- FAMILIENZULAGE-FAMILIENGELD")
+                                << "DRUCK VON CUD 2013 / 2014"
+                                << "RENTENRATE (ART. 5 GESETZ 127/2007)\n(14^) - 2007 / 2013"
+                                << "Version";
+    }
+    void InformationScreenSpeaksTheOfficeLanguage() {
+        QFETCH(int, lingua);
+        QFETCH(QString, logo);
+        QFETCH(QString, nascosto);
+        QFETCH(QString, procedura);
+        QFETCH(QString, cud);
+        QFETCH(QString, somma);
+        QFETCH(QString, versione);
+        Programma p;
+        p.Lingua(lingua);
+        // The user's own language rules only until the office settings are read.
+        ImpostaLinguaUtente(lingua == kItaliano ? kTedesco : kItaliano);
+        FrmMain w;
+        QVERIFY(w.Avvia());
+        ImpostaLinguaUtente(kItaliano);
+        QCOMPARE(gblLingua, lingua);
+        QWidget* info = Attiva(w);
+        QVERIFY(info);
+        QVERIFY(!info->findChild<QLabel*>(logo)->isHidden());
+        QVERIFY(info->findChild<QLabel*>(nascosto)->isHidden());
+        QCOMPARE(Testo(info, "lblProcedura"), procedura);
+        QCOMPARE(Testo(info, "lblCUD"), cud);
+        QCOMPARE(Testo(info, "lblSommaAggiuntiva"), somma);
+        QCOMPARE(Testo(info, "lblProductName"), QString("AMBRIX 2013"));
+        QCOMPARE(Testo(info, "lblVersion"),
+                 versione + " " + QString::fromStdString(VersioneProgramma()));
+        QCOMPARE(QString::fromStdString(VersioneProgramma()), QString("3.3.2"));
+        QVERIFY(!Testo(info, "lblRealizzato").isEmpty());
+        // Everything sits in the content box that scrolls.
+        QWidget* pic = info->findChild<QWidget*>("picClient");
+        for (const char* nome :
+             {"Img_Sfondo", "Img_Logo_IT", "Img_Logo_DE", "lblProcedura", "lblZelvo", "lblCUD",
+              "lblSommaAggiuntiva", "lblProductName", "lblRealizzato", "lblVersion"})
+            QCOMPARE(info->findChild<QWidget*>(nome)->parentWidget(), pic);
+        w.close();
+    }
+
+    void SmallWindowScrollsTheInformationScreen() {
+        Programma p;
+        FrmMain w;
+        QVERIFY(w.Avvia());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* info = static_cast<FrmInfo*>(Attiva(w));
+        QVERIFY(!info->Scorrimento().Visible(BarreScorrimento::kVerticale));
+        w.resize(500, 400);
+        QTRY_VERIFY(info->Scorrimento().Visible(BarreScorrimento::kVerticale));
+        QVERIFY(info->Scorrimento().Visible(BarreScorrimento::kOrizzontale));
+        info->Scorrimento().Barra(BarreScorrimento::kVerticale)->setValue(50);
+        QCOMPARE(info->findChild<QWidget*>("picClient")->y(), -50);
+        w.resize(1200, 900);
+        QTRY_VERIFY(!info->Scorrimento().Visible(BarreScorrimento::kVerticale));
+        QCOMPARE(info->findChild<QWidget*>("picClient")->pos(), QPoint(0, 0));
+        w.close();
+    }
+
+    void HelpOpensThePageBesideTheProgramByItsFullPath() {
+        Programma p;
+        FrmMain w;
+        QVERIFY(w.Avvia());
+        const fs::path guida = p.cartella / "Zelvo.html";
+        std::ofstream(guida) << "pagina di una versione precedente";
+
+        // A relative program folder and another current folder: the path is still whole.
+        const fs::path prima = fs::current_path();
+        fs::current_path(p.cartella.Path().parent_path());
+        ImpostaCartellaProgramma(p.cartella.Path().filename());
+        w.Pulsante("cmdAiuto")->click();
+        fs::current_path(prima);
+
+        QCOMPARE(p.apertura.aperti.size(), size_t(1));
+        QVERIFY(p.apertura.aperti[0].is_absolute());
+        QCOMPARE(QString::fromStdString(p.apertura.aperti[0].string()),
+                 QString::fromStdString(guida.string()));
+        std::ifstream in(guida);
+        const std::string pagina((std::istreambuf_iterator<char>(in)), {});
+        QVERIFY(pagina.find("<title>Ambrix") != std::string::npos);
+        QVERIFY(p.utente.messaggi.empty());
+        ImpostaCartellaProgramma(p.cartella.Path());
+        w.close();
+    }
+};
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frm_main.moc"

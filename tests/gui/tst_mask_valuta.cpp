@@ -1,0 +1,260 @@
+// The currency box: its key filter, the reading of the typed text when the box is left,
+// and what it shows, under a locale that is not Italian.
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "aiuti_gui.h"
+#include "app/valuta.h"
+#include "controls/mask_valuta.h"
+
+using namespace ambrix;
+using namespace ambrix::test;
+
+namespace {
+
+const QString E = QString::fromUtf8(kEuro);
+
+// A window with a box and a button to move the focus to.
+struct Finestra {
+    QWidget w;
+    MaskValuta* box = new MaskValuta(&w);
+    QPushButton* altro = new QPushButton("Altro", &w);
+    Finestra() {
+        auto* l = new QVBoxLayout(&w);
+        l->addWidget(box);
+        l->addWidget(altro);
+    }
+    void Esci() {
+        altro->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(altro->hasFocus());
+    }
+};
+
+}  // namespace
+
+class TestMaskValuta : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void KeyFilter_data() {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("tasto");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("inserito");  // empty: dropped
+        QTest::newRow("digit") << "12"
+                               << "7" << 0 << "7";
+        QTest::newRow("point becomes comma") << "12"
+                                             << "." << 0 << ",";
+        QTest::newRow("comma") << "12"
+                               << "," << 1 << ",";
+        QTest::newRow("second comma") << "1,2"
+                                      << "," << 0 << "";
+        QTest::newRow("point after comma") << "1,2"
+                                           << "." << 0 << "";
+        QTest::newRow("minus, any sign") << "12"
+                                         << "-" << 0 << "-";
+        QTest::newRow("minus, negatives") << "12"
+                                          << "-" << 2 << "-";
+        QTest::newRow("minus, positives only") << "12"
+                                               << "-" << 1 << "";
+        QTest::newRow("second minus") << "-12"
+                                      << "-" << 0 << "";
+        QTest::newRow("minus, unknown rule") << "12"
+                                             << "-" << 5 << "-";
+        QTest::newRow("backspace") << "12"
+                                   << "\b" << 1 << "\b";
+        QTest::newRow("letter") << "12"
+                                << "a" << 0 << "";
+        QTest::newRow("plus") << "12"
+                              << "+" << 0 << "";
+        QTest::newRow("blank") << "12"
+                               << " " << 0 << "";
+        QTest::newRow("enter") << "12"
+                               << "\r" << 0 << "";
+        QTest::newRow("ctrl-v character") << "12" << QString(QChar(22)) << 0 << "";
+    }
+    void KeyFilter() {
+        QFETCH(QString, testo);
+        QFETCH(QString, tasto);
+        QFETCH(int, tipo);
+        QFETCH(QString, inserito);
+        QChar r = MaskValuta::FiltraTasto(testo, tasto.at(0), tipo);
+        QCOMPARE(r.isNull() ? QString() : QString(r), inserito);
+    }
+
+    void CommitReadsTheText_data() {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<double>("valore");
+        QTest::newRow("empty") << "" << 0 << 0.0;
+        QTest::newRow("lone comma") << "," << 0 << 0.0;
+        QTest::newRow("lone minus") << "-" << 0 << 0.0;
+        QTest::newRow("decimal comma") << "12,5" << 0 << 12.5;
+        QTest::newRow("leading zeros") << "05" << 1 << 5.0;
+        QTest::newRow("any sign, minus behind") << "5-" << 0 << -5.0;
+        QTest::newRow("any sign, minus in front") << "-5" << 0 << -5.0;
+        QTest::newRow("any sign, minus inside") << "1-2,5" << 0 << -12.5;
+        QTest::newRow("positives, minus removed") << "-5" << 1 << 5.0;
+        QTest::newRow("positives, minus behind") << "5-" << 1 << 5.0;
+        QTest::newRow("negatives, no minus stays") << "5" << 2 << 5.0;
+        QTest::newRow("negatives, minus moved") << "5-" << 2 << -5.0;
+        QTest::newRow("negatives, minus in front") << "-5" << 2 << -5.0;
+        QTest::newRow("unknown rule, text as it is") << "5-" << 7 << 5.0;
+        QTest::newRow("pasted blanks inside") << "1 234,5" << 0 << 1234.5;
+        QTest::newRow("pasted text after") << "12,5 euro" << 0 << 12.5;
+        QTest::newRow("pasted formatted amount") << E + " 12,50" << 0 << 0.0;
+        QTest::newRow("pasted letters") << "abc" << 0 << 0.0;
+    }
+    void CommitReadsTheText() {
+        QFETCH(QString, testo);
+        QFETCH(int, tipo);
+        QFETCH(double, valore);
+        QCOMPARE(MaskValuta::LeggiTesto(testo, tipo), valore);
+
+        // The same through the box: the text pasted while editing, then the box left.
+        Finestra f;
+        QVERIFY(MostraAttiva(f.w));
+        f.box->SetPredefinito(7);  // an empty box commits 0, not the default
+        f.box->SetTipo(tipo);
+        f.box->Text1()->setFocus();
+        QTRY_VERIFY(f.box->Text1()->hasFocus());
+        f.box->Text1()->setText(testo);
+        f.Esci();
+        QCOMPARE(f.box->getValore(), valore);
+        QCOMPARE(f.box->Text1()->text(), QString::fromStdString(FormatoEuro(valore)));
+    }
+
+    void TypingAndLeaving() {
+        Finestra f;
+        QCOMPARE(f.box->Text1()->text(), E + " 0,00");
+        QVERIFY(MostraAttiva(f.w));
+        f.box->SetValore(3);
+        Digita(*f.box, "12.5");
+        QCOMPARE(f.box->Text1()->text(), QString("12,5"));
+        QCOMPARE(f.box->getValore(), 3.0);  // not yet committed
+        f.Esci();
+        QCOMPARE(f.box->getValore(), 12.5);
+        QCOMPARE(f.box->getTesto(), E + " 12,50");
+        QCOMPARE(f.box->Text1()->text(), E + " 12,50");
+        // Coming back shows the plain number.
+        f.box->Text1()->setFocus();
+        QTRY_COMPARE(f.box->Text1()->text(), QString("12,5"));
+    }
+
+    void SecondCommaDroppedEvenOverASelection() {
+        Finestra f;
+        QVERIFY(MostraAttiva(f.w));
+        Digita(*f.box, "1,5");
+        f.box->Text1()->selectAll();
+        QTest::keyClick(f.box->Text1(), ',');
+        QTest::keyClick(f.box->Text1(), '.');
+        QCOMPARE(f.box->Text1()->text(), QString("1,5"));
+    }
+
+    void ShortcutsDoNothingButKeysThatMoveWork() {
+        Finestra f;
+        QVERIFY(MostraAttiva(f.w));
+        QGuiApplication::clipboard()->setText("999");
+        Digita(*f.box, "12");
+        QTest::keyClick(f.box->Text1(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(f.box->Text1(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f.box->Text1(), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(f.box->Text1()->text(), QString("12"));
+        QTest::keyClick(f.box->Text1(), Qt::Key_Home);
+        QTest::keyClick(f.box->Text1(), Qt::Key_Delete);
+        QTest::keyClick(f.box->Text1(), '3');
+        QTest::keyClick(f.box->Text1(), Qt::Key_End);
+        QTest::keyClick(f.box->Text1(), Qt::Key_Backspace);
+        QCOMPARE(f.box->Text1()->text(), QString("3"));
+    }
+
+    void PositivesBoxRefusesTypedMinus() {
+        Finestra f;
+        QVERIFY(MostraAttiva(f.w));
+        f.box->SetTipo(MaskValuta::kPositivi);
+        Digita(*f.box, "-5-");
+        QCOMPARE(f.box->Text1()->text(), QString("5"));
+        // A negative amount written by a window shows with its minus, until the operator
+        // passes through the box.
+        f.Esci();
+        f.box->SetValore(-7.5);
+        QCOMPARE(f.box->Text1()->text(), E + " -7,50");
+        f.box->Text1()->setFocus();
+        QTRY_VERIFY(f.box->Text1()->hasFocus());
+        f.Esci();
+        QCOMPARE(f.box->getValore(), 7.5);
+    }
+
+    void FocusVisitKeepsTheValue_data() {
+        QTest::addColumn<double>("valore");
+        QTest::addColumn<double>("dopo");
+        QTest::newRow("amount") << 1234.56 << 1234.56;
+        QTest::newRow("more decimals than shown") << 1.234 << 1.234;
+        QTest::newRow("negative") << -20.0 << -20.0;
+        QTest::newRow("sum with representation error") << 0.1 + 0.2 << 0.3;
+        QTest::newRow("beyond 15 digits") << 1234567.123456789 << 1234567.12345679;
+    }
+    void FocusVisitKeepsTheValue() {
+        QFETCH(double, valore);
+        QFETCH(double, dopo);
+        Finestra f;
+        QVERIFY(MostraAttiva(f.w));
+        f.box->SetValore(valore);
+        f.box->Text1()->setFocus();
+        QTRY_VERIFY(f.box->Text1()->hasFocus());
+        f.Esci();
+        QCOMPARE(f.box->getValore(), dopo);
+    }
+
+    void WritersAndTheirDisplay() {
+        MaskValuta box;
+        box.SetValore(1.234);
+        QCOMPARE(box.getTesto(), E + " 1,23");  // shown rounded
+        QCOMPARE(box.getValore(), 1.234);       // kept as written
+        box.SetPredefinito(50);
+        QCOMPARE(box.getValore(), 50.0);
+        QCOMPARE(box.Predefinito(), 50.0);
+        QCOMPARE(box.Text1()->text(), E + " 50,00");
+        box.Text1()->setText("qualcosa");
+        box.SetTipo(MaskValuta::kPositivi);  // no reformatting, no re-check
+        QCOMPARE(box.Text1()->text(), QString("qualcosa"));
+        box.SetValore(12.5);
+        box.SetSimbolo("");
+        QCOMPARE(box.Text1()->text(), QString(" 12,50"));
+        box.SetSimbolo("  EUR ");
+        QCOMPARE(box.getTesto(), QString("EUR 12,50"));
+    }
+
+    void ValueWrittenWhileEditingReadsBack() {
+        Finestra f;
+        QVERIFY(MostraAttiva(f.w));
+        Digita(*f.box, "99");
+        f.box->SetValore(1234.5);
+        QCOMPARE(f.box->Text1()->text(), QString("1234,5"));
+        f.Esci();
+        QCOMPARE(f.box->getValore(), 1234.5);
+    }
+
+    void DisabledAndLockedBoxes() {
+        Finestra f;
+        QVERIFY(MostraAttiva(f.w));
+        f.box->SetEnabled(false);
+        QVERIFY(f.box->isEnabled());  // the control itself stays enabled
+        QVERIFY(!f.box->Enabled());
+        f.box->SetEnabled(true);
+        f.box->SetLocked(true);
+        f.box->SetValore(10);
+        Digita(*f.box, "55");
+        QCOMPARE(f.box->Text1()->text(), QString("10"));  // focus cycle, no editing
+        f.Esci();
+        QCOMPARE(f.box->Text1()->text(), E + " 10,00");
+    }
+};
+
+QTEST_MAIN(TestMaskValuta)
+#include "tst_mask_valuta.moc"
