@@ -1,10 +1,17 @@
 #include "app/input_globale.h"
 
+#include <memory>
+
+#include "app/input.h"
+
 namespace ambrix {
 
-// TODO(input record): create, release and reset gblInput here once clsInput exists.
-void CreaInputGlobale() {}
-void RilasciaInputGlobale() {}
-void ResettaInputGlobale() {}
+void CreaInputGlobale() { gblInput = std::make_unique<clsInput>(); }
+
+void RilasciaInputGlobale() { gblInput.reset(); }
+
+void ResettaInputGlobale() {
+    if (gblInput) gblInput->Resetta();
+}
 
 }  // namespace ambrix

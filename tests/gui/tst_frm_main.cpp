@@ -14,6 +14,7 @@
 #include "app/aspetto.h"
 #include "app/frm_info.h"
 #include "app/frm_main.h"
+#include "app/input.h"
 #include "app/lingua.h"
 #include "app/panel.h"
 #include "app/servizi.h"
@@ -81,6 +82,9 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             QVERIFY(p.utente.messaggi.empty());
             QVERIFY(DataBase().Connessione.IsOpen());
+            // The input record lives as long as the main window, starting from its defaults.
+            QVERIFY(gblInput);
+            QCOMPARE(gblInput->AnagrafeID(), -1);
             QWidget* info = Attiva(w);
             QVERIFY(info);
             QCOMPARE(info->objectName(), QString("frmInfo"));
@@ -96,6 +100,7 @@ private slots:
             QVERIFY(w.close());
         }
         QVERIFY(!DataBase().Connessione.IsOpen());
+        QVERIFY(!gblInput);
     }
 
     void MenuStrip_data() {
