@@ -236,6 +236,13 @@ public:
     virtual DatiSommaAggiuntiva sSommaAggiuntiva() const;
     virtual void sSommaAggiuntiva(const DatiSommaAggiuntiva& vData);
 
+    // --- Reference data that was missing (a Null rate, a year without its column) and was
+    // taken as 0. The list starts afresh when NumeroPensioni starts a new loading; the
+    // municipality lookup fills it, and the yearly surtax rules may add their own. Each
+    // value is kept once.
+    virtual std::vector<DatoMancante> DatiMancanti() const;
+    virtual void RegistraDatoMancante(const DatoMancante& dato);
+
 private:
     // The record of a pension or of the total; nullptr when the number fails the check.
     DatiPensione* Record(int NumPensione);
@@ -256,6 +263,10 @@ private:
     using Mesi = ArrayMesi DatiPensione::*;
     // Total: the month-by-month sum of the pensions' arrays; gives 13.
     int SommaNelTotale(Mesi mesi);
+    // Shares each month of the total's array over the pensions' arrays by the pensions'
+    // taxable amounts of that month (the month's sum and each share truncated to five
+    // decimals as asked); a month without taxable income gives every pension 0.
+    void Ripartisci(const ArrayMesi& totale, Mesi mesi, bool troncaSomma, bool troncaQuota);
     // Pension: monthly amount in the active months, thirteenth by the months rule.
     int RiempiComponente(int NumPensione, Scalare scalare, Mesi mesi, double detrazione13);
     // A reader of one month: for -1 the sum of the pensions' entries, or the total's own.
@@ -277,10 +288,17 @@ private:
     void SetImpostaLorda(int NumPensione, int Periodicita, double valore);
     void SetImpostaLordaQNC(int NumPensione, int Periodicita, double valore);
 
+    // The municipality, its province and the rates of its two series, for one record.
+    void CaricaComune(int NumPensione, const std::string& codice);
     void SetComune(int NumPensione, const std::string& valore);
     void SetProvinciaID(int NumPensione, const std::string& valore);
     void SetRegione(int NumPensione, const std::string& valore);
 
+    // The annual income the deductions are reckoned on, by Periodicita.
+    double RedditoDetrazioni(int NumPensione, int Periodicita, double AltriRedditi) const;
+    // The fill steps of the pension deduction and of the family deductions, which share
+    // their shape.
+    int RiempiDetrazione(int NumPensione, bool familiari);
     double CalcolaDetrazionePensione(int NumPensione, int Periodicita, double AltriRedditi) const;
     void SetDetrazionePesione(int NumPensione, int Periodicita, double valore);
     double CalcolaQuotaAssociativa(int NumPensione, int Periodicita,
@@ -292,6 +310,9 @@ private:
     void SetImpostaNetta(int NumPensione, int Periodicita, double valore);
     double CalcolaANF(int NumPensione, int Periodicita) const;
     void SetANF(int NumPensione, int Periodicita, double valore);
+    // The net tax with further income: gross tax less the deductions (the pension
+    // deduction not when it is waived).
+    double ImpostaConAltriRedditi(int NumPensione, int Periodicita, double AltriRedditi) const;
     void SetImpostaNetta01QNC(int NumPensione, int Periodicita, double valore);
 
     // Moves months 1 to 13 of the surtax arrays (the regional one, or the three municipal
@@ -313,6 +334,7 @@ private:
     DatiSommaAggiuntiva sommaAggiuntiva_;
     bool rinunciaDetrazione_ = false;
     bool eta75_ = false;
+    std::vector<DatoMancante> datiMancanti_;
 };
 
 }  // namespace ambrix
