@@ -1554,13 +1554,16 @@ int clsPensioneBase::RiempiConguaglioImpostaNetta01QNCM(int NumPensione) {
     // so only the other pensions take it here, in January.
     if (NumPensione != -1) {
         DatiPensione& p = pensioni_[static_cast<size_t>(NumPensione - 1)];
-        double differenza = clsPensioneBase::ImpostaNetta(NumPensione, 2) -
-                            clsPensioneBase::ImpostaNetta01QNC(NumPensione, 2);
+        double differenza = Resto(clsPensioneBase::ImpostaNetta(NumPensione, 2),
+                                  clsPensioneBase::ImpostaNetta01QNC(NumPensione, 2));
         if (p.TipoPensione != 1) p.Conguaglio01Mesi[1] += differenza;
         return -1;
     }
+    // Both taxes are sums of amounts of at most five decimals: so is their difference,
+    // which the sums' rounding noise must not push below a unit of the fifth decimal
+    // before its shares are truncated.
     double differenza =
-        clsPensioneBase::ImpostaNetta(-1, 2) - clsPensioneBase::ImpostaNetta01QNC(-1, 2);
+        Resto(clsPensioneBase::ImpostaNetta(-1, 2), clsPensioneBase::ImpostaNetta01QNC(-1, 2));
     double imponibile = clsPensioneBase::PensioneNettaQNC(-1, 2, 2);
     if (!(imponibile > 0)) return -1;
     for (int j = 1; j <= NumeroPensioni_; ++j) {
