@@ -117,6 +117,11 @@ public:
     virtual bool Eta75(int Quando) const;
     virtual void Eta75(int Quando, bool vData);
     virtual std::string ComuneID(int NumPensione) const;
+    // Looks the municipality up (Tabella_Comuni with its province): name, province, region
+    // and the municipal rates, the balance of the year before (Quando 2) and this year's
+    // advance (Quando 3), for the pension and for the total. An unknown or empty code
+    // empties them; a rate the table does not hold counts as 0 and is noted (DatiMancanti).
+    // A database error passes to the caller.
     virtual void ComuneID(int NumPensione, const std::string& vData);
     virtual std::string Comune(int NumPensione) const;
     virtual std::string ProvinciaID(int NumPensione) const;
@@ -144,7 +149,8 @@ public:
     virtual double vImpostaNetta(int NumPensione, int Mese) const;
     virtual double ImpostaNetta(int NumPensione, int Periodicita) const;
 
-    // --- Family allowance.
+    // --- Family allowance, paid by the pension the record names, not in the thirteenth;
+    // the engine writes the monthly and annual amounts into its copy of the record.
     virtual int RiempiANFM(int NumPensione);
     virtual double vANF(int NumPensione, int Mese) const;
     virtual double ANF(int NumPensione, int Periodicita) const;
@@ -224,10 +230,12 @@ public:
     virtual int RiempiConguaglioImpostaNetta01QNCM(int NumPensione);
 
     // --- Loading from the input record, and copying the inputs into another object.
+    // Clone writes through Classe's own members (a year object routes the previous year's
+    // flags as usual) and copies no record, no year constant and no computed month.
     virtual void Clone(clsPensioneBase& Classe) const;
     virtual void Fill(const clsInput& input, const Data& dtRif);
 
-    // --- Fourteenth payment.
+    // --- Fourteenth payment: computed for the pension the record names, paid in July.
     virtual int RiempiSommaAggiuntivaM(int NumPensione);
     virtual double vSommaAggiuntiva(int NumPensione, int Mese) const;
     virtual double SommaAggiuntiva(int NumPensione, int Periodicita) const;
