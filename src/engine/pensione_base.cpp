@@ -855,10 +855,11 @@ void clsPensioneBase::CaricaComune(int NumPensione, const std::string& codice) {
     const std::string idComune = colonna("ID_Comune")->ToText();
     // A text or a rate the table leaves empty, or a year it has no column for, counts as
     // empty or 0; the engine keeps a note of it.
-    auto testo = [&](std::string_view nome, const char* tabella, const std::string& chiave) {
+    auto testo = [&](std::string_view nome, const char* tabella, const char* colonnaTabella,
+                     const std::string& chiave) {
         const db::Value* v = colonna(nome);
         std::optional<std::string> t = v ? v->Text() : std::nullopt;
-        if (!t) RegistraDatoMancante({tabella, std::string(nome), chiave});
+        if (!t) RegistraDatoMancante({tabella, colonnaTabella, chiave});
         return t.value_or(std::string());
     };
     auto aliquota = [&](const std::string& nome) {
@@ -868,8 +869,8 @@ void clsPensioneBase::CaricaComune(int NumPensione, const std::string& codice) {
         return x.value_or(0.0);
     };
     const std::string provincia = colonna("ProvinciaTabella")->ToText();
-    const std::string nome = testo("Nome", "Tabella_Comuni", idComune);
-    const std::string regione = testo("RegioneTabella", "Tabella_Province", provincia);
+    const std::string nome = testo("Nome", "Tabella_Comuni", "Nome", idComune);
+    const std::string regione = testo("RegioneTabella", "Tabella_Province", "Regione", provincia);
     DatiAddizionaleComunale saldoPrecedente;
     saldoPrecedente.Aliquota = aliquota("Aliquota" + s);
     saldoPrecedente.EsenzioneFascia = aliquota("EsenzioneFascia" + s);

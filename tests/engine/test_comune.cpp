@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/servizi.h"
 #include "db/database.h"
 #include "engine/pensione_base.h"
 #include "motore_prova.h"
@@ -162,6 +163,26 @@ TEST(ComuneID, RateTheTableDoesNotHoldCountsAsZeroAndIsNoted) {
         p.NumeroPensioni(1);
         EXPECT_TRUE(p.DatiMancanti().empty()) << caso;
     }
+}
+
+TEST(ComuneID, EmptyTextsAreNotedToo) {
+    ProgrammaDiProva programma;
+    DataBase().Connessione.Execute(
+        "INSERT INTO Tabella_Province (ID_Provincia, Nome, Regione) VALUES ('XX', 'Prova', Null)");
+    DataBase().Connessione.Execute(
+        "INSERT INTO Tabella_Comuni (ID_Comune, Nome, ID_Provincia, Aliquota2012, "
+        "EsenzioneAliquota2012, EsenzioneFascia2012, Aliquota2013a, EsenzioneAliquota2013a, "
+        "EsenzioneFascia2013a) VALUES ('X001', Null, 'XX', 0.4, 0, 0, 0.4, 0, 0)");
+    clsPensioneBase p = Motore(2013, 1);
+    p.ComuneID(1, "X001");
+    EXPECT_EQ(p.ComuneID(1), "X001");
+    EXPECT_EQ(p.Comune(1), "");
+    EXPECT_EQ(p.Regione(1), "");
+    EXPECT_EQ(p.sAddCom(1, 2).Aliquota, 0.4);
+    std::vector<DatoMancante> mancanti = p.DatiMancanti();
+    ASSERT_EQ(mancanti.size(), 2u);
+    EXPECT_EQ(mancanti[0], (DatoMancante{"Tabella_Comuni", "Nome", "X001"}));
+    EXPECT_EQ(mancanti[1], (DatoMancante{"Tabella_Province", "Regione", "XX"}));
 }
 
 TEST(ComuneID, NoPensionNoLookup) {
