@@ -40,6 +40,16 @@ struct DatiAddizionaleComunale {
     double EsenzioneAliquota = 0;    // rate in percent below EsenzioneFascia
 };
 
+// A value that the reference data should hold for the calculation and does not: a rate
+// left empty for the year, or a year the table has no column for. The calculation takes it
+// as 0 and keeps a note, so that the result window can warn that an amount rests on it.
+struct DatoMancante {
+    std::string Tabella;  // "Tabella_Comuni"
+    std::string Colonna;  // "Aliquota2012"
+    std::string Chiave;   // the row's key: the municipality code, the province code
+    friend bool operator==(const DatoMancante&, const DatoMancante&) = default;
+};
+
 // One pension, or the total of all pensions. A scalar is a monthly amount; Tipo 2 is the
 // provisional amount (as paid during the year), Tipo 1 the definitive one (after the
 // definitive indexation). The municipal surtax comes in three series, indexed 0 to 2 for

@@ -6,7 +6,13 @@
 #include <system_error>
 #include <utility>
 
+#include "app/input.h"
 #include "app/servizi.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "engine/anf.h"
+#include "engine/detrazioni.h"
+#include "engine/somma_aggiuntiva.h"
 
 namespace ambrix {
 
@@ -125,6 +131,8 @@ void clsPensioneBase::NumeroPensioni(int valore) {
         return;
     }
     NumeroPensioni_ = valore;
+    // A new loading: what the last one found missing is forgotten.
+    datiMancanti_.clear();
     pensioni_.assign(static_cast<size_t>(valore), DatiPensione{});
     totale_ = DatiPensione{};
 }
@@ -219,6 +227,19 @@ int clsPensioneBase::SommaNelTotale(Mesi mesi) {
     for (const DatiPensione& p : pensioni_)
         for (int m = 1; m <= ArrayMesi::kMesi; ++m) tot[m] += (p.*mesi)[m];
     return 13;
+}
+
+void clsPensioneBase::Ripartisci(const ArrayMesi& totale, Mesi mesi, bool troncaSomma,
+                                 bool troncaQuota) {
+    for (int m = 1; m <= ArrayMesi::kMesi; ++m) {
+        double somma = 0;
+        for (const DatiPensione& p : pensioni_) somma += p.PensioneNettaQNCMesi[m];
+        if (troncaSomma) somma = Arrotonda(somma, 5, 1);
+        for (DatiPensione& p : pensioni_) {
+            double quota = somma > 0 ? p.PensioneNettaQNCMesi[m] * totale[m] / somma : 0;
+            (p.*mesi)[m] = troncaQuota ? Arrotonda(quota, 5, 1) : quota;
+        }
+    }
 }
 
 int clsPensioneBase::RiempiComponente(int NumPensione, Scalare scalare, Mesi mesi,
@@ -784,9 +805,91 @@ std::string clsPensioneBase::ComuneID(int NumPensione) const {
     return r ? r->ComuneID : std::string();
 }
 
-void clsPensioneBase::ComuneID(int /*NumPensione*/, const std::string& /*vData*/) {
-    // The municipality lookup in Tabella_Comuni (name, province, region and the municipal
-    // rates of the two series) is not wired in yet: nothing is stored.
+void clsPensioneBase::ComuneID(int NumPensione, const std::string& vData) {
+    if (clsPensioneBase::TestaNumeroPensioni(NumPensione) < 1) return;
+    std::string codice = vData;
+    while (!codice.empty() && codice.front() == ' ') codice.erase(codice.begin());
+    while (!codice.empty() && codice.back() == ' ') codice.pop_back();
+    CaricaComune(NumPensione, codice);
+    // The total takes the municipality of its pensions, its name included.
+    if (NumPensione != -1 && NumeroPensioni_ > 1) clsPensioneBase::ComuneID(-1, codice);
+}
+
+void clsPensioneBase::CaricaComune(int NumPensione, const std::string& codice) {
+    // The balance of the year before and the advance of this year; from 2014 on the
+    // municipal rates are those of the last year the table holds.
+    const int anno = cAnno_;
+    const int saldo = anno <= 2013 ? anno - 1 : 2012;
+    const int acconto = anno <= 2013 ? anno : 2013;
+    const std::string s = std::to_string(saldo);
+    const std::string a = std::to_string(acconto) + "a";
+
+    // An empty code names no municipality: no need to ask the database.
+    db::Rows righe;
+    if (!codice.empty())
+        righe = DataBase().Connessione.Query(
+            "SELECT P.ID_Provincia AS ProvinciaTabella, P.Regione AS RegioneTabella, C.* "
+            "FROM Tabella_Province AS P INNER JOIN Tabella_Comuni AS C "
+            "ON P.ID_Provincia = C.ID_Provincia WHERE C.ID_Comune = ?",
+            {codice});
+
+    if (righe.rows.empty()) {
+        for (int n : {NumPensione, -1}) {
+            if (DatiPensione* p = RecordPensione(n)) p->ComuneID.clear();
+            if (n == -1) totale_.ComuneID.clear();
+            SetComune(n, "");
+            SetProvinciaID(n, "");
+            SetRegione(n, "");
+            clsPensioneBase::sAddCom(n, 2, {});
+            clsPensioneBase::sAddCom(n, 3, {});
+        }
+        return;
+    }
+
+    const std::vector<db::Value>& riga = righe.rows.front();
+    auto colonna = [&](std::string_view nome) -> const db::Value* {
+        for (size_t i = 0; i < righe.columns.size(); ++i)
+            if (db::FoldCase(righe.columns[i]) == db::FoldCase(nome)) return &riga[i];
+        return nullptr;
+    };
+    const std::string idComune = colonna("ID_Comune")->ToText();
+    // A text or a rate the table leaves empty, or a year it has no column for, counts as
+    // empty or 0; the engine keeps a note of it.
+    auto testo = [&](std::string_view nome, const char* tabella, const char* colonnaTabella,
+                     const std::string& chiave) {
+        const db::Value* v = colonna(nome);
+        std::optional<std::string> t = v ? v->Text() : std::nullopt;
+        if (!t) RegistraDatoMancante({tabella, colonnaTabella, chiave});
+        return t.value_or(std::string());
+    };
+    auto aliquota = [&](const std::string& nome) {
+        const db::Value* v = colonna(nome);
+        std::optional<double> x = v ? v->Double() : std::nullopt;
+        if (!x) RegistraDatoMancante({"Tabella_Comuni", nome, idComune});
+        return x.value_or(0.0);
+    };
+    const std::string provincia = colonna("ProvinciaTabella")->ToText();
+    const std::string nome = testo("Nome", "Tabella_Comuni", "Nome", idComune);
+    const std::string regione = testo("RegioneTabella", "Tabella_Province", "Regione", provincia);
+    DatiAddizionaleComunale saldoPrecedente;
+    saldoPrecedente.Aliquota = aliquota("Aliquota" + s);
+    saldoPrecedente.EsenzioneFascia = aliquota("EsenzioneFascia" + s);
+    saldoPrecedente.EsenzioneAliquota = aliquota("EsenzioneAliquota" + s);
+    DatiAddizionaleComunale accontoAnno;
+    accontoAnno.Aliquota = aliquota("Aliquota" + a);
+    accontoAnno.EsenzioneFascia = aliquota("EsenzioneFascia" + a);
+    accontoAnno.EsenzioneAliquota = aliquota("EsenzioneAliquota" + a);
+
+    // The table's own form of the code, not the code as typed.
+    if (DatiPensione* p = RecordPensione(NumPensione)) p->ComuneID = idComune;
+    totale_.ComuneID = idComune;
+    SetComune(NumPensione, nome);
+    for (int n : {NumPensione, -1}) {
+        clsPensioneBase::sAddCom(n, 2, saldoPrecedente);
+        clsPensioneBase::sAddCom(n, 3, accontoAnno);
+        SetProvinciaID(n, provincia);
+        SetRegione(n, regione);
+    }
 }
 
 std::string clsPensioneBase::Comune(int NumPensione) const {
@@ -826,12 +929,112 @@ void clsPensioneBase::IscrizioneSindacale(int NumPensione, bool vData) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Pension-income deduction and union fee. The month arrays are stored and read here; the
-// rules that fill them are not wired in yet, and their fill steps report that nothing was
-// filled.
+// Pension-income deduction and union fee
 
-int clsPensioneBase::RiempiDetrazionePesioneM(int /*NumPensione*/) {
-    return -1;
+double clsPensioneBase::RedditoDetrazioni(int NumPensione, int Periodicita,
+                                          double AltriRedditi) const {
+    double base = 0;
+    // The year's income as it was paid, or a whole year of the monthly amount.
+    if (Periodicita == 1 || Periodicita == 2)
+        base = clsPensioneBase::PensioneNettaQNC(NumPensione, 2, 2);
+    else if (Periodicita == 4)
+        base = clsPensioneBase::PensioneNettaQNC(NumPensione, 5, 2);
+    return base + AltriRedditi;
+}
+
+// The annual amount as the Periodicita asks for it: spread over the months of a pension
+// (none for the total), nothing for 5, the year otherwise; truncated to five decimals.
+static double PerPeriodicita(double annua, int Periodicita, int NumPensione, int mesi) {
+    double risultato = annua;
+    if (Periodicita == 1)
+        risultato = NumPensione != -1 && mesi > 0 ? annua / mesi : 0;
+    else if (Periodicita == 5)
+        risultato = 0;
+    return Arrotonda(risultato, 5, 1);
+}
+
+double clsPensioneBase::CalcolaDetrazionePensione(int NumPensione, int Periodicita,
+                                                  double AltriRedditi) const {
+    if (clsPensioneBase::TestaNumeroPensioni(NumPensione) < 1) return 0;
+    double r = RedditoDetrazioni(NumPensione, Periodicita, AltriRedditi);
+    return PerPeriodicita(DetrazionePensioneAnnua(r, eta75_), Periodicita, NumPensione,
+                          clsPensioneBase::NumeroMesi(NumPensione));
+}
+
+int clsPensioneBase::RiempiDetrazione(int NumPensione, bool familiari) {
+    DatiPensione* r = Record(NumPensione);
+    if (r == nullptr) return -1;
+    Mesi mesi =
+        familiari ? &DatiPensione::DetrazioniFamiliariMesi : &DatiPensione::DetrazionePesioneMesi;
+    auto calcola = [&](int n, int periodicita) {
+        return familiari ? CalcolaDetrazioniFamiliari(n, periodicita, 1, 0)
+                         : CalcolaDetrazionePensione(n, periodicita, 0);
+    };
+    auto imposta = [&](int n, double valore) {
+        if (familiari)
+            SetDetrazioniFamiliari(n, 1, valore);
+        else
+            SetDetrazionePesione(n, 1, valore);
+    };
+    // The waiver is of the pension deduction only: the family deductions stay due.
+    const bool rinuncia = !familiari && rinunciaDetrazione_;
+    ArrayMesi& a = r->*mesi;
+
+    if (NumPensione == -1) {
+        // The deduction of the cumulated income, spread over the months by the taxable
+        // amount of each month (the thirteenth too), then over the pensions.
+        imposta(-1, 0);
+        a.Azzera();
+        double annua = rinuncia ? 0 : calcola(-1, 2);
+        double imponibile = clsPensioneBase::PensioneNettaQNC(-1, 2, 2);
+        if (imponibile > 0)
+            for (int m = 1; m <= 13; ++m)
+                a[m] = Arrotonda(clsPensioneBase::vPensioneNettaQNC(-1, m, 2) * annua / imponibile,
+                                 5, 1);
+        Ripartisci(a, mesi, !familiari, true);
+        imposta(-1, 0);
+        return 13;
+    }
+
+    imposta(NumPensione, 0);
+    a.Azzera();
+    if (clsPensioneBase::TestaDateDecorrenzaRiferimento(NumPensione) < 1) return -1;
+    const int k = r->NumeroMesi;
+    if (NumeroPensioni_ == 1) {
+        double mensile = rinuncia ? 0 : calcola(NumPensione, 1);
+        imposta(NumPensione, mensile);
+        if (k <= 0) return k;
+        // The year's deduction goes to the months of pension; the thirteenth has none.
+        for (int m = 13 - k; m <= 12; ++m) a[m] = mensile;
+        return k;
+    }
+
+    // One of several pensions: its share of the deduction of the cumulated income.
+    if (rinuncia) return k;
+    double annua = calcola(-1, 2);
+    double imponibileTotale = clsPensioneBase::PensioneNettaQNC(-1, 2, 2);
+    if (!(imponibileTotale > 0)) return k;
+    double imponibile = clsPensioneBase::PensioneNettaQNC(NumPensione, 2, 2);
+    double quota = imponibile * annua / imponibileTotale;
+    if (imponibile == 0) return k;
+    double somma = 0;
+    for (int m = 1; m <= 12; ++m) {
+        a[m] = Arrotonda(clsPensioneBase::vPensioneNettaQNC(NumPensione, m, 2) * quota / imponibile,
+                         5, 1);
+        somma += a[m];
+    }
+    a[13] = quota - somma;
+    for (int m = 1; m <= 12; ++m) {
+        if (a[m] > 0) {
+            imposta(NumPensione, a[m]);
+            break;
+        }
+    }
+    return k;
+}
+
+int clsPensioneBase::RiempiDetrazionePesioneM(int NumPensione) {
+    return RiempiDetrazione(NumPensione, false);
 }
 
 double clsPensioneBase::vDetrazionePesione(int NumPensione, int Mese) const {
@@ -839,15 +1042,11 @@ double clsPensioneBase::vDetrazionePesione(int NumPensione, int Mese) const {
 }
 
 double clsPensioneBase::DetrazionePesione(int NumPensione, int Periodicita) const {
+    // The rule's value on a whole year, whether or not the person waives it.
     if (Periodicita == 4)
         return RecordConDate(NumPensione) ? CalcolaDetrazionePensione(NumPensione, 4, 0) : 0;
     return LeggiCalcolato(NumPensione, Periodicita, &DatiPensione::DetrazionePesione,
                           &DatiPensione::DetrazionePesioneMesi);
-}
-
-double clsPensioneBase::CalcolaDetrazionePensione(int /*NumPensione*/, int /*Periodicita*/,
-                                                  double /*AltriRedditi*/) const {
-    return 0;
 }
 
 void clsPensioneBase::SetDetrazionePesione(int NumPensione, int Periodicita, double valore) {
@@ -855,8 +1054,62 @@ void clsPensioneBase::SetDetrazionePesione(int NumPensione, int Periodicita, dou
     if (r && Periodicita == 1) r->DetrazionePesione = rinunciaDetrazione_ ? 0 : valore;
 }
 
-int clsPensioneBase::RiempiQuotaAssociativaM(int /*NumPensione*/) {
-    return -1;
+double clsPensioneBase::CalcolaQuotaAssociativa(int NumPensione, int Periodicita,
+                                                double& QuotaTredicesima) const {
+    QuotaTredicesima = 0;
+    // The total's fee is the sum of its pensions' fees.
+    const DatiPensione* r = RecordPensione(NumPensione);
+    if (r == nullptr || !r->IscrizioneSindacale) return 0;
+    const double d = clsPensioneBase::PensioneNettaQNC(NumPensione, 1, 2);
+    double quota = 0;
+    switch (r->TipoPensione) {
+        case 1: {
+            // INPS: falling rates by tiers of cQuotaAssociativa, each limit in the tier below.
+            const double q = cQuotaAssociativa_;
+            double primo = d <= q ? d : q;
+            double secondo = d > q ? (d <= 2 * q ? d - q : q) : 0;
+            double terzo = d > 2 * q ? d - 2 * q : 0;
+            quota = Arrotonda(secondo * 0.4 / 100 + primo * 0.5 / 100 + terzo * 0.35 / 100, 2, 1);
+            QuotaTredicesima = quota;
+            break;
+        }
+        case 2:
+        case 4:
+            quota = d * 0.4 / 100;
+            QuotaTredicesima = quota;
+            break;
+        case 3:
+            // The thirteenth of an INPDAP pension with IIS carries the reduced IIS.
+            quota = d * 0.4 / 100;
+            QuotaTredicesima = (d - cInpdapIIS_) * 0.4 / 100;
+            break;
+        default:
+            break;
+    }
+    quota = Arrotonda(quota, 5, 1);
+    if (Periodicita == 2 || Periodicita == 4 || Periodicita == 5) {
+        QuotaTredicesima = 0;
+        return 0;
+    }
+    return quota;
+}
+
+int clsPensioneBase::RiempiQuotaAssociativaM(int NumPensione) {
+    DatiPensione* r = Record(NumPensione);
+    if (r == nullptr) return -1;
+    if (NumPensione == -1) return SommaNelTotale(&DatiPensione::QuotaAssociativaMesi);
+    ArrayMesi& a = r->QuotaAssociativaMesi;
+    a.Azzera();
+    if (clsPensioneBase::TestaDateDecorrenzaRiferimento(NumPensione) < 1) return -1;
+    double tredicesima = 0;
+    double quota = CalcolaQuotaAssociativa(NumPensione, 1, tredicesima);
+    SetQuotaAssociativa(NumPensione, 1, quota);
+    const int k = r->NumeroMesi;
+    if (k <= 0) return k;
+    for (int m = 13 - k; m <= 12; ++m) a[m] = quota;
+    // The thirteenth pays the fee for the months of pension.
+    a[13] = k * tredicesima / 12;
+    return k;
 }
 
 double clsPensioneBase::vQuotaAssociativa(int NumPensione, int Mese) const {
@@ -868,22 +1121,16 @@ double clsPensioneBase::QuotaAssociativa(int NumPensione, int Periodicita) const
                           &DatiPensione::QuotaAssociativaMesi);
 }
 
-double clsPensioneBase::CalcolaQuotaAssociativa(int /*NumPensione*/, int /*Periodicita*/,
-                                                double& QuotaTredicesima) const {
-    QuotaTredicesima = 0;
-    return 0;
-}
-
 void clsPensioneBase::SetQuotaAssociativa(int NumPensione, int Periodicita, double valore) {
     DatiPensione* r = Record(NumPensione);
     if (r && Periodicita == 1) r->QuotaAssociativa = valore;
 }
 
 // ---------------------------------------------------------------------------------------
-// Family deductions and net tax (storage and readers; the rules are not wired in yet)
+// Family deductions and net tax
 
-int clsPensioneBase::RiempiDetrazioniFamiliariM(int /*NumPensione*/) {
-    return -1;
+int clsPensioneBase::RiempiDetrazioniFamiliariM(int NumPensione) {
+    return RiempiDetrazione(NumPensione, true);
 }
 
 double clsPensioneBase::vDetrazioniFamiliari(int NumPensione, int Mese) const {
@@ -902,9 +1149,13 @@ double clsPensioneBase::DetrazioniFamiliari(int NumPensione, int Periodicita) co
                           &DatiPensione::DetrazioniFamiliariMesi);
 }
 
-double clsPensioneBase::CalcolaDetrazioniFamiliari(int /*NumPensione*/, int /*Periodicita*/,
-                                                   int /*Quando*/, double /*AltriRedditi*/) const {
-    return 0;
+double clsPensioneBase::CalcolaDetrazioniFamiliari(int NumPensione, int Periodicita, int /*Quando*/,
+                                                   double AltriRedditi) const {
+    // The engine keeps the family of its own year only, whatever Quando the caller names.
+    if (clsPensioneBase::TestaNumeroPensioni(NumPensione) < 1) return 0;
+    double r = RedditoDetrazioni(NumPensione, Periodicita, AltriRedditi);
+    return PerPeriodicita(DetrazioniFamiliariAnnue(detrazioniFamiliari_, cAnno_, r), Periodicita,
+                          NumPensione, clsPensioneBase::NumeroMesi(NumPensione));
 }
 
 void clsPensioneBase::SetDetrazioniFamiliari(int NumPensione, int Periodicita, double valore) {
@@ -920,8 +1171,52 @@ void clsPensioneBase::sDetrazioniFamiliari(int Quando, const DatiDetrazioniFamil
     if (Quando == 1) detrazioniFamiliari_ = vData;
 }
 
-int clsPensioneBase::RiempiImpostaNettaM(int /*NumPensione*/) {
-    return -1;
+int clsPensioneBase::RiempiImpostaNettaM(int NumPensione) {
+    DatiPensione* r = Record(NumPensione);
+    if (r == nullptr) return -1;
+    ArrayMesi& a = r->ImpostaNettaMesi;
+    if (NumPensione == -1) {
+        SetImpostaNetta(-1, 1, 0);
+        a.Azzera();
+        double annua = clsPensioneBase::ImpostaLordaQNC(-1, 2) -
+                       clsPensioneBase::DetrazionePesione(-1, 2) -
+                       clsPensioneBase::DetrazioniFamiliari(-1, 2);
+        if (annua > 0) {
+            double somma = 0;
+            for (int m = 1; m <= 12; ++m) {
+                double netta = r->ImpostaLordaQNCMesi[m] - r->DetrazionePesioneMesi[m] -
+                               r->DetrazioniFamiliariMesi[m];
+                a[m] = netta > 0 ? Arrotonda(netta, 2, 4) : 0;
+                somma += a[m];
+            }
+            double resto = Resto(annua, somma);
+            a[13] = resto > 0 ? resto : 0;
+        }
+        Ripartisci(a, &DatiPensione::ImpostaNettaMesi, false, false);
+        SetImpostaNetta(-1, 1, 0);
+        return 13;
+    }
+    a.Azzera();
+    if (clsPensioneBase::TestaDateDecorrenzaRiferimento(NumPensione) < 1) return -1;
+    double annua = clsPensioneBase::ImpostaLordaQNC(NumPensione, 2) -
+                   clsPensioneBase::DetrazionePesione(NumPensione, 2) -
+                   clsPensioneBase::DetrazioniFamiliari(NumPensione, 2);
+    const int k = r->NumeroMesi;
+    // Deductions above the year's tax leave nothing to pay in any month.
+    if (!(annua > 0) || k <= 0) return k;
+    const int primo = 13 - k;
+    double mensile = r->ImpostaLordaQNCMesi[primo] - r->DetrazionePesioneMesi[primo] -
+                     r->DetrazioniFamiliariMesi[primo];
+    mensile = mensile > 0 ? Arrotonda(mensile, 2, 4) : 0;
+    SetImpostaNetta(NumPensione, 1, mensile);
+    double somma = 0;
+    for (int m = primo; m <= 12; ++m) {
+        a[m] = mensile;
+        somma += a[m];
+    }
+    double resto = annua - somma;
+    a[13] = resto > 0 ? Arrotonda(resto, 2, 4) : 0;
+    return k;
 }
 
 double clsPensioneBase::vImpostaNetta(int NumPensione, int Mese) const {
@@ -945,10 +1240,24 @@ void clsPensioneBase::SetImpostaNetta(int NumPensione, int Periodicita, double v
 }
 
 // ---------------------------------------------------------------------------------------
-// Family allowance (storage and readers; the lookup is not wired in yet)
+// Family allowance
 
-int clsPensioneBase::RiempiANFM(int /*NumPensione*/) {
-    return -1;
+int clsPensioneBase::RiempiANFM(int NumPensione) {
+    DatiPensione* r = Record(NumPensione);
+    if (r == nullptr) return -1;
+    if (NumPensione == -1) return SommaNelTotale(&DatiPensione::ANFMesi);
+    r->ANFMesi.Azzera();
+    if (clsPensioneBase::TestaDateDecorrenzaRiferimento(NumPensione) < 1) return -1;
+    // Only the pension the record names pays it; the record keeps its amounts.
+    double mensile = CalcolaANF(NumPensione, 1);
+    SetANF(NumPensione, 1, mensile);
+    double annuale = CalcolaANF(NumPensione, 4);
+    SetANF(NumPensione, 4, annuale);
+    const int k = r->NumeroMesi;
+    if (k <= 0) return k;
+    // Paid in the months of pension, not with the thirteenth.
+    for (int m = 13 - k; m <= 12; ++m) r->ANFMesi[m] = mensile;
+    return k;
 }
 
 double clsPensioneBase::vANF(int NumPensione, int Mese) const {
@@ -981,8 +1290,11 @@ void clsPensioneBase::sANF(const DatiANF& vData) {
     anf_ = vData;
 }
 
-double clsPensioneBase::CalcolaANF(int /*NumPensione*/, int /*Periodicita*/) const {
-    return 0;
+double clsPensioneBase::CalcolaANF(int NumPensione, int Periodicita) const {
+    if (clsPensioneBase::TestaNumeroPensioni(NumPensione) < 1 || NumPensione != anf_.NumPensione)
+        return 0;
+    // Looked up on the pension's reference date.
+    return CalcolaAssegnoANF(anf_, clsPensioneBase::DataRiferimento(NumPensione), Periodicita);
 }
 
 void clsPensioneBase::SetANF(int NumPensione, int Periodicita, double valore) {
@@ -1134,16 +1446,86 @@ void clsPensioneBase::sAddCom(int NumPensione, int Quando, const DatiAddizionale
 }
 
 // ---------------------------------------------------------------------------------------
-// Net pension, net tax with the January adjustment, tax adjustment, fourteenth payment,
-// filling and cloning: the arrays are stored and read here; the steps that compute them
-// are not wired in yet and report that nothing was filled.
+// Net pension
 
-int clsPensioneBase::RiempiPensioneNettaM(int /*NumPensione*/) {
-    return -1;
+int clsPensioneBase::RiempiPensioneNettaM(int NumPensione) {
+    DatiPensione* r = Record(NumPensione);
+    if (r == nullptr) return -1;
+    ArrayMesi& a = r->PensioneNettaMesi;
+    a.Azzera();
+    int primo = 1;
+    int k = 13;
+    if (NumPensione != -1) {
+        if (clsPensioneBase::TestaDateDecorrenzaRiferimento(NumPensione) < 1) return -1;
+        k = r->NumeroMesi;
+        if (k <= 0) return k;
+        // Only the months of pension: an adjustment booked in January before the start
+        // does not reach the pensioner.
+        primo = 13 - k;
+    }
+    for (int m = primo; m <= 13; ++m) {
+        a[m] = r->MagSocMesi[m] + r->PensioneNettaQNCMesi[m] + r->IncMagSocMesi[m] -
+               r->ImpostaNettaMesi[m] - r->ExONPIMesi[m] - r->AddizionaleRegionaleMesi[m] +
+               r->AddizionaleComunaleMesi[0][m] - r->AddizionaleComunaleMesi[1][m] -
+               r->AddizionaleComunaleMesi[2][m] - r->QuotaAssociativaMesi[m] +
+               r->ConguaglioMesi[m] + r->ANFMesi[m] + r->Conguaglio01Mesi[m];
+    }
+    return k;
 }
 
-int clsPensioneBase::RiempiImpostaNetta01QNCM(int /*NumPensione*/) {
-    return -1;
+// ---------------------------------------------------------------------------------------
+// Net tax with the January adjustment as further income, and the tax adjustment
+
+double clsPensioneBase::ImpostaConAltriRedditi(int NumPensione, int Periodicita,
+                                               double AltriRedditi) const {
+    double imposta = CalcolaIrpef(NumPensione, Periodicita, 2, AltriRedditi);
+    // Waiving the pension deduction leaves the family deductions due.
+    if (!rinunciaDetrazione_)
+        imposta -= CalcolaDetrazionePensione(NumPensione, Periodicita, AltriRedditi);
+    return imposta - CalcolaDetrazioniFamiliari(NumPensione, Periodicita, 1, AltriRedditi);
+}
+
+int clsPensioneBase::RiempiImpostaNetta01QNCM(int NumPensione) {
+    DatiPensione* r = Record(NumPensione);
+    if (r == nullptr) return -1;
+    ArrayMesi& a = r->ImpostaNetta01QNCMesi;
+    if (NumPensione == -1) {
+        SetImpostaNetta01QNC(-1, 1, 0);
+        a.Azzera();
+        double annua = ImpostaConAltriRedditi(-1, 2, clsPensioneBase::Conguaglio01(-1, 2));
+        double imponibile = clsPensioneBase::PensioneNettaQNC(-1, 2, 2);
+        if (imponibile > 0) {
+            double somma = 0;
+            for (int m = 1; m <= 12; ++m) {
+                double quota = clsPensioneBase::vPensioneNettaQNC(-1, m, 2) * annua / imponibile;
+                a[m] = quota > 0 ? Arrotonda(quota, 2, 4) : 0;
+                somma += a[m];
+            }
+            double resto = Resto(annua, somma);
+            a[13] = resto > 0 ? resto : 0;
+        }
+        Ripartisci(a, &DatiPensione::ImpostaNetta01QNCMesi, true, true);
+        return 13;
+    }
+    a.Azzera();
+    if (clsPensioneBase::TestaDateDecorrenzaRiferimento(NumPensione) < 1) return -1;
+    auto netta = [](double x) { return x > 0 ? Arrotonda(x, 2, 4) : 0.0; };
+    double annua = netta(
+        ImpostaConAltriRedditi(NumPensione, 2, clsPensioneBase::Conguaglio01(NumPensione, 2)));
+    double mensile = netta(
+        ImpostaConAltriRedditi(NumPensione, 1, clsPensioneBase::Conguaglio01(NumPensione, 1)));
+    SetImpostaNetta01QNC(NumPensione, 1, mensile);
+    const int k = r->NumeroMesi;
+    if (annua > 0 && k > 0) {
+        double somma = 0;
+        for (int m = 13 - k; m <= 12; ++m) {
+            a[m] = mensile;
+            somma += a[m];
+        }
+        double resto = Resto(annua, somma);
+        a[13] = resto > 0 ? resto : 0;
+    }
+    return k;
 }
 
 double clsPensioneBase::vImpostaNetta01QNC(int NumPensione, int Mese) const {
@@ -1166,16 +1548,111 @@ void clsPensioneBase::SetImpostaNetta01QNC(int NumPensione, int Periodicita, dou
     if (r && Periodicita == 1) r->ImpostaNetta01QNC = valore;
 }
 
-int clsPensioneBase::RiempiConguaglioImpostaNetta01QNCM(int /*NumPensione*/) {
+int clsPensioneBase::RiempiConguaglioImpostaNetta01QNCM(int NumPensione) {
+    // No caller reads the result: the step answers -1 whatever it did.
+    if (clsPensioneBase::TestaNumeroPensioni(NumPensione) < 1) return -1;
+    // An INPS pension settles the difference in the next January (the year's own rule),
+    // so only the other pensions take it here, in January.
+    if (NumPensione != -1) {
+        DatiPensione& p = pensioni_[static_cast<size_t>(NumPensione - 1)];
+        double differenza = Resto(clsPensioneBase::ImpostaNetta(NumPensione, 2),
+                                  clsPensioneBase::ImpostaNetta01QNC(NumPensione, 2));
+        if (p.TipoPensione != 1) p.Conguaglio01Mesi[1] += differenza;
+        return -1;
+    }
+    // Both taxes are sums of amounts of at most five decimals: so is their difference,
+    // which the sums' rounding noise must not push below a unit of the fifth decimal
+    // before its shares are truncated.
+    double differenza =
+        Resto(clsPensioneBase::ImpostaNetta(-1, 2), clsPensioneBase::ImpostaNetta01QNC(-1, 2));
+    double imponibile = clsPensioneBase::PensioneNettaQNC(-1, 2, 2);
+    if (!(imponibile > 0)) return -1;
+    for (int j = 1; j <= NumeroPensioni_; ++j) {
+        DatiPensione& p = pensioni_[static_cast<size_t>(j - 1)];
+        double quota =
+            Arrotonda(clsPensioneBase::PensioneNettaQNC(j, 2, 2) * differenza / imponibile, 5, 1);
+        if (p.TipoPensione == 1) continue;
+        p.Conguaglio01Mesi[1] += quota;
+        totale_.Conguaglio01Mesi[1] += quota;
+    }
     return -1;
 }
 
-void clsPensioneBase::Clone(clsPensioneBase& /*Classe*/) const {}
+// ---------------------------------------------------------------------------------------
+// Loading from the input record, and copying the inputs into another object
 
-void clsPensioneBase::Fill(const clsInput& /*input*/, const Data& /*dtRif*/) {}
+void clsPensioneBase::Fill(const clsInput& input, const Data& dtRif) {
+    clsPensioneBase::NumeroPensioni(input.TipoCalcolo() != 0 ? 3 : 1);
+    for (int n = 1; n <= clsPensioneBase::NumeroPensioni(); ++n) {
+        // The type first: the IIS amounts are kept for type 3 only.
+        clsPensioneBase::TipoPensione(n, input.TipoPensione(n));
+        clsPensioneBase::Pensione(n, 1, 1, 2, input.Pensione(n));
+        clsPensioneBase::IndIntSpe(n, 1, input.IndIntSpe(n));
+        clsPensioneBase::IndIntSpeCon(n, 1, input.IndIntSpeCon(n));
+        clsPensioneBase::MagSoc(n, 1, input.MagSoc(n));
+        clsPensioneBase::IncMagSoc(n, 1, input.IncMagSoc(n));
+        clsPensioneBase::QuotNonCum(n, 1, input.QuotNonCum(n));
+        clsPensioneBase::IscrizioneSindacale(n, input.IscrizioneSindacale(n));
+        // The person's one municipality goes to every pension.
+        clsPensioneBase::ComuneID(n, input.ComuneID());
+        clsPensioneBase::Conguaglio(n, 1, input.Conguaglio(n));
+        // The dates last: they derive the months of pension.
+        if (std::optional<Data> decorrenza = input.DataDecorrenza(n))
+            clsPensioneBase::SetDateDecorrenzaRiferimento(n, *decorrenza, dtRif);
+    }
+    clsPensioneBase::RinunciaDetrazione(1, input.RinunciaDetrazione(1));
+    clsPensioneBase::Eta75(1, input.Eta75(1));
+    clsPensioneBase::sDetrazioniFamiliari(1, input.sDetrazioniFamiliari(1));
+    clsPensioneBase::sANF(input.sANF());
+    clsPensioneBase::sSommaAggiuntiva(input.sSommaAggiuntiva());
+}
 
-int clsPensioneBase::RiempiSommaAggiuntivaM(int /*NumPensione*/) {
-    return -1;
+void clsPensioneBase::Clone(clsPensioneBase& Classe) const {
+    // The target is written through its own members, so a year object routes what is not
+    // its engine's (the previous year's flags) as it always does.
+    Classe.NumeroPensioni(clsPensioneBase::NumeroPensioni());
+    const int pensioni = Classe.NumeroPensioni();
+    for (int n = 1; n <= pensioni; ++n) {
+        Classe.TipoPensione(n, clsPensioneBase::TipoPensione(n));
+        Classe.Pensione(n, 1, 1, 2, clsPensioneBase::Pensione(n, 1, 1, 2));
+        Classe.IndIntSpe(n, 1, clsPensioneBase::IndIntSpe(n, 1));
+        Classe.IndIntSpeCon(n, 1, clsPensioneBase::IndIntSpeCon(n, 1));
+        Classe.MagSoc(n, 1, clsPensioneBase::MagSoc(n, 1));
+        Classe.IncMagSoc(n, 1, clsPensioneBase::IncMagSoc(n, 1));
+        Classe.QuotNonCum(n, 1, clsPensioneBase::QuotNonCum(n, 1));
+        Classe.IscrizioneSindacale(n, clsPensioneBase::IscrizioneSindacale(n));
+        Classe.ComuneID(n, clsPensioneBase::ComuneID(n));
+        Classe.Conguaglio(n, 1, clsPensioneBase::Conguaglio(n, 1));
+        // A pension without dates has none to hand over; the target's stays without.
+        std::optional<Data> decorrenza = clsPensioneBase::DataDecorrenza(n);
+        std::optional<Data> riferimento = clsPensioneBase::DataRiferimento(n);
+        if (decorrenza && riferimento)
+            Classe.SetDateDecorrenzaRiferimento(n, *decorrenza, *riferimento);
+    }
+    for (int quando : {1, 2})
+        Classe.RinunciaDetrazione(quando, clsPensioneBase::RinunciaDetrazione(quando));
+    for (int quando : {1, 2}) Classe.Eta75(quando, clsPensioneBase::Eta75(quando));
+}
+
+// ---------------------------------------------------------------------------------------
+// Fourteenth payment
+
+int clsPensioneBase::RiempiSommaAggiuntivaM(int NumPensione) {
+    DatiPensione* r = Record(NumPensione);
+    if (r == nullptr) return -1;
+    if (NumPensione == -1) return SommaNelTotale(&DatiPensione::SommaAggiuntivaMesi);
+    r->SommaAggiuntivaMesi.Azzera();
+    if (clsPensioneBase::TestaDateDecorrenzaRiferimento(NumPensione) < 1) return -1;
+    const int k = r->NumeroMesi;
+    // Paid in July: a pension that starts after July has nothing to pay it with.
+    if (NumPensione != sommaAggiuntiva_.NumPensione || k <= 5) return k;
+    DatiSommaAggiuntiva calcolata = CalcolaSommaAggiuntiva(
+        static_cast<int>(r->DataRiferimento->year()), sommaAggiuntiva_.AnagrafeID);
+    calcolata.NumPensione = sommaAggiuntiva_.NumPensione;
+    calcolata.AnagrafeID = sommaAggiuntiva_.AnagrafeID;
+    sommaAggiuntiva_ = calcolata;
+    if (calcolata.Codice == kSommaCalcolata) r->SommaAggiuntivaMesi[7] = calcolata.SommaAggiuntiva;
+    return k;
 }
 
 double clsPensioneBase::SommaAggiuntiva(int NumPensione, int Periodicita) const {
@@ -1196,6 +1673,19 @@ DatiSommaAggiuntiva clsPensioneBase::sSommaAggiuntiva() const {
 
 void clsPensioneBase::sSommaAggiuntiva(const DatiSommaAggiuntiva& vData) {
     sommaAggiuntiva_ = vData;
+}
+
+// ---------------------------------------------------------------------------------------
+// Reference data that was missing
+
+std::vector<DatoMancante> clsPensioneBase::DatiMancanti() const {
+    return datiMancanti_;
+}
+
+void clsPensioneBase::RegistraDatoMancante(const DatoMancante& dato) {
+    for (const DatoMancante& d : datiMancanti_)
+        if (d == dato) return;
+    datiMancanti_.push_back(dato);
 }
 
 }  // namespace ambrix

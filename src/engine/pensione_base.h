@@ -117,6 +117,11 @@ public:
     virtual bool Eta75(int Quando) const;
     virtual void Eta75(int Quando, bool vData);
     virtual std::string ComuneID(int NumPensione) const;
+    // Looks the municipality up (Tabella_Comuni with its province): name, province, region
+    // and the municipal rates, the balance of the year before (Quando 2) and this year's
+    // advance (Quando 3), for the pension and for the total. An unknown or empty code
+    // empties them; a rate the table does not hold counts as 0 and is noted (DatiMancanti).
+    // A database error passes to the caller.
     virtual void ComuneID(int NumPensione, const std::string& vData);
     virtual std::string Comune(int NumPensione) const;
     virtual std::string ProvinciaID(int NumPensione) const;
@@ -144,7 +149,8 @@ public:
     virtual double vImpostaNetta(int NumPensione, int Mese) const;
     virtual double ImpostaNetta(int NumPensione, int Periodicita) const;
 
-    // --- Family allowance.
+    // --- Family allowance, paid by the pension the record names, not in the thirteenth;
+    // the engine writes the monthly and annual amounts into its copy of the record.
     virtual int RiempiANFM(int NumPensione);
     virtual double vANF(int NumPensione, int Mese) const;
     virtual double ANF(int NumPensione, int Periodicita) const;
@@ -224,10 +230,12 @@ public:
     virtual int RiempiConguaglioImpostaNetta01QNCM(int NumPensione);
 
     // --- Loading from the input record, and copying the inputs into another object.
+    // Clone writes through Classe's own members (a year object routes the previous year's
+    // flags as usual) and copies no record, no year constant and no computed month.
     virtual void Clone(clsPensioneBase& Classe) const;
     virtual void Fill(const clsInput& input, const Data& dtRif);
 
-    // --- Fourteenth payment.
+    // --- Fourteenth payment: computed for the pension the record names, paid in July.
     virtual int RiempiSommaAggiuntivaM(int NumPensione);
     virtual double vSommaAggiuntiva(int NumPensione, int Mese) const;
     virtual double SommaAggiuntiva(int NumPensione, int Periodicita) const;
@@ -235,6 +243,13 @@ public:
     // The engine's own record; the year classes do not pass it on.
     virtual DatiSommaAggiuntiva sSommaAggiuntiva() const;
     virtual void sSommaAggiuntiva(const DatiSommaAggiuntiva& vData);
+
+    // --- Reference data that was missing (a Null rate, a year without its column) and was
+    // taken as 0. The list starts afresh when NumeroPensioni starts a new loading; the
+    // municipality lookup fills it, and the yearly surtax rules may add their own. Each
+    // value is kept once.
+    virtual std::vector<DatoMancante> DatiMancanti() const;
+    virtual void RegistraDatoMancante(const DatoMancante& dato);
 
 private:
     // The record of a pension or of the total; nullptr when the number fails the check.
@@ -256,6 +271,10 @@ private:
     using Mesi = ArrayMesi DatiPensione::*;
     // Total: the month-by-month sum of the pensions' arrays; gives 13.
     int SommaNelTotale(Mesi mesi);
+    // Shares each month of the total's array over the pensions' arrays by the pensions'
+    // taxable amounts of that month (the month's sum and each share truncated to five
+    // decimals as asked); a month without taxable income gives every pension 0.
+    void Ripartisci(const ArrayMesi& totale, Mesi mesi, bool troncaSomma, bool troncaQuota);
     // Pension: monthly amount in the active months, thirteenth by the months rule.
     int RiempiComponente(int NumPensione, Scalare scalare, Mesi mesi, double detrazione13);
     // A reader of one month: for -1 the sum of the pensions' entries, or the total's own.
@@ -277,10 +296,17 @@ private:
     void SetImpostaLorda(int NumPensione, int Periodicita, double valore);
     void SetImpostaLordaQNC(int NumPensione, int Periodicita, double valore);
 
+    // The municipality, its province and the rates of its two series, for one record.
+    void CaricaComune(int NumPensione, const std::string& codice);
     void SetComune(int NumPensione, const std::string& valore);
     void SetProvinciaID(int NumPensione, const std::string& valore);
     void SetRegione(int NumPensione, const std::string& valore);
 
+    // The annual income the deductions are reckoned on, by Periodicita.
+    double RedditoDetrazioni(int NumPensione, int Periodicita, double AltriRedditi) const;
+    // The fill steps of the pension deduction and of the family deductions, which share
+    // their shape.
+    int RiempiDetrazione(int NumPensione, bool familiari);
     double CalcolaDetrazionePensione(int NumPensione, int Periodicita, double AltriRedditi) const;
     void SetDetrazionePesione(int NumPensione, int Periodicita, double valore);
     double CalcolaQuotaAssociativa(int NumPensione, int Periodicita,
@@ -292,6 +318,9 @@ private:
     void SetImpostaNetta(int NumPensione, int Periodicita, double valore);
     double CalcolaANF(int NumPensione, int Periodicita) const;
     void SetANF(int NumPensione, int Periodicita, double valore);
+    // The net tax with further income: gross tax less the deductions (the pension
+    // deduction not when it is waived).
+    double ImpostaConAltriRedditi(int NumPensione, int Periodicita, double AltriRedditi) const;
     void SetImpostaNetta01QNC(int NumPensione, int Periodicita, double valore);
 
     // Moves months 1 to 13 of the surtax arrays (the regional one, or the three municipal
@@ -313,6 +342,7 @@ private:
     DatiSommaAggiuntiva sommaAggiuntiva_;
     bool rinunciaDetrazione_ = false;
     bool eta75_ = false;
+    std::vector<DatoMancante> datiMancanti_;
 };
 
 }  // namespace ambrix

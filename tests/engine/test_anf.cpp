@@ -1,0 +1,142 @@
+// Family allowance: the lookup in the allowance tables and the allowance's months.
+
+#include <gtest/gtest.h>
+
+#include "engine/anf.h"
+#include "engine/pensione_base.h"
+#include "motore_prova.h"
+#include "support/cartella.h"
+
+using namespace ambrix;
+using ambrix::test::Carica;
+using ambrix::test::ProgrammaDiProva;
+
+namespace {
+
+// The test tables: "Tabella 11" for 2010-07-01 to 2011-06-30 (no amounts) and for
+// 2011-07-01 to 2012-06-30 with two income bands, 0 to 13971.64 and 13971.65 to 17464.53;
+// F1 and F2 are empty (the table is for households of three or more).
+DatiANF Nucleo(double reddito, int componenti, std::string tabella = "Tabella 11") {
+    DatiANF d;
+    d.NumPensione = 1;
+    d.RedditoA = reddito;
+    d.Componenti = componenti;
+    d.Tabella = std::move(tabella);
+    return d;
+}
+
+constexpr Data kNelPeriodo = CreaData(2012, 1, 15);
+
+}  // namespace
+
+TEST(CalcolaAssegnoANF, ForcedAmountNeedsNoTables) {
+    // No database is open here: a forced amount never asks it.
+    DatiANF d;
+    d.ForzaAssegno = 100;
+    EXPECT_EQ(CalcolaAssegnoANF(d, std::nullopt, 1), 100);
+    EXPECT_EQ(CalcolaAssegnoANF(d, std::nullopt, 4), 1200);
+    EXPECT_EQ(CalcolaAssegnoANF(d, std::nullopt, 2), 0);
+    EXPECT_EQ(CalcolaAssegnoANF(d, std::nullopt, 5), 0);
+    EXPECT_EQ(CalcolaAssegnoANF(d, std::nullopt, 3), 100);
+    d.ForzaAssegno = 123.4567891;
+    EXPECT_EQ(CalcolaAssegnoANF(d, kNelPeriodo, 1), 123.45678);
+    // Without income or members there is nothing to look up either.
+    EXPECT_EQ(CalcolaAssegnoANF(Nucleo(0, 3), kNelPeriodo, 1), 0);
+    EXPECT_EQ(CalcolaAssegnoANF(Nucleo(13000, 0), kNelPeriodo, 1), 0);
+}
+
+TEST(CalcolaAssegnoANF, LookupByTableBandMembersAndDate) {
+    ProgrammaDiProva programma;
+    struct {
+        const char* caso;
+        DatiANF dati;
+        std::optional<Data> data;
+        int periodicita;
+        double assegno;
+    } casi[] = {
+        {"first band", Nucleo(13000, 3), kNelPeriodo, 1, 137.50},
+        {"twelve months", Nucleo(13000, 3), kNelPeriodo, 4, 1650},
+        {"no annual sum", Nucleo(13000, 3), kNelPeriodo, 2, 0},
+        {"band's Max included", Nucleo(13971.64, 3), kNelPeriodo, 1, 137.50},
+        {"band's Min included", Nucleo(13971.65, 3), kNelPeriodo, 1, 122.58},
+        {"top of the last band", Nucleo(17464.53, 3), kNelPeriodo, 1, 122.58},
+        {"income above every band", Nucleo(17464.54, 3), kNelPeriodo, 1, 0},
+        {"four members", Nucleo(13000, 4), kNelPeriodo, 1, 258.33},
+        {"seven members", Nucleo(13000, 7), kNelPeriodo, 1, 625},
+        {"a size the table pays nothing for", Nucleo(13000, 1), kNelPeriodo, 1, 0},
+        {"more members than columns", Nucleo(13000, 8), kNelPeriodo, 1, 0},
+        {"period start included", Nucleo(13000, 3), CreaData(2011, 7, 1), 1, 137.50},
+        {"period end included", Nucleo(13000, 3), CreaData(2012, 6, 30), 1, 137.50},
+        {"after the last period: the last one", Nucleo(13000, 3), CreaData(2013, 12, 31), 1,
+         137.50},
+        {"no date: today, after the last period", Nucleo(13000, 3), std::nullopt, 1, 137.50},
+        {"earlier period without amounts", Nucleo(13000, 3), CreaData(2011, 6, 30), 1, 0},
+        {"before every period", Nucleo(13000, 3), CreaData(2009, 1, 1), 1, 0},
+        {"another table", Nucleo(13000, 3, "Tabella 19"), kNelPeriodo, 1, 0},
+        {"a table text with an apostrophe", Nucleo(13000, 3, "Tabella d'Aosta"), kNelPeriodo, 1, 0},
+        {"forced amount wins",
+         [] {
+             DatiANF d = Nucleo(13000, 3);
+             d.ForzaAssegno = 50;
+             return d;
+         }(),
+         kNelPeriodo, 1, 50},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(CalcolaAssegnoANF(c.dati, c.data, c.periodicita), c.assegno) << c.caso;
+}
+
+TEST(RiempiANFM, MonthsOfThePayingPension) {
+    // A pension starting in August: five months, but the annual amount is still twelve.
+    clsPensioneBase p;
+    Carica(p, {{.Tipo = 1, .Lordo = 800},
+               {.Tipo = 2, .Lordo = 600, .Decorrenza = CreaData(2013, 8, 1)}});
+    DatiANF d;
+    d.NumPensione = 2;
+    d.ForzaAssegno = 100;
+    p.sANF(d);
+    EXPECT_EQ(p.RiempiANFM(1), 12);
+    EXPECT_EQ(p.RiempiANFM(2), 5);
+    EXPECT_EQ(p.RiempiANFM(-1), 13);
+    for (int m = 1; m <= 13; ++m) {
+        double atteso = m >= 8 && m <= 12 ? 100 : 0;
+        EXPECT_EQ(p.vANF(2, m), atteso) << m;
+        EXPECT_EQ(p.vANF(-1, m), atteso) << m;
+        EXPECT_EQ(p.vANF(1, m), 0) << m;
+    }
+    EXPECT_EQ(p.sANF().AssegnoMensile, 100);
+    EXPECT_EQ(p.sANF().AssegnoAnnuale, 1200);
+    EXPECT_EQ(p.ANF(2, 1), 100);
+    EXPECT_EQ(p.ANF(2, 4), 1200);
+    EXPECT_EQ(p.ANF(2, 2), 500);
+    EXPECT_EQ(p.ANF(-1, 2), 500);
+    EXPECT_EQ(p.ANF(1, 1), 0);
+    EXPECT_EQ(p.RiempiANFM(3), -1);
+}
+
+TEST(RiempiANFM, RecordNamingNoPension) {
+    clsPensioneBase p;
+    Carica(p, {{.Tipo = 1, .Lordo = 800}, {.Tipo = 2, .Lordo = 600}});
+    DatiANF d;
+    d.NumPensione = 0;
+    d.ForzaAssegno = 100;
+    d.AssegnoMensile = 77;  // whatever the record held is left there
+    p.sANF(d);
+    for (int n : {1, 2, -1}) p.RiempiANFM(n);
+    for (int n : {1, 2, -1})
+        for (int m = 1; m <= 13; ++m) EXPECT_EQ(p.vANF(n, m), 0) << n << " " << m;
+    EXPECT_EQ(p.ANF(1, 1), 0);
+    EXPECT_EQ(p.ANF(2, 1), 0);
+    EXPECT_EQ(p.ANF(-1, 1), 77);
+}
+
+TEST(RiempiANFM, LookedUpOnThePensionsReferenceDate) {
+    ProgrammaDiProva programma;
+    clsPensioneBase p;
+    Carica(p, {{.Tipo = 1, .Lordo = 800}});
+    p.sANF(Nucleo(13000, 3));
+    EXPECT_EQ(p.RiempiANFM(1), 12);
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(p.vANF(1, m), 137.50) << m;
+    EXPECT_EQ(p.vANF(1, 13), 0);
+    EXPECT_EQ(p.ANF(1, 4), 1650);
+}
