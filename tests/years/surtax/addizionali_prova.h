@@ -20,8 +20,8 @@ struct RisultatiPrecedenti {
     double ExONPIMese = 0;
     double ImpostaNetta = 1000;  // annual
     int Mesi = 12;
-    DatiAddizionaleComunale Acconto;  // the record of its municipal advance
-    double AccontoPiazzato = 0;       // the advance it placed in its months
+    DatiAddizionaleComunale Acconto{};  // the record of its municipal advance
+    double AccontoPiazzato = 0;         // the advance it placed in its months
 };
 
 // A computed previous year, answering the rules' readings from a table.
