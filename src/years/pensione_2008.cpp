@@ -9,7 +9,8 @@ void clsPensione2008::CalcolaPensione2008() {
 }
 
 int clsPensione2008::RiempiPensione2007() {
-    return RiempiPrecedenteDal2008();
+    // 2007 pensions carry the definitive indexation only.
+    return RiempiPrecedenteDal2008(kTipoDefinitivo);
 }
 
 int clsPensione2008::RiempiConguaglio01M(int NumPensione) {

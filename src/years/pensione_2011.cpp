@@ -9,7 +9,8 @@ void clsPensione2011::CalcolaPensione2011() {
 }
 
 int clsPensione2011::RiempiPensione2010() {
-    return RiempiPrecedenteDal2008();
+    // 2010 pensions carry the provisional indexation only.
+    return RiempiPrecedenteDal2008(kTipoProvvisorio);
 }
 
 int clsPensione2011::RiempiConguaglio01M(int NumPensione) {

@@ -12,8 +12,8 @@ namespace ambrix {
 namespace {
 
 constexpr int kMensile = 1;
-constexpr int kDefinitivo = 1;
-constexpr int kProvvisorio = 2;
+constexpr int kDefinitivo = kTipoDefinitivo;
+constexpr int kProvvisorio = kTipoProvvisorio;
 constexpr int kTotale = -1;
 constexpr int kPensioniMassime = 3;
 
@@ -245,25 +245,29 @@ void clsPensioneAnno::CaricaECalcolaPrecedente(const ListaPensioni& provvisoria,
     precedente.Calcola();
 }
 
-int clsPensioneAnno::RiempiPrecedenteDal2008() {
+int clsPensioneAnno::RiempiPrecedenteDal2008(int tipoUnicoPrecedente) {
     if (annoPrecedenteFornito_ != 0) return 0;
     const int n = NumeroPensioni();
     const int anno = cAnno();
     precedente_->NumeroPensioni(n);
 
+    // The indexation knows no other kind for such a year and would give 0: that year would
+    // have no provisional (2007) or no definitive (2010) pension at all.
+    const int tipoProvvisorio = tipoUnicoPrecedente != 0 ? tipoUnicoPrecedente : kProvvisorio;
+    const int tipoDefinitivo = tipoUnicoPrecedente != 0 ? tipoUnicoPrecedente : kDefinitivo;
     ListaPensioni provvisoria(kPensioniMassime, 0.0);
     ListaPensioni definitiva(kPensioniMassime, 0.0);
     if (n == 1) {
         const double imponibile = PensioneNettaQNC(1, kMensile, kProvvisorio);
-        provvisoria[0] = Converti(imponibile, anno, kProvvisorio, kProvvisorio);
-        definitiva[0] = Converti(imponibile, anno, kProvvisorio, kDefinitivo);
+        provvisoria[0] = Converti(imponibile, anno, kProvvisorio, tipoProvvisorio);
+        definitiva[0] = Converti(imponibile, anno, kProvvisorio, tipoDefinitivo);
     } else {
         // Only pensions already paid last year have a provisional amount there; the
         // definitive conversion shares this year's whole amount.
         provvisoria = Imponibili(true);
-        Converti(Somma(provvisoria), anno, kProvvisorio, kProvvisorio, &provvisoria);
+        Converti(Somma(provvisoria), anno, kProvvisorio, tipoProvvisorio, &provvisoria);
         definitiva = Imponibili(false);
-        Converti(Somma(definitiva), anno, kProvvisorio, kDefinitivo, &definitiva);
+        Converti(Somma(definitiva), anno, kProvvisorio, tipoDefinitivo, &definitiva);
     }
     precedente_->sDetrazioniFamiliari(1, sDetrazioniFamiliari(1));
     CaricaECalcolaPrecedente(provvisoria, definitiva);

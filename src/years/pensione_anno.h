@@ -35,6 +35,10 @@
 
 namespace ambrix {
 
+// Tipo of a gross or taxable amount.
+inline constexpr int kTipoDefinitivo = 1;
+inline constexpr int kTipoProvvisorio = 2;
+
 class clsPensioneAnno : public clsPensioneBase {
 public:
     ~clsPensioneAnno() override = default;
@@ -186,8 +190,11 @@ protected:
     // unless that object was supplied; each gives 0.
 
     // 2008 to 2011: both previous amounts converted from this year's amount; the family
-    // record of this year is passed on.
-    int RiempiPrecedenteDal2008();
+    // record of this year is passed on. tipoUnicoPrecedente names the one kind of
+    // indexation of a previous year that has no other (2007 only the definitive, 2010 only
+    // the provisional): both of its amounts are then converted to that kind. 0 when the
+    // previous year has both.
+    int RiempiPrecedenteDal2008(int tipoUnicoPrecedente = 0);
     // 2012 and 2013: the definitive amount is the previous provisional one brought to the
     // previous year's definitive indexation; no family record is passed.
     int RiempiPrecedenteDal2012();
