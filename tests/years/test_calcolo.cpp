@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,14 +165,15 @@ TYPED_TEST(OrdineDeiPassi, NoPensionsComputeNothing) {
 }
 
 TYPED_TEST(OrdineDeiPassi, ThePreviousYearStepDoesNothingOnceTheYearWasSupplied) {
-    if (this->Y() == 2007) GTEST_SKIP() << "2007 has no previous year";
     Carica(this->anno, {{.Tipo = 1, .Lordo = 1000}}, FineAnno(this->Y()));
-    clsPensioneAnno* proprio = this->anno.AnnoPrecedente();
-    this->anno.clsAnnoPrecedente(test::NuovoPrecedente(this->anno));
+    auto fornito = test::NuovoPrecedente(this->anno);
+    this->anno.clsAnnoPrecedente(fornito);
+    EXPECT_EQ(this->anno.AnnoPrecedenteFornito(), 1);
     this->anno.Calcola();
     EXPECT_EQ(this->anno.passi, UnaPensione(this->Y()));
-    EXPECT_NE(this->anno.AnnoPrecedente(), proprio);
-    EXPECT_EQ(this->anno.AnnoPrecedente()->NumeroPensioni(), 0);
+    // Neither filled nor computed (2007 holds no previous year at all).
+    EXPECT_EQ(fornito->NumeroPensioni(), 0);
+    EXPECT_EQ(this->anno.AnnoPrecedente() == nullptr, this->Y() == 2007);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -201,6 +203,42 @@ TEST_F(Catena2013, ComputesEveryPreviousYearDownTo2007BeforeItsSurtaxes) {
         --anno;
     }
     EXPECT_EQ(anno, 2006);
+}
+
+// Three pensions started long before: the previous years are computed once for the total,
+// and each pension gets its January adjustment from its own share of 2012.
+TEST_F(Catena2013, APersonWithThreePensions) {
+    Registrato<clsPensione2013> a;
+    Carica(a, {{.Tipo = 1, .Lordo = 600}, {.Tipo = 2, .Lordo = 400}, {.Tipo = 3, .Lordo = 300}});
+    a.CalcolaPensione2013();
+    EXPECT_EQ(std::count(a.passi.begin(), a.passi.end(), Passo{"RiempiPensione2012", 0}), 1);
+    // (The thirteenth of the type 3 pension is less the engine's IIS deduction.)
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(a.vPensioneNettaQNC(-1, m), 1300) << m;
+
+    // 2012: each provisional amount is the pension's own, / 1.03102; the definitive ones
+    // share the provisional total brought to 2011 (/ 1.02802, split 6 : 4 : 3 into
+    // 566.08622, 377.39081, 283.04311) and back to the 2012 definitive (* 1.02902).
+    clsPensione2012& p = *a.clsAnnoPrecedente();
+    const double provvisoria[] = {581.94797, 387.96531, 290.97398};
+    const double definitiva[] = {582.51, 388.34, 291.26};
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(p.Pensione(n, 1, 1, 2), provvisoria[n - 1]) << n;
+        EXPECT_EQ(p.Pensione(n, 1, 1, 1), definitiva[n - 1]) << n;
+    }
+    // January 2013: thirteen months of (definitive - provisional), less 23 %: every 2012
+    // pension lies in the first bracket.
+    const double gennaio[] = {5.6259203, 3.7506469, 2.8630602};
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_NEAR(a.vConguaglio01(n, 1), gennaio[n - 1], 1e-9) << n;
+        for (int m = 2; m <= 13; ++m) EXPECT_EQ(a.vConguaglio01(n, m), 0) << n << " " << m;
+    }
+    EXPECT_NEAR(a.vConguaglio01(-1, 1), gennaio[0] + gennaio[1] + gennaio[2], 1e-9);
+
+    // The whole chain holds the three pensions.
+    for (clsPensioneAnno* o : Catena(a)) {
+        EXPECT_EQ(o->NumeroPensioni(), 3) << o->cAnno();
+        for (int n = 1; n <= 3; ++n) EXPECT_GT(o->vPensione(n, 1, 12), 0) << o->cAnno() << " " << n;
+    }
 }
 
 // A 2014 certificate is computed on top of the computed 2013 object, which must come out of
