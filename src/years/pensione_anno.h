@@ -26,8 +26,8 @@
 // (CalcoloAnnullato), ends the calculation at the step that raised it and passes to the
 // caller. A later calculation of the same object rebuilds everything it reads.
 
-#include <array>
 #include <memory>
+#include <vector>
 
 #include "app/data.h"
 #include "engine/pensione_base.h"

@@ -200,6 +200,9 @@ TEST_F(Catena2013, ComputesEveryPreviousYearDownTo2007BeforeItsSurtaxes) {
         // down converts.
         EXPECT_GT(o->vPensione(1, 1, 1), 0) << anno;
         EXPECT_EQ(o->vPensioneNettaQNC(1, 12), o->PensioneNettaQNC(1, 1)) << anno;
+        // The engine computes with the year's constants that the year object does not show.
+        EXPECT_EQ(o->vExOnpi(1, 1), 0.01) << anno;
+        EXPECT_EQ(o->cExONPI(), 0) << anno;
         --anno;
     }
     EXPECT_EQ(anno, 2006);
