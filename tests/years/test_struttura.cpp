@@ -114,6 +114,44 @@ TEST(clsPensioneAnno, TheConstantsCannotBeReadNorChangedThroughTheYearObject) {
     EXPECT_EQ(a.cAnno(), 2020);
 }
 
+// The surtax, adjustment and family-deduction months are written by the year's own rules
+// only; whoever holds the engine interface still reaches them, and every reader is public.
+template <class T>
+concept ScriveMesi = requires(T& a) {
+    a.vAddizionaleRegionale(1, 1, 1.0);
+};
+template <class T>
+concept ScriveAliquota = requires(T& a) {
+    a.AddizionaleRegionaleAliquota(1, std::string());
+};
+template <class T>
+concept ScriveConguaglio01 = requires(T& a) {
+    a.vConguaglio01(1, 1, 1.0);
+};
+static_assert(!ScriveMesi<clsPensione2013> && !ScriveAliquota<clsPensione2007> &&
+              !ScriveConguaglio01<clsPensione2014>);
+static_assert(ScriveMesi<clsPensioneBase> && ScriveAliquota<clsPensioneBase> &&
+              ScriveConguaglio01<clsPensioneBase>);
+
+TEST(clsPensioneAnno, TheSurtaxBlockReadsWhatTheEngineHolds) {
+    clsPensione2013 a;
+    a.NumeroPensioni(2);
+    a.SetDateDecorrenzaRiferimento(2, CreaData(2005, 3, 1), CreaData(2013, 12, 31));
+    clsPensioneBase& motore = a;
+    motore.vAddizionaleRegionale(2, 13, 0.1 + 0.2);
+    motore.AddizionaleRegionaleAliquota(2, "1.23");
+    motore.vAddizionaleComunale(-1, 3, 4, 7.5);
+    motore.AddizionaleComunale(2, 1, 3, 99);
+    motore.vConguaglio01(2, 1, -3.25);
+    EXPECT_EQ(a.vAddizionaleRegionale(2, 13), 0.1 + 0.2);
+    EXPECT_EQ(a.AddizionaleRegionaleAliquota(2), "1.23");
+    EXPECT_EQ(a.AddizionaleRegionaleAliquota(3), "0");
+    EXPECT_EQ(a.vAddizionaleComunale(-1, 3, 4), 7.5);
+    EXPECT_EQ(a.AddizionaleComunale(2, 1, 3), 99);
+    EXPECT_EQ(a.AddizionaleComunale(2, 2, 3), 0);
+    EXPECT_EQ(a.vConguaglio01(2, 1), -3.25);
+}
+
 // ---------------------------------------------------------------------------------------
 // Pension count
 
