@@ -9,8 +9,9 @@
 // one year of the chain (2007 to 2013), --catena every year of it, --2014 computes the 2014
 // object on top of the computed 2013 object as the CUD certificate does and prints it.
 // --senza-fill loads the pensions member by member in the order of the engine's Fill
-// instead of calling it; --decimali sets the decimals shown (2). An indexation prompt asks
-// on the terminal; an empty answer cancels the calculation.
+// instead of calling it, a cross-check whose print must not differ; --decimali sets the
+// decimals shown (2). An indexation prompt asks on the terminal; an empty answer cancels
+// the calculation.
 
 #include <charconv>
 #include <cstdio>
@@ -266,8 +267,6 @@ int Esegui(int argc, char** argv) {
             CaricaSenzaFill(*a2013, input, CreaData(2013, 12, 31));
         else
             a2013->Fill(input, CreaData(2013, 12, 31));
-        if (a2013->NumeroPensioni() == 0)
-            std::cout << "(Fill loaded no pension: try --senza-fill)\n";
         a2013->CalcolaPensione2013();
         for (clsPensioneAnno* o = a2013.get(); o != nullptr; o = o->AnnoPrecedente())
             if (catena || o->cAnno() == annoScelto) StampaAnno(*o);

@@ -240,5 +240,66 @@ TEST(RiempiConguaglioImpostaNetta01QNCM, IsSkippedFrom2011To2013) {
     }
 }
 
+// A non-INPS pension of 2007 to 2010 and 2014 bears the tax effect of its January
+// adjustment in January itself. 1000.00 a month and an adjustment of -100.00: the net tax
+// is 2990 - 1380.30192 = 1609.69808, 114.97 a month and 230.06 in the thirteenth, 1609.70;
+// with the -100.00 as income 2967 - 1386.6 (the deduction on 12900: 1255 + 470 x 0.28) =
+// 1580.40. January takes the 29.30 of difference: -70.70.
+TEST(RiempiConguaglioImpostaNetta01QNCM, AddsTheTaxDifferenceToJanuaryOfANonINPSPension) {
+    for (int anno : test::kAnni) {
+        for (int tipo : {1, 2, 4}) {
+            auto a = test::NuovoAnno(anno);
+            Carica(*a, {{.Tipo = tipo, .Lordo = 1000}}, FineAnno(anno));
+            test::RiempiComponenti(*a);
+            a->RiempiImpostaLordaQNCM(1);
+            a->RiempiDetrazionePesioneM(1);
+            a->RiempiDetrazioniFamiliariM(1);
+            a->RiempiImpostaNettaM(1);
+            static_cast<clsPensioneBase&>(*a).vConguaglio01(1, 1, -100);
+            a->RiempiImpostaNetta01QNCM(1);
+            a->RiempiConguaglioImpostaNetta01QNCM(1);
+
+            const std::string caso = std::to_string(anno) + " type " + std::to_string(tipo);
+            const bool prende = tipo != 1 && (anno <= 2010 || anno == 2014);
+            if (tipo != 1) {
+                EXPECT_NEAR(a->ImpostaNetta(1, 2), 1609.70, 1e-9) << caso;
+                EXPECT_NEAR(a->ImpostaNetta01QNC(1, 2), 1580.40, 1e-9) << caso;
+            }
+            EXPECT_NEAR(a->vConguaglio01(1, 1), prende ? -70.70 : -100, 1e-9) << caso;
+            for (int m = 2; m <= 13; ++m) EXPECT_EQ(a->vConguaglio01(1, m), 0) << caso << " " << m;
+        }
+    }
+}
+
+// 2011 carries into January the tax effect of the adjustment that the computed 2010 object
+// took from the 2009 indexation. 1000.00 a month in 2011 gives 2010 986.19329 (/ 1.014) and
+// 2009 980.28706 provisional and 979.33792 definitive (/ 1.006025, / 1.007): a 2010
+// adjustment of 13 x -0.94914 = -12.33882. The 2010 net tax 1557.15 (type 1: gross tax
+// 2948.68803 on 12820.38277, deduction 1391.535) becomes 1553.52 with it as income
+// (2945.85010 - 1392.334): 3.63, which an INPS pension gets back in January 2011. Type 2
+// (no ex-ONPI: 1557.18 and 1553.55) has the same 3.63, booked by 2010 in its own January.
+class Conguaglio2011 : public test::ConDatabase {};
+
+TEST_F(Conguaglio2011, AnINPSPensionGetsTheTaxEffectOf2010sOwnAdjustment) {
+    struct Caso {
+        int tipo;
+        double gennaio2010, febbraio2010;
+        double gennaio2011;
+    };
+    for (Caso c : {Caso{1, -6.16941, -6.16941, 3.63}, Caso{2, -12.33882 + 3.63, 0, 0},
+                   Caso{4, -12.33882 + 3.63, 0, 0}}) {
+        clsPensione2011 a;
+        Carica(a, {{.Tipo = c.tipo, .Lordo = 1000}}, FineAnno(2011));
+        a.CalcolaPensione2011();
+        const clsPensione2010& p = *a.clsAnnoPrecedente();
+        const std::string caso = "type " + std::to_string(c.tipo);
+        EXPECT_NEAR(p.vConguaglio01(1, 1), c.gennaio2010, 1e-9) << caso;
+        EXPECT_NEAR(p.vConguaglio01(1, 2), c.febbraio2010, 1e-9) << caso;
+        EXPECT_NEAR(p.ImpostaNetta(1, 2) - p.ImpostaNetta01QNC(1, 2), 3.63, 1e-9) << caso;
+        EXPECT_NEAR(a.vConguaglio01(1, 1), c.gennaio2011, 1e-9) << caso;
+        for (int m = 2; m <= 13; ++m) EXPECT_EQ(a.vConguaglio01(1, m), 0) << caso << " " << m;
+    }
+}
+
 }  // namespace
 }  // namespace ambrix

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/motore_prova.h"
 #include "years/anni_prova.h"
@@ -129,6 +131,62 @@ TEST_F(AnnoPrecedente, Until2011TheDefinitiveShareCountsAPensionStartedInTheYear
     // 2980.34777..., of which 600 / 3000 (alone, 600 / 1.007 would be 595.82919).
     EXPECT_EQ(p.Pensione(1, 1, 1, 1), 596.06955);
     EXPECT_EQ(p.TestaDateDecorrenzaRiferimento(2), -1);
+}
+
+// Each year of the chain looks the person's municipality up for itself: the balance rates
+// of the year before it and the advance rates of its own year. The fixture has rates from
+// 2011 on only, and different ones each year for Milano.
+TEST_F(AnnoPrecedente, EachYearLooksTheMunicipalityUpForItsOwnYear) {
+    struct Aliquote {
+        double saldo, fasciaSaldo, acconto, fasciaAcconto;
+    };
+    struct Caso {
+        const char* codice;
+        const char* nome;
+        const char* provincia;
+        const char* regione;
+        Aliquote a2013, a2012;
+    };
+    for (Caso c : {Caso{"D969", "GENOVA", "GE", "Liguria", {0.8, 0, 0.8, 0}, {0.8, 0, 0.8, 0}},
+                   Caso{"F205",
+                        "MILANO",
+                        "MI",
+                        "Lombardia",
+                        {0.5, 15000, 0.8, 21000},
+                        {0.2, 0, 0.5, 15000}}}) {
+        clsPensione2013 a;
+        a.Fill(test::InputDi({{.Tipo = 1, .Lordo = 1000}}, c.codice), FineAnno(2013));
+        a.CalcolaPensione2013();
+        for (clsPensioneAnno* o : test::Catena(a)) {
+            const int y = o->cAnno();
+            const std::string caso = std::string(c.codice) + " " + std::to_string(y);
+            EXPECT_EQ(o->ComuneID(1), c.codice) << caso;
+            EXPECT_EQ(o->Comune(1), c.nome) << caso;
+            EXPECT_EQ(o->ProvinciaID(1), c.provincia) << caso;
+            EXPECT_EQ(o->Regione(1), c.regione) << caso;
+            const DatiAddizionaleComunale saldo = o->sAddCom(1, 2);
+            const DatiAddizionaleComunale acconto = o->sAddCom(1, 3);
+            if (y >= 2012) {
+                const Aliquote& atteso = y == 2013 ? c.a2013 : c.a2012;
+                EXPECT_EQ(saldo.Aliquota, atteso.saldo) << caso;
+                EXPECT_EQ(saldo.EsenzioneFascia, atteso.fasciaSaldo) << caso;
+                EXPECT_EQ(acconto.Aliquota, atteso.acconto) << caso;
+                EXPECT_EQ(acconto.EsenzioneFascia, atteso.fasciaAcconto) << caso;
+                EXPECT_TRUE(o->DatiMancanti().empty()) << caso;
+            } else {
+                // The year asked for its own columns, which the table does not have.
+                const std::vector<DatoMancante> mancanti = o->DatiMancanti();
+                for (const std::string& colonna :
+                     {"Aliquota" + std::to_string(y - 1), "Aliquota" + std::to_string(y) + "a"})
+                    EXPECT_NE(std::find(mancanti.begin(), mancanti.end(),
+                                        DatoMancante{"Tabella_Comuni", colonna, c.codice}),
+                              mancanti.end())
+                        << caso << " " << colonna;
+                EXPECT_EQ(saldo.Aliquota, 0) << caso;
+                EXPECT_EQ(acconto.Aliquota, 0) << caso;
+            }
+        }
+    }
 }
 
 TEST_F(AnnoPrecedente, TheFamilyRecordPassesUntil2011) {
