@@ -8,6 +8,7 @@
 
 #include "app/interazione.h"
 #include "app/servizi.h"
+#include "app/valuta.h"
 
 namespace ambrix {
 
@@ -107,28 +108,10 @@ std::optional<double> Indietro(const Regola& c, double v) {
     return 0;
 }
 
-// "€ 1.234,56": the office's users read amounts with Italian separators in both
-// languages.
-std::string Euro(double importo) {
-    double a = Arrotonda(std::fabs(importo), 2, 4);
-    char buf[64];
-    auto fine = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, 2).ptr;
-    std::string cifre(buf, fine);
-    size_t punto = cifre.find('.');
-    std::string intera = cifre.substr(0, punto);
-    std::string testo = "€ ";
-    if (importo < 0 && a != 0) testo += '-';
-    for (size_t i = 0; i < intera.size(); ++i) {
-        if (i > 0 && (intera.size() - i) % 3 == 0) testo += '.';
-        testo += intera[i];
-    }
-    return testo + ',' + cifre.substr(punto + 1);
-}
-
 std::string Messaggio(const Domanda& d, double basso, double alto) {
     std::string anno = std::to_string(d.annoE);
     std::string testo = "Non è possibile determinare la pensione " + anno +
-                        ", poiché compresa fra " + Euro(basso) + " e " + Euro(alto) +
+                        ", poiché compresa fra " + FormatoEuro(basso) + " e " + FormatoEuro(alto) +
                         ".\n\nPertanto, inserire l'importo della pensione lorda mensile al 31/12/" +
                         anno;
     if (d.fasciaUnica) testo += "\n";
@@ -156,8 +139,8 @@ double ChiediPerPensione(const Domanda& d, const std::vector<double>& pensioni,
                          std::vector<double>& risposte) {
     const std::string titolo = "Perequazione " + std::to_string(d.annoE) + " (Pensione ";
     const std::string fuoriFascia = "Il totale delle pensioni " + std::to_string(d.annoE) +
-                                    " deve essere compreso fra " + Euro(d.fasciaBassa) + " e " +
-                                    Euro(d.fasciaAlta) + ".";
+                                    " deve essere compreso fra " + FormatoEuro(d.fasciaBassa) + " e " +
+                                    FormatoEuro(d.fasciaAlta) + ".";
     int n = static_cast<int>(
         std::count_if(pensioni.begin(), pensioni.end(), [](double p) { return p > 0; }));
     for (;;) {

@@ -12,6 +12,7 @@
 #include "db/build.h"
 #include "db/database.h"
 #include "db/password.h"
+#include "support/altro_processo.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
 
@@ -20,35 +21,6 @@ using namespace ambrix::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Another process that holds a file open until it is ended.
-class AltroProcesso {
-public:
-    explicit AltroProcesso(const fs::path& p) {
-        int pronto[2];
-        if (::pipe(pronto) != 0) throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            int fd = ::open(p.c_str(), O_RDONLY);
-            (void)fd;
-            char c = 'x';
-            (void)!::write(pronto[1], &c, 1);
-            ::pause();
-            ::_exit(0);
-        }
-        char c;
-        (void)!::read(pronto[0], &c, 1);
-        ::close(pronto[0]);
-        ::close(pronto[1]);
-    }
-    ~AltroProcesso() {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-
-private:
-    pid_t pid_;
-};
 
 // The columns of T_ANAGRAFE_DATI that files of versions 1 and 2 have.
 std::vector<std::string> ColonneVersione1() {

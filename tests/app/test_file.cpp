@@ -8,6 +8,7 @@
 
 #include "app/file.h"
 #include "app/servizi.h"
+#include "support/altro_processo.h"
 #include "support/cartella.h"
 
 using namespace ambrix;
@@ -25,35 +26,6 @@ std::string Leggi(const fs::path& p) {
 void Scrivi(const fs::path& p, const std::string& s) {
     std::ofstream(p, std::ios::binary) << s;
 }
-
-// Another process that holds a file open until it is ended.
-class AltroProcesso {
-public:
-    explicit AltroProcesso(const fs::path& p) {
-        int pronto[2];
-        if (::pipe(pronto) != 0) throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            int fd = ::open(p.c_str(), O_RDWR);
-            (void)fd;
-            char c = 'x';
-            (void)!::write(pronto[1], &c, 1);
-            ::pause();
-            ::_exit(0);
-        }
-        char c;
-        (void)!::read(pronto[0], &c, 1);
-        ::close(pronto[0]);
-        ::close(pronto[1]);
-    }
-    ~AltroProcesso() {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-
-private:
-    pid_t pid_;
-};
 
 db::Blob Blob(const std::string& s) {
     return db::Blob(s.begin(), s.end());

@@ -22,6 +22,7 @@ struct PensioneProva {
     double IncMagSoc = 0;
     double QuotNonCum = 0;
     double Conguaglio = 0;
+    bool Iscritto = false;  // union member
 };
 
 // Year constants as the 2013 year class writes them.
@@ -47,6 +48,7 @@ inline void Carica(clsPensioneBase& p, std::initializer_list<PensioneProva> pens
         p.IncMagSoc(n, 1, d.IncMagSoc);
         p.QuotNonCum(n, 1, d.QuotNonCum);
         p.Conguaglio(n, 1, d.Conguaglio);
+        p.IscrizioneSindacale(n, d.Iscritto);
         p.SetDateDecorrenzaRiferimento(n, d.Decorrenza, riferimento);
         ++n;
     }

@@ -11,6 +11,7 @@
 #include "app/servizi.h"
 #include "render/modello.h"
 #include "render/stampa.h"
+#include "support/altro_processo.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
 #include "support/recording_writer.h"
@@ -21,34 +22,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Another program that holds files open (as a viewer holds the PDF it shows).
-class AltroProgramma {
-public:
-    explicit AltroProgramma(const std::vector<fs::path>& files) {
+// Creates the files that are missing, then holds them all open in another process.
+struct TieneAperti {
+    static std::vector<fs::path> Crea(const std::vector<fs::path>& files) {
         for (const auto& f : files)
             if (!fs::exists(f)) std::ofstream(f) << "aperto";
-        int pronto[2];
-        if (::pipe(pronto) != 0) throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            for (const auto& f : files) (void)::open(f.c_str(), O_RDONLY);
-            char c = 'x';
-            (void)!::write(pronto[1], &c, 1);
-            ::pause();
-            ::_exit(0);
-        }
-        char c;
-        (void)!::read(pronto[0], &c, 1);
-        ::close(pronto[0]);
-        ::close(pronto[1]);
+        return files;
     }
-    ~AltroProgramma() {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-
-private:
-    pid_t pid_;
+    explicit TieneAperti(const std::vector<fs::path>& files) : processo(Crea(files)) {}
+    AltroProcesso processo;
 };
 
 void Modello(const std::string& chiave, const std::string& testo,
@@ -178,7 +160,7 @@ TEST(PrintTemplate, CertificatesAreChosenByYear) {
 TEST(PrintTemplate, FileHeldOpenIsSkippedAndOneNotOpenIsOverwritten) {
     Stampa s;
     std::ofstream(s.File("ProvaStampa_02.pdf")) << "vecchia stampa";
-    AltroProgramma viewer({s.File("ProvaStampa_01.pdf")});
+    TieneAperti viewer({s.File("ProvaStampa_01.pdf")});
     PrintOutcome esito = PrintTemplate(Prova());
     ASSERT_TRUE(esito);
     EXPECT_EQ(esito.file, s.File("ProvaStampa_02.pdf"));
@@ -191,7 +173,7 @@ TEST(PrintTemplate, AllNineFilesInUse) {
     std::vector<fs::path> nove;
     for (int i = 1; i <= 9; ++i)
         nove.push_back(s.File("ProvaStampa_0" + std::to_string(i) + ".pdf"));
-    AltroProgramma viewer(nove);
+    TieneAperti viewer(nove);
     PrintOutcome esito = PrintTemplate(Prova());
     EXPECT_EQ(esito.status, PrintOutcome::FilesInUse);
     ASSERT_EQ(s.utente.messaggi.size(), 1u);
