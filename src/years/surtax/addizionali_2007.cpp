@@ -1,29 +1,27 @@
-// The regional and municipal surtax rules of 2007.
-//
-// NOT BUILT YET: the year computes no surtax. The calculators give 0 and the fill steps
-// leave the surtax months as the engine holds them (all 0 once the pensions are loaded),
-// so the net pension carries no surtax. The rules replace the bodies below; the year's
-// calculation already calls the fill steps at their places.
+// The regional and municipal surtax rules of 2007. 2007 is the oldest year of the chain: there is
+// no previous year to tax, so every surtax is 0, and the months are cleared and shared as in every
+// other year.
 
 #include "years/pensione_2007.h"
+#include "years/surtax/addizionali.h"
 
 namespace ambrix {
 
-double clsPensione2007::CalcolaAddizionaleRegionale(int /*NumPensione*/, int /*Periodicita*/) {
-    return 0;
+double clsPensione2007::CalcolaAddizionaleRegionale(int NumPensione, int Periodicita) {
+    return AddizionaliAnno(*this, nullptr).CalcolaAddizionaleRegionale(NumPensione, Periodicita);
 }
 
-int clsPensione2007::RiempiAddizionaleRegionaleM(int /*NumPensione*/) {
-    return 0;
+int clsPensione2007::RiempiAddizionaleRegionaleM(int NumPensione) {
+    return AddizionaliAnno(*this, nullptr).RiempiAddizionaleRegionaleM(NumPensione);
 }
 
-double clsPensione2007::CalcolaAddizionaleComunale(int /*NumPensione*/, int /*Periodicita*/,
-                                                   int /*Quando*/) {
-    return 0;
+double clsPensione2007::CalcolaAddizionaleComunale(int NumPensione, int Periodicita, int Quando) {
+    return AddizionaliAnno(*this, nullptr)
+        .CalcolaAddizionaleComunale(NumPensione, Periodicita, Quando);
 }
 
-int clsPensione2007::RiempiAddizionaleComunaleM(int /*NumPensione*/) {
-    return 0;
+int clsPensione2007::RiempiAddizionaleComunaleM(int NumPensione) {
+    return AddizionaliAnno(*this, nullptr).RiempiAddizionaleComunaleM(NumPensione);
 }
 
 }  // namespace ambrix

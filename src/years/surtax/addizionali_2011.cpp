@@ -1,29 +1,27 @@
-// The regional and municipal surtax rules of 2011.
-//
-// NOT BUILT YET: the year computes no surtax. The calculators give 0 and the fill steps
-// leave the surtax months as the engine holds them (all 0 once the pensions are loaded),
-// so the net pension carries no surtax. The rules replace the bodies below; the year's
-// calculation already calls the fill steps at their places.
+// The regional and municipal surtax rules of 2011, withheld on the 2010 income that
+// the previous-year object computed: Liguria has a rule of its own.
 
 #include "years/pensione_2011.h"
+#include "years/surtax/addizionali.h"
 
 namespace ambrix {
 
-double clsPensione2011::CalcolaAddizionaleRegionale(int /*NumPensione*/, int /*Periodicita*/) {
-    return 0;
+double clsPensione2011::CalcolaAddizionaleRegionale(int NumPensione, int Periodicita) {
+    return AddizionaliAnno(*this, AnnoPrecedente())
+        .CalcolaAddizionaleRegionale(NumPensione, Periodicita);
 }
 
-int clsPensione2011::RiempiAddizionaleRegionaleM(int /*NumPensione*/) {
-    return 0;
+int clsPensione2011::RiempiAddizionaleRegionaleM(int NumPensione) {
+    return AddizionaliAnno(*this, AnnoPrecedente()).RiempiAddizionaleRegionaleM(NumPensione);
 }
 
-double clsPensione2011::CalcolaAddizionaleComunale(int /*NumPensione*/, int /*Periodicita*/,
-                                                   int /*Quando*/) {
-    return 0;
+double clsPensione2011::CalcolaAddizionaleComunale(int NumPensione, int Periodicita, int Quando) {
+    return AddizionaliAnno(*this, AnnoPrecedente())
+        .CalcolaAddizionaleComunale(NumPensione, Periodicita, Quando);
 }
 
-int clsPensione2011::RiempiAddizionaleComunaleM(int /*NumPensione*/) {
-    return 0;
+int clsPensione2011::RiempiAddizionaleComunaleM(int NumPensione) {
+    return AddizionaliAnno(*this, AnnoPrecedente()).RiempiAddizionaleComunaleM(NumPensione);
 }
 
 }  // namespace ambrix
