@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/utf8.h"
+
 namespace ambrix::pdf {
 
 namespace {
@@ -61,19 +63,6 @@ char ToWindows1252(char32_t cp) {
         if (kWindows1252High[i] == cp) return static_cast<char>(0x80 + i);
     }
     return '?';
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Rounds the decimal text of a value, given as its significant digits and the power of ten

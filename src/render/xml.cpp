@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/utf8.h"
+
 namespace ambrix {
 
 namespace {
@@ -60,24 +62,6 @@ std::string Mid(std::string_view s, long start, long length) {
     if (static_cast<std::size_t>(start - 1) >= s.size()) return {};
     return std::string(
         s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length)));
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // The character a reference (the text between "&" and ";") stands for; false for an
