@@ -12,6 +12,7 @@
 #include "app/input.h"
 #include "app/servizi.h"
 #include "support/cartella.h"
+#include "support/locale_virgola.h"
 
 using namespace ambrix;
 using namespace ambrix::test;
@@ -701,35 +702,6 @@ TEST_F(InputArchivio, TheAllowanceTableChosenInTheWizardIsSavedByItsKey) {
     EXPECT_EQ(letto.ANFTabella(), "Tabella 11");
 }
 
-namespace {
-
-// A number format with a decimal comma, as on the offices' machines: the C library's when
-// the system has an Italian or German locale, and always the C++ one.
-struct VirgolaDecimale : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
-class LocaleItaliano {
-public:
-    LocaleItaliano() : c_(std::setlocale(LC_ALL, nullptr)) {
-        for (const char* nome : {"it_IT.UTF-8", "it_IT.utf8", "it_IT", "de_DE.UTF-8"})
-            if (std::setlocale(LC_ALL, nome)) break;
-        cpp_ = std::locale::global(std::locale(std::locale::classic(), new VirgolaDecimale));
-    }
-    ~LocaleItaliano() {
-        std::locale::global(cpp_);
-        std::setlocale(LC_ALL, c_.c_str());
-    }
-
-private:
-    std::string c_;
-    std::locale cpp_;
-};
-
-}  // namespace
-
 TEST_F(InputArchivio, AmountsAreStoredAsNumbersWhateverTheLocale) {
     Persona(15);
     input.SetAnagrafeID(15);
@@ -739,7 +711,7 @@ TEST_F(InputArchivio, AmountsAreStoredAsNumbersWhateverTheLocale) {
     input.SetDetFamPercentuale(1, 12.5);
     input.SetDetFamPercentuale(2, 12.5);
     {
-        LocaleItaliano locale;
+        LocaleVirgolaDecimale locale;
         ASSERT_EQ(input.Salva(), 2);
     }
     auto riga = Db().Query(

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <clocale>
 #include <ctime>
 #include <locale>
@@ -7,6 +9,7 @@
 
 #include "app/servizi.h"
 #include "pdf/pdf_check.h"
+#include "support/locale_virgola.h"
 
 using namespace ambrix;
 using namespace ambrix::test;
@@ -471,22 +474,9 @@ TEST_F(PdfTest, AGoldenDocument) {
                                    << bytes.substr(differ > 40 ? differ - 40 : 0, 80) << "\"";
 }
 
-namespace {
-
-struct CommaDecimals : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
-}  // namespace
-
 TEST_F(PdfTest, NumbersKeepTheirPointInAnyLocale) {
-    std::locale previous =
-        std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
-    for (const char* name : {"it_IT.UTF-8", "it_IT.utf8", "de_DE.UTF-8", "de_DE.utf8"}) {
-        if (std::setlocale(LC_ALL, name)) break;
-    }
+    std::optional<ambrix::test::LocaleVirgolaDecimale> comma;
+    comma.emplace();
     pdf.ScaleMode(2);
     pdf.Margin(10.5f);
     OpenPage();
@@ -494,8 +484,7 @@ TEST_F(PdfTest, NumbersKeepTheirPointInAnyLocale) {
     pdf.MoveTo(0, 0);
     pdf.LineTo(1234.5f, 2, 1);
     pdf.EndPage();
-    std::setlocale(LC_ALL, "C");
-    std::locale::global(previous);
+    comma.reset();
     std::string bytes = Close();
     EXPECT_TRUE(Contains(ObjectOf(bytes, 3), "/CropBox [29.764 29.764 565.436 812.236]\r"));
     EXPECT_EQ(StreamOf(bytes, 6), Lines({"1.417 w", "0 0 m", "3499.37 5.669 l", "S"}));

@@ -6,6 +6,7 @@
 #include <locale>
 
 #include "pdf/pdf_encoding.h"
+#include "support/locale_virgola.h"
 
 using namespace ambrix::pdf;
 
@@ -41,30 +42,14 @@ TEST(FormatNum, WritesPlainDecimalsRoundedToEven) {
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
 }
 
-namespace {
-
-struct CommaDecimals : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
-}  // namespace
-
 TEST(FormatNum, IgnoresTheLocale) {
     // Whatever locale the application has switched to (Qt sets the C locale to the user's),
     // the file keeps its decimal point. The C locale with a decimal comma is tried where the
     // machine has one; the C++ global locale always.
-    std::locale previous =
-        std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
-    for (const char* name : {"it_IT.UTF-8", "it_IT.utf8", "de_DE.UTF-8", "de_DE.utf8"}) {
-        if (std::setlocale(LC_ALL, name)) break;
-    }
+    ambrix::test::LocaleVirgolaDecimale comma;
     EXPECT_EQ(FormatNum(595.2f), "595.2");
     EXPECT_EQ(FormatNum(-0.5), "-0.5");
     EXPECT_EQ(FormatNum(12345.25f), "12345.25");
-    std::setlocale(LC_ALL, "C");
-    std::locale::global(previous);
 }
 
 TEST(EscapeText, EscapesBackslashesAndParenthesesOnly) {
