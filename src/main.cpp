@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "app/apertura_qt.h"
-#include "app/aspetto.h"
+#include "app/stile.h"
 #include "app/frm_main.h"
 #include "app/interazione_qt.h"
 

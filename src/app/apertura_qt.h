@@ -2,7 +2,7 @@
 // Opens files with the desktop's default application (xdg-open through Qt). No command
 // line is ever built from a path.
 
-#include "app/interazione.h"
+#include "core/interazione.h"
 
 namespace ambrix {
 

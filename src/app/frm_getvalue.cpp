@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/aspetto.h"
+#include "controls/aspetto.h"
 #include "app/frm_messaggio.h"
-#include "app/panel.h"
-#include "app/valuta.h"
+#include "controls/panel.h"
+#include "core/valuta.h"
 #include "controls/mask_valuta.h"
 
 namespace ambrix {

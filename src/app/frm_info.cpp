@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QResizeEvent>
 
-#include "app/aspetto.h"
+#include "controls/aspetto.h"
 #include "app/icone.h"
-#include "app/lingua.h"
-#include "app/versione.h"
+#include "core/lingua.h"
+#include "core/versione.h"
 
 namespace ambrix {
 

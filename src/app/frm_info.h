@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "app/finestre.h"
+#include "controls/finestre.h"
 
 class QLabel;
 

@@ -13,16 +13,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/aggiornamento.h"
-#include "app/aspetto.h"
+#include "core/aggiornamento.h"
+#include "controls/aspetto.h"
 #include "app/frm_info.h"
 #include "app/frm_messaggio.h"
 #include "app/icone.h"
-#include "app/input_globale.h"
-#include "app/interazione.h"
-#include "app/lingua.h"
-#include "app/panel.h"
-#include "app/servizi.h"
+#include "core/input_globale.h"
+#include "core/interazione.h"
+#include "core/lingua.h"
+#include "controls/panel.h"
+#include "core/servizi.h"
 #include "db/database.h"
 
 // Resources live in the static GUI library: register them before the first use.

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "app/finestre.h"
+#include "controls/finestre.h"
 #include "app/icone.h"
 
 class QMdiArea;

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/aspetto.h"
-#include "app/interazione.h"
-#include "app/lingua.h"
-#include "app/panel.h"
+#include "controls/aspetto.h"
+#include "core/interazione.h"
+#include "core/lingua.h"
+#include "controls/panel.h"
 
 namespace ambrix {
 

@@ -5,8 +5,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
-#include "app/aspetto.h"
-#include "app/lingua.h"
+#include "controls/aspetto.h"
+#include "core/lingua.h"
 
 namespace ambrix {
 

@@ -2,7 +2,7 @@
 // The core's questions to the user, answered with the program's own message box and
 // amount prompt.
 
-#include "app/interazione.h"
+#include "core/interazione.h"
 
 namespace ambrix {
 

@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "app/valuta.h"
+#include "core/valuta.h"
 
 namespace ambrix {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "db/database.h"
 #include "engine/oggi.h"
 

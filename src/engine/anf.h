@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "app/data.h"
-#include "app/dati_input.h"
+#include "core/data.h"
+#include "core/dati_input.h"
 
 namespace ambrix {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/data.h"
+#include "core/data.h"
 
 namespace ambrix {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 
 namespace ambrix {
 

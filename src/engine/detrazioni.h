@@ -7,7 +7,7 @@
 // The ratios inside the formulas are truncated to four decimals, as the tax forms compute
 // them; the amounts are not rounded here (the engine truncates its monthly shares).
 
-#include "app/dati_input.h"
+#include "core/dati_input.h"
 
 namespace ambrix {
 

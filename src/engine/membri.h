@@ -13,7 +13,7 @@
 #include <string_view>
 #include <variant>
 
-#include "app/data.h"
+#include "core/data.h"
 #include "engine/pensione_base.h"
 
 namespace ambrix {

@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "app/data.h"
+#include "core/data.h"
 
 namespace ambrix {
 

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <utility>
 
-#include "app/input.h"
-#include "app/servizi.h"
+#include "core/input.h"
+#include "core/servizi.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "engine/anf.h"

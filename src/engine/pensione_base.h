@@ -31,8 +31,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/data.h"
-#include "app/dati_input.h"
+#include "core/data.h"
+#include "core/dati_input.h"
 #include "engine/dati_pensione.h"
 
 namespace ambrix {

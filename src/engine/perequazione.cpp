@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "app/interazione.h"
-#include "app/servizi.h"
-#include "app/valuta.h"
+#include "core/interazione.h"
+#include "core/servizi.h"
+#include "core/valuta.h"
 
 namespace ambrix {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/interazione.h"
-#include "app/servizi.h"
+#include "core/interazione.h"
+#include "core/servizi.h"
 #include "db/database.h"
 #include "engine/oggi.h"
 

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "app/data.h"
-#include "app/dati_input.h"
+#include "core/data.h"
+#include "core/dati_input.h"
 
 namespace ambrix {
 

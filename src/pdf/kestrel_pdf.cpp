@@ -8,7 +8,7 @@
 #include <ctime>
 #include <random>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "pdf/bmp_reader.h"
 #include "pdf/pdf_encoding.h"
 

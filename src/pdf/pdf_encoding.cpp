@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/utf8.h"
+#include "core/utf8.h"
 
 namespace ambrix::pdf {
 

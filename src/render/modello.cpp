@@ -1,8 +1,8 @@
 #include "render/modello.h"
 
-#include "app/file.h"
-#include "app/interazione.h"
-#include "app/servizi.h"
+#include "core/file.h"
+#include "core/interazione.h"
+#include "core/servizi.h"
 #include "render/stampa.h"
 #include "render/xml.h"
 

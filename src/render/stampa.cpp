@@ -6,9 +6,9 @@
 #include <limits>
 #include <set>
 
-#include "app/file.h"
-#include "app/interazione.h"
-#include "app/servizi.h"
+#include "core/file.h"
+#include "core/interazione.h"
+#include "core/servizi.h"
 
 namespace ambrix {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/utf8.h"
+#include "core/utf8.h"
 
 namespace ambrix {
 

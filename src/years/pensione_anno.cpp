@@ -3,7 +3,7 @@
 #include <numeric>
 #include <utility>
 
-#include "app/input.h"
+#include "core/input.h"
 #include "engine/perequazione.h"
 #include "years/costanti_anno.h"
 

@@ -29,7 +29,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/data.h"
+#include "core/data.h"
 #include "engine/pensione_base.h"
 #include "years/conguaglio01.h"
 

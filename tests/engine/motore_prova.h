@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "app/data.h"
+#include "core/data.h"
 #include "engine/pensione_base.h"
 
 namespace ambrix::test {

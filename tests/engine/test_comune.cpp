@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "db/database.h"
 #include "engine/pensione_base.h"
 #include "motore_prova.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/input.h"
-#include "app/servizi.h"
+#include "core/input.h"
+#include "core/servizi.h"
 #include "engine/pensione_base.h"
 #include "motore_prova.h"
 #include "support/cartella.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "engine/pensione_base.h"
 #include "engine/somma_aggiuntiva.h"
 #include "motore_prova.h"

@@ -10,11 +10,11 @@
 #include "aiuti_gui.h"
 #include "app/frm_getvalue.h"
 #include "app/frm_messaggio.h"
-#include "app/interazione.h"
+#include "core/interazione.h"
 #include "app/interazione_qt.h"
-#include "app/lingua.h"
-#include "app/panel.h"
-#include "app/valuta.h"
+#include "core/lingua.h"
+#include "controls/panel.h"
+#include "core/valuta.h"
 #include "controls/mask_valuta.h"
 
 using namespace ambrix;

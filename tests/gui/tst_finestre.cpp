@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "app/finestre.h"
+#include "controls/finestre.h"
 
 using namespace ambrix;
 

@@ -11,14 +11,14 @@
 #include <QtTest>
 #include <fstream>
 
-#include "app/aspetto.h"
+#include "app/stile.h"
 #include "app/frm_info.h"
 #include "app/frm_main.h"
-#include "app/input.h"
-#include "app/lingua.h"
-#include "app/panel.h"
-#include "app/servizi.h"
-#include "app/versione.h"
+#include "core/input.h"
+#include "core/lingua.h"
+#include "controls/panel.h"
+#include "core/servizi.h"
+#include "core/versione.h"
 #include "db/build.h"
 #include "db/database.h"
 #include "db/password.h"

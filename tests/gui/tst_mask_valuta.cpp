@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "aiuti_gui.h"
-#include "app/valuta.h"
+#include "core/valuta.h"
 #include "controls/mask_valuta.h"
 
 using namespace ambrix;

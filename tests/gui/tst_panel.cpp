@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/gradiente.h"
-#include "app/panel.h"
+#include "controls/gradiente.h"
+#include "controls/panel.h"
 
 using namespace ambrix;
 

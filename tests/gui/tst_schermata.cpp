@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/aspetto.h"
+#include "app/stile.h"
 #include "app/frm_getvalue.h"
 #include "app/frm_main.h"
 #include "app/frm_messaggio.h"
 #include "app/icone.h"
-#include "app/lingua.h"
-#include "app/servizi.h"
+#include "core/lingua.h"
+#include "core/servizi.h"
 #include "controls/mask_valuta.h"
 #include "db/database.h"
 #include "db/password.h"

@@ -7,7 +7,7 @@
 #include <locale>
 #include <set>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "pdf/pdf_check.h"
 #include "support/locale_virgola.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "render/stampa.h"
 #include "render/stampa_prova.h"
 #include "support/cartella.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "render/modello.h"
 #include "render/stampa.h"
 #include "support/altro_processo.h"

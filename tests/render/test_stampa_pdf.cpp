@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "pdf/pdf_check.h"
 #include "render/modello.h"
 #include "support/cartella.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "db/build.h"
 
 namespace ambrix::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/interazione.h"
+#include "core/interazione.h"
 
 namespace ambrix::test {
 

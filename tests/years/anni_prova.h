@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/input.h"
+#include "core/input.h"
 #include "engine/membri.h"
 #include "engine/motore_prova.h"
 #include "support/cartella.h"

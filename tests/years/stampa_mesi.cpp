@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/input.h"
-#include "app/interazione.h"
+#include "core/input.h"
+#include "core/interazione.h"
 #include "engine/calcolo_annullato.h"
 #include "engine/membri.h"
 #include "support/cartella.h"

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/input.h"
-#include "app/servizi.h"
+#include "core/input.h"
+#include "core/servizi.h"
 #include "db/database.h"
 #include "engine/calcolo_annullato.h"
 #include "engine/motore_prova.h"

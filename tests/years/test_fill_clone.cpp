@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/input.h"
+#include "core/input.h"
 #include "engine/motore_prova.h"
 #include "years/anni_prova.h"
 

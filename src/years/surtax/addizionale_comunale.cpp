@@ -2,7 +2,7 @@
 // both on the previous year's income at the municipality's rates with its exemption band,
 // and their months together with the previous year's advance, which is credited back.
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "engine/pensione_base.h"
 #include "years/surtax/addizionali.h"
 

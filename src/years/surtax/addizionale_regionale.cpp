@@ -6,8 +6,8 @@
 #include <charconv>
 #include <string>
 
-#include "app/interazione.h"
-#include "app/servizi.h"
+#include "core/interazione.h"
+#include "core/servizi.h"
 #include "engine/pensione_base.h"
 #include "years/surtax/addizionali.h"
 

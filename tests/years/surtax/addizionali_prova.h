@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "app/data.h"
+#include "core/data.h"
 #include "engine/motore_prova.h"
 #include "engine/pensione_base.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "addizionali_prova.h"
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
 #include "years/surtax/addizionali.h"

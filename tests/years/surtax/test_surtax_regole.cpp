@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "support/fakes.h"
 #include "years/surtax/addizionali.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/data.h"
-#include "app/dati_input.h"
+#include "core/data.h"
+#include "core/dati_input.h"
 
 namespace ambrix {
 

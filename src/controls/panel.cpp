@@ -1,10 +1,10 @@
-#include "app/panel.h"
+#include "controls/panel.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "app/aspetto.h"
-#include "app/gradiente.h"
+#include "controls/aspetto.h"
+#include "controls/gradiente.h"
 
 namespace ambrix {
 

@@ -1,10 +1,10 @@
-#include "app/valuta.h"
+#include "core/valuta.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 
 namespace ambrix {
 

@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "app/file.h"
-#include "app/servizi.h"
+#include "core/file.h"
+#include "core/servizi.h"
 #include "support/altro_processo.h"
 #include "support/cartella.h"
 

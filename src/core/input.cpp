@@ -1,4 +1,4 @@
-#include "app/input.h"
+#include "core/input.h"
 
 #include <cmath>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "db/recordset.h"
 
 namespace ambrix {

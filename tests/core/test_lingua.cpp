@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/lingua.h"
-#include "app/servizi.h"
+#include "core/lingua.h"
+#include "core/servizi.h"
 #include "support/cartella.h"
 
 using namespace ambrix;

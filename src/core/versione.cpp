@@ -1,4 +1,4 @@
-#include "app/versione.h"
+#include "core/versione.h"
 
 namespace ambrix {
 

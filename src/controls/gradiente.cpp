@@ -1,4 +1,4 @@
-#include "app/gradiente.h"
+#include "controls/gradiente.h"
 
 #include <QImage>
 #include <QPainter>

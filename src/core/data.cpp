@@ -1,4 +1,4 @@
-#include "app/data.h"
+#include "core/data.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/aggiornamento.h"
+#include "core/aggiornamento.h"
 
 #include <algorithm>
 #include <map>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/interazione.h"
-#include "app/servizi.h"
+#include "core/interazione.h"
+#include "core/servizi.h"
 #include "db/build.h"
 #include "db/password.h"
 #include "db/recordset.h"

@@ -1,16 +1,10 @@
-#include "app/aspetto.h"
+#include "controls/aspetto.h"
 
-#include <QApplication>
 #include <QFontDatabase>
-#include <QStyleFactory>
-
-#include "app/icone.h"
 
 namespace ambrix {
 
-namespace {
-
-void Sostituzioni() {
+void SostituzioniCaratteri() {
     static bool fatto = false;
     if (fatto) return;
     fatto = true;
@@ -18,10 +12,8 @@ void Sostituzioni() {
     QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "Liberation Sans"});
 }
 
-}  // namespace
-
 QFont Carattere(const QString& nome, double punti, bool grassetto, bool corsivo) {
-    Sostituzioni();
+    SostituzioniCaratteri();
     QFont f(nome);
     f.setPointSizeF(punti);
     f.setBold(grassetto);
@@ -33,14 +25,6 @@ QString TestoEtichetta(const std::string& testo) {
     QString t = QString::fromStdString(testo);
     t.replace("\r\n", "\n");
     return t;
-}
-
-void ImpostaAspetto(QApplication& app) {
-    Sostituzioni();
-    if (QStyle* stile = QStyleFactory::create("Fusion")) app.setStyle(stile);
-    app.setWindowIcon(IconaApplicazione());
-    app.setApplicationName("Ambrix");
-    app.setApplicationDisplayName("Ambrix");
 }
 
 }  // namespace ambrix

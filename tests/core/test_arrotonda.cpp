@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 
 using ambrix::Arrotonda;
 

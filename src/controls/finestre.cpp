@@ -1,6 +1,6 @@
-#include "app/finestre.h"
+#include "controls/finestre.h"
 
-#include "app/aspetto.h"
+#include "controls/aspetto.h"
 
 #include <QEvent>
 #include <QMdiArea>

@@ -3,7 +3,7 @@
 #include <clocale>
 #include <limits>
 
-#include "app/valuta.h"
+#include "core/valuta.h"
 
 using namespace ambrix;
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/input.h"
-#include "app/servizi.h"
+#include "core/input.h"
+#include "core/servizi.h"
 #include "support/cartella.h"
 #include "support/locale_virgola.h"
 

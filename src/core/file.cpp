@@ -1,4 +1,4 @@
-#include "app/file.h"
+#include "core/file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "db/recordset.h"
 
 namespace ambrix {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <map>
 
-#include "app/aggiornamento.h"
-#include "app/servizi.h"
+#include "core/aggiornamento.h"
+#include "core/servizi.h"
 #include "db/build.h"
 #include "db/database.h"
 #include "db/password.h"

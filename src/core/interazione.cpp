@@ -1,4 +1,4 @@
-#include "app/interazione.h"
+#include "core/interazione.h"
 
 #include <iostream>
 

@@ -1,9 +1,9 @@
-#include "app/lingua.h"
+#include "core/lingua.h"
 
 #include <cstdlib>
 #include <string_view>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "db/recordset.h"
 
 namespace ambrix {

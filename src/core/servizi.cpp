@@ -1,11 +1,11 @@
-#include "app/servizi.h"
+#include "core/servizi.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
 
-#include "app/interazione.h"
+#include "core/interazione.h"
 #include "db/build.h"
 #include "db/password.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/file.h"
+#include "core/file.h"
 #include "db/database.h"
 
 namespace ambrix {

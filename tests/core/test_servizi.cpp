@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "app/servizi.h"
+#include "core/servizi.h"
 #include "db/build.h"
 #include "db/password.h"
 #include "support/cartella.h"

@@ -1,8 +1,8 @@
-#include "app/input_globale.h"
+#include "core/input_globale.h"
 
 #include <memory>
 
-#include "app/input.h"
+#include "core/input.h"
 
 namespace ambrix {
 

@@ -8,8 +8,6 @@
 #include <QString>
 #include <cstdint>
 
-class QApplication;
-
 namespace ambrix {
 
 // The windows are laid out in twips, at 15 twips a pixel.
@@ -27,14 +25,15 @@ inline QColor ColoreRGB(std::uint32_t valore) {
                   static_cast<int>((valore >> 16) & 0xFF));
 }
 
+// Tahoma and Arial name fonts a Linux desktop lacks: map them, once, to the metric-
+// compatible ones.
+void SostituzioniCaratteri();
+
 // A font by the name and size the windows give; Tahoma and Arial fall back to the
 // system's metric-compatible fonts.
 QFont Carattere(const QString& nome, double punti, bool grassetto = false, bool corsivo = false);
 
 // Text of the program (UTF-8, CR LF between lines) for a label.
 QString TestoEtichetta(const std::string& testo);
-
-// Style, fonts, palette and icon of the application; called once after QApplication.
-void ImpostaAspetto(QApplication& app);
 
 }  // namespace ambrix
