@@ -62,7 +62,9 @@ public:
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int lunghezza);
     // The visibility the window keeps for the box (hidden only when set so).
-    bool Visible() const { return !isHidden(); }
+    bool Visible() const {
+        return !(testAttribute(Qt::WA_WState_ExplicitShowHide) && isHidden());
+    }
     void SetVisible(bool visibile) { setVisible(visibile); }
     // Settings coded as numbers: 0 flat, 1 three-dimensional; 0 no border, 1 a single
     // line; 0 left, 1 right, 2 centred.

@@ -214,9 +214,10 @@ QString ppMaskValuta::Apply() {
 
     // The order counts: the default also becomes the box's amount, and the symbol written
     // last reformats what the box shows.
-    Write("Enabled", chkEnabled->isChecked());
-    Write("Visible", chkVisible->isChecked());
-    Write("Locked", chkLocked->isChecked());
+    // A check box left undetermined counts as unchecked.
+    Write("Enabled", chkEnabled->checkState() == Qt::Checked);
+    Write("Visible", chkVisible->checkState() == Qt::Checked);
+    Write("Locked", chkLocked->checkState() == Qt::Checked);
     Write("MaxLength", lunghezza);
     Write("ToolTipText", txtToolTipText->text());
     Write("Predefinito", predefinito);
