@@ -195,6 +195,8 @@ double clsInput::Importo(int NumPensione, double DatiPensioneInput::*campo) cons
 }
 
 void clsInput::SetImporto(int NumPensione, double DatiPensioneInput::*campo, double valore) {
+    // A value that is no number or infinite would be saved as Null: the amount stays.
+    if (!std::isfinite(valore)) return;
     if (DatiPensioneInput* p = Pens(NumPensione)) p->*campo = valore;
 }
 
@@ -301,6 +303,7 @@ void clsInput::SetANFNumPensione(int valore) {
 }
 
 void clsInput::SetANFRedditoA(double valore) {
+    if (!std::isfinite(valore)) return;
     anf_.RedditoA = valore > 0 ? valore : 0;
 }
 
@@ -309,6 +312,7 @@ void clsInput::SetANFComponenti(int valore) {
 }
 
 void clsInput::SetANFForzaAssegno(double valore) {
+    if (!std::isfinite(valore)) return;
     anf_.ForzaAssegno = valore > 0 ? valore : 0;
 }
 
