@@ -389,13 +389,19 @@ TEST_F(Aggiornamento, FailuresLeaveTheUpgradeFileAsItWas) {
          "CREATE TABLE T_ANAGRAFE_DATI (Anno, AnagrafeID);"
          "CREATE TABLE Tabella_Visite (ID INTEGER PRIMARY KEY);",
          "DROP TABLE Tabella_Visite",
-         "Impossibile importare i dati Inserimento NEW: Tabella_Visite"},
+         "Impossibile importare i dati Inserimento NEW: Tabella_Visite\r\n"
+         "no such table: nuovo.Tabella_Visite"},
         {"missing old table",
          "CREATE TABLE T_MDB (ID INTEGER PRIMARY KEY, VersioneMDB INTEGER);"
          "INSERT INTO T_MDB VALUES (1, 3);"
          "CREATE TABLE Tabella_Anagrafe (ID INTEGER PRIMARY KEY);",
-         "", "Impossibile importare i dati Inserimento NEW: T_ANAGRAFE_DATI"},
-        {"old file unreadable", nullptr, "", "Impossibile importare i dati "},
+         "", "Impossibile importare i dati Inserimento NEW: T_ANAGRAFE_DATI\r\n"
+             "no such table: main.T_ANAGRAFE_DATI"},
+        // The cause is kept: "Impossibile importare i dati " ended with nothing.
+        {"old file unreadable", nullptr, "",
+         "Impossibile importare i dati Apertura Zelvo.mdb\r\nLa chiave non apre Zelvo.mdb: la "
+         "chiave di Zelvo.key (o di AMBRIX_DB_PASSWORD) è sbagliata, oppure il file non è un "
+         "archivio di Ambrix."},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -50,7 +50,9 @@ TEST(DataBaseConetti, WrongKeyIsReportedWithNumberAndDescription) {
     EXPECT_EQ(DataBaseConetti(), -1);
     ASSERT_EQ(utente.messaggi.size(), 1u);
     EXPECT_EQ(utente.messaggi[0].prompt,
-              "Errore DataBaseConetti: 26 file is encrypted or is not a database");
+              "Errore DataBaseConetti: 26 file is encrypted or is not a database\r\n"
+              "La chiave non apre Zelvo.mdb: la chiave di Zelvo.key (o di AMBRIX_DB_PASSWORD) è "
+              "sbagliata, oppure il file non è un archivio di Ambrix.");
     EXPECT_EQ(utente.messaggi[0].buttons, kBottoneOk);
     EXPECT_EQ(utente.messaggi[0].title, "");
     EXPECT_FALSE(DataBase().Connessione.IsOpen());
