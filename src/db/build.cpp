@@ -155,6 +155,10 @@ long LoadSource(Connection& c, const BuildSource& source) {
 // Gives the file its final name; a file called Zelvo.mdb is never replaced.
 void Publish(const fs::path& built, const fs::path& target, bool mayReplace) {
     if (mayReplace) {
+        // A journal left by an upgrade killed while it copied into the file replaced here
+        // would be played back into the new file at its first opening.
+        std::error_code ec;
+        fs::remove(target.string() + "-journal", ec);
         fs::rename(built, target);
         return;
     }
@@ -318,6 +322,7 @@ BuildReport BuildDatabase(const BuildOptions& options) {
     }
     const fs::path building = folder / "Zelvo.mdb.building";
     fs::remove(building, ec);
+    fs::remove(building.string() + "-journal", ec);
     try {
         Connection c;
         c.Open(building, key, Connection::Mode::Create);
