@@ -6,7 +6,7 @@ BUILD       ?= build
 AMBRIX_HOME ?= $(HOME)/Ambrix
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 
-PACKAGES = make cmake g++ pkg-config qt6-base-dev libsqlcipher-dev libssl-dev libgtest-dev \
+PACKAGES = make cmake g++ pkg-config qt6-base-dev qt6-tools-dev libqt6opengl6-dev libsqlcipher-dev libssl-dev libgtest-dev \
            fonts-liberation fonts-dejavu-core qpdf poppler-utils xvfb xauth
 
 .PHONY: all deps configure build test run screenshot clean
