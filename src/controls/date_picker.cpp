@@ -374,7 +374,9 @@ void DatePicker::Init() {
     const int localeFirst = static_cast<int>(QLocale().firstDayOfWeek()) % 7 + 1;
     model_.SetLocaleFirstDayOfWeek(localeFirst);
     // The program's boxes all start so; a window changes what it needs.
-    setFont(Carattere("MS Sans Serif", 8.25));
+    // The boxes were drawn in the old narrow "MS Sans Serif"; Arial's metric twin takes its
+    // place, as a wide face would crowd the day names.
+    setFont(Carattere("Arial", 8.25));
     calendar_->ApplicaCarattere(font());
     model_.onDateChanged = [this](const Data& from, const Data& to) { emit DateChanged(from, to); };
     setFixedHeight(Px(kAltezzaBox));
