@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringListModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <functional>
@@ -33,6 +34,17 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         return QSize(QStyledItemDelegate::sizeHint(o, i).width(), AltezzaRiga());
+    }
+    // The whole row is highlighted; the text keeps a small margin from the panel's edge.
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        const bool scelta = o.state & QStyle::State_Selected;
+        if (scelta) p->fillRect(o.rect, o.palette.brush(QPalette::Active, QPalette::Highlight));
+        p->setPen(o.palette.color(QPalette::Active,
+                                  scelta ? QPalette::HighlightedText : QPalette::Text));
+        p->setFont(o.font);
+        const QRect r = o.rect.adjusted(4, 0, -2, 0);
+        const QString t = o.fontMetrics.elidedText(i.data().toString(), Qt::ElideRight, r.width());
+        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, t);
     }
 };
 
@@ -169,6 +181,9 @@ DBCombo::DBCombo(QWidget* parent)
     lista_->setModel(modello_);
     lista_->setFont(Carattere(QStringLiteral("MS Sans Serif"), 8.25));
     connect(lista_, &QListView::clicked, this, [this](const QModelIndex& i) { Scegli(i.row()); });
+    // The row under the mouse is highlighted, as Enter would pick it.
+    lista_->setMouseTracking(true);
+    connect(lista_, &QListView::entered, this, [this](const QModelIndex& i) { Evidenzia(i.row()); });
     auto* bordo = new BordoPannello(pannello_, &coloreBordo_);
     bordo->setObjectName(QStringLiteral("sh_Combo"));
     SetBackColorCalendario(coloreLista_);
@@ -241,6 +256,11 @@ void DBCombo::StartUp(db::Connection& connessione) {
         righe.push_back({TestoCampo(r[0]), TestoCampo(r[1])});
     }
     righe_ = std::move(righe);
+    // The panel grows wider than the control when a description would not fit in it.
+    const QFontMetrics misura(lista_->font());
+    larghezzaTesti_ = 0;
+    for (const Riga& r : righe_)
+        larghezzaTesti_ = std::max(larghezzaTesti_, misura.horizontalAdvance(r.descrizione));
     avviato_ = true;
     filterText_.clear();
     firstMatch_ = -1;
@@ -398,7 +418,10 @@ void DBCombo::TypeAhead(bool dato, const QString& valore, bool rifiuto) {
 void DBCombo::SizeList() {
     const int n = std::clamp(RigheLista(), 1, kRigheMassime);
     if (!pannello_) return;
-    pannello_->resize(width(), n * AltezzaRiga());
+    int larghezza = larghezzaTesti_ + 8;
+    if (RigheLista() > kRigheMassime)
+        larghezza += lista_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista_);
+    pannello_->resize(std::max(width(), larghezza), n * AltezzaRiga());
     const QRect r = pannello_->rect();
     lista_->setGeometry(r);
     for (QWidget* figlio : pannello_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -500,12 +523,17 @@ void DBCombo::PlaceList() {
     // room below and has it above.
     const QPoint sotto = mapTo(contenitore, QPoint(0, height() - 1));
     const int h = pannello_->height();
+    const int w = pannello_->width();
     int y = sotto.y();
     if (y + h > contenitore->height()) {
         const int sopra = mapTo(contenitore, QPoint(0, 0)).y() - h + 1;
         if (sopra >= 0) y = sopra;
     }
-    pannello_->setGeometry(sotto.x(), y, width(), h);
+    // A panel wider than the control keeps inside the window, its left edge under the
+    // control's whenever there is room.
+    int x = sotto.x();
+    if (w > width() && x + w > contenitore->width()) x = std::max(0, contenitore->width() - w);
+    pannello_->move(x, y);
     pannello_->raise();
 }
 

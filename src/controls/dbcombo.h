@@ -178,7 +178,7 @@ private:
     QString typed_, shown_, acceptedTyped_;
     bool updating_ = false;
     bool backspacePressed_ = false;
-    bool premuto_ = false;  // the button is held down
+    int larghezzaTesti_ = 0;  // the widest description, in pixels
 };
 
 }  // namespace ambrix

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "aiuti_gui.h"
+#include "app/stile.h"
 #include "controls/aspetto.h"
 #include "controls/dbcombo.h"
 #include "core/servizi.h"
@@ -50,6 +51,9 @@ void CreaSorgenti(db::Connection& c) {
         "INSERT INTO T_SPECIALI VALUES ('S1', 'SANT''ANGELO'), ('S2', 'SANTA MARIA'),"
         "  ('S3', 'SAN*MARCO'), ('P1', '100% ITALIA'), ('P2', '100 ANNI'), ('U1', 'A_B'),"
         "  ('U2', 'A?B'), ('U3', 'AB'), ('Q1', '[PARENTESI]'), ('B1', '  ');"
+        "CREATE TABLE T_DOPPI (Chiave TEXT, Nome TEXT COLLATE NOCASE);"
+        "INSERT INTO T_DOPPI VALUES ('C1', 'SAN MARCO'), ('C2', 'SAN MARCO'),"
+        "  ('C3', 'SAN MARCO IN LAMIS, UN NOME PIU LUNGO DELLA CASELLA');"
         "CREATE TABLE T_NUMERI (N INTEGER, Nome TEXT);"
         "INSERT INTO T_NUMERI VALUES (1,'UNO'),(2,'DUE'),(3,'TRE'),(4,'QUATTRO'),(5,'CINQUE'),"
         "  (6,'SEI'),(7,'SETTE'),(8,'OTTO'),(9,'NOVE'),(10,'DIECI'),(11,'UNDICI'),(12,'DODICI');");
@@ -110,6 +114,47 @@ private slots:
         CreaSorgenti(DataBase().Connessione);
     }
     void cleanupTestCase() { programma_.reset(); }
+
+    // A picture of two lists as a window shows them, one open while the operator types, for
+    // a look by eye; written only when $AMBRIX_SCHERMATE names a folder (run under Xvfb).
+    void Schermata() {
+        const QString cartella = qEnvironmentVariable("AMBRIX_SCHERMATE");
+        if (cartella.isEmpty()) QSKIP("AMBRIX_SCHERMATE not set");
+        ImpostaAspetto(*qApp);
+        QWidget w;
+        w.setFont(Carattere("Tahoma", 8.25));
+        w.resize(Px(6000), Px(4200));
+        auto* l1 = new QLabel("Comune:", &w);
+        l1->setGeometry(RettangoloTwips(240, 300, 1200, 315));
+        auto* comune = new DBCombo(&w);
+        comune->setGeometry(RettangoloTwips(1440, 300, 3315, 315));
+        comune->StartUp(DataBase().Connessione, "Chiave", "Nome", "T_LUOGHI");
+        auto* l2 = new QLabel("Numero:", &w);
+        l2->setGeometry(RettangoloTwips(240, 780, 1200, 315));
+        auto* numero = new DBCombo(&w);
+        numero->setGeometry(RettangoloTwips(1440, 780, 3315, 315));
+        numero->StartUp(DataBase().Connessione, "N", "Nome", "T_NUMERI");
+        auto* l3 = new QLabel("Disabilitato:", &w);
+        l3->setGeometry(RettangoloTwips(240, 1260, 1200, 315));
+        auto* spento = new DBCombo(&w);
+        spento->setGeometry(RettangoloTwips(1440, 1260, 3315, 315));
+        spento->StartUp(DataBase().Connessione, "Chiave", "Nome", "T_LUOGHI");
+        spento->SetKey("M1");
+        spento->setEnabled(false);
+        auto* ok = new QPushButton("Ok", &w);
+        ok->setGeometry(RettangoloTwips(4200, 3600, 1200, 375));
+        QVERIFY(MostraAttiva(w));
+        comune->Testo()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(comune->Testo(), "ro");
+        QVERIFY(w.grab().save(QDir(cartella).filePath("DBCombo_chiuso.png")));
+        QTest::keyClick(comune->Testo(), Qt::Key_Tab);
+        numero->Testo()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(numero->Testo(), Qt::Key_Down);
+        QTest::keyClick(numero->Testo(), Qt::Key_Down);
+        QTest::keyClick(numero->Testo(), Qt::Key_Down);
+        QVERIFY(numero->ListaAperta());
+        QVERIFY(w.grab().save(QDir(cartella).filePath("DBCombo_aperto.png")));
+    }
 
     void TypeAhead_data() {
         QTest::addColumn<QString>("tasti");
@@ -347,6 +392,35 @@ private slots:
         QCOMPARE(f.segnali, QStringList({"DblClick"}));
         QCOMPARE(f.RigaScelta(), QString("ROMANO"));
         QCOMPARE(f.combo->Key(), QString("R2"));
+    }
+
+    void RowsOfOneDescription() {
+        // The picked row, or the row of the key written, stays selected: Key reads it back.
+        Finestra f({"Chiave", "Nome", "T_DOPPI"});
+        QVERIFY(MostraAttiva(f.w));
+        f.combo->SetKey("C2");
+        QCOMPARE(f.combo->text(), QString("SAN MARCO"));
+        QCOMPARE(f.combo->Key(), QString("C2"));
+        f.combo->SetKey("C1");
+        QCOMPARE(f.combo->Key(), QString("C1"));
+        QTest::mouseClick(f.combo->Bottone(), Qt::LeftButton);
+        QListView* l = f.combo->Lista();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualRect(l->model()->index(1, 0)).center());
+        QCOMPARE(f.combo->Key(), QString("C2"));
+        QCOMPARE(f.combo->RigaSelezionata(), 1);
+    }
+
+    void LongDescriptionsWidenThePanel() {
+        Finestra f({"Chiave", "Nome", "T_DOPPI"});
+        QVERIFY(MostraAttiva(f.w));
+        f.combo->DropDown(1);
+        QWidget* p = f.combo->Pannello();
+        const int testo = f.combo->Lista()->fontMetrics().horizontalAdvance(f.combo->TestoRiga(2));
+        QVERIFY(p->width() > f.combo->width());
+        QVERIFY(p->width() >= testo + 6);
+        QVERIFY(p->geometry().right() < f.w.width());
+        QCOMPARE(f.ScartoPannello(), QPoint(0, 0));
     }
 
     void KeyboardInTheOpenList() {
