@@ -509,6 +509,17 @@ private slots:
         QCOMPARE(f.ScartoPannello(), QPoint(0, 0));
     }
 
+    void NoRoomBelowOpensAbove() {
+        Finestra f(kLuoghi);
+        QVERIFY(MostraAttiva(f.w));
+        f.contenitore->move(10, f.w.height() - 45);
+        f.combo->DropDown(1);
+        QWidget* p = f.combo->Pannello();
+        QCOMPARE(p->geometry().bottom(), f.combo->mapTo(&f.w, QPoint(0, 0)).y());
+        f.contenitore->move(10, 10);  // room again: below
+        QCOMPARE(f.ScartoPannello(), QPoint(0, 0));
+    }
+
     void OpenListInAWorkingWindowFollowsItsSubWindow() {
         QMainWindow principale;
         auto* area = new QMdiArea(&principale);
@@ -555,6 +566,27 @@ private slots:
         QCOMPARE(f.combo->text(), QString("GERMANIA"));
         QCOMPARE(f.combo->Key(), QString("Z112"));
         Q_UNUSED(kStati);
+    }
+
+    // Typing over as many rows as the municipalities: every key is matched in memory.
+    void BenchmarkTypingOverEveryMunicipality() {
+        db::Connection& c = DataBase().Connessione;
+        if (!c.TableExists("T_MOLTI"))
+            c.ExecuteScript(
+                "CREATE TABLE T_MOLTI (Chiave TEXT, Nome TEXT COLLATE NOCASE);"
+                "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 8132)"
+                "  INSERT INTO T_MOLTI SELECT 'K' || x,"
+                "  substr('ABCDEFGILMNOPRSTUVZ', (x % 19) + 1, 1) ||"
+                "  substr('AEIOU', (x % 5) + 1, 1) || ' COMUNE ' || x FROM n;");
+        Finestra f({"Chiave", "Nome", "T_MOLTI"});
+        QVERIFY(MostraAttiva(f.w));
+        QCOMPARE(f.combo->RigheLista(), 8132);
+        f.combo->DropDown(1);
+        QBENCHMARK {
+            f.combo->setText(QString());
+            f.Digita("sa co\b\b");
+        }
+        QVERIFY(f.combo->text().startsWith("SA COMUNE"));
     }
 
     void WithoutRows() {
