@@ -275,13 +275,13 @@ QString DBCombo::TestoRiga(int riga) const {
 }
 
 QString DBCombo::Key() const {
-    if (testo_->text().trimmed().isEmpty() || selezionata_ < 0 || selezionata_ >= RigheLista())
+    if (progettazione_ || testo_->text().trimmed().isEmpty() || selezionata_ < 0 || selezionata_ >= RigheLista())
         return {};
     return righe_[static_cast<size_t>(vista_[static_cast<size_t>(selezionata_)])].chiave;
 }
 
 void DBCombo::SetKey(const QString& chiave) {
-    if (!avviato_) return;
+    if (!avviato_ || progettazione_) return;
     auto trovata = std::find_if(righe_.begin(), righe_.end(),
                                 [&](const Riga& r) { return Inizia(r.chiave, chiave); });
     if (trovata == righe_.end()) return;
@@ -307,7 +307,7 @@ void DBCombo::setText(const QString& testo) {
 
 void DBCombo::TestoCambiato() {
     if (updating_) return;
-    TypeAhead(false, QString());
+    if (!progettazione_) TypeAhead(false, QString());
     emit Change();
 }
 

@@ -106,6 +106,11 @@ public:
     // The height of the drop-down panel for the rows it holds, in twips.
     int AltezzaListaTwips() const;
 
+    // In a form designer the box only shows what is written into it (the instance's name):
+    // no completion runs, Key reads empty and a write of Key does nothing.
+    bool Progettazione() const { return progettazione_; }
+    void SetProgettazione(bool progettazione) { progettazione_ = progettazione; }
+
     // The parts, for the windows' tab order and for tests.
     QLineEdit* Testo() const { return testo_; }
     QListView* Lista() const { return lista_; }
@@ -177,6 +182,7 @@ private:
     int selezionata_ = -1;      // selected row of the list
     QString typed_, shown_, acceptedTyped_;
     bool updating_ = false;
+    bool progettazione_ = false;
     bool backspacePressed_ = false;
     int larghezzaTesti_ = 0;  // the widest description, in pixels
 };

@@ -603,6 +603,12 @@ private slots:
         c.StartUp(DataBase().Connessione, "Chiave", "Nome", "");
         QVERIFY(!c.Avviato());
 
+        // In a form designer the box shows what is written into it.
+        c.SetProgettazione(true);
+        c.setText("cmbComune");
+        QCOMPARE(c.text(), QString("cmbComune"));
+        QCOMPARE(c.Key(), QString());
+
         // A source that fails reaches the window as an error and keeps the rows there were.
         Finestra f(kLuoghi);
         QVERIFY_THROWS_EXCEPTION(db::DbError, f.combo->StartUp(DataBase().Connessione, "Chiave",
