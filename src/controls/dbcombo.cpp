@@ -39,8 +39,8 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         const bool scelta = o.state & QStyle::State_Selected;
         if (scelta) p->fillRect(o.rect, o.palette.brush(QPalette::Active, QPalette::Highlight));
-        p->setPen(o.palette.color(QPalette::Active,
-                                  scelta ? QPalette::HighlightedText : QPalette::Text));
+        p->setPen(
+            o.palette.color(QPalette::Active, scelta ? QPalette::HighlightedText : QPalette::Text));
         p->setFont(o.font);
         const QRect r = o.rect.adjusted(4, 0, -2, 0);
         const QString t = o.fontMetrics.elidedText(i.data().toString(), Qt::ElideRight, r.width());
@@ -111,8 +111,7 @@ QString TestoCampo(const db::Value& v) {
 QString PrefissoComune(const QString& a, const QString& b) {
     int n = 0;
     const int massimo = static_cast<int>(std::min(a.size(), b.size()));
-    while (n < massimo && QString::compare(a.mid(n, 1), b.mid(n, 1), Qt::CaseInsensitive) == 0)
-        ++n;
+    while (n < massimo && QString::compare(a.mid(n, 1), b.mid(n, 1), Qt::CaseInsensitive) == 0) ++n;
     return a.left(n);
 }
 
@@ -183,12 +182,14 @@ DBCombo::DBCombo(QWidget* parent)
     connect(lista_, &QListView::clicked, this, [this](const QModelIndex& i) { Scegli(i.row()); });
     // The row under the mouse is highlighted, as Enter would pick it.
     lista_->setMouseTracking(true);
-    connect(lista_, &QListView::entered, this, [this](const QModelIndex& i) { Evidenzia(i.row()); });
+    connect(lista_, &QListView::entered, this,
+            [this](const QModelIndex& i) { Evidenzia(i.row()); });
     auto* bordo = new BordoPannello(pannello_, &coloreBordo_);
     bordo->setObjectName(QStringLiteral("sh_Combo"));
     SetBackColorCalendario(coloreLista_);
 
     setFixedHeight(Px(kAltezzaTwips));
+    setMinimumWidth(kLatoBottoneTendina + 2 * kMargine);
     SizeList();
 }
 
@@ -275,7 +276,8 @@ QString DBCombo::TestoRiga(int riga) const {
 }
 
 QString DBCombo::Key() const {
-    if (progettazione_ || testo_->text().trimmed().isEmpty() || selezionata_ < 0 || selezionata_ >= RigheLista())
+    if (progettazione_ || testo_->text().trimmed().isEmpty() || selezionata_ < 0 ||
+        selezionata_ >= RigheLista())
         return {};
     return righe_[static_cast<size_t>(vista_[static_cast<size_t>(selezionata_)])].chiave;
 }
@@ -569,9 +571,8 @@ bool DBCombo::FiltroTastiera(QKeyEvent* e) {
     }
     // With the list open the arrow keys move through it, Enter picks, Escape closes.
     const QModelIndex corrente = lista_->selectionModel()->currentIndex();
-    const int attuale = corrente.isValid() && lista_->selectionModel()->isSelected(corrente)
-                            ? corrente.row()
-                            : -1;
+    const int attuale =
+        corrente.isValid() && lista_->selectionModel()->isSelected(corrente) ? corrente.row() : -1;
     const int ultima = RigheLista() - 1;
     switch (k) {
         case Qt::Key_Down:
@@ -623,11 +624,10 @@ bool DBCombo::eventFilter(QObject* oggetto, QEvent* evento) {
                     break;
                 }
                 DropDown(2);
-                const bool versoAltro = motivo == Qt::TabFocusReason ||
-                                        motivo == Qt::BacktabFocusReason ||
-                                        motivo == Qt::MouseFocusReason ||
-                                        motivo == Qt::ShortcutFocusReason ||
-                                        motivo == Qt::OtherFocusReason;
+                const bool versoAltro =
+                    motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason ||
+                    motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason ||
+                    motivo == Qt::OtherFocusReason;
                 if (versoAltro && !FocusInside()) emit Validate();
                 break;
             }
@@ -665,8 +665,8 @@ void DBCombo::EventoApplicazione(QObject* oggetto, QEvent* evento) {
 void DBCombo::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const bool attivo = isEnabled();
-    p.fillRect(rect(), palette().color(attivo ? QPalette::Active : QPalette::Disabled,
-                                       QPalette::Base));
+    p.fillRect(rect(),
+               palette().color(attivo ? QPalette::Active : QPalette::Disabled, QPalette::Base));
     p.setPen(attivo ? coloreBordo_ : palette().color(QPalette::Button));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -172,8 +172,8 @@ private:
     QColor coloreLista_{255, 255, 255};
 
     bool avviato_ = false;
-    std::vector<Riga> righe_;   // every row of the source, in description order
-    std::vector<int> vista_;    // the rows the list holds, as indices into righe_
+    std::vector<Riga> righe_;  // every row of the source, in description order
+    std::vector<int> vista_;   // the rows the list holds, as indices into righe_
     bool vistaCostruita_ = false;
     QString filtroVista_;       // the prefix the list was built on; empty: every row
     QString filterText_;        // the typed prefix whose rows the list is to hold

@@ -35,10 +35,12 @@ struct Sorgente {
 };
 const Sorgente kLuoghi{"Chiave", "Nome", "T_LUOGHI"};
 const Sorgente kSpeciali{"Chiave", "Nome", "T_SPECIALI"};
-const Sorgente kUnico{"Chiave", "Nome", "(SELECT Chiave, Nome FROM T_LUOGHI WHERE Chiave = 'R1') AS T_DATI"};
-const Sorgente kLingue{"CHIAVE", "VALORE",
-                       "(SELECT '1040' AS CHIAVE, 'ITALIANO' AS VALORE FROM T_DUMMY "
-                       "UNION SELECT '1031' AS CHIAVE, 'TEDESCO' AS VALORE FROM T_DUMMY) AS T_DATI"};
+const Sorgente kUnico{"Chiave", "Nome",
+                      "(SELECT Chiave, Nome FROM T_LUOGHI WHERE Chiave = 'R1') AS T_DATI"};
+const Sorgente kLingue{
+    "CHIAVE", "VALORE",
+    "(SELECT '1040' AS CHIAVE, 'ITALIANO' AS VALORE FROM T_DUMMY "
+    "UNION SELECT '1031' AS CHIAVE, 'TEDESCO' AS VALORE FROM T_DUMMY) AS T_DATI"};
 const Sorgente kComuni{"ID_Comune", "Nome", "Tabella_Comuni"};
 const Sorgente kStati{"ID_Stato", "Nome", "T_STATI_ESTERI"};
 
@@ -194,8 +196,8 @@ private slots:
                                               << "ROMA"
                                               << "A" << 2 << "R1";
         QTest::newRow("Backspace over the first completion") << "r\b"
-                                                              << ""
-                                                              << "" << 4 << "";
+                                                             << ""
+                                                             << "" << 4 << "";
         QTest::newRow("first key begins nothing") << "x"
                                                   << ""
                                                   << "" << 4 << "";
