@@ -15,6 +15,7 @@
 
 #include "controls/aspetto.h"
 #include "controls/bottone_tendina.h"
+#include "core/sorgenti_elenchi.h"
 #include "db/database.h"
 
 namespace ambrix {
@@ -244,12 +245,9 @@ void DBCombo::StartUp(db::Connection& connessione, const QString& chiave,
 
 void DBCombo::StartUp(db::Connection& connessione) {
     if (!connessione.IsOpen() || dbTable_.isEmpty() || dbDesc_.isEmpty()) return;
-    // The three names are the windows' own text. Descriptions sort without regard to case,
-    // also those of a derived table, whose columns carry no collation of their own.
-    const QString sql = QStringLiteral("SELECT ") + DBKey() + QStringLiteral(", ") + dbDesc_ +
-                        QStringLiteral(" FROM ") + dbTable_ + QStringLiteral(" ORDER BY ") +
-                        dbDesc_ + QStringLiteral(" COLLATE NOCASE");
-    db::Rows lette = connessione.Query(sql.toStdString());
+    const std::string sql =
+        IstruzioneElenco(DBKey().toStdString(), dbDesc_.toStdString(), dbTable_.toStdString());
+    db::Rows lette = connessione.Query(sql);
     std::vector<Riga> righe;
     righe.reserve(lette.rows.size());
     for (const auto& r : lette.rows) {

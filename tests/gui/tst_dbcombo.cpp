@@ -18,6 +18,7 @@
 #include "controls/aspetto.h"
 #include "controls/dbcombo.h"
 #include "core/servizi.h"
+#include "core/sorgenti_elenchi.h"
 #include "db/database.h"
 #include "support/cartella.h"
 
@@ -37,10 +38,6 @@ const Sorgente kLuoghi{"Chiave", "Nome", "T_LUOGHI"};
 const Sorgente kSpeciali{"Chiave", "Nome", "T_SPECIALI"};
 const Sorgente kUnico{"Chiave", "Nome",
                       "(SELECT Chiave, Nome FROM T_LUOGHI WHERE Chiave = 'R1') AS T_DATI"};
-const Sorgente kLingue{
-    "CHIAVE", "VALORE",
-    "(SELECT '1040' AS CHIAVE, 'ITALIANO' AS VALORE FROM T_DUMMY "
-    "UNION SELECT '1031' AS CHIAVE, 'TEDESCO' AS VALORE FROM T_DUMMY) AS T_DATI"};
 const Sorgente kComuni{"ID_Comune", "Nome", "Tabella_Comuni"};
 const Sorgente kStati{"ID_Stato", "Nome", "T_STATI_ESTERI"};
 
@@ -323,7 +320,8 @@ private slots:
     }
 
     void KeyWrites() {
-        Finestra f(kLingue);
+        const std::string lingue = SorgenteLingue();
+        Finestra f({"CHIAVE", "VALORE", lingue.c_str()});
         QCOMPARE(f.combo->RigheLista(), 2);
         QCOMPARE(f.combo->TestoRiga(0), QString("ITALIANO"));
         f.combo->SetKey("1031");
@@ -342,6 +340,26 @@ private slots:
         QCOMPARE(f.combo->text(), QString("TEDESCO"));
         QCOMPARE(f.combo->Key(), QString("1031"));
         QCOMPARE(f.segnali, QStringList({"Change"}));
+    }
+
+    void AllowanceLists() {
+        // The family step's list: no key column, the text serves as key.
+        const std::string tabelle = SorgenteTabelleAssegno();
+        Finestra f({"", "Testo", tabelle.c_str()});
+        QCOMPARE(f.combo->RigheLista(), 3);
+        f.combo->SetKey("Tabella 1");
+        QCOMPARE(f.combo->text(), QString("Tabella 11"));
+        QCOMPARE(f.combo->Key(), QString("Tabella 11"));
+        f.combo->SetKey("Altro");
+        QCOMPARE(f.combo->Key(), QString("Altro"));
+
+        // The allowance calculator's list: each period, keyed by its index.
+        const std::string periodi = SorgentePeriodiAssegno();
+        Finestra g({"Indice", "Testo", periodi.c_str()});
+        QVERIFY(MostraAttiva(g.w));
+        g.Digita("tabella 11 (01/07/2011");
+        QCOMPARE(g.combo->text(), QString("Tabella 11 (01/07/2011-30/06/2012)"));
+        QCOMPARE(g.combo->Key(), QString("2"));
     }
 
     void PanelHeights_data() {
@@ -554,7 +572,7 @@ private slots:
         QCOMPARE(f.combo->text(), QString("MILANO"));
         QCOMPARE(f.combo->Key(), QString("F205"));
         f.segnali.clear();
-        f.combo->StartUp(DataBase().Connessione, "ID_Stato", "Nome", "T_STATI_ESTERI");
+        f.combo->StartUp(DataBase().Connessione, kStati.chiave, kStati.descrizione, kStati.tabella);
         QCOMPARE(f.combo->RigheLista(), 2);
         QCOMPARE(f.combo->text(), QString("MILANO"));  // kept until the next change
         QCOMPARE(f.combo->Key(), QString());           // no row of the new list chosen
@@ -567,7 +585,6 @@ private slots:
         f.Digita("g");
         QCOMPARE(f.combo->text(), QString("GERMANIA"));
         QCOMPARE(f.combo->Key(), QString("Z112"));
-        Q_UNUSED(kStati);
     }
 
     // Typing over as many rows as the municipalities: every key is matched in memory.
