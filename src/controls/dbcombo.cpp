@@ -429,6 +429,8 @@ void DBCombo::SizeList() {
             figlio->setGeometry(r);
             figlio->raise();
         }
+    // A list opened above the control keeps its foot on the control when its height changes.
+    PlaceList();
 }
 
 int DBCombo::AltezzaListaTwips() const {

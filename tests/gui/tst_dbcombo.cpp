@@ -395,6 +395,10 @@ private slots:
         QVERIFY(f.combo->ListaAperta());
         QVERIFY(f.combo->Testo()->hasFocus());
         QListView* l = f.combo->Lista();
+        // The row under the mouse is highlighted, nothing more.
+        QTest::mouseMove(l->viewport(), l->visualRect(l->model()->index(1, 0)).center());
+        QTRY_COMPARE(l->selectionModel()->currentIndex().row(), 1);
+        QCOMPARE(f.combo->text(), QString());
         const QRect riga = l->visualRect(l->model()->index(2, 0));  // ROMANO
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, riga.center());
         QCOMPARE(f.combo->text(), QString("ROMANO"));
@@ -535,6 +539,10 @@ private slots:
         f.contenitore->move(10, f.w.height() - 45);
         f.combo->DropDown(1);
         QWidget* p = f.combo->Pannello();
+        QCOMPARE(p->geometry().bottom(), f.combo->mapTo(&f.w, QPoint(0, 0)).y());
+        // Typing narrows the list; its foot stays on the control.
+        f.Digita("rom");
+        QCOMPARE(f.combo->RigheLista(), 2);
         QCOMPARE(p->geometry().bottom(), f.combo->mapTo(&f.w, QPoint(0, 0)).y());
         f.contenitore->move(10, 10);  // room again: below
         QCOMPARE(f.ScartoPannello(), QPoint(0, 0));
