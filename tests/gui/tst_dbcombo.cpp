@@ -388,6 +388,20 @@ private slots:
         QCOMPARE(f.combo->Lista()->verticalScrollBar()->isVisible(), righe > 9);
     }
 
+    void ScrollingTheListKeepsItOpen() {
+        Finestra f({"N", "Nome", "T_NUMERI"});
+        QVERIFY(MostraAttiva(f.w));
+        QTest::mouseClick(f.combo->Bottone(), Qt::LeftButton);
+        QScrollBar* barra = f.combo->Lista()->verticalScrollBar();
+        QVERIFY(barra->isVisible());
+        QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(barra->width() / 2, barra->height() - 3));
+        QVERIFY(barra->value() > 0);
+        QVERIFY(f.combo->ListaAperta());
+        QVERIFY(f.combo->Testo()->hasFocus());  // typing still reaches the box
+        f.Digita("o");
+        QCOMPARE(f.combo->text(), QString("OTTO"));
+    }
+
     void PickWithTheMouse() {
         Finestra f(kLuoghi);
         QVERIFY(MostraAttiva(f.w));
