@@ -153,6 +153,25 @@ private slots:
         QTest::keyClick(numero->Testo(), Qt::Key_Down);
         QVERIFY(numero->ListaAperta());
         QVERIFY(w.grab().save(QDir(cartella).filePath("DBCombo_aperto.png")));
+
+        // In a maximised working window, near its foot: the list opens above the box and
+        // reaches over the working window's own edge where it must.
+        QMainWindow principale;
+        principale.setFont(Carattere("Tahoma", 8.25));
+        auto* area = new QMdiArea(&principale);
+        principale.setCentralWidget(area);
+        principale.resize(640, 360);
+        auto* lavoro = new QWidget;
+        auto* basso = new DBCombo(lavoro);
+        basso->setGeometry(RettangoloTwips(1440, 4200, 3315, 315));
+        basso->StartUp(DataBase().Connessione, "ID_Comune", "Nome", "Tabella_Comuni");
+        area->addSubWindow(lavoro)->showMaximized();
+        QVERIFY(MostraAttiva(principale));
+        basso->Testo()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(basso->Testo(), "v");
+        QTest::keyClick(basso->Testo(), Qt::Key_F4);
+        QVERIFY(basso->ListaAperta());
+        QVERIFY(principale.grab().save(QDir(cartella).filePath("DBCombo_mdi.png")));
     }
 
     void TypeAhead_data() {
