@@ -97,7 +97,7 @@ std::string FormatoAliquota(std::string_view aliquota) {
         ++inizio;
     }
     double valore = 0;
-    auto [dove, ec] = std::from_chars(inizio, fine, valore, std::chars_format::fixed);
+    auto [dove, ec] = std::from_chars(inizio, fine, valore);
     if (numero.empty() || ec != std::errc() || dove != fine) return std::string(aliquota);
     return FormatoImporto(meno ? -valore : valore);
 }
