@@ -2,6 +2,7 @@
 // the two Backspace cases, emptying the box, plain wildcards and apostrophes, Key, the
 // panel's heights, picks and their signals, and how the open list behaves in its window.
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -413,7 +414,8 @@ private slots:
         QTest::mouseClick(f.combo->Bottone(), Qt::LeftButton);
         QScrollBar* barra = f.combo->Lista()->verticalScrollBar();
         QVERIFY(barra->isVisible());
-        QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(barra->width() / 2, barra->height() - 3));
+        QTest::mouseClick(barra, Qt::LeftButton, {},
+                          QPoint(barra->width() / 2, barra->height() - 3));
         QVERIFY(barra->value() > 0);
         QVERIFY(f.combo->ListaAperta());
         QVERIFY(f.combo->Testo()->hasFocus());  // typing still reaches the box
@@ -514,6 +516,43 @@ private slots:
         QVERIFY(f.combo->ListaAperta());
         QCOMPARE(f.combo->text(), QString("MILANO"));
         QCOMPARE(f.RigaScelta(), QString("MILANO"));
+    }
+
+    void EnterAndEscapeInADialog() {
+        // With the list open Enter picks and Escape closes the list; with it closed both go on
+        // to the dialog's buttons.
+        QDialog d;
+        d.resize(300, 200);
+        auto* combo = new DBCombo(&d);
+        combo->setGeometry(10, 10, 200, combo->height());
+        combo->StartUp(DataBase().Connessione, "Chiave", "Nome", "T_LUOGHI");
+        auto* ok = new QPushButton("Ok", &d);
+        ok->setGeometry(10, 150, 80, 25);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+        QVERIFY(MostraAttiva(d));
+        QLineEdit* t = combo->Testo();
+        t->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(t->hasFocus());
+        QTest::keyClicks(t, "ro");
+        QTest::keyClick(t, Qt::Key_F4);
+        QTest::keyClick(t, Qt::Key_Down);
+        QTest::keyClick(t, Qt::Key_Return);
+        QVERIFY(d.isVisible());
+        QCOMPARE(combo->text(), QString("ROMANO"));
+        QTest::keyClick(t, Qt::Key_F4);
+        QTest::keyClick(t, Qt::Key_Escape);
+        QVERIFY(d.isVisible());
+        QVERIFY(!combo->ListaAperta());
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(!d.isVisible());
+
+        QVERIFY(MostraAttiva(d));
+        t->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(t->hasFocus());
+        QTest::keyClick(t, Qt::Key_Escape);
+        QCOMPARE(d.result(), int(QDialog::Rejected));
     }
 
     void LeavingTheBox() {
