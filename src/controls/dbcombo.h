@@ -11,7 +11,8 @@
 // A window sets DBKey, DBDesc and DBTable and calls StartUp with the shared connection while
 // it loads, and again with other settings when it must offer other rows. The rows are read
 // once into memory: typed text is matched there and never enters a statement, so "*", "%",
-// "?", "[" and the apostrophe are plain characters.
+// "?", "[" and the apostrophe are plain characters. The fixed lists and the derived tables
+// the windows give as sources are in core/sorgenti_elenchi.h.
 //
 // The window reads the chosen row's key with Key() or its description with text(), selects
 // a row by writing Key (which raises nothing) and hears of every change of the text through
