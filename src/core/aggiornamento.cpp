@@ -535,8 +535,8 @@ bool AggiornaDatabaseAllAvvio(const Pausa& pausa) {
             }
         } else {
             if (::rename(archivio.c_str(), vecchio.c_str()) != 0) {
-                Avviso("ATTENZIONE:\r\nImpossibile eliminare il file: " + vecchio.string() +
-                       nonAvvia);
+                Avviso("ATTENZIONE:\r\nImpossibile spostare il file " + archivio.string() + " in " +
+                       vecchio.string() + nonAvvia);
                 return false;
             }
             SincronizzaCartella(cartella);
