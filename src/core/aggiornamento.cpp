@@ -414,6 +414,14 @@ bool ImportaDati() {
         connessione.Close();
         Avviso("Impossibile importare i dati " + passo + "\r\n" + causa);
         return false;
+    } catch (...) {
+        try {
+            if (connessione.InTransaction()) connessione.Execute("ROLLBACK");
+        } catch (...) {
+        }
+        connessione.Close();
+        Avviso("Impossibile importare i dati " + passo);
+        return false;
     }
 }
 
