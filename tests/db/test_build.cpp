@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdlib>
 #include <fstream>
@@ -392,6 +398,55 @@ TEST(RawKey, AnArchiveOfThePreviousFormStillOpensAndIsCarriedOver) {
     std::ofstream(dir / kKeyFileName, std::ios::trunc) << std::string(64, 'a') << "\n";
     Connection sbagliata;
     EXPECT_THROW(sbagliata.Open(dir / kDatabaseName, DatabasePassword(dir.Path())), DbError);
+}
+
+TEST(RawKey, AKillDuringTheCarryOverLosesNothing) {
+    // PRAGMA rekey rewrites every page in one transaction: a kill at any moment leaves the
+    // file in the old form or the new, and the next opening finishes the carry-over.
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir;
+    Costruisci(dir.Path());
+    const std::string chiave = DatabasePassword(dir.Path());
+    {
+        Connection c = Apri(dir / kDatabaseName, dir.Path());
+        Transaction t(c);
+        for (int i = 1; i <= 20000; ++i)
+            c.Execute("INSERT INTO Tabella_Anagrafe (ID, Cognome, Nome) VALUES (?, ?, ?)",
+                      {Value(static_cast<long long>(i)), Value("Cognome " + std::to_string(i)),
+                       Value(std::string("Nome"))});
+        t.Commit();
+    }
+    AllaFormaPrecedente(dir / kDatabaseName, dir.Path());
+    const fs::path precedente = dir / "precedente.mdb";
+    fs::copy_file(dir / kDatabaseName, precedente);
+    // How long a whole carry-over takes, to kill within it.
+    auto inizio = std::chrono::steady_clock::now();
+    { Apri(dir / kDatabaseName, dir.Path()); }
+    const long durata = std::max<long>(
+        1000, static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::steady_clock::now() - inizio)
+                                    .count()));
+    for (int volta = 0; volta < 12; ++volta) {
+        SCOPED_TRACE(volta);
+        fs::copy_file(precedente, dir / kDatabaseName, fs::copy_options::overwrite_existing);
+        pid_t figlio = ::fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            try {
+                Connection c;
+                c.Open(dir / kDatabaseName, chiave);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(durata * volta / 12));
+        ::kill(figlio, SIGKILL);
+        ::waitpid(figlio, nullptr, 0);
+        Connection c;
+        ASSERT_NO_THROW(c.Open(dir / kDatabaseName, chiave));
+        EXPECT_EQ(c.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt(), 20000);
+        EXPECT_EQ(c.QueryValue("PRAGMA quick_check").ToText(), "ok");
+    }
 }
 
 TEST(RawKey, OnlyTheKeyFilesRandomKeyIsRaw) {
