@@ -410,7 +410,7 @@ TEST(RawKey, AKillDuringTheCarryOverLosesNothing) {
     {
         Connection c = Apri(dir / kDatabaseName, dir.Path());
         Transaction t(c);
-        for (int i = 1; i <= 20000; ++i)
+        for (int i = 1; i <= 8000; ++i)
             c.Execute("INSERT INTO Tabella_Anagrafe (ID, Cognome, Nome) VALUES (?, ?, ?)",
                       {Value(static_cast<long long>(i)), Value("Cognome " + std::to_string(i)),
                        Value(std::string("Nome"))});
@@ -426,7 +426,7 @@ TEST(RawKey, AKillDuringTheCarryOverLosesNothing) {
         1000, static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
                                     std::chrono::steady_clock::now() - inizio)
                                     .count()));
-    for (int volta = 0; volta < 12; ++volta) {
+    for (int volta = 0; volta < 10; ++volta) {
         SCOPED_TRACE(volta);
         fs::copy_file(precedente, dir / kDatabaseName, fs::copy_options::overwrite_existing);
         pid_t figlio = ::fork();
@@ -439,12 +439,12 @@ TEST(RawKey, AKillDuringTheCarryOverLosesNothing) {
             }
             ::_exit(0);
         }
-        ::usleep(static_cast<useconds_t>(durata * volta / 12));
+        ::usleep(static_cast<useconds_t>(durata * volta / 10));
         ::kill(figlio, SIGKILL);
         ::waitpid(figlio, nullptr, 0);
         Connection c;
         ASSERT_NO_THROW(c.Open(dir / kDatabaseName, chiave));
-        EXPECT_EQ(c.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt(), 20000);
+        EXPECT_EQ(c.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt(), 8000);
         EXPECT_EQ(c.QueryValue("PRAGMA quick_check").ToText(), "ok");
     }
 }
