@@ -5,6 +5,8 @@
 #include <fstream>
 #include <utility>
 
+#include "db/password.h"
+
 namespace ambrix::db {
 
 namespace {
@@ -103,6 +105,40 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Opens the file with its key and reads its schema, which proves that the key fits.
+sqlite3* OpenKeyed(const std::filesystem::path& file, int flags, const std::string& key) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw DbError(rc, msg + ": " + file.filename().string());
+    }
+    // The key is set here and nowhere else, right after the file is opened.
+    if (!key.empty()) {
+        rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+        if (rc != SQLITE_OK) {
+            std::string msg = sqlite3_errmsg(db);
+            sqlite3_close(db);
+            throw DbError(rc, msg);
+        }
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_extended_result_codes(db, 0);
+    // Reading the schema proves that the key fits: a wrong key fails here.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        throw DbError(rc, msg);
+    }
+    return db;
+}
+
+}  // namespace
+
 Connection::~Connection() {
     Close();
 }
@@ -129,31 +165,26 @@ void Connection::Open(const std::filesystem::path& file, const std::string& key,
             throw DbError(SQLITE_NOTADB, "Il file " + file.filename().string() +
                                              " è vuoto (0 byte): non è un archivio");
     }
-    int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close(db);
-        throw DbError(rc, msg + ": " + file.filename().string());
-    }
-    // The key is set here and nowhere else, right after the file is opened.
-    if (!key.empty()) {
-        rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+    try {
+        db = OpenKeyed(file, flags, key);
+    } catch (const DbError& e) {
+        if (mode != Mode::Existing || !IsRawKeyLiteral(key) || (e.Number() & 0xFF) != SQLITE_NOTADB)
+            throw;
+        // A file written before the raw form, with the key file's digits as a passphrase:
+        // opened so once more and given the raw key (PRAGMA rekey, in one transaction).
+        try {
+            db = OpenKeyed(file, flags, LegacyPassphrase(key));
+        } catch (const DbError&) {
+            throw e;
+        }
+        int rc = sqlite3_rekey(db, key.data(), static_cast<int>(key.size()));
         if (rc != SQLITE_OK) {
             std::string msg = sqlite3_errmsg(db);
             sqlite3_close(db);
             throw DbError(rc, msg);
         }
-    }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_extended_result_codes(db, 0);
-    // Reading the schema proves that the key fits: a wrong key fails here.
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string msg = sqlite3_errmsg(db);
-        sqlite3_close(db);
-        throw DbError(rc, msg);
     }
     db_ = db;
     file_ = file;
@@ -229,17 +260,32 @@ bool Connection::InTransaction() const {
 
 void Connection::Attach(const std::filesystem::path& file, std::string_view schema,
                         const std::string& key) {
-    Execute("ATTACH DATABASE ? AS " + QuoteName(schema) + " KEY ?",
-            {Value(file.string()), Value(key)});
-    // As when opening, a wrong key shows only when the file is read.
-    try {
-        QueryValue("SELECT count(*) FROM " + QuoteName(schema) + ".sqlite_master");
-    } catch (const DbError&) {
+    auto attach = [&] {
+        Execute("ATTACH DATABASE ? AS " + QuoteName(schema) + " KEY ?",
+                {Value(file.string()), Value(key)});
+        // As when opening, a wrong key shows only when the file is read.
         try {
-            Detach(schema);
+            QueryValue("SELECT count(*) FROM " + QuoteName(schema) + ".sqlite_master");
         } catch (const DbError&) {
+            try {
+                Detach(schema);
+            } catch (const DbError&) {
+            }
+            throw;
         }
-        throw;
+    };
+    try {
+        attach();
+    } catch (const DbError& e) {
+        if (!IsRawKeyLiteral(key) || (e.Number() & 0xFF) != SQLITE_NOTADB) throw;
+        // A file of the form before the raw key: carried over by opening it, then attached.
+        try {
+            Connection c;
+            c.Open(file, key);
+        } catch (const DbError&) {
+            throw e;
+        }
+        attach();
     }
 }
 
