@@ -293,6 +293,59 @@ private slots:
         w.close();
     }
 
+    void TheKeyboardReachesTheMenu() {
+        Programma p;
+        FrmMain w;
+        QVERIFY(w.Avvia());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        QTRY_VERIFY(w.isActiveWindow());
+        auto conFuoco = [] {
+            QWidget* f = QApplication::focusWidget();
+            return f ? f->objectName() : QString();
+        };
+        auto premi = [](Qt::Key tasto, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), tasto, mod);
+        };
+        // The operator starts on the menu; Tab and Shift+Tab go round the buttons that can
+        // be pressed (the information screen has nothing to stop at).
+        QTRY_COMPARE(conFuoco(), QString("cmdInfo"));
+        // The focus is in sight: the button looks different with it.
+        const QImage conIlFuoco = w.Pulsante("cmdInfo")->grab().toImage();
+        premi(Qt::Key_Tab);
+        QCOMPARE(conFuoco(), QString("cmdAiuto"));
+        QVERIFY(w.Pulsante("cmdInfo")->grab().toImage() != conIlFuoco);
+        premi(Qt::Key_Tab);
+        QCOMPARE(conFuoco(), QString("cmdInfo"));
+        premi(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(conFuoco(), QString("cmdAiuto"));
+        premi(Qt::Key_Backtab);
+        QCOMPARE(conFuoco(), QString("cmdInfo"));
+
+        // From the working window's frame (where a click in it leaves the focus) Tab comes
+        // back to the menu.
+        w.AreaMdi()->activeSubWindow()->setFocus();
+        QVERIFY(!conFuoco().startsWith("cmd"));
+        premi(Qt::Key_Tab);
+        QCOMPARE(conFuoco(), QString("cmdInfo"));
+
+        // Space and Enter press the button that has the focus; F1 opens the help from
+        // anywhere in the window.
+        premi(Qt::Key_Tab);
+        premi(Qt::Key_Space);
+        QCOMPARE(p.apertura.aperti.size(), size_t(1));
+        premi(Qt::Key_Return);
+        QCOMPARE(p.apertura.aperti.size(), size_t(2));
+        w.AreaMdi()->activeSubWindow()->setFocus();
+        premi(Qt::Key_F1);
+        QCOMPARE(p.apertura.aperti.size(), size_t(3));
+        QCOMPARE(QString::fromStdString(p.apertura.aperti[2].string()),
+                 QString::fromStdString((p.cartella / "Zelvo.html").string()));
+        QVERIFY(p.utente.messaggi.empty());
+        // Left without closing it (as a failed check leaves it): the window goes cleanly.
+    }
+
     void HelpOpensThePageBesideTheProgramByItsFullPath() {
         Programma p;
         FrmMain w;
