@@ -67,6 +67,24 @@ void PreparaGuida(const fs::path& file) {
     out.write(pagina.constData(), pagina.size());
 }
 
+// Why the database could not be opened, for someone who started the program by hand: the
+// folder it looked in and how to prepare one, in the program's language.
+std::string SpiegaDatabaseMancante(const fs::path& cartella) {
+    const std::string dove = fs::absolute(cartella).lexically_normal().string();
+    if (gblLingua == kTedesco)
+        return "Das Programm hat Zelvo.mdb (mit dem Schlüssel Zelvo.key) in diesem Ordner "
+               "gesucht:\n" +
+               dove +
+               "\n\nIm Quellordner des Programms bereitet \"make run\" den Ordner ~/Ambrix vor "
+               "und startet das Programm darauf. Oder: \"ambrix-dbbuild ORDNER\" legt die "
+               "Datenbank in ORDNER an; dann das Programm mit AMBRIX_HOME=ORDNER starten.";
+    return "Il programma ha cercato Zelvo.mdb (con la sua chiave Zelvo.key) nella cartella:\n" +
+           dove +
+           "\n\nDalla cartella dei sorgenti del programma, \"make run\" prepara la cartella "
+           "~/Ambrix e avvia il programma su di essa. Oppure: \"ambrix-dbbuild CARTELLA\" crea "
+           "il database in CARTELLA; poi avviare il programma con AMBRIX_HOME=CARTELLA.";
+}
+
 }  // namespace
 
 FrmMain::FrmMain() {
@@ -221,11 +239,19 @@ bool FrmMain::Initialize() {
 bool FrmMain::Load() {
     ResizeMenuPanel();
     if (DataBaseConetti() != 1) {
-        Interaction().Message("Impossibile connettersi al DataBase", kBottoneOk, "Ambrix");
+        Interaction().Message(
+            "Impossibile connettersi al DataBase\n\n" + SpiegaDatabaseMancante(CartellaProgramma()),
+            kBottoneOk, "Ambrix");
         return false;
     }
     gblLingua = ImpostaLingua(false);
     CreaInputGlobale();  // gblInput lives from here to Unload
+    // The help page is beside the program from the start, for a browser opened by hand.
+    try {
+        PreparaGuida(fs::absolute(CartellaProgramma() / kGuida));
+    } catch (const std::exception&) {
+        // A folder that cannot be written: the help button says so when pressed.
+    }
     caricato_ = true;
     cmdInfo_Click();
     return true;
@@ -376,13 +402,25 @@ void FrmMain::cmdInserimentoDati_Click() {
 
 void FrmMain::cmdAiuto_Click() {
     // The help page beside the program, by its full path: nothing is resolved by a shell
-    // or the current folder. A failure is ignored, as there is nothing else to offer.
+    // or the current folder. When no browser opens it, the operator learns where it is.
+    fs::path guida;
+    bool aperta = false;
     try {
-        const fs::path guida = fs::absolute(CartellaProgramma() / kGuida);
+        guida = fs::absolute(CartellaProgramma() / kGuida);
         PreparaGuida(guida);
-        if (fs::exists(guida)) Opener().Open(guida);
-    } catch (...) {
+        aperta = fs::exists(guida) && Opener().Open(guida);
+    } catch (const std::exception&) {
     }
+    if (aperta) return;
+    const std::string dove = guida.lexically_normal().string();
+    if (gblLingua == kTedesco)
+        Interaction().Message("Die Hilfe konnte nicht geöffnet werden (kein Programm für "
+                              "Webseiten?). Sie liegt hier:\n" + dove,
+                              kBottoneOk, "Ambrix");
+    else
+        Interaction().Message("Impossibile aprire la guida (manca un programma per le pagine "
+                              "web?). Si trova qui:\n" + dove,
+                              kBottoneOk, "Ambrix");
 }
 
 }  // namespace ambrix
