@@ -5,6 +5,7 @@
 
 #include "controls/aspetto.h"
 #include "app/icone.h"
+#include "core/anni_lavoro.h"
 #include "core/lingua.h"
 #include "core/versione.h"
 
@@ -13,8 +14,7 @@ namespace ambrix {
 namespace {
 
 // The years the program is made for.
-constexpr int kAnnoCorrente = 2013;
-constexpr int kAnnoCUD = 2014;
+constexpr int kAnnoCUD = kAnniCertificati.back();
 constexpr int kPrimoAnno = 2007;
 
 const QColor kRossoScuro(192, 0, 0);

@@ -1,6 +1,7 @@
 #include "controls/finestre.h"
 
 #include "controls/aspetto.h"
+#include "controls/finestra_lavoro.h"
 
 #include <QEvent>
 #include <QMdiArea>
@@ -16,6 +17,22 @@ namespace {
 
 QPointer<QMdiArea> gArea;
 std::function<void()> gResizeMenuPanel;
+// The sub-window that was last activated. A modal dialog may take the activation away from
+// the area for a while (it then reports no active sub-window); when the same sub-window
+// comes back, nothing new has been activated.
+QPointer<QMdiSubWindow> gUltimaAttiva;
+QMetaObject::Connection gAttivazione;
+
+void SubWindowActivated(QMdiSubWindow* sub) {
+    if (!sub || sub == gUltimaAttiva) return;
+    gUltimaAttiva = sub;
+    if (auto* finestra = qobject_cast<FinestraLavoro*>(sub->widget())) finestra->Attiva();
+}
+
+void ImpostaParams(QWidget* w, const ParamsFinestra& params) {
+    if (!params) return;
+    if (auto* finestra = qobject_cast<FinestraLavoro*>(w)) finestra->SetParams(*params);
+}
 
 // Marks a window that CaricaForm has closed and that waits to be deleted.
 constexpr const char* kScaricata = "ambrixScaricata";
@@ -41,8 +58,13 @@ void ImpostaStato(QMdiSubWindow* sub, int stato) {
 }  // namespace
 
 void ImpostaAreaLavoro(QMdiArea* area, std::function<void()> resizeMenuPanel) {
+    QObject::disconnect(gAttivazione);
     gArea = area;
+    gUltimaAttiva = nullptr;
     gResizeMenuPanel = std::move(resizeMenuPanel);
+    if (area)
+        gAttivazione = QObject::connect(area, &QMdiArea::subWindowActivated, area,
+                                        &SubWindowActivated);
 }
 
 QMdiArea* AreaLavoro() {
@@ -62,7 +84,8 @@ QWidget* FinestraCaricata(const QString& nome) {
     return nullptr;
 }
 
-QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bool unloadOthers) {
+QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bool unloadOthers,
+                    const ParamsFinestra& params) {
     QMdiArea* area = gArea.data();
     if (!area) return nullptr;
     QMdiSubWindow* trovata = nullptr;
@@ -73,6 +96,7 @@ QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bo
         if (w && w->objectName() == nome) {
             trovata = sub;
             visibile = sub->isVisible();
+            ImpostaParams(w, params);
             if (visibile) {
                 area->setActiveSubWindow(sub);
                 w->setFocus();
@@ -89,6 +113,7 @@ QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bo
         QWidget* w = crea ? crea() : nullptr;
         if (w) {
             w->setObjectName(nome);
+            ImpostaParams(w, params);
             w->setAttribute(Qt::WA_DeleteOnClose);
             // Working windows fill the area; their frame would only repeat the caption.
             QMdiSubWindow* sub = area->addSubWindow(w, Qt::FramelessWindowHint);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -19,7 +20,8 @@ inline constexpr int kStatoMinimizzato = 1;
 inline constexpr int kStatoMassimizzato = 2;
 
 // The area that holds the working windows (the main window's), and what keeps the menu
-// frame as tall as the main window. Without an area CaricaForm does nothing.
+// frame as tall as the main window. Without an area CaricaForm does nothing. From then on a
+// working window that becomes the area's active sub-window runs its Form_Activate.
 void ImpostaAreaLavoro(QMdiArea* area, std::function<void()> resizeMenuPanel = {});
 QMdiArea* AreaLavoro();
 void ResizeMenuPanel();
@@ -27,17 +29,24 @@ void ResizeMenuPanel();
 // Creates a working window; nullptr when the window does not exist in this release.
 using CreaFinestra = std::function<QWidget*()>;
 
+// The Params a working window is opened with; none leaves a loaded window's as they are.
+using ParamsFinestra = std::optional<QString>;
+
 // Opens the working window named `nome` (its objectName, compared exactly). A loaded and
 // visible window of that name gets the focus and the state; a loaded but hidden one is left
 // as it is; otherwise a new window is made, shown and given the state. With unloadOthers
-// every other working window is closed first. Gives the window of that name (nullptr when
-// none could be made). Reports no errors.
-QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bool unloadOthers);
+// every other working window is closed first. A working window (FinestraLavoro) gets
+// `params`, when given, before it is shown or brought forward, so that its Form_Activate
+// reads them. Gives the window of that name (nullptr when none could be made). Reports no
+// errors.
+QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bool unloadOthers,
+                    const ParamsFinestra& params = std::nullopt);
 
 template <class T>
-T* CaricaForm(const QString& nome, int stato, bool unloadOthers) {
-    return dynamic_cast<T*>(
-        CaricaForm([] { return static_cast<QWidget*>(new T); }, nome, stato, unloadOthers));
+T* CaricaForm(const QString& nome, int stato, bool unloadOthers,
+              const ParamsFinestra& params = std::nullopt) {
+    return dynamic_cast<T*>(CaricaForm([] { return static_cast<QWidget*>(new T); }, nome, stato,
+                                       unloadOthers, params));
 }
 
 // The working window of that name that is loaded, or nullptr.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/anni_lavoro.h"
 #include "core/servizi.h"
 #include "db/recordset.h"
 
@@ -15,10 +16,6 @@ namespace ambrix {
 std::unique_ptr<clsInput> gblInput;
 
 namespace {
-
-// The years the archive keeps for the calculation: the current and the previous one.
-constexpr int kAnnoCorrente = 2013;
-constexpr int kAnnoPrecedente = 2012;
 
 const std::string& Vuota() {
     static const std::string vuota;

@@ -6,8 +6,11 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollBar>
+#include <QDialog>
+#include <QTimer>
 #include <QtTest>
 
+#include "controls/finestra_lavoro.h"
 #include "controls/finestre.h"
 
 using namespace ambrix;
@@ -26,6 +29,22 @@ protected:
         else
             e->accept();
     }
+};
+
+// A working window that notes each activation and the Params it saw then; it can ask its
+// own modal question.
+class Lavoro : public FinestraLavoro {
+public:
+    QStringList visti;
+
+    void Domanda() {
+        QDialog domanda(this);
+        QTimer::singleShot(0, &domanda, &QDialog::accept);
+        domanda.exec();
+    }
+
+protected:
+    void Form_Activate() override { visti << Params(); }
 };
 
 CreaFinestra Crea(int* create = nullptr) {
@@ -188,6 +207,49 @@ private slots:
         QCOMPARE(CaricaForm(Crea(&create), "frmInfo", kStatoMassimizzato, true),
                  static_cast<QWidget*>(nullptr));
         QCOMPARE(create, 0);
+    }
+
+    // ------------------------------------------------------------ Params and activation
+
+    void ParamsReachTheWindowBeforeItsFirstActivation() {
+        auto* w = CaricaForm<Lavoro>("frmInserimentoDati", kStatoMassimizzato, true, "-1");
+        QVERIFY(w);
+        QCOMPARE(w->visti, QStringList{"-1"});
+
+        // Loaded again with other Params: they are there the next time it is activated.
+        CaricaForm(Crea(), "frmANFGuida", kStatoMassimizzato, false);
+        QVERIFY(CaricaForm<Lavoro>("frmInserimentoDati", kStatoMassimizzato, true, "57") == w);
+        EliminaChiuse();
+        QCOMPARE(w->visti, (QStringList{"-1", "57"}));
+        QCOMPARE(w->Params(), QString("57"));
+
+        // Without Params a loaded window keeps its own.
+        CaricaForm(Crea(), "frmANFGuida", kStatoMassimizzato, false);
+        CaricaForm<Lavoro>("frmInserimentoDati", kStatoMassimizzato, false);
+        QCOMPARE(w->visti, (QStringList{"-1", "57", "57"}));
+    }
+
+    void AWindowIsActivatedAgainWhenTheOneOverItCloses() {
+        auto* passo = CaricaForm<Lavoro>("frmDetrazioniFamiliari", kStatoMassimizzato, true, "");
+        QWidget* strumento = CaricaForm(Crea(), "frmANFUtility", kStatoMassimizzato, false);
+        QCOMPARE(passo->visti.size(), 1);
+        strumento->parentWidget()->close();
+        EliminaChiuse();
+        QCOMPARE(area->activeSubWindow()->widget(), passo);
+        QCOMPARE(passo->visti.size(), 2);
+    }
+
+    void ItsOwnModalQuestionIsNoActivation() {
+        auto* w = CaricaForm<Lavoro>("frmArchivio", kStatoMassimizzato, true, "3");
+        area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(area));
+        QCOMPARE(w->visti.size(), 1);
+        w->Domanda();
+        // The desktop hands the activation back to the main window.
+        area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(area));
+        QCoreApplication::processEvents();
+        QCOMPARE(w->visti.size(), 1);
     }
 
     // ------------------------------------------------------------ scrolling

@@ -1,0 +1,7 @@
+#include "controls/finestra_lavoro.h"
+
+namespace ambrix {
+
+FinestraLavoro::FinestraLavoro(QWidget* parent) : QWidget(parent) {}
+
+}  // namespace ambrix
