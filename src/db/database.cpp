@@ -2,6 +2,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <functional>
 #include <utility>
 
 namespace ambrix::db {
@@ -13,16 +14,28 @@ namespace {
     throw DbError(rc, msg);
 }
 
-// One prepared statement, finalised on every path.
+sqlite3_stmt* Prepare(sqlite3* db, std::string_view sql) {
+    sqlite3_stmt* s = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &s, &tail);
+    if (rc != SQLITE_OK) Fail(db, rc);
+    if (!s) throw DbError(kErrBadArgument, "Istruzione SQL vuota");
+    return s;
+}
+
+// One run of a prepared statement: a statement of the connection's cache is reset and its
+// parameters cleared on every path; one of its own is finalised.
 class Stmt {
 public:
-    Stmt(sqlite3* db, std::string_view sql) : db_(db) {
-        const char* tail = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &s_, &tail);
-        if (rc != SQLITE_OK) Fail(db, rc);
-        if (!s_) throw DbError(kErrBadArgument, "Istruzione SQL vuota");
+    Stmt(sqlite3* db, sqlite3_stmt* s, bool own) : db_(db), s_(s), own_(own) {}
+    ~Stmt() {
+        if (own_) {
+            sqlite3_finalize(s_);
+        } else {
+            sqlite3_reset(s_);
+            sqlite3_clear_bindings(s_);
+        }
     }
-    ~Stmt() { sqlite3_finalize(s_); }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
 
@@ -98,22 +111,66 @@ private:
 
     sqlite3* db_;
     sqlite3_stmt* s_ = nullptr;
+    bool own_;
 };
 
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
+// Beyond this many texts the cache starts again: only statements built from changing
+// text (never values: they are bound) could make it grow, and none of the program's do.
+constexpr std::size_t kMaxCachedStatements = 256;
+
 }  // namespace
+
+struct Connection::StatementCache {
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> statements;
+    void Clear() {
+        for (auto& [sql, s] : statements) sqlite3_finalize(s);
+        statements.clear();
+    }
+    ~StatementCache() { Clear(); }
+};
+
+sqlite3_stmt* Connection::Prepared(std::string_view sql) {
+    if (!cache_) cache_ = std::make_unique<StatementCache>();
+    auto& m = cache_->statements;
+    if (auto it = m.find(sql); it != m.end()) return it->second;
+    sqlite3_stmt* s = Prepare(db_, sql);
+    if (m.size() >= kMaxCachedStatements) cache_->Clear();
+    m.emplace(std::string(sql), s);
+    return s;
+}
+
+namespace {
+
+// The cached statement for the text, or one of its own while the cached one is running.
+Stmt Run(sqlite3* db, sqlite3_stmt* cached, std::string_view sql) {
+    if (sqlite3_stmt_busy(cached)) return Stmt(db, Prepare(db, sql), true);
+    return Stmt(db, cached, false);
+}
+
+}  // namespace
+
+Connection::Connection() = default;
 
 Connection::~Connection() {
     Close();
 }
 
 Connection::Connection(Connection&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), file_(std::move(other.file_)) {}
+    : db_(std::exchange(other.db_, nullptr)),
+      file_(std::move(other.file_)),
+      cache_(std::move(other.cache_)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
     if (this != &other) {
         Close();
         db_ = std::exchange(other.db_, nullptr);
         file_ = std::move(other.file_);
+        cache_ = std::move(other.cache_);
     }
     return *this;
 }
@@ -146,11 +203,16 @@ void Connection::Open(const std::filesystem::path& file, const std::string& key,
         sqlite3_close(db);
         throw DbError(rc, msg);
     }
+    // The default page cache (2,000 pages) holds a ninth of an archive of 100,000 persons,
+    // and every page read again is decrypted again: give the archive room to stay in
+    // memory. The cache grows only as pages are read.
+    sqlite3_exec(db, "PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
     db_ = db;
     file_ = file;
 }
 
 void Connection::Close() {
+    if (cache_) cache_->Clear();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -163,7 +225,7 @@ void Connection::Require() const {
 
 int Connection::Execute(std::string_view sql, const Params& params) {
     Require();
-    Stmt s(db_, sql);
+    Stmt s = Run(db_, Prepared(sql), sql);
     s.Bind(params);
     while (s.Step()) {
     }
@@ -183,7 +245,7 @@ void Connection::ExecuteScript(const std::string& sql) {
 
 Rows Connection::Query(std::string_view sql, const Params& params) {
     Require();
-    Stmt s(db_, sql);
+    Stmt s = Run(db_, Prepared(sql), sql);
     s.Bind(params);
     Rows out;
     int n = s.ColumnCount();
@@ -199,7 +261,7 @@ Rows Connection::Query(std::string_view sql, const Params& params) {
 
 Value Connection::QueryValue(std::string_view sql, const Params& params) {
     Require();
-    Stmt s(db_, sql);
+    Stmt s = Run(db_, Prepared(sql), sql);
     s.Bind(params);
     if (s.Step() && s.ColumnCount() > 0) return s.Column(0);
     return Value();
