@@ -564,7 +564,12 @@ private:
     fs::path path_;
 };
 
-int Esegui() {
+// With names on the command line (calcolo, xml, pdf, stampa, archivio, avvio) only those
+// measures run: handy under a profiler.
+int Esegui(const std::vector<std::string>& scelte) {
+    auto vuole = [&](const char* nome) {
+        return scelte.empty() || std::find(scelte.begin(), scelte.end(), nome) != scelte.end();
+    };
     ::unsetenv("AMBRIX_DB_PASSWORD");  // the key file the build writes, as in an office
     Cartella home, avvio, lavoro;
     for (const Cartella* c : {&home, &avvio}) {
@@ -580,15 +585,15 @@ int Esegui() {
 
     std::cout << "Ambrix benchmark: median of many runs; ratio = Ambrix / peer\n";
     try {
-        BenchCalcolo();
+        if (vuole("calcolo")) BenchCalcolo();
     } catch (const CalcoloAnnullato&) {
         std::cout << "calculation cancelled by a prompt\n";
     }
-    BenchXml();
-    BenchPdf(lavoro.Path());
-    BenchStampa(home.Path());
-    BenchArchivio(home.Path(), 100000);
-    BenchAvvio(avvio.Path());
+    if (vuole("xml")) BenchXml();
+    if (vuole("pdf")) BenchPdf(lavoro.Path());
+    if (vuole("stampa")) BenchStampa(home.Path());
+    if (vuole("archivio")) BenchArchivio(home.Path(), 100000);
+    if (vuole("avvio")) BenchAvvio(avvio.Path());
 
     SetUserInteraction(nullptr);
     DataBaseDisconetti();
@@ -599,9 +604,9 @@ int Esegui() {
 }  // namespace
 }  // namespace ambrix::bench
 
-int main() {
+int main(int argc, char** argv) {
     try {
-        return ambrix::bench::Esegui();
+        return ambrix::bench::Esegui(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {
         std::cerr << "ambrix-bench: " << e.what() << "\n";
         return 1;

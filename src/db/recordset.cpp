@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -68,6 +69,8 @@ struct Recordset::Condition {
     Value literal;   // Null for "= Null"
     int index = -1;  // resolved against the columns when the rows are read
     std::string pattern;  // a LIKE's text, folded once
+    bool prefixOnly = false;  // the pattern is a text and one trailing run of wildcards
+    std::string prefix;       // the text in front of that run
 };
 
 namespace {
@@ -248,8 +251,37 @@ void Prepare(std::vector<Condition>& conds, const std::vector<std::string>& fold
         auto it = std::find(foldedColumns.begin(), foldedColumns.end(), f);
         if (it == foldedColumns.end()) throw DbError(kErrNoSuchField, where + c.field);
         c.index = static_cast<int>(it - foldedColumns.begin());
-        if (c.op == Condition::Op::Like) c.pattern = FoldCase(c.literal.ToText());
+        if (c.op == Condition::Op::Like) {
+            c.pattern = FoldCase(c.literal.ToText());
+            const size_t end = c.pattern.find_last_not_of("*%");
+            c.prefix = c.pattern.substr(0, end == std::string::npos ? 0 : end + 1);
+            c.prefixOnly = c.prefix.size() < c.pattern.size() &&
+                           c.prefix.find_first_of("*%") == std::string::npos;
+        }
     }
+}
+
+// True when the folded text begins with the folded prefix. Folding changes a byte only
+// together with the one before it, so the text's first bytes fold alone to the same
+// bytes: only those are folded, into a buffer on the stack.
+bool FoldedStartsWith(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    char buf[64];
+    if (prefix.size() > sizeof buf) return FoldCase(text).compare(0, prefix.size(), prefix) == 0;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 'A' && c <= 'Z') {
+            buf[i] = static_cast<char>(c + 32);
+        } else if (c == 0xC3 && i + 1 < prefix.size()) {
+            unsigned char d = static_cast<unsigned char>(text[i + 1]);
+            if (d >= 0x80 && d <= 0x9E && d != 0x97) d = static_cast<unsigned char>(d + 0x20);
+            buf[i] = static_cast<char>(c);
+            buf[++i] = static_cast<char>(d);
+        } else {
+            buf[i] = static_cast<char>(c);
+        }
+    }
+    return std::memcmp(buf, prefix.data(), prefix.size()) == 0;
 }
 
 bool Meets(const std::vector<Value>& row, const Condition& c) {
@@ -260,7 +292,9 @@ bool Meets(const std::vector<Value>& row, const Condition& c) {
         // Folded into one buffer per thread: a search over the whole archive allocates
         // nothing per row.
         thread_local std::string folded;
-        if (const std::string* t = v.IfText())
+        const std::string* t = v.IfText();
+        if (t && c.prefixOnly) return FoldedStartsWith(*t, c.prefix);
+        if (t)
             FoldCaseInto(*t, folded);
         else
             FoldCaseInto(v.ToText(), folded);
