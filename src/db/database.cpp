@@ -127,9 +127,12 @@ constexpr std::size_t kMaxCachedStatements = 256;
 
 struct Connection::StatementCache {
     std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> statements;
+    // The answers of TableExists, until a statement that may change the schema runs.
+    std::unordered_map<std::string, bool> tables;
     void Clear() {
         for (auto& [sql, s] : statements) sqlite3_finalize(s);
         statements.clear();
+        tables.clear();
     }
     ~StatementCache() { Clear(); }
 };
@@ -137,8 +140,12 @@ struct Connection::StatementCache {
 sqlite3_stmt* Connection::Prepared(std::string_view sql) {
     if (!cache_) cache_ = std::make_unique<StatementCache>();
     auto& m = cache_->statements;
-    if (auto it = m.find(sql); it != m.end()) return it->second;
+    if (auto it = m.find(sql); it != m.end()) {
+        if (!sqlite3_stmt_readonly(it->second)) cache_->tables.clear();
+        return it->second;
+    }
     sqlite3_stmt* s = Prepare(db_, sql);
+    if (!sqlite3_stmt_readonly(s)) cache_->tables.clear();
     if (m.size() >= kMaxCachedStatements) cache_->Clear();
     m.emplace(std::string(sql), s);
     return s;
@@ -234,6 +241,7 @@ int Connection::Execute(std::string_view sql, const Params& params) {
 
 void Connection::ExecuteScript(const std::string& sql) {
     Require();
+    if (cache_) cache_->tables.clear();
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -282,6 +290,8 @@ bool Connection::InTransaction() const {
 
 void Connection::Attach(const std::filesystem::path& file, std::string_view schema,
                         const std::string& key) {
+    // ATTACH and DETACH count as read-only statements, yet change which tables there are.
+    if (cache_) cache_->tables.clear();
     Execute("ATTACH DATABASE ? AS " + QuoteName(schema) + " KEY ?",
             {Value(file.string()), Value(key)});
     // As when opening, a wrong key shows only when the file is read.
@@ -297,6 +307,7 @@ void Connection::Attach(const std::filesystem::path& file, std::string_view sche
 }
 
 void Connection::Detach(std::string_view schema) {
+    if (cache_) cache_->tables.clear();
     Execute("DETACH DATABASE " + QuoteName(schema));
 }
 
@@ -307,11 +318,19 @@ std::int64_t Connection::LastInsertId() const {
 
 bool Connection::TableExists(std::string_view table, std::string_view schema) {
     if (table.empty()) return false;
+    // Names compare as SQLite's NOCASE does: ASCII letters only.
+    std::string key = std::string(schema) + "." + std::string(table);
+    for (char& ch : key)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+    if (cache_)
+        if (auto it = cache_->tables.find(key); it != cache_->tables.end()) return it->second;
     Value n = QueryValue("SELECT count(*) FROM " + QuoteName(schema) +
                              ".sqlite_master WHERE type IN ('table', 'view') AND name = ? "
                              "COLLATE NOCASE",
                          {Value(table)});
-    return n.ToInt() > 0;
+    const bool exists = n.ToInt() > 0;
+    cache_->tables[key] = exists;
+    return exists;
 }
 
 Transaction::~Transaction() {

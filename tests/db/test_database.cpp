@@ -136,3 +136,25 @@ TEST(Connection, KeptStatementsStartCleanEveryTime) {
     c.Close();
     EXPECT_FALSE(c.IsOpen());
 }
+
+// TableExists remembers its answers until a statement that can change the tables runs.
+TEST(Connection, TableExistsFollowsChangesOfTheTables) {
+    CartellaTemporanea dir;
+    Connection c = NuovoFile(dir / "a.db", "");
+    EXPECT_FALSE(c.TableExists("Nuova"));
+    c.Execute("CREATE TABLE Nuova (ID INTEGER)");
+    EXPECT_TRUE(c.TableExists("NUOVA"));
+    c.Query("DROP TABLE Nuova");
+    EXPECT_FALSE(c.TableExists("nuova"));
+    c.ExecuteScript("CREATE TABLE Nuova (ID INTEGER); CREATE VIEW V AS SELECT 1;");
+    EXPECT_TRUE(c.TableExists("Nuova"));
+    EXPECT_TRUE(c.TableExists("V"));
+
+    Connection altro = NuovoFile(dir / "b.db", "");
+    altro.Close();
+    c.Attach(dir / "b.db", "B", "");
+    EXPECT_TRUE(c.TableExists("T", "B"));
+    EXPECT_FALSE(c.TableExists("Nuova", "B"));
+    c.Detach("B");
+    EXPECT_THROW(c.TableExists("T", "B"), DbError);  // no such schema any more
+}
