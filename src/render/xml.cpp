@@ -91,6 +91,50 @@ bool DecodeReference(std::string_view ref, std::string& out) {
     return true;
 }
 
+
+// The next tag of a text: from its first "<" to the first ">" after it (without blanks at
+// either end, as it starts and ends with those two); empty when the text holds none. *end
+// is the position after it.
+std::string_view NextTag(std::string_view text, std::size_t& end) {
+    std::size_t a = text.find('<');
+    if (a == npos) return {};
+    std::size_t b = text.find('>', a + 1);
+    if (b == npos) return {};
+    end = b + 1;
+    return text.substr(a, b - a + 1);
+}
+
+// The kind of a tag: the first row whose two pieces both occur anywhere in it decides.
+int TagTypeOf(std::string_view tag) {
+    if (tag.empty()) return kXMLTagNone;
+    struct Row {
+        std::string_view a, b;
+        int kind;
+    };
+    static constexpr Row rows[] = {
+        {"?>", "<?", kXMLTagProcessing},
+        {"-->", "<!--", kXMLTagComment},
+        {">", "<!ENTITY", kXMLTagEntity},
+        {"<!ATTLIST", ">", kXMLTagAttList},
+        {"<!ELEMENT", ">", kXMLTagElementDecl},
+        {"<!DOCTYPE", ">", kXMLTagDocType},
+        {"]]>", "<![CDATA[", kXMLTagCData},
+        {"</", ">", kXMLTagEnd},
+        {"<", ">", kXMLTagElement},
+    };
+    for (const Row& r : rows)
+        if (Contains(tag, r.a) && Contains(tag, r.b)) return r.kind;
+    return kXMLTagNone;
+}
+
+// The name of an end tag, as XMLTAG reads it; throws XMLError when it cannot be cut.
+std::string EndTagName(std::string_view tag) {
+    std::string name = Trim(Mid(tag, 3, InStr(tag, ">") - 3));
+    RemoveAll(name, "\r");
+    RemoveAll(name, "\n");
+    return Trim(name);
+}
+
 }  // namespace
 
 void HandleXMLError(const std::string& source, const XMLError& error, int line,
@@ -254,10 +298,10 @@ std::string_view XMLTAG::Parse(std::string_view xmlStr) {
             Fail("Parse", {}, __LINE__);
             return {};
         }
-        std::string tag = GetNextTag(xmlStr);
-        std::string_view rest = xmlStr;
+        std::size_t end = 0;
+        const std::string_view tag = NextTag(xmlStr, end);
         // Everything before the tag is skipped; without a tag the text stays as it is.
-        if (!tag.empty()) rest = xmlStr.substr(xmlStr.find(tag) + tag.size());
+        std::string_view rest = tag.empty() ? xmlStr : xmlStr.substr(end);
         isTerminated_ = GetIsTerminated(tag);
         tagType_ = GetTagType(tag);
         switch (tagType_) {
@@ -291,46 +335,15 @@ std::string_view XMLTAG::Parse(std::string_view xmlStr) {
     }
 }
 
-std::string XMLTAG::GetNextTag(std::string_view text) {
-    if (text.empty()) {
-        Fail("GetNextTag", {}, __LINE__);
-        return {};
-    }
-    std::size_t a = text.find('<');
-    if (a == npos) return {};
-    std::size_t b = text.find('>', a + 1);
-    if (b == npos) return {};
-    return Trim(text.substr(a, b - a + 1));
-}
-
-bool XMLTAG::GetIsTerminated(const std::string& tag) {
+bool XMLTAG::GetIsTerminated(std::string_view tag) {
     return Contains(tag, "/>");
 }
 
-int XMLTAG::GetTagType(const std::string& tag) {
-    if (tag.empty()) return kXMLTagNone;
-    // The first row whose two pieces both occur anywhere in the tag decides.
-    struct Row {
-        std::string_view a, b;
-        int kind;
-    };
-    static constexpr Row rows[] = {
-        {"?>", "<?", kXMLTagProcessing},
-        {"-->", "<!--", kXMLTagComment},
-        {">", "<!ENTITY", kXMLTagEntity},
-        {"<!ATTLIST", ">", kXMLTagAttList},
-        {"<!ELEMENT", ">", kXMLTagElementDecl},
-        {"<!DOCTYPE", ">", kXMLTagDocType},
-        {"]]>", "<![CDATA[", kXMLTagCData},
-        {"</", ">", kXMLTagEnd},
-        {"<", ">", kXMLTagElement},
-    };
-    for (const Row& r : rows)
-        if (Contains(tag, r.a) && Contains(tag, r.b)) return r.kind;
-    return kXMLTagNone;
+int XMLTAG::GetTagType(std::string_view tag) {
+    return TagTypeOf(tag);
 }
 
-std::string XMLTAG::GetTagName(const std::string& tag) {
+std::string XMLTAG::GetTagName(std::string_view tag) {
     std::string name;
     try {
         switch (tagType_) {
@@ -364,17 +377,17 @@ std::string XMLTAG::GetTagName(const std::string& tag) {
     }
 }
 
-std::string XMLTAG::GetValue(const std::string& tag, std::string_view open,
+std::string XMLTAG::GetValue(std::string_view tag, std::string_view open,
                              std::string_view close) {
-    std::string v = tag;
+    std::string v(tag);
     RemoveAll(v, open);
     RemoveAll(v, close);
     return Trim(v);
 }
 
-void XMLTAG::LoadAttributes(const std::string& tag) {
+void XMLTAG::LoadAttributes(std::string_view tag) {
     try {
-        std::string text = tag;
+        std::string text(tag);
         if (tagType_ == kXMLTagElement) {
             RemoveAll(text, "<");
             RemoveAll(text, "/>");
@@ -505,20 +518,27 @@ std::string_view XMLNODE::Parse(std::string_view xmlStr) {
 
         // The children follow until the first end tag that none of them consumed: that one
         // closes this element, whatever its name.
-        XMLTAG look;
+        // Only the kind of the next tag is looked at here; the child reads it whole.
         for (;;) {
             if (remaining.empty()) {
                 Fail("Parse", {}, __LINE__);
                 return remaining;
             }
-            look.Parse(remaining);
-            if (look.TagType() == kXMLTagNone) {
+            std::size_t end = 0;
+            const std::string_view next = NextTag(remaining, end);
+            const int kind = TagTypeOf(next);
+            if (kind == kXMLTagNone) {
                 Fail("Parse", {}, __LINE__);
                 return remaining;
             }
-            if (look.TagType() == kXMLTagEnd) {
+            if (kind == kXMLTagEnd) {
+                std::string name;
+                try {
+                    name = EndTagName(next);
+                } catch (const XMLError&) {
+                }
                 // Only the text after the last child is kept.
-                if (std::size_t p = remaining.find(look.XML()); p != npos)
+                if (std::size_t p = remaining.find("</" + name + ">"); p != npos)
                     text_ = std::string(remaining.substr(0, p));
                 break;
             }
