@@ -38,6 +38,7 @@ bool Contains(std::string_view s, std::string_view sub) {
 }
 
 void RemoveAll(std::string& s, std::string_view sub) {
+    if (s.find(sub) == std::string::npos) return;
     std::string out;
     out.reserve(s.size());
     std::size_t from = 0;
@@ -270,11 +271,11 @@ std::string XMLTAG::XML() const {
         case kXMLTagEnd:
             return "</" + name_ + ">";
         case kXMLTagElement: {
-            std::string s = "<" + name_ + " " + attributes_->XML() + " ";
+            std::string s = "<" + name_ + " " + attributes_.XML() + " ";
             return isTerminated_ ? s + "/>" : Trim(s) + ">";
         }
         case kXMLTagProcessing:
-            return "<?" + name_ + " " + attributes_->XML() + " " + "?>";
+            return "<?" + name_ + " " + attributes_.XML() + " " + "?>";
         case kXMLTagComment:
             return "<!--" + value_ + "-->";
         case kXMLTagCData:
@@ -399,7 +400,7 @@ void XMLTAG::LoadAttributes(std::string_view tag) {
         text = Trim(name_.size() < text.size() ? text.substr(name_.size()) : std::string());
         // A tag without attributes keeps the list it had.
         if (text.empty()) return;
-        *attributes_ = XMLATTRIBUTES();
+        attributes_ = XMLATTRIBUTES();
         long counter = 0;
         while (!text.empty()) {
             // Values stand between double quotes and nothing else.
@@ -410,7 +411,7 @@ void XMLTAG::LoadAttributes(std::string_view tag) {
             a->SetOwner(owner_);
             a->SetParentNode(parent_);
             a->Parse(Trim(std::string_view(text).substr(0, q2 + 1)));
-            attributes_->Add(std::move(a), std::to_string(counter++));
+            attributes_.Add(std::move(a), std::to_string(counter++));
             text = Trim(std::string_view(text).substr(q2 + 1));
         }
     } catch (const XMLError& e) {
@@ -507,12 +508,12 @@ std::string XMLNODE::NodeEndTag() const {
 std::string_view XMLNODE::Parse(std::string_view xmlStr) {
     try {
         startTag_ = std::make_unique<XMLTAG>();
-        endTag_ = std::make_unique<XMLTAG>();
+        // An end tag only for an element that has one to read: an absent end tag and an
+        // empty one read the same.
+        endTag_.reset();
         children_ = XMLNODELIST();
-        for (XMLTAG* t : {startTag_.get(), endTag_.get()}) {
-            t->SetOwner(owner_);
-            t->SetParentNode(this);
-        }
+        startTag_->SetOwner(owner_);
+        startTag_->SetParentNode(this);
         std::string_view remaining = startTag_->Parse(xmlStr);
         if (startTag_->TagType() != kXMLTagElement || startTag_->IsTerminated()) return remaining;
 
@@ -545,6 +546,9 @@ std::string_view XMLNODE::Parse(std::string_view xmlStr) {
             if (depth_ >= kMaxDepth) throw XMLError{6, "Overflow: elements nested too deep"};
             AddChildNode(std::make_unique<XMLNODE>(), remaining);
         }
+        endTag_ = std::make_unique<XMLTAG>();
+        endTag_->SetOwner(owner_);
+        endTag_->SetParentNode(this);
         return endTag_->Parse(remaining);
     } catch (const XMLError& e) {
         Fail("Parse", e, __LINE__);

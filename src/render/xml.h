@@ -215,8 +215,8 @@ class XMLTAG {
 public:
     XMLNODE* Parent() const { return parent_; }
     XMLDOC* OwnerDocument() const { return owner_; }
-    XMLATTRIBUTES& Attributes() { return *attributes_; }
-    const XMLATTRIBUTES& Attributes() const { return *attributes_; }
+    XMLATTRIBUTES& Attributes() { return attributes_; }
+    const XMLATTRIBUTES& Attributes() const { return attributes_; }
     // The tag written back: one blank between the name and each attribute, nothing
     // escaped.
     std::string XML() const;
@@ -243,7 +243,7 @@ private:
     bool GetIsTerminated(std::string_view tag);
     std::string GetTagName(std::string_view tag);
 
-    std::unique_ptr<XMLATTRIBUTES> attributes_ = std::make_unique<XMLATTRIBUTES>();
+    XMLATTRIBUTES attributes_;
     std::string name_;
     bool isTerminated_ = false;
     int tagType_ = kXMLTagNone;
