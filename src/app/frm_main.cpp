@@ -1,5 +1,6 @@
 #include "app/frm_main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -67,7 +68,9 @@ void PreparaGuida(const fs::path& file) {
 FrmMain::FrmMain() {
     InizializzaRisorse();
     setObjectName("frmMain");
-    setWindowIcon(IconaApplicazione());
+    // The application's icon, drawn once at start, unless nobody drew it (a test).
+    const QIcon icona = QApplication::windowIcon();
+    setWindowIcon(icona.isNull() ? IconaApplicazione() : icona);
     didascalia_ = QString::fromStdString(CaricaStringaRisorsa(101, gblLingua));
     resize(Px(13155), Px(9195));
 
