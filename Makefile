@@ -14,7 +14,7 @@ MAKEFLAGS += --no-print-directory
 PACKAGES = make cmake g++ pkg-config qt6-base-dev libsqlcipher-dev libssl-dev libgtest-dev \
            fonts-liberation fonts-dejavu-core qpdf poppler-utils xvfb xauth xdg-utils
 
-.PHONY: all deps configure build program test run screenshot clean
+.PHONY: all deps configure build program test run screenshot clean bench bench-deps
 
 all: build
 
@@ -59,4 +59,18 @@ screenshot: build
 	  xvfb-run -a -s "-screen 0 1280x1024x24" ./tst_schermata
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD)
+
+# The speed benchmark: a Release build of its own (-O2), with the peers it is measured
+# against; the tests never need them.
+BENCH_BUILD    ?= build-bench
+BENCH_PACKAGES = libpugixml-dev libhpdf-dev
+
+bench-deps: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
+
+bench: bench-deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DAMBRIX_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target ambrix-bench
+	$(BENCH_BUILD)/bench/ambrix-bench

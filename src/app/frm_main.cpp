@@ -90,7 +90,9 @@ std::string SpiegaDatabaseMancante(const fs::path& cartella) {
 FrmMain::FrmMain() {
     InizializzaRisorse();
     setObjectName("frmMain");
-    setWindowIcon(IconaApplicazione());
+    // The application's icon, drawn once at start, unless nobody drew it (a test).
+    const QIcon icona = QApplication::windowIcon();
+    setWindowIcon(icona.isNull() ? IconaApplicazione() : icona);
     didascalia_ = QString::fromStdString(CaricaStringaRisorsa(101, gblLingua));
     resize(Px(13155), Px(9195));
 
