@@ -10,6 +10,7 @@
 #include "controls/aspetto.h"
 #include "controls/panel.h"
 #include "core/servizi.h"
+#include "controls/dbcombo.h"
 #include "tools/controlli_provvisori.h"
 
 namespace ambrix {
@@ -134,7 +135,7 @@ FrmArchivioM::FrmArchivioM(std::int64_t id, QWidget* parent)
     img2->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(32, 32));
     img2->setGeometry(RettangoloTwips(90, 420, 540, 540));
     Etichetta(casa, "Comune", 660, 405, 2115, kBluScuro);
-    cmbComune_ = new ListaTabella(casa);
+    cmbComune_ = new DBCombo(casa);
     cmbComune_->setObjectName("cmbComune");
     cmbComune_->setGeometry(RettangoloTwips(660, 660, 2115, 315));
     TxtCap_ = Casella(casa, "TxtCap", 3000, 660, 2115, "Cap");

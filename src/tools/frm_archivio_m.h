@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace ambrix {
 
-class ListaTabella;
+class DBCombo;
 class Panel;
 
 class FrmArchivioM : public QDialog {
@@ -45,7 +45,7 @@ private:
     QComboBox* cmbIscrizione_;
     QComboBox* cmbSesso_;
     QComboBox* cmbTipoVia_;
-    ListaTabella* cmbComune_;
+    DBCombo* cmbComune_;
     QLineEdit *TxtCognome_, *TxtNome_, *TxtCodiceFiscale_, *TxtTelefono_, *TxtCap_,
         *TxtNomeVia_, *TxtNumeroCivico_;
     QPushButton *cmdOk_, *cmdAnnulla_;

@@ -11,6 +11,7 @@
 #include "core/interazione.h"
 #include "core/servizi.h"
 #include "tools/codice_fiscale.h"
+#include "controls/dbcombo.h"
 #include "tools/controlli_provvisori.h"
 #include "tools/scheda_codice_fiscale.h"
 
@@ -86,7 +87,7 @@ FrmCodiceFiscale::FrmCodiceFiscale(QWidget* parent) : FinestraLavoro(parent) {
     cmbSesso_ = new QComboBox(this);
     cmbSesso_->setObjectName("cmbSesso");
     cmbSesso_->setGeometry(RettangoloTwips(5220, 2640, 915, 315));
-    cmbComune_ = new ListaTabella(this);
+    cmbComune_ = new DBCombo(this);
     cmbComune_->setObjectName("cmbComune");
     cmbComune_->setGeometry(RettangoloTwips(1140, 3000, 3315, 315));
     chkEstero_ = new QCheckBox(QString::fromUtf8("&Estero"), this);
@@ -126,8 +127,8 @@ FrmCodiceFiscale::FrmCodiceFiscale(QWidget* parent) : FinestraLavoro(parent) {
     connect(cmdCalcola_, &QPushButton::clicked, this, [this] { cmdCalcola_Click(); });
     connect(cmdStampa_, &QPushButton::clicked, this, [this] { cmdStampa_Click(); });
     connect(chkEstero_, &QCheckBox::clicked, this, [this] { chkEstero_Click(); });
-    connect(cmbComune_, &ListaTabella::Click, this, [this] { AggiornaProvincia(cmbComune_->Key()); });
-    connect(cmbComune_, &ListaTabella::Validate, this,
+    connect(cmbComune_, &DBCombo::Change, this, [this] { AggiornaProvincia(cmbComune_->Key()); });
+    connect(cmbComune_, &DBCombo::Validate, this,
             [this] { AggiornaProvincia(cmbComune_->Key()); });
 
     QWidget* ordine[] = {txtCognome_,   txtNome_,    cmbSesso_,   cmbComune_, chkEstero_,

@@ -14,7 +14,7 @@ class QPushButton;
 namespace ambrix {
 
 class DataCalendario;
-class ListaTabella;
+class DBCombo;
 
 class FrmCodiceFiscale : public FinestraLavoro {
     Q_OBJECT
@@ -36,7 +36,7 @@ private:
     BarreScorrimento m_cScroll;
     QLineEdit *txtCodiceFiscale_, *txtCognome_, *txtNome_, *txtProvincia_;
     QComboBox* cmbSesso_;
-    ListaTabella* cmbComune_;
+    DBCombo* cmbComune_;
     QCheckBox* chkEstero_;
     DataCalendario* dtDataNascita_;
     QPushButton *cmdChiudi_, *cmdCalcola_, *cmdStampa_;

@@ -18,6 +18,7 @@
 #include "core/servizi.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
+#include "controls/dbcombo.h"
 #include "tools/controlli_provvisori.h"
 #include "tools/frm_archivio.h"
 #include "tools/frm_archivio_m.h"
@@ -164,12 +165,19 @@ private slots:
         QTRY_VERIFY(Figlio<QLineEdit>(&d, "TxtCodiceFiscale")->hasFocus());
         QVERIFY(Figlio<QLineEdit>(&d, "TxtCodiceFiscale")->styleSheet().contains("255, 0, 0"));
         QCOMPARE(d.Risultato(), id);
+
+        // A stored municipality opens as stored, in the list or not.
+        for (const char* comune : {"GENOVA", "PARIGI"}) {
+            DataBase().Connessione.Execute("UPDATE Tabella_Anagrafe SET Comune = ?", {comune});
+            FrmArchivioM m(id);
+            QCOMPARE(QString::fromStdString(m.Dati().Comune), QString(comune));
+        }
     }
 
     void CalcolatoreCodiceFiscale() {
         FrmCodiceFiscale w;
         QCOMPARE(w.CodiceFiscale()->text(), QString("Codice Fiscale"));
-        auto* luogo = Figlio<ListaTabella>(&w, "cmbComune");
+        auto* luogo = Figlio<DBCombo>(&w, "cmbComune");
         auto* provincia = Figlio<QLineEdit>(&w, "txtProvincia");
         QTest::keyClicks(Figlio<QLineEdit>(&w, "txtCognome"), "Rossi");
         QTest::keyClicks(Figlio<QLineEdit>(&w, "txtNome"), "Maria");
@@ -184,8 +192,8 @@ private slots:
         w.chkEstero_Click();
         QCOMPARE(luogo->text(), QString());
         QCOMPARE(provincia->text(), QString());
-        QVERIFY(luogo->findText("SVIZZERA") >= 0);
         luogo->setText("SVIZZERA");
+        QCOMPARE(luogo->Key(), QString("Z133"));
         QCOMPARE(provincia->text(), QString("Estero"));
         w.cmdCalcola_Click();
         QCOMPARE(w.CodiceFiscale()->text().left(15), QString("RSSMRA50C41Z133"));
