@@ -188,6 +188,12 @@ void FrmArchivioM::Mostra(const DatiAnagrafe& d) {
     TxtNomeVia_->setText(Q(d.NomeVia));
     TxtNumeroCivico_->setText(Q(d.NumeroCivico));
     cmbComune_->setText(Q(d.Comune));
+    if (cmbComune_->text() != Q(d.Comune)) {
+        // A stored name the list does not offer (an older or misspelt one) stays as it is,
+        // so that saving the person again does not wipe it.
+        const QSignalBlocker blocco(cmbComune_->Testo());
+        cmbComune_->Testo()->setText(Q(d.Comune));
+    }
     Seleziona(cmbSesso_, d.Sesso);
     Seleziona(cmbTipoVia_, d.TipoVia);
     Seleziona(cmbIscrizione_, d.Iscrizione);

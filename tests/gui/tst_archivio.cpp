@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "aiuti_gui.h"
+#include "controls/dbcombo.h"
 #include "controls/panel.h"
 #include "core/servizi.h"
 #include "support/cartella.h"
@@ -226,6 +227,33 @@ private slots:
         QTRY_COMPARE(area.activeSubWindow(), qobject_cast<QMdiSubWindow*>(archivio->parentWidget()));
         QVERIFY(area.activeSubWindow()->isMaximized());
         ImpostaAreaLavoro(nullptr);
+    }
+
+    // Pictures of the three windows for a look by eye, when $AMBRIX_SCHERMATE names a folder.
+    void Schermate() {
+        const QString cartella = qEnvironmentVariable("AMBRIX_SCHERMATE");
+        if (cartella.isEmpty()) QSKIP("AMBRIX_SCHERMATE not set");
+        QDir().mkpath(cartella);
+        DataBase().Connessione.Execute(
+            "INSERT INTO Tabella_Anagrafe (Cognome, Nome, Sesso, CodiceFiscale, Telefono, Comune, "
+            "Cap, TipoVia, NomeVia, NumeroCivico, Iscrizione) VALUES ('D''ANGELO', 'MARIA LUISA', "
+            "'F', 'DNGMLS50C41F205Q', '0471 123456', 'BOLZANO', '39100', 'PIAZZA', "
+            "'WALTHER', '12/A', 'Iscritto dal Servizio')");
+        Inserisci("ROSSI", "MARIO");
+        FrmArchivio a;
+        a.Attiva();
+        QVERIFY(MostraAttiva(a));
+        QVERIFY(a.grab().save(QDir(cartella).filePath("frmArchivio.png")));
+        FrmArchivioM m(DataBase().Connessione.LastInsertId() - 1);
+        QVERIFY(MostraAttiva(m));
+        QVERIFY(m.grab().save(QDir(cartella).filePath("frmArchivioM.png")));
+        FrmCodiceFiscale c;
+        QVERIFY(MostraAttiva(c));
+        QTest::keyClicks(c.findChild<QLineEdit*>("txtCognome"), "D'ANGELO");
+        QTest::keyClicks(c.findChild<QLineEdit*>("txtNome"), "MARIA LUISA");
+        c.findChild<DBCombo*>("cmbComune")->setText("MILANO");
+        c.cmdCalcola_Click();
+        QVERIFY(c.grab().save(QDir(cartella).filePath("frmCodiceFiscale.png")));
     }
 
 private:

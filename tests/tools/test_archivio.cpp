@@ -265,6 +265,16 @@ TEST_F(Archivio, BrowserOrdineMossaEParams) {
     EXPECT_EQ(b.Aggiorna().titoloNavigatore, "Navigatore (1/3)");
 
     // A person no longer in the archive shows the first row; a reload sorts by surname.
+    // Ids above 16 bits are carried whole.
+    Conn().Execute("INSERT INTO Tabella_Anagrafe (ID, Cognome, Nome) VALUES (40000, 'ALTO', 'ID')");
+    Conn().Execute("INSERT INTO Tabella_Anagrafe (ID, Cognome, Nome) VALUES (65536 + 40000, 'ALTRO', 'ID')");
+    b.Carica("40000");
+    EXPECT_EQ(b.IdCorrente(), 40000);
+    utente_.risposte = {kRispostaSi};
+    ASSERT_TRUE(b.Elimina());
+    EXPECT_EQ(Conn().QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE ID IN (40000, 105536)").ToInt(), 1);
+    Conn().Execute("DELETE FROM Tabella_Anagrafe WHERE ID = 105536");
+
     b.Carica("99999");
     s = b.Aggiorna();
     EXPECT_EQ(s.titoloNavigatore, "Navigatore (1/3)");
