@@ -11,7 +11,6 @@
 #include "controls/panel.h"
 #include "core/servizi.h"
 #include "controls/dbcombo.h"
-#include "tools/controlli_provvisori.h"
 
 namespace ambrix {
 

@@ -11,8 +11,8 @@
 #include "core/interazione.h"
 #include "core/servizi.h"
 #include "tools/codice_fiscale.h"
+#include "controls/date_picker.h"
 #include "controls/dbcombo.h"
-#include "tools/controlli_provvisori.h"
 #include "tools/scheda_codice_fiscale.h"
 
 namespace ambrix {
@@ -97,8 +97,11 @@ FrmCodiceFiscale::FrmCodiceFiscale(QWidget* parent) : FinestraLavoro(parent) {
     txtProvincia_ = casella("txtProvincia", 1140, 3360, 1515);
     txtProvincia_->setReadOnly(true);
     txtProvincia_->setFocusPolicy(Qt::ClickFocus);
-    dtDataNascita_ = new DataCalendario(this);
+    dtDataNascita_ = new DatePicker(this);
     dtDataNascita_->setObjectName("dtDataNascita");
+    dtDataNascita_->SetDateFormat("dd/mm/yyyy");
+    dtDataNascita_->SetFirstDayOfWeek(2);
+    dtDataNascita_->SetBackColorTitolo(ColoreRGB(12164479));
     dtDataNascita_->setGeometry(RettangoloTwips(4200, 3360, 1335, 315));
 
     Etichetta(this, "Codice", 60, 1920, 1020);
@@ -177,9 +180,7 @@ void FrmCodiceFiscale::AggiornaProvincia(const QString& codice) {
 
 void FrmCodiceFiscale::cmdCalcola_Click() {
     const int sesso = cmbSesso_->currentText() == "M" ? kSessoMaschio : kSessoFemmina;
-    const QDate d = dtDataNascita_->DateSelected();
-    const Data nascita = CreaData(d.year(), static_cast<unsigned>(d.month()),
-                                  static_cast<unsigned>(d.day()));
+    const Data nascita = dtDataNascita_->DateSelected();
     txtCodiceFiscale_->setText(QString::fromStdString(
         CalcolaCodiceFiscale(txtCognome_->text().toStdString(), txtNome_->text().toStdString(),
                              cmbComune_->Key().toStdString(), sesso, nascita)));
@@ -187,7 +188,6 @@ void FrmCodiceFiscale::cmdCalcola_Click() {
 
 void FrmCodiceFiscale::cmdStampa_Click() {
     cmdCalcola_Click();
-    const QDate d = dtDataNascita_->DateSelected();
     SchedaCodiceFiscale s;
     s.CodiceFiscale = txtCodiceFiscale_->text().toStdString();
     s.Cognome = txtCognome_->text().toStdString();
@@ -195,8 +195,7 @@ void FrmCodiceFiscale::cmdStampa_Click() {
     s.Sesso = cmbSesso_->currentText().toStdString();
     s.LuogoDiNascita = cmbComune_->text().toStdString();
     s.Provincia = txtProvincia_->text().toStdString();
-    s.DataDiNascita =
-        CreaData(d.year(), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+    s.DataDiNascita = dtDataNascita_->DateSelected();
     PrintTemplate(StampaCodiceFiscale(s));
 }
 

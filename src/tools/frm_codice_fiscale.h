@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace ambrix {
 
-class DataCalendario;
+class DatePicker;
 class DBCombo;
 
 class FrmCodiceFiscale : public FinestraLavoro {
@@ -38,7 +38,7 @@ private:
     QComboBox* cmbSesso_;
     DBCombo* cmbComune_;
     QCheckBox* chkEstero_;
-    DataCalendario* dtDataNascita_;
+    DatePicker* dtDataNascita_;
     QPushButton *cmdChiudi_, *cmdCalcola_, *cmdStampa_;
 };
 

@@ -20,7 +20,7 @@
 #include "support/cartella.h"
 #include "support/fakes.h"
 #include "controls/dbcombo.h"
-#include "tools/controlli_provvisori.h"
+#include "controls/date_picker.h"
 #include "tools/frm_archivio.h"
 #include "tools/frm_archivio_m.h"
 #include "tools/frm_codice_fiscale.h"
@@ -183,7 +183,7 @@ private slots:
         QTest::keyClicks(Figlio<QLineEdit>(&w, "txtCognome"), "Rossi");
         QTest::keyClicks(Figlio<QLineEdit>(&w, "txtNome"), "Maria");
         Figlio<QComboBox>(&w, "cmbSesso")->setCurrentIndex(1);
-        Figlio<DataCalendario>(&w, "dtDataNascita")->setDate(QDate(1950, 3, 1));
+        Figlio<DatePicker>(&w, "dtDataNascita")->SetDateSelected(CreaData(1950, 3, 1));
         luogo->setText("MILANO");
         QCOMPARE(provincia->text(), QString("MI"));
 
