@@ -203,7 +203,7 @@ void FrmArchivio::CostruisciComandi() {
     PanelFunzioni_ = NuovoPanel(this, "PanelFunzioni", "Funzioni",
                                 RettangoloTwips(5340, 1140, 2055, 1815), kNero);
     cmdInserisci_ = Pulsante(PanelFunzioni_, "cmdInserisci", "Inserisci un nuovo utente",
-                             QStyle::SP_FileIcon, 255, 360);
+                             QStyle::SP_FileDialogNewFolder, 255, 360);
     cmdModifica_ = Pulsante(PanelFunzioni_, "cmdModifica", "Modifica l'utente",
                             QStyle::SP_FileDialogDetailedView, 1185, 360);
     cmdElimina_ = Pulsante(PanelFunzioni_, "cmdElimina", "Elimina l'utente e tutti i suoi dati",

@@ -82,8 +82,10 @@ std::int64_t FrmArchivioM::StartUp(std::int64_t id, QWidget* parent) {
 QLineEdit* FrmArchivioM::Casella(QWidget* dove, const char* nome, int sinistra, int alto,
                                  int larghezza, const char* etichetta) {
     const bool utente = dove->objectName() == "PanelDatiUtente";
-    Etichetta(dove, etichetta, sinistra, alto - 255, larghezza, utente ? kRossoScuro : kBluScuro);
+    QLabel* l =
+        Etichetta(dove, etichetta, sinistra, alto - 255, larghezza, utente ? kRossoScuro : kBluScuro);
     auto* e = new QLineEdit(dove);
+    l->setBuddy(e);
     e->setObjectName(nome);
     e->setGeometry(RettangoloTwips(sinistra, alto, larghezza, 315));
     Maiuscolo(e);

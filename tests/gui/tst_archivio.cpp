@@ -244,9 +244,11 @@ private slots:
         a.Attiva();
         QVERIFY(MostraAttiva(a));
         QVERIFY(a.grab().save(QDir(cartella).filePath("frmArchivio.png")));
+        DataBase().rsTabella_Anagrafe.Close();  // as the archive does before its dialog
         FrmArchivioM m(DataBase().Connessione.LastInsertId() - 1);
         QVERIFY(MostraAttiva(m));
         QVERIFY(m.grab().save(QDir(cartella).filePath("frmArchivioM.png")));
+        m.hide();
         FrmCodiceFiscale c;
         QVERIFY(MostraAttiva(c));
         QTest::keyClicks(c.findChild<QLineEdit*>("txtCognome"), "D'ANGELO");
