@@ -21,6 +21,7 @@
 #include "core/aggiornamento.h"
 #include "controls/aspetto.h"
 #include "app/frm_info.h"
+#include "tools/frm_archivio.h"
 #include "app/frm_messaggio.h"
 #include "app/icone.h"
 #include "core/input_globale.h"
@@ -136,7 +137,8 @@ FrmMain::FrmMain() {
     // The windows of the archive, the data entry, the tools, the statistics and the office
     // settings come with their own releases: until then their buttons are disabled.
     voci_ = {
-        {"cmdArchivio", 360, "Archivio", Icona::Archivio, {}, "frmArchivio"},
+        {"cmdArchivio", 360, "Archivio", Icona::Archivio,
+         [] { return static_cast<QWidget*>(new FrmArchivio); }, "frmArchivio"},
         {"cmdInserimentoDati",
          1020,
          "Inserimento Dati per il Calcolo",
