@@ -3,19 +3,14 @@
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QStringListModel>
-#include <algorithm>
 
 #include "controls/aspetto.h"
 #include "controls/panel.h"
-#include "core/servizi.h"
-#include "db/database.h"
 
 namespace ambrix {
 
@@ -97,67 +92,6 @@ void TastiPasso(QWidget* finestra, QAbstractButton* avanti, QAbstractButton* ind
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), finestra);
     f1->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(f1, &QShortcut::activated, finestra, [finestra] { ApriAiuto(finestra); });
-}
-
-// ------------------------------------------------------------------ lookup list
-
-ListaDB::ListaDB(QWidget* genitore) : QComboBox(genitore) {
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-    setMaxVisibleItems(15);
-    // Typed text is matched in memory: quotes and wildcards are plain characters.
-    auto* completamento = new QCompleter(this);
-    completamento->setCaseSensitivity(Qt::CaseInsensitive);
-    completamento->setCompletionMode(QCompleter::InlineCompletion);
-    completamento->setModel(model());
-    setCompleter(completamento);
-    connect(this, &QComboBox::editTextChanged, this, [this] {
-        if (!quieto_) emit Change();
-    });
-}
-
-void ListaDB::Carica(std::vector<std::pair<std::string, std::string>> righe) {
-    std::stable_sort(righe.begin(), righe.end(), [](const auto& a, const auto& b) {
-        return QString::fromStdString(a.second).compare(QString::fromStdString(b.second),
-                                                        Qt::CaseInsensitive) < 0;
-    });
-    righe_ = std::move(righe);
-    quieto_ = true;
-    clear();
-    for (const auto& [chiave, testo] : righe_) addItem(QString::fromStdString(testo));
-    setCurrentIndex(-1);
-    setEditText(QString());
-    quieto_ = false;
-}
-
-std::string ListaDB::Key() const {
-    const QString t = currentText().trimmed();
-    for (const auto& [chiave, testo] : righe_)
-        if (QString::fromStdString(testo).compare(t, Qt::CaseInsensitive) == 0) return chiave;
-    return {};
-}
-
-void ListaDB::SetKey(const std::string& chiave) {
-    quieto_ = true;
-    int trovato = -1;
-    for (size_t i = 0; i < righe_.size(); ++i)
-        if (righe_[i].first == chiave) trovato = static_cast<int>(i);
-    setCurrentIndex(trovato);
-    if (trovato < 0) setEditText(QString());
-    quieto_ = false;
-}
-
-void ListaDB::SetText(const QString& testo) {
-    if (currentText() == testo) return;
-    setCurrentIndex(findText(testo, Qt::MatchFixedString));
-    setEditText(testo);
-}
-
-std::vector<std::pair<std::string, std::string>> RigheTabella(const std::string& sql) {
-    std::vector<std::pair<std::string, std::string>> righe;
-    db::Rows r = DataBase().Connessione.Query(sql);
-    for (const auto& riga : r.rows) righe.emplace_back(riga[0].ToText(), riga[1].ToText());
-    return righe;
 }
 
 // ------------------------------------------------------------------ date box

@@ -1,17 +1,13 @@
 #pragma once
 // What the data-entry steps and the result window build their pages from: labels, titled
 // frames and buttons placed in twips, the keys every step answers (Enter goes on, Escape
-// goes back, F1 opens the help), and the lookup list and date box the steps use until the
-// program's own controls take their place (the steps reach them only through the small
-// interface below, so that the swap touches this file alone).
+// goes back, F1 opens the help), and the date box the steps use until the program's own
+// takes its place (the steps reach it only through the small interface below, so that the
+// swap touches this file alone).
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QString>
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "core/data.h"
 
@@ -44,33 +40,6 @@ QComboBox* NuovoElenco(QWidget* genitore, const char* nome, const QStringList& v
 void TastiPasso(QWidget* finestra, QAbstractButton* avanti, QAbstractButton* indietro);
 // The program's help, as the main window's Aiuto button opens it.
 void ApriAiuto(QWidget* finestra);
-
-// A list of rows of a lookup table, each with its key and the text shown, sorted by the
-// text; typing completes to the first text that starts with what was typed. Change is
-// raised after every change of the text.
-class ListaDB : public QComboBox {
-    Q_OBJECT
-public:
-    explicit ListaDB(QWidget* genitore = nullptr);
-    // The rows (key, text); the text is empty afterwards.
-    void Carica(std::vector<std::pair<std::string, std::string>> righe);
-    // The key of the row whose text is shown; empty when the text names no row.
-    std::string Key() const;
-    // Selects the row of that key (raising no Change); an unknown key empties the text.
-    void SetKey(const std::string& chiave);
-    QString text() const { return currentText(); }
-    void SetText(const QString& testo);
-
-signals:
-    void Change();
-
-private:
-    std::vector<std::pair<std::string, std::string>> righe_;
-    bool quieto_ = false;
-};
-
-// The rows of Tabella_Comuni, by name; the rows of a statement with key and text columns.
-std::vector<std::pair<std::string, std::string>> RigheTabella(const std::string& sql);
 
 // A date box (dd/mm/yyyy with a calendar) holding dates within its bounds.
 QDateEdit* NuovaCasellaData(QWidget* genitore, const char* nome, const Data& minima,

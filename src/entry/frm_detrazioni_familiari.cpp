@@ -9,11 +9,13 @@
 #include <QSignalBlocker>
 
 #include "controls/aspetto.h"
+#include "controls/dbcombo.h"
 #include "controls/mask_valuta.h"
 #include "controls/panel.h"
 #include "core/anni_lavoro.h"
 #include "core/input.h"
 #include "core/interazione.h"
+#include "core/servizi.h"
 #include "entry/controlli_passo.h"
 #include "entry/frm_inserimento_dati.h"
 #include "entry/frm_somma_aggiuntiva.h"
@@ -60,15 +62,15 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     anf->SetColoreBottom(ColoreRGB(8421504));
     lblAssegnoTabella_ =
         NuovaEtichetta(anf, "lblAssegnoTabella", "Tabella di riferimento:", 120, 420, 1680, 270);
-    cmbAssegno_ = new ListaDB(anf);
+    cmbAssegno_ = new DBCombo(anf);
     cmbAssegno_->setObjectName("cmbAssegno");
-    cmbAssegno_->setGeometry(RettangoloTwips(1860, 375, 2400, 345));
-    std::vector<std::pair<std::string, std::string>> righe;
-    for (const VoceTabellaANF& v : TabelleANF()) {
-        righe.emplace_back(v.Testo, v.Testo);
-        indiciTabelle_[v.Testo] = v.Indice;
-    }
-    cmbAssegno_->Carica(std::move(righe));
+    cmbAssegno_->setGeometry(RettangoloTwips(1860, 390, 2400, DBCombo::kAltezzaTwips));
+    // The latest version of each table by its text, and "Altro" for an amount entered
+    // directly; the key of a row is its text.
+    cmbAssegno_->SetDBDesc("Testo");
+    cmbAssegno_->SetDBTable(QString::fromStdString(std::string("(") + kSorgenteTabelleANF + ") AS T_DATI"));
+    cmbAssegno_->StartUp(DataBase().Connessione);
+    for (const VoceTabellaANF& v : TabelleANF()) indiciTabelle_[v.Testo] = v.Indice;
     lblComponenti_ = NuovaEtichetta(anf, "lblComponenti", "Componenti:", 4380, 420, 975, 270);
     cmbComponenti_ = NuovoElenco(anf, "cmbComponenti", {}, 5400, 375, 795, 345);
     lblRedditoComplessivoFamiliare_ =
@@ -120,7 +122,7 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
         b->setEnabled(false);
         b->setToolTip(QString::fromUtf8("Gli strumenti ANF non sono ancora disponibili"));
     }
-    connect(cmbAssegno_, &ListaDB::Change, this, [this] { AggiornaTabellaANF(); });
+    connect(cmbAssegno_, &DBCombo::Change, this, [this] { AggiornaTabellaANF(); });
 
     CreaFamiglia(0, "Corrente", 60, QString("Detrazioni per carichi familiari %1").arg(kAnnoCorrente));
     CreaFamiglia(1, "Precedente", 5460,
@@ -140,7 +142,7 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     TastiPasso(this, cmdAvanti_, cmdIndietro_);
 
     // Reading order: the allowance frame, then the current year, then the previous one.
-    QList<QWidget*> ordine = {cmbAssegno_,       cmbComponenti_,
+    QList<QWidget*> ordine = {cmbAssegno_->Testo(), cmbComponenti_,
                               txtRedditoComplessivoFamiliare_->Text1(), txtAssegno_->Text1(),
                               optAssegno_[0],    optAssegno_[1],
                               optAssegno_[2]};
@@ -308,7 +310,7 @@ void FrmDetrazioniFamiliari::TotFigli_Change(int Quando) {
 }
 
 void FrmDetrazioniFamiliari::AggiornaTabellaANF() {
-    const std::string chiave = cmbAssegno_->Key();
+    const std::string chiave = cmbAssegno_->Key().toStdString();
     const bool altro = chiave == kTabellaAltro;
     for (QWidget* w : {static_cast<QWidget*>(lblComponenti_), static_cast<QWidget*>(cmbComponenti_),
                        static_cast<QWidget*>(lblRedditoComplessivoFamiliare_),
@@ -329,7 +331,7 @@ void FrmDetrazioniFamiliari::AggiornaTabellaANF() {
                               kBottoneOk, "Ambrix");
     }
     if (!info) return;
-    cmbAssegno_->setToolTip(QString::fromStdString(info->Commento));
+    cmbAssegno_->SetToolTipText(QString::fromStdString(info->Commento));
     for (int n : ComponentiANF(info->MinComponenti)) cmbComponenti_->addItem(QString::number(n));
     cmbComponenti_->setCurrentIndex(-1);
     const int posizione = static_cast<int>(prima) - info->MinComponenti;
@@ -397,9 +399,9 @@ void FrmDetrazioniFamiliari::Form_Activate() {
     {
         QSignalBlocker b(cmbAssegno_);
         if (!in.ANFTabella().empty())
-            cmbAssegno_->SetKey(in.ANFTabella());
+            cmbAssegno_->SetKey(QString::fromStdString(in.ANFTabella()));
         else
-            cmbAssegno_->SetText(QString());
+            cmbAssegno_->setText(QString());
     }
     AggiornaTabellaANF();
     SelezionaNumero(cmbComponenti_, in.ANFComponenti());
@@ -443,7 +445,7 @@ void FrmDetrazioniFamiliari::cmdAvanti_Click() {
         if (optAssegno_[static_cast<size_t>(k)]->isChecked()) pensione = k + 1;
     in.SetANFNumPensione(pensione);
     in.SetANFRedditoA(txtRedditoComplessivoFamiliare_->getValore());
-    const std::string tabella = cmbAssegno_->Key();
+    const std::string tabella = cmbAssegno_->Key().toStdString();
     in.SetANFTabella(tabella);
     const auto indice = indiciTabelle_.find(tabella);
     in.SetANFTabellaID(indice == indiciTabelle_.end() ? -1 : indice->second);

@@ -21,7 +21,7 @@ class QRadioButton;
 
 namespace ambrix {
 
-class ListaDB;
+class DBCombo;
 class MaskValuta;
 class Panel;
 
@@ -61,7 +61,7 @@ private:
     std::array<Famiglia, 2> famiglie_;
     QCheckBox* ckbEta75Precedente_ = nullptr;
     QCheckBox* ckbDetrazionePrecedente_ = nullptr;
-    ListaDB* cmbAssegno_ = nullptr;
+    DBCombo* cmbAssegno_ = nullptr;
     std::map<std::string, int> indiciTabelle_;
     QLabel *lblAssegnoTabella_ = nullptr, *lblComponenti_ = nullptr,
            *lblRedditoComplessivoFamiliare_ = nullptr, *lblAssegno_ = nullptr,

@@ -9,11 +9,13 @@
 #include <QRadioButton>
 
 #include "controls/aspetto.h"
+#include "controls/dbcombo.h"
 #include "controls/mask_valuta.h"
 #include "controls/panel.h"
 #include "core/anni_lavoro.h"
 #include "core/input.h"
 #include "core/interazione.h"
+#include "core/servizi.h"
 #include "entry/controlli_passo.h"
 #include "entry/frm_detrazioni_familiari.h"
 #include "entry/regole_inserimento.h"
@@ -69,10 +71,13 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
     ckbDetrazione_ =
         NuovaCasella(generali, "ckbDetrazione", "Rinuncia alla detrazione", 3180, 840, 2400, 300);
     NuovaEtichetta(generali, "lblComune", "Comune di residenza:", 5820, 450, 1860, 300);
-    cmbComune_ = new ListaDB(generali);
+    cmbComune_ = new DBCombo(generali);
     cmbComune_->setObjectName("cmbComune");
-    cmbComune_->setGeometry(RettangoloTwips(7740, 405, 2850, 345));
-    cmbComune_->Carica(RigheTabella("SELECT ID_Comune, Nome FROM Tabella_Comuni"));
+    cmbComune_->setGeometry(RettangoloTwips(7740, 420, 2850, DBCombo::kAltezzaTwips));
+    cmbComune_->SetDBKey("ID_Comune");
+    cmbComune_->SetDBDesc("Nome");
+    cmbComune_->SetDBTable("Tabella_Comuni");
+    cmbComune_->StartUp(DataBase().Connessione);
     for (int i = 0; i < 2; ++i)
         connect(optTipoCalcolo_[i], &QRadioButton::clicked, this,
                 [this, i] { opt_TipoCalcolo_Click(i); });
@@ -132,7 +137,7 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
     // Tab goes through the fields in reading order: the general data, then each pension
     // from top to bottom, then Avanti.
     QList<QWidget*> ordine = {optTipoCalcolo_[0], optTipoCalcolo_[1], ckbEta75Corrente_,
-                              ckbDetrazione_, cmbComune_};
+                              ckbDetrazione_, cmbComune_->Testo()};
     for (ControlliPensione& c : pensioni_)
         ordine << c.tipo << c.pensione->Text1() << c.iis->Text1() << c.iisCon->Text1()
                << c.magSoc->Text1() << c.incMagSoc->Text1() << c.quotNonCum->Text1()
@@ -178,9 +183,9 @@ void FrmInserimentoDati::gblInput_To_Form() {
     optTipoCalcolo_[tipoCalcolo]->setChecked(true);
     opt_TipoCalcolo_Click(tipoCalcolo);
     if (!in.ComuneID().empty())
-        cmbComune_->SetKey(in.ComuneID());
+        cmbComune_->SetKey(QString::fromStdString(in.ComuneID()));
     else
-        cmbComune_->SetText(QString());
+        cmbComune_->setText(QString());
     ckbDetrazione_->setChecked(in.RinunciaDetrazione(1));
     ckbEta75Corrente_->setChecked(in.Eta75(1));
     for (int n = 1; n <= 3; ++n) {
@@ -203,7 +208,7 @@ void FrmInserimentoDati::gblInput_To_Form() {
 void FrmInserimentoDati::Form_To_gblInput() {
     clsInput& in = *gblInput;
     in.SetTipoCalcolo(optTipoCalcolo_[1]->isChecked() ? 1 : 0);
-    in.SetComuneID(cmbComune_->Key());
+    in.SetComuneID(cmbComune_->Key().toStdString());
     in.SetRinunciaDetrazione(1, ckbDetrazione_->isChecked());
     in.SetEta75(1, ckbEta75Corrente_->isChecked());
     for (int n = 1; n <= 3; ++n) {

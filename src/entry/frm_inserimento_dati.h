@@ -20,7 +20,7 @@ class QRadioButton;
 
 namespace ambrix {
 
-class ListaDB;
+class DBCombo;
 class MaskValuta;
 class Panel;
 
@@ -55,7 +55,7 @@ private:
     QRadioButton* optTipoCalcolo_[2] = {nullptr, nullptr};
     QCheckBox* ckbEta75Corrente_ = nullptr;
     QCheckBox* ckbDetrazione_ = nullptr;
-    ListaDB* cmbComune_ = nullptr;
+    DBCombo* cmbComune_ = nullptr;
     std::array<ControlliPensione, 3> pensioni_;
     QPushButton* cmdAvanti_ = nullptr;
 };

@@ -15,7 +15,7 @@
 #include "controls/panel.h"
 #include "core/input.h"
 #include "core/interazione.h"
-#include "core/valuta.h"
+#include "core/formati.h"
 #include "engine/somma_aggiuntiva.h"
 #include "entry/controlli_passo.h"
 #include "entry/frm_inserimento_dati.h"
@@ -287,7 +287,7 @@ void FrmSommaAggiuntiva::CaricaGriglia() {
         const QString testi[] = {QString::number(r.ID),
                                  QString::fromStdString(r.Tipo),
                                  QString::fromStdString(r.Descrizione),
-                                 QString::fromStdString(FormatoEuro(r.Reddito)),
+                                 QString::fromStdString(FormatoEuroSegnato(r.Reddito)),
                                  QString::number(r.Anni),
                                  r.Mesi < 12 ? QString::number(r.Mesi) : QString(),
                                  r.Genere == kGenereAltro ? QString() : QString::fromStdString(r.Genere)};

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/anni_lavoro.h"
+#include "core/formati.h"
 #include "core/input.h"
 #include "core/valuta.h"
 #include "engine/somma_aggiuntiva.h"
@@ -247,13 +248,13 @@ std::optional<std::string> VerificaRiga(double reddito, bool pensione, int anni,
 }
 
 std::string TestoRisultato(const DatiSommaAggiuntiva& r) {
-    std::string t = "((" + FormatoImporto(r.Costante) + " + " + FormatoImporto(r.Importo) +
-                    ") - " + FormatoImporto(r.TotaleReddito) + ") = " +
-                    FormatoImporto(r.Differenza);
+    std::string t = "((" + FormatoDecimale(r.Costante) + " + " + FormatoDecimale(r.Importo) +
+                    ") - " + FormatoDecimale(r.TotaleReddito) + ") = " +
+                    FormatoDecimale(r.Differenza);
     t += std::string(kAcapo) + kAcapo;
     t += "Anni ctr.: " + std::to_string(r.Anni) + " ";
     if (r.Mesi != 12) t += "Mesi spettanti nell'anno: " + std::to_string(r.Mesi);
-    t += std::string(kAcapo) + "Spetta: " + FormatoEuro(r.SommaAggiuntiva);
+    t += std::string(kAcapo) + "Spetta: " + FormatoEuroSegnato(r.SommaAggiuntiva);
     return t;
 }
 

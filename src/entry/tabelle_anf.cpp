@@ -5,13 +5,15 @@
 
 namespace ambrix {
 
+const char* const kSorgenteTabelleANF =
+    "SELECT T.Indice AS Indice, T.Testo AS Testo FROM Tabella_Cmb_Assegno AS T INNER JOIN "
+    "(SELECT Testo, Max(Data_Fine) AS MaxData_Fine FROM Tabella_Cmb_Assegno GROUP BY Testo) "
+    "AS M ON T.Data_Fine = M.MaxData_Fine AND T.Testo = M.Testo "
+    "UNION SELECT -1 AS Indice, 'Altro' AS Testo FROM T_DUMMY";
+
 std::vector<VoceTabellaANF> TabelleANF() {
-    db::Rows r = DataBase().Connessione.Query(
-        "SELECT T.Indice, T.Testo FROM Tabella_Cmb_Assegno AS T INNER JOIN "
-        "(SELECT Testo, Max(Data_Fine) AS MaxData_Fine FROM Tabella_Cmb_Assegno GROUP BY Testo) "
-        "AS M ON T.Data_Fine = M.MaxData_Fine AND T.Testo = M.Testo "
-        "UNION SELECT -1, ? FROM T_DUMMY ORDER BY 2, 1",
-        {kTabellaAltro});
+    db::Rows r = DataBase().Connessione.Query(std::string("SELECT Indice, Testo FROM (") +
+                                              kSorgenteTabelleANF + ") ORDER BY Testo, Indice");
     std::vector<VoceTabellaANF> voci;
     for (const auto& riga : r.rows)
         voci.push_back({static_cast<int>(riga[0].ToInt(-1)), riga[1].ToText()});

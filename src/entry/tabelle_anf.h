@@ -10,6 +10,10 @@ namespace ambrix {
 
 inline constexpr const char* kTabellaAltro = "Altro";
 
+// The rows (Indice, Testo) of the tables offered: the latest version of each text (the
+// greatest Data_Fine), and -1 with "Altro".
+extern const char* const kSorgenteTabelleANF;
+
 struct VoceTabellaANF {
     int Indice = -1;
     std::string Testo;

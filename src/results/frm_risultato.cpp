@@ -1,18 +1,20 @@
 #include "results/frm_risultato.h"
 
-#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
 #include "controls/aspetto.h"
+#include "controls/dbcombo.h"
 #include "controls/panel.h"
 #include "core/anni_lavoro.h"
 #include "core/input.h"
 #include "core/interazione.h"
 #include "core/lingua.h"
+#include "core/servizi.h"
 #include "engine/calcolo_annullato.h"
 #include "entry/controlli_passo.h"
 #include "entry/frm_inserimento_dati.h"
@@ -112,19 +114,29 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     lblImporti2008Tredicesima_ =
         Valore(panelImporti2008_, "lblImporti2008Tredicesima", 1980, 720, 1905);
 
-    cmbAnno_ = new QComboBox(this);
+    // The certificate years and languages: constant rows, each key also its text.
+    cmbAnno_ = new DBCombo(this);
     cmbAnno_->setObjectName("cmbAnno");
-    for (int anno : kAnniCertificati) cmbAnno_->addItem(QString::number(anno), QString::number(anno));
-    cmbAnno_->setCurrentIndex(0);
-    cmbAnno_->setGeometry(RettangoloTwips(8700, 6360, 1455, 315));
+    cmbAnno_->setGeometry(RettangoloTwips(8700, 6360, 1455, DBCombo::kAltezzaTwips));
+    QString anni;
+    for (int anno : kAnniCertificati)
+        anni += QString("%1SELECT '%2' AS CHIAVE, '%2' AS VALORE FROM T_DUMMY")
+                    .arg(anni.isEmpty() ? "" : " UNION ")
+                    .arg(anno);
+    cmbAnno_->StartUp(DataBase().Connessione, "CHIAVE", "VALORE", "(" + anni + ") AS T_DATI");
+    cmbAnno_->SetKey(QString::number(kAnniCertificati.front()));
     cmdCud_ = NuovoBottone(this, "cmdCud", "Modello CUD", 8700, 6855, 1455, 345);
     cmdZelvo_ = NuovoBottone(this, "cmdZelvo", "Modello Zelvo", 8700, 7335, 1455, 345);
-    cmbLingua_ = new QComboBox(this);
+    cmbLingua_ = new DBCombo(this);
     cmbLingua_->setObjectName("cmbLingua");
-    cmbLingua_->addItem("ITALIANO", QString::number(kItaliano));
-    cmbLingua_->addItem("TEDESCO", QString::number(kTedesco));
-    cmbLingua_->setCurrentIndex(gblLingua == kTedesco ? 1 : 0);
-    cmbLingua_->setGeometry(RettangoloTwips(8700, 7800, 1455, 315));
+    cmbLingua_->setGeometry(RettangoloTwips(8700, 7800, 1455, DBCombo::kAltezzaTwips));
+    cmbLingua_->StartUp(DataBase().Connessione, "CHIAVE", "VALORE",
+                        QString("(SELECT '%1' AS CHIAVE, 'ITALIANO' AS VALORE FROM T_DUMMY "
+                                " UNION SELECT '%2' AS CHIAVE, 'TEDESCO' AS VALORE FROM T_DUMMY) "
+                                "AS T_DATI")
+                            .arg(kItaliano)
+                            .arg(kTedesco));
+    cmbLingua_->SetKey(QString::number(gblLingua));
     // The certificates come with their own release.
     for (QPushButton* b : {cmdCud_, cmdZelvo_}) {
         b->setEnabled(false);
@@ -147,8 +159,8 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     TastiPasso(this, nullptr, cmdIndietro_);
     const QList<QWidget*> ordine = {cmdPensione_[0], cmdPensione_[1], cmdPensione_[2],
                                     cmdPensione_[3], cmdSalva_,       grdPensione_,
-                                    cmdIndietro_,    cmbAnno_,        cmdCud_,
-                                    cmdZelvo_,       cmbLingua_};
+                                    cmdIndietro_,    cmbAnno_->Testo(), cmdCud_,
+                                    cmdZelvo_,       cmbLingua_->Testo()};
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 
     InitFormScroll(*this, m_cScroll);

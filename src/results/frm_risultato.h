@@ -10,13 +10,13 @@
 #include "controls/finestre.h"
 #include "results/risultato_modello.h"
 
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
 
 namespace ambrix {
 
+class DBCombo;
 class Panel;
 
 class FrmRisultato : public FinestraLavoro {
@@ -60,7 +60,7 @@ private:
     QPushButton* cmdPensione_[4] = {nullptr, nullptr, nullptr, nullptr};  // 1-3, then the total
     QPushButton *cmdSalva_ = nullptr, *cmdIndietro_ = nullptr, *cmdCud_ = nullptr,
                 *cmdZelvo_ = nullptr;
-    QComboBox *cmbAnno_ = nullptr, *cmbLingua_ = nullptr;
+    DBCombo *cmbAnno_ = nullptr, *cmbLingua_ = nullptr;
     QTableWidget* grdPensione_ = nullptr;
 };
 

@@ -1,12 +1,13 @@
 #include "results/risultato_modello.h"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 
 #include "core/anni_lavoro.h"
+#include "core/formati.h"
 #include "core/input.h"
 #include "core/interazione.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "core/valuta.h"
 #include "db/database.h"
@@ -16,9 +17,6 @@ namespace ambrix {
 namespace {
 
 constexpr int kTotale = -1;
-
-const char* const kMesi[12] = {"GENNAIO", "FEBBRAIO", "MARZO",     "APRILE",  "MAGGIO",   "GIUGNO",
-                               "LUGLIO",  "AGOSTO",   "SETTEMBRE", "OTTOBRE", "NOVEMBRE", "DICEMBRE"};
 
 const char* TipoTesto(int tipo) {
     switch (tipo) {
@@ -47,8 +45,8 @@ int AnnoInizio(const clsPensione2012& p, const clsPensione2013& y, int n) {
     return Anno(d);
 }
 
-const std::string kMensileZero = std::string("Mensile: ") + kEuro + " 0,00";
-const std::string kAnnualeZero = std::string("Annuale: ") + kEuro + " 0,00";
+const std::string kMensileZero = "Mensile: " + FormatoEuroSemplice(0);
+const std::string kAnnualeZero = "Annuale: " + FormatoEuroSemplice(0);
 
 }  // namespace
 
@@ -65,28 +63,6 @@ CalcoloRisultato CalcolaRisultato(const clsInput& input) {
     return r;
 }
 
-std::string FormatoEuroUnaSezione(double valore) {
-    const std::string testo = FormatoEuro(valore);
-    // "€ -5,00" becomes "-€ 5,00": the one-section pattern puts the sign in front.
-    const std::string segno = std::string(kEuro) + " -";
-    if (testo.rfind(segno, 0) == 0) return "-" + std::string(kEuro) + " " + testo.substr(segno.size());
-    return testo;
-}
-
-std::string FormatoAliquota(double valore) {
-    return FormatoImporto(valore);
-}
-
-double LeggiAliquota(const std::string& testo) {
-    std::string t = testo;
-    std::replace(t.begin(), t.end(), ',', '.');
-    const auto inizio = t.find_first_not_of(' ');
-    if (inizio == std::string::npos) return 0;
-    double x = 0;
-    auto [fine, errore] = std::from_chars(t.data() + inizio, t.data() + t.size(), x);
-    return errore == std::errc() ? x : 0;
-}
-
 // ------------------------------------------------------------------ summary
 
 Riepilogo MostraRiepilogo(const clsPensione2013& y, const clsInput& input, int n) {
@@ -94,7 +70,7 @@ Riepilogo MostraRiepilogo(const clsPensione2013& y, const clsInput& input, int n
     const std::shared_ptr<clsPensione2012> precedente = y.clsAnnoPrecedente();
     const clsPensione2012& p = *precedente;
     const auto importo = [](const char* prefisso, double v) {
-        return prefisso + FormatoEuroUnaSezione(v);
+        return prefisso + FormatoEuroSemplice(v);
     };
     const auto aliquota = [](const char* prefisso, double v) {
         return prefisso + FormatoAliquota(v) + "%";
@@ -108,7 +84,7 @@ Riepilogo MostraRiepilogo(const clsPensione2013& y, const clsInput& input, int n
         r.Conguaglio = importo("Conguaglio: ", y.Conguaglio(n, 1));
         r.IrpefComunale = aliquota("Irpef comunale: ", y.sAddCom(n, 2).Aliquota);
         r.IrpefRegionale =
-            aliquota("Irpef regionale: ", LeggiAliquota(y.AddizionaleRegionaleAliquota(n)));
+            "Irpef regionale: " + FormatoAliquota(y.AddizionaleRegionaleAliquota(n)) + "%";
         r.ANF = importo("ANF/AF: ", y.ANF(n, 1));
         r.DetrazioniFamiliari = importo("Detrazioni fam: ", y.DetrazioniFamiliari(n, 2));
         if (const char* tipo = TipoTesto(y.TipoPensione(n)))
@@ -128,9 +104,9 @@ Riepilogo MostraRiepilogo(const clsPensione2013& y, const clsInput& input, int n
         }
         if (annoInizio <= kAnnoCorrente - 2) {
             r.Conguaglio01Mensile =
-                "Mensile: " + FormatoEuro(p.PensioneNettaQNC(n, 1, 1) - p.PensioneNettaQNC(n, 1, 2));
+                "Mensile: " + FormatoEuroSegnato(p.PensioneNettaQNC(n, 1, 1) - p.PensioneNettaQNC(n, 1, 2));
             r.Conguaglio01Annuale =
-                "Annuale: " + FormatoEuro(p.PensioneNettaQNC(n, 2, 1) - p.PensioneNettaQNC(n, 2, 2));
+                "Annuale: " + FormatoEuroSegnato(p.PensioneNettaQNC(n, 2, 1) - p.PensioneNettaQNC(n, 2, 2));
         } else {
             r.Conguaglio01Mensile = kMensileZero;
             r.Conguaglio01Annuale = kAnnualeZero;
@@ -151,7 +127,7 @@ Riepilogo MostraRiepilogo(const clsPensione2013& y, const clsInput& input, int n
     r.Conguaglio = importo("Conguaglio: ", y.Conguaglio(kTotale, 1));
     r.IrpefComunale = aliquota("Irpef comunale: ", y.sAddCom(kTotale, 2).Aliquota);
     r.IrpefRegionale =
-        aliquota("Irpef regionale: ", LeggiAliquota(y.AddizionaleRegionaleAliquota(kTotale)));
+        "Irpef regionale: " + FormatoAliquota(y.AddizionaleRegionaleAliquota(kTotale)) + "%";
     r.ANF = importo("ANF/AF: ", y.ANF(kTotale, 1));
     r.DetrazioniFamiliari = importo("Detrazioni fam: ", y.DetrazioniFamiliari(kTotale, 2));
     r.TipoPensione = "Tipo: ";
@@ -174,8 +150,8 @@ Riepilogo MostraRiepilogo(const clsPensione2013& y, const clsInput& input, int n
         def2 += p.PensioneNettaQNC(k, 2, 1);
         prov2 += p.PensioneNettaQNC(k, 2, 2);
     }
-    r.Conguaglio01Mensile = "Mensile: " + FormatoEuro(def1 - prov1);
-    r.Conguaglio01Annuale = "Annuale: " + FormatoEuro(def2 - prov2);
+    r.Conguaglio01Mensile = "Mensile: " + FormatoEuroSegnato(def1 - prov1);
+    r.Conguaglio01Annuale = "Annuale: " + FormatoEuroSegnato(def2 - prov2);
     return r;
 }
 
@@ -202,7 +178,8 @@ TabellaMensile RiempiGriglia(const clsPensione2013& y, const clsInput& input, in
     TabellaMensile t;
     const std::string anno = std::to_string(kAnnoCorrente);
     t.Intestazioni[0] = "";
-    for (int m = 0; m < 12; ++m) t.Intestazioni[static_cast<size_t>(m + 1)] = kMesi[m];
+    for (int m = 1; m <= 12; ++m)
+        t.Intestazioni[static_cast<size_t>(m)] = NomeMeseMaiuscolo(m, gblLingua);
     t.Intestazioni[13] = "TREDICESIMA";
     t.Intestazioni[14] = "ANNUALE " + anno;
 
@@ -262,8 +239,8 @@ TabellaMensile RiempiGriglia(const clsPensione2013& y, const clsInput& input, in
         for (int m = 1; m <= 13; ++m) riga.Valori[static_cast<size_t>(m - 1)] = f.mese(m);
         riga.Valori[13] = f.annuale;
         for (size_t i = 0; i < riga.Valori.size(); ++i)
-            riga.Testi[i] = f.conSegno ? FormatoEuro(riga.Valori[i])
-                                       : FormatoEuroUnaSezione(riga.Valori[i]);
+            riga.Testi[i] = f.conSegno ? FormatoEuroSegnato(riga.Valori[i])
+                                       : FormatoEuroSemplice(riga.Valori[i]);
         t.Righe.push_back(std::move(riga));
     }
 

@@ -30,13 +30,6 @@ struct CalcoloRisultato {
 };
 CalcoloRisultato CalcolaRisultato(const clsInput& input);
 
-// Amounts as the result window writes them: one section ("-€ 5,00" for a negative
-// amount) and signed ("€ -5,00"); a rate with two decimals.
-std::string FormatoEuroUnaSezione(double valore);
-std::string FormatoAliquota(double valore);
-// A rate that travels as text, with a point or a comma; 0 when it is no number.
-double LeggiAliquota(const std::string& testo);
-
 // The three panels of the summary. TipoPensione is empty when the label keeps its text.
 struct Riepilogo {
     std::string Titolo;

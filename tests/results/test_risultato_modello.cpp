@@ -9,6 +9,7 @@
 
 #include "core/input.h"
 #include "core/servizi.h"
+#include "core/formati.h"
 #include "core/valuta.h"
 #include "db/database.h"
 #include "engine/calcolo_annullato.h"
@@ -53,16 +54,6 @@ protected:
 private:
     static inline std::unique_ptr<test::ProgrammaDiProva> programma_;
 };
-
-TEST(FormatiRisultato, OneSectionPutsTheMinusFirstSignedPutsItAfterTheEuro) {
-    EXPECT_EQ(FormatoEuroUnaSezione(1234.5), kE + " 1.234,50");
-    EXPECT_EQ(FormatoEuroUnaSezione(-5), "-" + kE + " 5,00");
-    EXPECT_EQ(FormatoEuroUnaSezione(-0.001), kE + " 0,00");
-    EXPECT_EQ(FormatoAliquota(0.9), "0,90");
-    EXPECT_EQ(LeggiAliquota("1,23"), 1.23);
-    EXPECT_EQ(LeggiAliquota("1.73"), 1.73);
-    EXPECT_EQ(LeggiAliquota(""), 0);
-}
 
 TEST_F(Risultato, TheTableStartsFromTheEarliestStartOfAPensionWithAnAmount) {
     struct Caso {
@@ -131,7 +122,7 @@ TEST_F(Risultato, TheTableReadsTheYearObjectTwentyRowsFifteenColumns) {
     for (int m = 1; m <= 13; ++m) {
         EXPECT_EQ(netta.Valori[static_cast<size_t>(m - 1)], y.vPensione(-1, 2, m, 2)) << m;
         EXPECT_EQ(netta.Testi[static_cast<size_t>(m - 1)],
-                  FormatoEuroUnaSezione(y.vPensione(-1, 2, m, 2)));
+                  FormatoEuroSemplice(y.vPensione(-1, 2, m, 2)));
     }
     EXPECT_EQ(netta.Valori[13], y.Pensione(-1, 2, 2, 2));
     EXPECT_NEAR(std::accumulate(netta.Valori.begin(), netta.Valori.begin() + 13, 0.0),
@@ -141,7 +132,7 @@ TEST_F(Risultato, TheTableReadsTheYearObjectTwentyRowsFifteenColumns) {
               y.AddizionaleComunale(-1, 2, 2) - y.AddizionaleComunale(-1, 2, 1));
     // The adjustment keeps its sign after the euro; a negative elsewhere goes first.
     EXPECT_EQ(t.Righe[15].Testi[0], kE + " -12,50");
-    EXPECT_EQ(FormatoEuroUnaSezione(-12.5), "-" + kE + " 12,50");
+    EXPECT_EQ(t.Righe[0].Testi[0], FormatoEuroSemplice(y.vPensione(-1, 1, 1, 2)));
     // A second call rebuilds the table: still 20 rows.
     EXPECT_EQ(RiempiGriglia(y, in, 2).Righe.size(), 20u);
     EXPECT_EQ(RiempiGriglia(y, in, 2).MeseInizio, 6);
@@ -165,15 +156,15 @@ TEST_F(Risultato, TheSummaryComparesWithThePreviousYearByTheStartDate) {
         EXPECT_EQ(r.Titolo, "Riepilogo (pensione 1)");
         EXPECT_EQ(r.TipoPensione, "Tipo: Altra Pensione");
         EXPECT_EQ(r.Decorrenza, "Decorrenza: " + TestoData(c.inizio));
-        EXPECT_EQ(r.PensioneLorda, "Pensione lorda: " + FormatoEuro(y.PensioneNettaQNC(1, 1, 2)));
+        EXPECT_EQ(r.PensioneLorda, "Pensione lorda: " + FormatoEuroSemplice(y.PensioneNettaQNC(1, 1, 2)));
         EXPECT_EQ(r.IrpefComunale, "Irpef comunale: 0,80%");
         EXPECT_EQ(r.AumentoMensile,
-                  c.differenze ? "Mensile: " + FormatoEuroUnaSezione(y.PensioneNettaQNC(1, 1, 2) -
+                  c.differenze ? "Mensile: " + FormatoEuroSemplice(y.PensioneNettaQNC(1, 1, 2) -
                                                                      p.PensioneNettaQNC(1, 1, 2))
                                : mensileZero)
             << TestoData(c.inizio);
         EXPECT_EQ(r.Conguaglio01Mensile,
-                  c.conguaglio01 ? "Mensile: " + FormatoEuro(p.PensioneNettaQNC(1, 1, 1) -
+                  c.conguaglio01 ? "Mensile: " + FormatoEuroSegnato(p.PensioneNettaQNC(1, 1, 1) -
                                                              p.PensioneNettaQNC(1, 1, 2))
                                  : mensileZero)
             << TestoData(c.inizio);
@@ -191,11 +182,11 @@ TEST_F(Risultato, TheTotalSummaryAddsThePensionsAndShowsNoTypeOrDate) {
     EXPECT_EQ(r.Titolo, "Riepilogo (totale)");
     EXPECT_EQ(r.TipoPensione, "Tipo: ");
     EXPECT_EQ(r.Decorrenza, "Decorrenza: ");
-    EXPECT_EQ(r.PensioneLorda, "Pensione lorda: " + FormatoEuro(y.PensioneNettaQNC(1, 1, 2) +
+    EXPECT_EQ(r.PensioneLorda, "Pensione lorda: " + FormatoEuroSemplice(y.PensioneNettaQNC(1, 1, 2) +
                                                                  y.PensioneNettaQNC(2, 1, 2)));
     // Only the pension started by 2011 counts in the adjustment of the total.
     EXPECT_EQ(r.Conguaglio01Annuale,
-              "Annuale: " + FormatoEuro(p.PensioneNettaQNC(1, 2, 1) - p.PensioneNettaQNC(1, 2, 2)));
+              "Annuale: " + FormatoEuroSegnato(p.PensioneNettaQNC(1, 2, 1) - p.PensioneNettaQNC(1, 2, 2)));
     EXPECT_EQ(MostraRiepilogo(y, in, 2).Titolo, "Riepilogo (pensione 2)");
 }
 
