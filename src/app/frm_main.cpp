@@ -25,6 +25,7 @@
 #include "app/frm_messaggio.h"
 #include "app/icone.h"
 #include "core/input_globale.h"
+#include "entry/frm_inserimento_dati.h"
 #include "core/interazione.h"
 #include "core/lingua.h"
 #include "controls/panel.h"
@@ -143,7 +144,7 @@ FrmMain::FrmMain() {
          1020,
          "Inserimento Dati per il Calcolo",
          Icona::InserimentoDati,
-         {},
+         [] { return static_cast<QWidget*>(new FrmInserimentoDati); },
          "frmInserimentoDati"},
         {"cmdUtility", 1680, "Utility", Icona::Utility, {}, "frmUtility"},
         {"cmdStatistiche", 2340, "Statistiche", Icona::Statistiche, {}, "frmStatistiche"},
@@ -401,9 +402,11 @@ void FrmMain::cmdInfo_Click() {
 
 void FrmMain::cmdInserimentoDati_Click() {
     ResettaInputGlobale();  // the input record returns to its defaults
-    // The wizard opens with Params "-1" (a new person) and is then filled from the record.
-    for (const VoceMenu& v : voci_)
-        if (std::string_view(v.nome) == "cmdInserimentoDati") ApriDalMenu(v);
+    // The wizard opens with Params "-1" (a new person) and is then filled from the record:
+    // a step already shown is only brought forward, and must show the fresh record too.
+    auto* passo = CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
+                                                 QStringLiteral("-1"));
+    if (passo) passo->gblInput_To_Form();
 }
 
 void FrmMain::cmdAiuto_Click() {

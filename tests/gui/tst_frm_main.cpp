@@ -115,7 +115,7 @@ private slots:
             QString::fromUtf8(" \u2014 non ancora disponibile in questa versione");
         QTest::newRow("archive") << "cmdArchivio" << 24 << "Archivio" << true << true;
         QTest::newRow("data entry") << "cmdInserimentoDati" << 68
-                                    << "Inserimento Dati per il Calcolo" + presto << false << true;
+                                    << "Inserimento Dati per il Calcolo" << true << true;
         QTest::newRow("tools") << "cmdUtility" << 112 << "Utility" + presto << false << true;
         QTest::newRow("statistics")
             << "cmdStatistiche" << 156 << "Statistiche" + presto << false << true;
