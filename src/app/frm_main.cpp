@@ -187,6 +187,8 @@ bool FrmMain::Avvia() {
 }
 
 bool FrmMain::Initialize() {
+    // One program per folder, for the whole run: a second copy says so and touches nothing.
+    if (!BloccaCartellaProgramma()) return false;
     try {
         gblLingua = ImpostaLingua(true);
         if (!AggiornaDatabaseAllAvvio()) return false;

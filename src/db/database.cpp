@@ -2,6 +2,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <fstream>
 #include <utility>
 
 namespace ambrix::db {
@@ -120,6 +121,14 @@ Connection& Connection::operator=(Connection&& other) noexcept {
 
 void Connection::Open(const std::filesystem::path& file, const std::string& key, Mode mode) {
     Close();
+    if (mode == Mode::Existing) {
+        // SQLite takes an empty file for an empty database, and would write a schema into
+        // the name of a lost archive: an empty file is refused.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0)
+            throw DbError(SQLITE_NOTADB, "Il file " + file.filename().string() +
+                                             " è vuoto (0 byte): non è un archivio");
+    }
     int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
@@ -264,6 +273,13 @@ Transaction::~Transaction() {
 void Transaction::Commit() {
     c_->Commit();
     done_ = true;
+}
+
+bool IsUnencryptedDatabase(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char head[16] = {};
+    return in.read(head, sizeof head) && std::string_view(head, sizeof head) ==
+                                             std::string_view("SQLite format 3\0", 16);
 }
 
 bool IsPlainName(std::string_view name) {

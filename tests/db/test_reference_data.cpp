@@ -316,11 +316,12 @@ TEST(ShippedReferenceData, AllowanceTableMatchesThePrintedFragment) {
 class ShippedDatabase : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        VariabileAmbiente password("AMBRIX_DB_PASSWORD", "");
+        VariabileAmbiente password("AMBRIX_DB_PASSWORD", std::nullopt);
         dir_ = new CartellaTemporanea;
         BuildOptions opt;
         opt.folder = dir_->Path();
         opt.sources = {AMBRIX_DATA_DIR};
+        opt.unencrypted = true;
         BuildDatabase(opt);
         c_ = new Connection;
         c_->Open(dir_->Path() / kDatabaseName, "");

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <fstream>
+#include <map>
 
 #include "app/stile.h"
 #include "app/frm_info.h"
@@ -22,6 +23,7 @@
 #include "db/build.h"
 #include "db/database.h"
 #include "db/password.h"
+#include "support/altro_processo.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
 
@@ -196,6 +198,29 @@ private slots:
         QVERIFY(!fs::exists(p.cartella / db::kUpgradeName));
         QCOMPARE(Attiva(w)->objectName(), QString("frmInfo"));
         w.close();
+    }
+
+    void ASecondCopyEndsTheStartTouchingNothing() {
+        Programma p;
+        CostruisciDatabaseDiProva(p.cartella.Path());  // a release waiting to be taken over
+        auto elenco = [&] {
+            std::map<std::string, fs::file_time_type> m;
+            for (const auto& e : fs::directory_iterator(p.cartella.Path()))
+                m[e.path().filename().string()] = e.last_write_time();
+            return m;
+        };
+        {
+            AltraCopiaDiAmbrix altra(p.cartella.Path());
+            const auto prima = elenco();
+            FrmMain w;
+            QVERIFY(!w.Avvia());
+            QCOMPARE(elenco(), prima);
+        }
+        const QStringList m = p.Messaggi();
+        QCOMPARE(m.size(), 1);
+        QVERIFY2(m[0].contains("è già aperto da un'altra copia di Ambrix"), qPrintable(m[0]));
+        QVERIFY(!DataBase().Connessione.IsOpen());
+        QVERIFY(fs::exists(p.cartella / db::kUpgradeName));
     }
 
     void FailedUpgradeEndsTheStart() {
