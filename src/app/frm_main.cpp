@@ -31,6 +31,9 @@
 #include "controls/panel.h"
 #include "core/servizi.h"
 #include "db/database.h"
+#include "tools/frm_comprensorio.h"
+#include "tools/frm_statistiche.h"
+#include "tools/frm_utility.h"
 
 // Resources live in the static GUI library: register them before the first use.
 static void InizializzaRisorse() {
@@ -146,13 +149,15 @@ FrmMain::FrmMain() {
          Icona::InserimentoDati,
          [] { return static_cast<QWidget*>(new FrmInserimentoDati); },
          "frmInserimentoDati"},
-        {"cmdUtility", 1680, "Utility", Icona::Utility, {}, "frmUtility"},
-        {"cmdStatistiche", 2340, "Statistiche", Icona::Statistiche, {}, "frmStatistiche"},
+        {"cmdUtility", 1680, "Utility", Icona::Utility,
+         [] { return static_cast<QWidget*>(new FrmUtility); }, "frmUtility"},
+        {"cmdStatistiche", 2340, "Statistiche", Icona::Statistiche,
+         [] { return static_cast<QWidget*>(new FrmStatistiche); }, "frmStatistiche"},
         {"cmdComprensorio",
          3000,
          "Personalizzazione Sede",
          Icona::Comprensorio,
-         {},
+         [] { return static_cast<QWidget*>(new FrmComprensorio); },
          "frmComprensorio"},
         {"cmdInfo", 3660, "Informazioni", Icona::Info,
          [] { return static_cast<QWidget*>(new FrmInfo); }, "frmInfo"},

@@ -111,16 +111,13 @@ private slots:
         QTest::addColumn<QString>("suggerimento");
         QTest::addColumn<bool>("abilitato");
         QTest::addColumn<bool>("visibile");
-        const QString presto =
-            QString::fromUtf8(" \u2014 non ancora disponibile in questa versione");
         QTest::newRow("archive") << "cmdArchivio" << 24 << "Archivio" << true << true;
         QTest::newRow("data entry") << "cmdInserimentoDati" << 68
                                     << "Inserimento Dati per il Calcolo" << true << true;
-        QTest::newRow("tools") << "cmdUtility" << 112 << "Utility" + presto << false << true;
-        QTest::newRow("statistics")
-            << "cmdStatistiche" << 156 << "Statistiche" + presto << false << true;
-        QTest::newRow("office") << "cmdComprensorio" << 200 << "Personalizzazione Sede" + presto
-                                << false << true;
+        QTest::newRow("tools") << "cmdUtility" << 112 << "Utility" << true << true;
+        QTest::newRow("statistics") << "cmdStatistiche" << 156 << "Statistiche" << true << true;
+        QTest::newRow("office") << "cmdComprensorio" << 200 << "Personalizzazione Sede" << true
+                                << true;
         QTest::newRow("information") << "cmdInfo" << 244 << "Informazioni" << true << true;
         QTest::newRow("help") << "cmdAiuto" << 288 << "Aiuto" << true << true;
         QTest::newRow("prints") << "cmdStampe" << 332 << "" << false << false;
