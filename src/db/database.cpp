@@ -267,6 +267,21 @@ Rows Connection::Query(std::string_view sql, const Params& params) {
     return out;
 }
 
+Columns Connection::QueryColumns(std::string_view sql, const Params& params) {
+    Require();
+    Stmt s = Run(db_, Prepared(sql), sql);
+    s.Bind(params);
+    Columns out;
+    const int n = s.ColumnCount();
+    for (int i = 0; i < n; ++i) out.names.push_back(s.ColumnName(i));
+    out.cells.resize(static_cast<size_t>(n));
+    while (s.Step()) {
+        for (int i = 0; i < n; ++i) out.cells[static_cast<size_t>(i)].push_back(s.Column(i));
+        ++out.rows;
+    }
+    return out;
+}
+
 Value Connection::QueryValue(std::string_view sql, const Params& params) {
     Require();
     Stmt s = Run(db_, Prepared(sql), sql);

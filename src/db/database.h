@@ -45,6 +45,13 @@ struct Rows {
     std::vector<std::vector<Value>> rows;
 };
 
+// The result of a query, read whole, column by column: cells[c][r] is column c of row r.
+struct Columns {
+    std::vector<std::string> names;
+    std::vector<std::vector<Value>> cells;
+    std::size_t rows = 0;
+};
+
 using Params = std::vector<Value>;
 
 class Connection {
@@ -71,6 +78,8 @@ public:
     // Runs a script of statements without parameters (the schema).
     void ExecuteScript(const std::string& sql);
     Rows Query(std::string_view sql, const Params& params = {});
+    // The same, column by column: one block of memory per column rather than per row.
+    Columns QueryColumns(std::string_view sql, const Params& params = {});
     // The first column of the first row, Null when there is none.
     Value QueryValue(std::string_view sql, const Params& params = {});
 
