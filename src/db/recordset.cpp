@@ -355,10 +355,15 @@ void Recordset::Requery() {
 }
 
 void Recordset::Load() {
-    Columns r = conn_->QueryColumns(sql_, params_);
+    // A failed read leaves the rows as they were.
+    Columns r = conn_->QueryColumns(sql_, params_, std::move(spare_), rowsLastRead_);
+    spare_ = Columns();
+    spare_.cells = std::move(cells_);
+    for (auto& c : spare_.cells) c.clear();
     columns_ = std::move(r.names);
     cells_ = std::move(r.cells);
     rowCount_ = r.rows;
+    rowsLastRead_ = rowCount_;
     foldedColumns_.clear();
     for (const std::string& c : columns_) foldedColumns_.push_back(FoldCase(c));
     open_ = true;
@@ -370,6 +375,8 @@ void Recordset::Close() {
     open_ = false;
     columns_.clear();
     foldedColumns_.clear();
+    for (auto& c : cells_) c.clear();
+    if (spare_.cells.empty()) spare_.cells = std::move(cells_);
     cells_.clear();
     rowCount_ = 0;
     order_.clear();
