@@ -6,8 +6,12 @@
 #include "app/stile.h"
 #include "app/frm_main.h"
 #include "app/interazione_qt.h"
+#include "db/password.h"
 
 int main(int argc, char** argv) {
+    // Before anything can start another program (the opener's xdg-open and PDF viewer): the
+    // database password is read once and leaves the environment.
+    ambrix::db::TakePasswordVariable();
     QApplication app(argc, argv);
     ambrix::ImpostaAspetto(app);
 

@@ -1,6 +1,11 @@
 #include "core/aggiornamento.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -220,7 +225,71 @@ void Avviso(const std::string& testo) {
     Interaction().Message(testo, kBottoneOk, "");
 }
 
+ProvaAggiornamento& Prova() {
+    static ProvaAggiornamento prova;
+    return prova;
+}
+
+void Passo(int passo, db::Connection* connessione = nullptr) {
+    if (Prova().dopoPasso) Prova().dopoPasso(passo, connessione);
+}
+
+// The persons of an archive file; -1 when it cannot be read.
+long ContaPersone(const fs::path& file, const std::string& chiave) {
+    try {
+        db::Connection c;
+        c.Open(file, chiave);
+        return static_cast<long>(c.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt());
+    } catch (...) {
+        return -1;
+    }
+}
+
+// Why the file cannot be kept as the archive with the given number of persons; empty when
+// it opens with the key, passes PRAGMA quick_check and holds exactly those persons.
+std::string ProblemaArchivio(const fs::path& file, const std::string& chiave, long persone) {
+    try {
+        db::Connection c;
+        c.Open(file, chiave);
+        db::Rows controllo = c.Query("PRAGMA quick_check(5)");
+        std::string esito;
+        for (const auto& riga : controllo.rows)
+            if (!riga.empty()) esito += (esito.empty() ? "" : "; ") + riga[0].ToText();
+        if (esito != "ok")
+            return "il file " + file.filename().string() + " è danneggiato (" + esito + ")";
+        long trovate = static_cast<long>(
+            c.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt());
+        if (trovate != persone)
+            return file.filename().string() + " contiene " + std::to_string(trovate) +
+                   " persone invece di " + std::to_string(persone);
+        return {};
+    } catch (const db::DbError& e) {
+        return CausaErroreDatabase(e, file);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+// A rename is durable once the folder is written: without this a power cut could bring
+// back the old names after the program went on.
+void SincronizzaCartella(const fs::path& cartella) {
+    int fd = ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool FileVuoto(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0;
+}
+
 }  // namespace
+
+void ImpostaProvaAggiornamento(ProvaAggiornamento prova) {
+    Prova() = std::move(prova);
+}
 
 bool TableExists(db::Connection* connessione, std::string_view tabella) {
     if (tabella.empty() || connessione == nullptr || !connessione->IsOpen()) return false;
@@ -259,16 +328,23 @@ int getVersioneMDB(db::Connection* connessione, std::string_view tabella) {
 
 bool ImportaDati() {
     std::string passo;
+    const fs::path cartella = CartellaProgramma();
+    const fs::path archivio = cartella / db::kDatabaseName;
+    const fs::path nuovo = cartella / db::kUpgradeName;
+    fs::path colpevole = archivio;  // the file a failure is told about
     db::Connection connessione;
     try {
-        const fs::path cartella = CartellaProgramma();
+        passo = std::string("Apertura ") + db::kDatabaseName;
         // The build writes the upgrade file with the installation's key: one key for both.
         const std::string chiave = db::DatabasePassword(cartella);
-        connessione.Open(cartella / db::kDatabaseName, chiave);
-        connessione.Attach(cartella / db::kUpgradeName, kNuovo, chiave);
+        connessione.Open(archivio, chiave);
+        passo = std::string("Apertura ") + db::kUpgradeName;
+        colpevole = nuovo;
+        connessione.Attach(nuovo, kNuovo, chiave);
 
         // All or nothing: a copy that stops half way leaves the upgrade file as it was.
         connessione.Execute("BEGIN");
+        Passo(kPassoAllegato, &connessione);
         for (const char* tabella : kTabelleArchivio) {
             if (TableExists(&connessione, std::string(kNuovo) + "." + tabella)) {
                 passo = std::string("Cancellazione NEW: ") + tabella;
@@ -304,10 +380,40 @@ bool ImportaDati() {
             passo = "Inserimento NEW: T_SOMMA_AGGIUNTIVA_DATI";
             CopiaTutto(connessione, "T_SOMMA_AGGIUNTIVA_DATI");
         }
+        Passo(kPassoCopiato, &connessione);
+        passo = "Conferma NEW";
         connessione.Execute("COMMIT");
         connessione.Detach(kNuovo);
         connessione.Close();
         return true;
+    } catch (const std::exception& errore) {
+        std::string causa = errore.what();
+        if (auto* e = dynamic_cast<const db::DbError*>(&errore)) {
+            // A damaged page may be in either file: the check tells which.
+            if ((e->Number() & 0xFF) == 11 && connessione.IsOpen()) {
+                for (const auto& [schema, file] : {std::pair{"main", archivio}, {kNuovo, nuovo}}) {
+                    try {
+                        if (connessione.QueryValue("PRAGMA " + db::QuoteName(schema) +
+                                                   ".quick_check(1)")
+                                .ToText() != "ok") {
+                            colpevole = file;
+                            break;
+                        }
+                    } catch (...) {
+                        colpevole = file;
+                        break;
+                    }
+                }
+            }
+            causa = CausaErroreDatabase(*e, colpevole);
+        }
+        try {
+            if (connessione.InTransaction()) connessione.Execute("ROLLBACK");
+        } catch (...) {
+        }
+        connessione.Close();
+        Avviso("Impossibile importare i dati " + passo + "\r\n" + causa);
+        return false;
     } catch (...) {
         try {
             if (connessione.InTransaction()) connessione.Execute("ROLLBACK");
@@ -319,31 +425,159 @@ bool ImportaDati() {
     }
 }
 
+// The order of the upgrade. At every instant the archive is whole in a file whose name the
+// next start recognises, and a start after a kill at any step completes the upgrade:
+//
+//   before     Zelvo.mdb (the archive), Zelvo_New.mdb (the release), maybe Zelvo_Old.mdb
+//   1-3        the archive is copied into Zelvo_New.mdb in one transaction: a kill rolls it
+//              back at the next opening; the next start copies again from Zelvo.mdb, which
+//              nothing has changed.
+//   4          the copy is checked: it opens with the key, passes PRAGMA quick_check and
+//              holds the archive's persons. Until here no name has changed.
+//   5          Zelvo.mdb gets a second name, Zelvo_Old.mdb.nuovo (a hard link): Zelvo.mdb
+//              is still there.
+//   6          the second name replaces Zelvo_Old.mdb in one rename: the previous
+//              generation goes only now, after the check, and Zelvo.mdb is still there.
+//   7          Zelvo_New.mdb replaces Zelvo.mdb in one rename: Zelvo.mdb is the new file,
+//              Zelvo_Old.mdb the old archive.
+//   8          a second name left by a kill between 5 and 6 is removed (it is removed at
+//              every start too: it is never the only name of anything).
+//
+// So Zelvo.mdb exists throughout: a kill up to step 7 leaves Zelvo.mdb and Zelvo_New.mdb,
+// and the next start copies again; the database tool, run in between, sees an archive and
+// writes only a new Zelvo_New.mdb. Without hard links (some network or USB file systems)
+// steps 5 and 6 become one rename of Zelvo.mdb to Zelvo_Old.mdb: until step 7 the archive
+// is then whole in Zelvo_Old.mdb and in the checked Zelvo_New.mdb, the next start takes
+// Zelvo_New.mdb for Zelvo.mdb (after checking it against Zelvo_Old.mdb) and the database
+// tool refuses to write a Zelvo.mdb there.
 bool AggiornaDatabaseAllAvvio(const Pausa& pausa) {
+    // Two starts at once (a double click) would both move the files: the second waits for
+    // nothing and stops.
+    if (!BloccaCartellaProgramma()) return false;
     const fs::path cartella = fs::absolute(CartellaProgramma());
     const fs::path archivio = cartella / db::kDatabaseName;
     const fs::path nuovo = cartella / db::kUpgradeName;
     const fs::path vecchio = cartella / kDatabaseVecchio;
+    const fs::path secondoNome = cartella / (std::string(kDatabaseVecchio) + ".nuovo");
     const std::string nonAvvia = "\r\nImpossibile avviare il programma.";
 
+    std::error_code ec;
+    fs::remove(secondoNome, ec);
     if (!xFileExists(nuovo)) return true;
+
+    if (FileVuoto(archivio)) {
+        Avviso("ATTENZIONE:\r\n" + archivio.string() +
+               " è vuoto (0 byte): non è un archivio. Non ho toccato nessun file: ripristinare " +
+               db::kDatabaseName + " dalla copia di sicurezza (o da " + kDatabaseVecchio + ")." +
+               nonAvvia);
+        return false;
+    }
+    std::string chiave;
+    try {
+        chiave = db::DatabasePassword(cartella);
+    } catch (const std::exception& e) {
+        Avviso(std::string("ATTENZIONE:\r\n") + e.what() + nonAvvia);
+        return false;
+    }
+
     if (xFileExists(archivio)) {
+        // A fresh empty Zelvo.mdb where the real archive is in Zelvo_Old.mdb (written by an
+        // earlier database tool after an interrupted upgrade): copying it would lose
+        // everything.
+        const long persone = ContaPersone(archivio, chiave);
+        if (persone == 0 && xFileExists(vecchio)) {
+            const long precedenti = ContaPersone(vecchio, chiave);
+            if (precedenti > 0) {
+                Avviso("ATTENZIONE:\r\n" + archivio.string() + " non contiene nessuna persona, " +
+                       vecchio.string() + " ne contiene " + std::to_string(precedenti) +
+                       ": non sostituisco " + kDatabaseVecchio + ". Se l'archivio giusto è " +
+                       kDatabaseVecchio + ", eliminare " + db::kDatabaseName + " e rinominare " +
+                       kDatabaseVecchio + " in " + db::kDatabaseName +
+                       "; se è giusto l'archivio vuoto, spostare " + kDatabaseVecchio +
+                       " altrove." + nonAvvia);
+                return false;
+            }
+        }
         if (!ImportaDati()) {
             Avviso("Aggiornato Database non riuscito");
             return false;
         }
-        // The previous archive is kept as Zelvo_Old.mdb, never deleted: whatever the copy
-        // did not carry over can still be recovered from it.
+        Passo(kPassoConfermato);
+        if (std::string problema = ProblemaArchivio(nuovo, chiave, ContaPersone(archivio, chiave));
+            !problema.empty()) {
+            Avviso("ATTENZIONE:\r\nIl nuovo archivio " + nuovo.string() +
+                   " non supera il controllo: " + problema + ". Non ho sostituito nulla: " +
+                   db::kDatabaseName + " resta l'archivio." + nonAvvia);
+            return false;
+        }
+        Passo(kPassoVerificato);
+        // The previous archive is kept as Zelvo_Old.mdb: whatever the copy did not carry
+        // over can still be recovered from it. A file another process holds open (a backup)
+        // is neither moved nor replaced.
         fs::path bloccato;
         if (ArchivioBloccato(archivio, pausa))
             bloccato = archivio;
-        else if (xFileExists(vecchio) && !xDeleteFile(vecchio, pausa))
+        else if (xFileExists(vecchio) && ArchivioBloccato(vecchio, pausa))
             bloccato = vecchio;
-        else if (!xMoveFile(archivio, vecchio))
-            bloccato = archivio;
         if (!bloccato.empty()) {
             Avviso("ATTENZIONE:\r\nImpossibile eliminare il file: " + bloccato.string() + nonAvvia);
             return false;
+        }
+        const bool collegato =
+            !Prova().senzaLink && ::link(archivio.c_str(), secondoNome.c_str()) == 0;
+        if (collegato) {
+            Passo(kPassoCollegato);
+            if (::rename(secondoNome.c_str(), vecchio.c_str()) != 0) {
+                const std::string motivo = std::strerror(errno);
+                fs::remove(secondoNome, ec);
+                Avviso("ATTENZIONE:\r\nImpossibile conservare " + archivio.string() + " come " +
+                       vecchio.string() + ": " + motivo + nonAvvia);
+                return false;
+            }
+            SincronizzaCartella(cartella);
+            Passo(kPassoConservato);
+            if (::rename(nuovo.c_str(), archivio.c_str()) != 0) {
+                Avviso("ATTENZIONE:\r\nImpossibile spostare il file " + nuovo.string() + " in " +
+                       archivio.string() + nonAvvia);
+                return false;
+            }
+        } else {
+            if (::rename(archivio.c_str(), vecchio.c_str()) != 0) {
+                Avviso("ATTENZIONE:\r\nImpossibile spostare il file " + archivio.string() + " in " +
+                       vecchio.string() + nonAvvia);
+                return false;
+            }
+            SincronizzaCartella(cartella);
+            Passo(kPassoCollegato);
+            Passo(kPassoConservato);
+            if (!xMoveFile(nuovo, archivio)) {
+                Avviso("ATTENZIONE:\r\nImpossibile spostare il file " + nuovo.string() + " in " +
+                       archivio.string() + nonAvvia);
+                return false;
+            }
+        }
+        SincronizzaCartella(cartella);
+        Passo(kPassoSostituito);
+        fs::remove(secondoNome, ec);
+        Passo(kPassoFinito);
+        Avviso("Ho aggiornato il Database");
+        return true;
+    }
+
+    // No Zelvo.mdb: a first installation, or an upgrade stopped between its renames on a
+    // file system without hard links, which left the checked copy in Zelvo_New.mdb and the
+    // archive in Zelvo_Old.mdb. The copy must then hold the archive's persons.
+    if (xFileExists(vecchio)) {
+        const long precedenti = ContaPersone(vecchio, chiave);
+        if (precedenti > 0) {
+            if (std::string problema = ProblemaArchivio(nuovo, chiave, precedenti);
+                !problema.empty()) {
+                Avviso("ATTENZIONE:\r\nManca " + archivio.string() + " e " + nuovo.string() +
+                       " non contiene l'archivio di " + kDatabaseVecchio + " (" + problema +
+                       "). Non ho toccato nulla: rinominare " + kDatabaseVecchio + " in " +
+                       db::kDatabaseName + " e riavviare il programma." + nonAvvia);
+                return false;
+            }
         }
     }
     if (!xMoveFile(nuovo, archivio)) {
@@ -351,6 +585,8 @@ bool AggiornaDatabaseAllAvvio(const Pausa& pausa) {
                archivio.string() + nonAvvia);
         return false;
     }
+    SincronizzaCartella(cartella);
+    Passo(kPassoSostituito);
     Avviso("Ho aggiornato il Database");
     return true;
 }

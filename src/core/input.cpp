@@ -192,6 +192,8 @@ double clsInput::Importo(int NumPensione, double DatiPensioneInput::*campo) cons
 }
 
 void clsInput::SetImporto(int NumPensione, double DatiPensioneInput::*campo, double valore) {
+    // A value that is no number or infinite would be saved as Null: the amount stays.
+    if (!std::isfinite(valore)) return;
     if (DatiPensioneInput* p = Pens(NumPensione)) p->*campo = valore;
 }
 
@@ -298,6 +300,7 @@ void clsInput::SetANFNumPensione(int valore) {
 }
 
 void clsInput::SetANFRedditoA(double valore) {
+    if (!std::isfinite(valore)) return;
     anf_.RedditoA = valore > 0 ? valore : 0;
 }
 
@@ -306,6 +309,7 @@ void clsInput::SetANFComponenti(int valore) {
 }
 
 void clsInput::SetANFForzaAssegno(double valore) {
+    if (!std::isfinite(valore)) return;
     anf_.ForzaAssegno = valore > 0 ? valore : 0;
 }
 

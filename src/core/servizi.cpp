@@ -7,6 +7,7 @@
 
 #include "core/interazione.h"
 #include "db/build.h"
+#include "db/lock.h"
 #include "db/password.h"
 
 namespace ambrix {
@@ -28,6 +29,11 @@ double ArrotondaDouble(double v, int decimali, int modo) {
     return std::trunc(v * p) / p;
 }
 
+db::FolderLock& BloccoCartella() {
+    static db::FolderLock blocco;
+    return blocco;
+}
+
 }  // namespace
 
 fs::path CartellaProgramma() {
@@ -47,15 +53,87 @@ OggettoDataBase& DataBase() {
     return istanza;
 }
 
-int DataBaseConetti() {
+bool BloccaCartellaProgramma() {
+    db::FolderLock& blocco = BloccoCartella();
+    const fs::path cartella = fs::absolute(CartellaProgramma());
+    if (blocco.Held() && blocco.Folder() == cartella) return true;
     try {
-        fs::path cartella = CartellaProgramma();
-        DataBase().Connessione.Open(cartella / db::kDatabaseName, db::DatabasePassword(cartella));
+        if (blocco.TryLock(cartella)) return true;
+        Interaction().Message("L'archivio di " + cartella.string() +
+                                  " è già aperto da un'altra copia di Ambrix (o dallo strumento "
+                                  "ambrix-dbbuild).\r\nChiudere l'altra copia e riprovare.",
+                              kBottoneOk, "Ambrix");
+    } catch (const std::exception& e) {
+        Interaction().Message(std::string(e.what()) + "\r\nImpossibile avviare il programma.",
+                              kBottoneOk, "Ambrix");
+    }
+    return false;
+}
+
+void LasciaCartellaProgramma() {
+    BloccoCartella().Unlock();
+}
+
+std::string CausaErroreDatabase(const db::DbError& errore, const fs::path& file) {
+    const std::string nome = file.filename().string();
+    std::error_code ec;
+    switch (errore.Number() & 0xFF) {
+        case 26:  // SQLITE_NOTADB: a key that does not fit, or no database at all
+            if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0)
+                return "Il file " + nome + " è vuoto (0 byte): non è un archivio. Non ho toccato "
+                       "nulla: ripristinarlo dalla copia di sicurezza.";
+            if (!db::HasPasswordSetting(file.parent_path()))
+                return std::string("Manca la chiave: ") + nome + " è cifrato, ma accanto non c'è " +
+                       db::kKeyFileName + " e " + db::kPasswordVariable +
+                       " non è impostata. Rimettere " + db::kKeyFileName +
+                       " dalla copia di sicurezza.";
+            return std::string("La chiave non apre ") + nome + ": la chiave di " +
+                   db::kKeyFileName + " (o di " + db::kPasswordVariable +
+                   ") è sbagliata, oppure il file non è un archivio di Ambrix.";
+        case 11:  // SQLITE_CORRUPT
+            return "Il file " + nome + " è danneggiato. Ripristinarlo dalla copia di sicurezza.";
+        case 13:  // SQLITE_FULL
+            return "Il disco è pieno: liberare spazio e riprovare. Nessun dato è stato perso.";
+        case 10:  // SQLITE_IOERR
+            return "Errore di lettura o scrittura sul disco (" + nome + ").";
+        case 3:   // SQLITE_PERM
+        case 8:   // SQLITE_READONLY
+        case 23:  // SQLITE_AUTH
+            return "Il file " + nome + " o la sua cartella non si può scrivere.";
+        case 14:  // SQLITE_CANTOPEN
+            return "Il file " + nome + " non si può aprire: manca, o la cartella non è accessibile.";
+        case 5:  // SQLITE_BUSY
+        case 6:  // SQLITE_LOCKED
+            return "Il file " + nome + " è occupato da un altro programma.";
+        default:
+            return errore.Description();
+    }
+}
+
+int DataBaseConetti() {
+    const fs::path cartella = CartellaProgramma();
+    const fs::path archivio = cartella / db::kDatabaseName;
+    try {
+        db::Connection& c = DataBase().Connessione;
+        c.Open(archivio, db::DatabasePassword(cartella));
+        // Silent damage becomes a message here, before anything is saved on it.
+        db::Rows controllo = c.Query("PRAGMA quick_check(5)");
+        std::string esito;
+        for (const auto& riga : controllo.rows)
+            if (!riga.empty()) esito += (esito.empty() ? "" : "; ") + riga[0].ToText();
+        if (esito != "ok") {
+            c.Close();
+            Interaction().Message("Errore DataBaseConetti: 11 " + esito + "\r\n" +
+                                      CausaErroreDatabase(db::DbError(11, esito), archivio),
+                                  kBottoneOk, "");
+            return -1;
+        }
         return 1;
     } catch (const db::DbError& e) {
-        Interaction().Message(
-            "Errore DataBaseConetti: " + std::to_string(e.Number()) + " " + e.Description(),
-            kBottoneOk, "");
+        DataBase().Connessione.Close();
+        Interaction().Message("Errore DataBaseConetti: " + std::to_string(e.Number()) + " " +
+                                  e.Description() + "\r\n" + CausaErroreDatabase(e, archivio),
+                              kBottoneOk, "");
     } catch (const std::exception& e) {
         Interaction().Message(std::string("Errore DataBaseConetti: 0 ") + e.what(), kBottoneOk, "");
     }

@@ -31,8 +31,23 @@ struct OggettoDataBase {
 };
 OggettoDataBase& DataBase();
 
-// Opens Connessione on Zelvo.mdb in the program folder: 1, or -1 after showing
-// "Errore DataBaseConetti: " with the error number and description.
+// The program's hold on its folder (db/lock.h): true when this process holds the lock of
+// the program folder, taken here when needed (a lock held on another folder is let go);
+// false after a message when another copy of the program or the database tool holds it, or
+// when the lock file cannot be made. Then nothing in the folder may be touched. Held until
+// LasciaCartellaProgramma or the end of the process.
+bool BloccaCartellaProgramma();
+void LasciaCartellaProgramma();
+
+// What went wrong with a database file, as a sentence for the user: a wrong or missing key
+// (naming Zelvo.key and AMBRIX_DB_PASSWORD), an empty or damaged file, a full disk, a file
+// that cannot be written or opened; the database's own description otherwise.
+std::string CausaErroreDatabase(const db::DbError& errore, const std::filesystem::path& file);
+
+// Opens Connessione on Zelvo.mdb in the program folder and checks it (PRAGMA quick_check):
+// 1, or -1 after showing "Errore DataBaseConetti: " with the error number and description
+// and, on a line of its own, the cause (CausaErroreDatabase). A damaged archive is not
+// left open: nothing may be saved on it.
 int DataBaseConetti();
 // Closes Connessione (and the table recordsets): 1, or -1 without a message.
 int DataBaseDisconetti();

@@ -130,6 +130,24 @@ long LoadImages(Connection& c, const fs::path& dir) {
     return n;
 }
 
+long LoadDocuments(Connection& c, const fs::path& dir, const DocumentRenderer& render) {
+    long n = 0;
+    if (!render) return n;
+    for (const auto& f : FilesIn(dir, false)) {
+        if (f.extension() != ".xml") continue;
+        std::string pdf;
+        try {
+            pdf = render(f.stem().string(), ReadWholeFile(f), c);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(f.string() + ": " + e.what());
+        }
+        c.Execute("INSERT INTO T_MODELLI (Modello, Anno, Testo) VALUES (?, NULL, ?)",
+                  {Value(f.stem().string()), Value(Blob(pdf.begin(), pdf.end()))});
+        ++n;
+    }
+    return n;
+}
+
 long LoadSource(Connection& c, const BuildSource& source) {
     const fs::path& src = source.folder;
     long n = 0;
@@ -155,6 +173,10 @@ long LoadSource(Connection& c, const BuildSource& source) {
 // Gives the file its final name; a file called Zelvo.mdb is never replaced.
 void Publish(const fs::path& built, const fs::path& target, bool mayReplace) {
     if (mayReplace) {
+        // A journal left by an upgrade killed while it copied into the file replaced here
+        // would be played back into the new file at its first opening.
+        std::error_code ec;
+        fs::remove(target.string() + "-journal", ec);
         fs::rename(built, target);
         return;
     }
@@ -239,13 +261,48 @@ std::vector<CsvRecord> ParseCsv(const std::string& text, char separator) {
     return out;
 }
 
+void CreateProgramFolder(const fs::path& folder) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return;
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+}
+
 BuildReport BuildDatabase(const BuildOptions& options) {
     BuildReport report;
     const fs::path& folder = options.folder;
-    fs::create_directories(folder);
+    CreateProgramFolder(folder);
     const fs::path current = folder / kDatabaseName;
-    const bool hasArchive = fs::exists(current);
-    const fs::path target = hasArchive ? folder / kUpgradeName : current;
+    const fs::path upgrade = folder / kUpgradeName;
+    const fs::path previous = folder / kPreviousName;
+    std::error_code ec;
+    const bool hasArchive = fs::exists(current, ec);
+    const bool hasUpgrade = fs::exists(upgrade, ec);
+    const bool hasPrevious = fs::exists(previous, ec);
+
+    // An upgrade left half way: the archive lives in Zelvo_New.mdb or Zelvo_Old.mdb, and the
+    // next start would take a fresh Zelvo.mdb written here for it.
+    if (!hasArchive && (hasUpgrade || hasPrevious)) {
+        std::string found = hasUpgrade && hasPrevious ? std::string(kUpgradeName) + " e " +
+                                                            kPreviousName
+                            : hasUpgrade              ? kUpgradeName
+                                                      : kPreviousName;
+        throw std::runtime_error(
+            "In " + folder.string() + " c'è " + found + " ma non " + kDatabaseName +
+            ": un aggiornamento dell'archivio non è finito. Non scrivo un " + kDatabaseName +
+            " nuovo, che prenderebbe il posto dell'archivio. " +
+            (hasUpgrade ? std::string("Avviare Ambrix una volta (completa l'aggiornamento), poi "
+                                      "rieseguire ambrix-dbbuild.")
+                        : std::string("Rinominare ") + kPreviousName + " in " + kDatabaseName +
+                              " (è l'archivio) e riprovare."));
+    }
+    if (hasArchive && fs::is_regular_file(current, ec) && fs::file_size(current, ec) == 0)
+        throw std::runtime_error(
+            current.string() + " è vuoto (0 byte): non è un archivio. Non ho toccato nulla: "
+            "ripristinare " + kDatabaseName + " dalla copia di sicurezza (o da " + kPreviousName +
+            ").");
+
+    const fs::path target = hasArchive ? upgrade : current;
     const std::string digest = SourcesDigest(options.sources);
     const fs::path stamp = folder / kStampName;
 
@@ -255,10 +312,35 @@ BuildReport BuildDatabase(const BuildOptions& options) {
         return report;
     }
 
-    const std::string key = EnsureDatabasePassword(folder);
+    std::string key;
+    if (options.unencrypted) {
+        if (HasPasswordSetting(folder))
+            throw std::runtime_error(
+                std::string("Database non cifrato richiesto, ma esiste una chiave (") +
+                kKeyFileName + " o " + kPasswordVariable + "): l'archivio è cifrato.");
+        if (hasArchive && !IsUnencryptedDatabase(current))
+            throw std::runtime_error(current.string() +
+                                     " è cifrato: un database non cifrato non lo può accogliere.");
+    } else {
+        // A new key would never open the archive that is there: stop and say why.
+        if (!HasPasswordSetting(folder) && (hasArchive || hasUpgrade || hasPrevious)) {
+            std::string msg = "Manca il file della chiave " + (folder / kKeyFileName).string() +
+                              " (e " + kPasswordVariable +
+                              " non è impostata): l'archivio non si può aprire senza la sua "
+                              "chiave. Non creo una chiave nuova. Rimettere " + kKeyFileName +
+                              " dalla copia di sicurezza (o impostare " + kPasswordVariable +
+                              ") e riprovare.";
+            if (hasArchive && IsUnencryptedDatabase(current))
+                msg = current.string() +
+                      " non è cifrato: per aggiornarlo senza cifratura usare "
+                      "ambrix-dbbuild --senza-cifratura.";
+            throw std::runtime_error(msg);
+        }
+        key = EnsureDatabasePassword(folder);
+    }
     const fs::path building = folder / "Zelvo.mdb.building";
-    std::error_code ec;
     fs::remove(building, ec);
+    fs::remove(building.string() + "-journal", ec);
     try {
         Connection c;
         c.Open(building, key, Connection::Mode::Create);
@@ -266,6 +348,9 @@ BuildReport BuildDatabase(const BuildOptions& options) {
         fs::permissions(building, fs::perms::owner_read | fs::perms::owner_write, ec);
         Transaction t(c);
         for (const auto& src : options.sources) report.rows += LoadSource(c, src);
+        // The documents come last: some list the reference tables.
+        for (const auto& src : options.sources)
+            report.rows += LoadDocuments(c, src.folder / "documents", options.renderDocument);
         t.Commit();
         c.Close();
         Publish(building, target, hasArchive);

@@ -9,6 +9,9 @@
 //   templates/<Key>.<ext>        a stored template or document (T_MODELLI, no year)
 //   templates/<Year>/<Key>.<ext> the same for one year
 //   images/<Key>.<ext>           a stored picture (T_IMMAGINI)
+//   documents/<Key>.xml          a stored document written as a worksheet: rendered to PDF
+//                                by the build's document renderer once the tables are
+//                                loaded (a document may list them) and stored as <Key>
 //   reference/municipal/official/<Year>.csv
 //                                the Finance Department's table of the municipal surtax of
 //                                one year in its official layout: it fills that year's rate
@@ -17,9 +20,14 @@
 //
 // The build never touches a user's archive: with no Zelvo.mdb in the program folder it
 // writes Zelvo.mdb, otherwise Zelvo_New.mdb with the same key, which the program takes over
-// at its next start. The key file is created when no password setting exists.
+// at its next start. It refuses, touching nothing, where an upgrade was left unfinished
+// (Zelvo_New.mdb or Zelvo_Old.mdb without a Zelvo.mdb: a fresh Zelvo.mdb there would be
+// taken for the archive) and where Zelvo.mdb is empty (0 bytes). The key file is created
+// only when no password setting exists and no archive file either: a new key never opens
+// an existing archive. A program folder it creates is readable by its owner only.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +36,8 @@ namespace ambrix::db {
 
 inline constexpr const char* kDatabaseName = "Zelvo.mdb";
 inline constexpr const char* kUpgradeName = "Zelvo_New.mdb";
+// The archive before the last upgrade, kept by the program's start-up (one generation).
+inline constexpr const char* kPreviousName = "Zelvo_Old.mdb";
 
 // A source folder. Its reference data (tables/ and reference/) may be left out: the tests
 // build data/ with a small fixture of their own in place of the shipped tables.
@@ -46,10 +56,23 @@ inline BuildSource WithoutReferenceData(std::filesystem::path folder) {
     return s;
 }
 
+class Connection;
+
+// Turns a document's worksheet into the bytes of a PDF file; the connection is the
+// database being built. The renderer lives above the database layer, so the tool that
+// builds hands it in.
+using DocumentRenderer = std::function<std::string(const std::string& key,
+                                                   const std::string& worksheet, Connection&)>;
+
 struct BuildOptions {
     std::filesystem::path folder;      // the program folder
     std::vector<BuildSource> sources;  // source folders, read in this order
     bool onlyIfChanged = false;        // skip when the sources are unchanged
+    // An unencrypted database, asked for plainly (the tool's --senza-cifratura): refused
+    // where a password setting exists or the archive is encrypted.
+    bool unencrypted = false;
+    // Draws the documents under documents/; without it they are left out of the database.
+    DocumentRenderer renderDocument;
 };
 
 struct BuildReport {
@@ -60,6 +83,10 @@ struct BuildReport {
 
 // Throws std::runtime_error (or DbError) with a message that names the file at fault.
 BuildReport BuildDatabase(const BuildOptions& options);
+
+// Creates the program folder when it is missing: readable by its owner only (0700). An
+// existing folder is left as it is.
+void CreateProgramFolder(const std::filesystem::path& folder);
 
 // One CSV record: nullopt for an empty unquoted field.
 using CsvRecord = std::vector<std::optional<std::string>>;

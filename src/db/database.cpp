@@ -2,8 +2,11 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <fstream>
 #include <functional>
 #include <utility>
+
+#include "db/password.h"
 
 namespace ambrix::db {
 
@@ -159,6 +162,36 @@ Stmt Run(sqlite3* db, sqlite3_stmt* cached, std::string_view sql) {
     return Stmt(db, cached, false);
 }
 
+// Opens the file with its key and reads its schema, which proves that the key fits.
+sqlite3* OpenKeyed(const std::filesystem::path& file, int flags, const std::string& key) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw DbError(rc, msg + ": " + file.filename().string());
+    }
+    // The key is set here and nowhere else, right after the file is opened.
+    if (!key.empty()) {
+        rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+        if (rc != SQLITE_OK) {
+            std::string msg = sqlite3_errmsg(db);
+            sqlite3_close(db);
+            throw DbError(rc, msg);
+        }
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_extended_result_codes(db, 0);
+    // Reading the schema proves that the key fits: a wrong key fails here.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        throw DbError(rc, msg);
+    }
+    return db;
+}
+
 }  // namespace
 
 Connection::Connection() = default;
@@ -184,31 +217,34 @@ Connection& Connection::operator=(Connection&& other) noexcept {
 
 void Connection::Open(const std::filesystem::path& file, const std::string& key, Mode mode) {
     Close();
-    int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close(db);
-        throw DbError(rc, msg + ": " + file.filename().string());
+    if (mode == Mode::Existing) {
+        // SQLite takes an empty file for an empty database, and would write a schema into
+        // the name of a lost archive: an empty file is refused.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0)
+            throw DbError(SQLITE_NOTADB, "Il file " + file.filename().string() +
+                                             " è vuoto (0 byte): non è un archivio");
     }
-    // The key is set here and nowhere else, right after the file is opened.
-    if (!key.empty()) {
-        rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* db = nullptr;
+    try {
+        db = OpenKeyed(file, flags, key);
+    } catch (const DbError& e) {
+        if (mode != Mode::Existing || !IsRawKeyLiteral(key) || (e.Number() & 0xFF) != SQLITE_NOTADB)
+            throw;
+        // A file written before the raw form, with the key file's digits as a passphrase:
+        // opened so once more and given the raw key (PRAGMA rekey, in one transaction).
+        try {
+            db = OpenKeyed(file, flags, LegacyPassphrase(key));
+        } catch (const DbError&) {
+            throw e;
+        }
+        int rc = sqlite3_rekey(db, key.data(), static_cast<int>(key.size()));
         if (rc != SQLITE_OK) {
             std::string msg = sqlite3_errmsg(db);
             sqlite3_close(db);
             throw DbError(rc, msg);
         }
-    }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_extended_result_codes(db, 0);
-    // Reading the schema proves that the key fits: a wrong key fails here.
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string msg = sqlite3_errmsg(db);
-        sqlite3_close(db);
-        throw DbError(rc, msg);
     }
     // The default page cache (2,000 pages) holds a ninth of an archive of 100,000 persons,
     // and every page read again is decrypted again: give the archive room to stay in
@@ -314,17 +350,32 @@ void Connection::Attach(const std::filesystem::path& file, std::string_view sche
                         const std::string& key) {
     // ATTACH and DETACH count as read-only statements, yet change which tables there are.
     if (cache_) cache_->tables.clear();
-    Execute("ATTACH DATABASE ? AS " + QuoteName(schema) + " KEY ?",
-            {Value(file.string()), Value(key)});
-    // As when opening, a wrong key shows only when the file is read.
-    try {
-        QueryValue("SELECT count(*) FROM " + QuoteName(schema) + ".sqlite_master");
-    } catch (const DbError&) {
+    auto attach = [&] {
+        Execute("ATTACH DATABASE ? AS " + QuoteName(schema) + " KEY ?",
+                {Value(file.string()), Value(key)});
+        // As when opening, a wrong key shows only when the file is read.
         try {
-            Detach(schema);
+            QueryValue("SELECT count(*) FROM " + QuoteName(schema) + ".sqlite_master");
         } catch (const DbError&) {
+            try {
+                Detach(schema);
+            } catch (const DbError&) {
+            }
+            throw;
         }
-        throw;
+    };
+    try {
+        attach();
+    } catch (const DbError& e) {
+        if (!IsRawKeyLiteral(key) || (e.Number() & 0xFF) != SQLITE_NOTADB) throw;
+        // A file of the form before the raw key: carried over by opening it, then attached.
+        try {
+            Connection c;
+            c.Open(file, key);
+        } catch (const DbError&) {
+            throw e;
+        }
+        attach();
     }
 }
 
@@ -367,6 +418,13 @@ Transaction::~Transaction() {
 void Transaction::Commit() {
     c_->Commit();
     done_ = true;
+}
+
+bool IsUnencryptedDatabase(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char head[16] = {};
+    return in.read(head, sizeof head) && std::string_view(head, sizeof head) ==
+                                             std::string_view("SQLite format 3\0", 16);
 }
 
 bool IsPlainName(std::string_view name) {

@@ -126,6 +126,9 @@ private:
     bool done_ = false;
 };
 
+// True when the file begins as an unencrypted SQLite database does ("SQLite format 3").
+bool IsUnencryptedDatabase(const std::filesystem::path& file);
+
 // True for a plain SQL name (letters, digits and underscores, not starting with a digit).
 bool IsPlainName(std::string_view name);
 // A plain name in double quotes; throws DbError for anything else.

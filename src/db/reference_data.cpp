@@ -425,6 +425,137 @@ std::string DeriveStati(const Sheet& anpr, const Sheet& luoghi) {
     return out;
 }
 
+// ---------------------------------------------------------------- family allowance
+
+// "1.7" -> 170 (hundredths of a per cent); the file gives at most two decimals.
+long long HundredthsOfPercent(const Sheet& s, size_t row, const std::string& text) {
+    size_t dot = text.find('.');
+    std::string whole = text.substr(0, dot), frac = dot == std::string::npos ? "" : text.substr(dot + 1);
+    if (whole.empty() || frac.size() > 2 ||
+        !std::all_of(whole.begin(), whole.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
+        !std::all_of(frac.begin(), frac.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        throw s.Error(row, "percentuale non valida: " + text);
+    while (frac.size() < 2) frac += '0';
+    return std::stoll(whole) * 100 + std::stoll(frac);
+}
+
+// An amount in euro as whole cents; the file gives at most two decimals.
+long long Cents(const Sheet& s, size_t row, const std::string& column) {
+    std::string t = s.Need(row, column);
+    auto v = ParseNumber(t);
+    if (!v || *v < 0) throw s.Error(row, column + " non è un importo: " + t);
+    long long cents = std::llround(*v * 100);
+    if (std::fabs(*v * 100 - static_cast<double>(cents)) > 1e-6)
+        throw s.Error(row, column + " ha più di due decimali: " + t);
+    return cents;
+}
+
+std::string TwoDecimals(long long cents) {
+    std::string frac = std::to_string(cents % 100);
+    if (frac.size() < 2) frac = "0" + frac;
+    return std::to_string(cents / 100) + "." + frac;
+}
+
+std::map<std::string, std::string> DeriveAnf(const Sheet& importi, const Sheet& tabelle,
+                                             const Sheet& periodi) {
+    struct Fascia {
+        long long limite = 0;                   // cents
+        std::map<int, Cell> importi;            // members -> monthly amount
+    };
+    struct Tabella {
+        std::string numero, testo, minimo, commento;
+        std::map<int, Fascia> fasce;  // band number -> band
+    };
+    std::vector<Tabella> elenco;
+    for (size_t r = 0; r < tabelle.Size(); ++r) {
+        Tabella t{tabelle.Need(r, "Tabella"), tabelle.Need(r, "Testo"),
+                  tabelle.Need(r, "Min_Componenti"), tabelle.Get(r, "Commento").value_or(""), {}};
+        for (const auto& o : elenco)
+            if (o.numero == t.numero) throw tabelle.Error(r, "tabella ripetuta");
+        elenco.push_back(std::move(t));
+    }
+    for (size_t r = 0; r < importi.Size(); ++r) {
+        const std::string numero = importi.Need(r, "inps_tabella");
+        auto it = std::find_if(elenco.begin(), elenco.end(),
+                               [&](const Tabella& t) { return t.numero == numero; });
+        if (it == elenco.end()) continue;  // a table the database does not take
+        const int banda = importi.Year(r, "numero_fascia");
+        const int componenti = importi.Year(r, "componenti");
+        if (componenti < 1 || componenti > 7)
+            throw importi.Error(r, "componenti fuori da 1-7: " + std::to_string(componenti));
+        Fascia& f = it->fasce[banda];
+        const long long limite = Cents(importi, r, "limite_fascia");
+        if (!f.importi.empty() && f.limite != limite)
+            throw importi.Error(r, "limite diverso nella stessa fascia");
+        f.limite = limite;
+        if (!f.importi.emplace(componenti, importi.Number(r, "importo")).second)
+            throw importi.Error(r, "importo ripetuto");
+    }
+    for (const auto& t : elenco) {
+        if (t.fasce.empty())
+            throw std::runtime_error(importi.File() + ": nessuna fascia della tabella " + t.numero);
+        long long prima = -1;
+        for (const auto& [banda, f] : t.fasce) {
+            if (f.limite <= prima)
+                throw std::runtime_error(importi.File() + ": la fascia " + std::to_string(banda) +
+                                         " della tabella " + t.numero + " non sale");
+            prima = f.limite;
+        }
+    }
+
+    std::string cmb =
+        Comment("Derived by ambrix-refgen from data/reference/anf: tabelle.csv in every period of") +
+        Comment("rivalutazioni.csv. Do not edit.") +
+        CsvLine({"Indice", "Testo", "Min_Componenti", "Commento", "Data_Inizio", "Data_Fine"});
+    std::string assegni =
+        Comment("Derived by ambrix-refgen from data/reference/anf: the 2007 amounts of") +
+        Comment("gp4-2007/gp4_2007-01_raw.csv, income limits revalued by rivalutazioni.csv.") +
+        Comment("Do not edit.") +
+        CsvLine({"Indice", "Min", "Max", "F1", "F2", "F3", "F4", "F5", "F6", "F7"});
+    std::vector<std::vector<long long>> limiti;  // by table: the band limits of the period
+    for (const auto& t : elenco) {
+        std::vector<long long> l;
+        for (const auto& [banda, f] : t.fasce) l.push_back(f.limite);
+        limiti.push_back(std::move(l));
+    }
+    std::string finePrecedente;
+    long long indice = 0;
+    for (size_t p = 0; p < periodi.Size(); ++p) {
+        const std::string inizio = periodi.Need(p, "Data_Inizio");
+        const std::string fine = periodi.Need(p, "Data_Fine");
+        if (!ParseIsoDate(inizio) || !ParseIsoDate(fine) || fine < inizio ||
+            (!finePrecedente.empty() && inizio <= finePrecedente))
+            throw periodi.Error(p, "periodo non valido");
+        finePrecedente = fine;
+        const Cell pct = periodi.Get(p, "Rivalutazione_pct");
+        if (p == 0 && pct) throw periodi.Error(p, "il primo periodo è quello degli importi");
+        if (p > 0) {
+            if (!pct) throw periodi.Error(p, "manca Rivalutazione_pct");
+            const long long fattore = 10000 + HundredthsOfPercent(periodi, p, *pct);
+            for (auto& l : limiti)
+                for (auto& c : l) c = (c * fattore + 5000) / 10000;
+        }
+        for (size_t k = 0; k < elenco.size(); ++k) {
+            const Tabella& t = elenco[k];
+            const std::string id = std::to_string(++indice);
+            cmb += CsvLine({id, t.testo, t.minimo, t.commento, inizio, fine});
+            long long min = 0;
+            size_t b = 0;
+            for (const auto& [banda, f] : t.fasce) {
+                const long long max = limiti[k][b++];
+                std::vector<Cell> riga = {id, TwoDecimals(min), TwoDecimals(max)};
+                for (int n = 1; n <= 7; ++n) {
+                    auto i = f.importi.find(n);
+                    riga.push_back(i == f.importi.end() ? std::nullopt : i->second);
+                }
+                assegni += CsvLine(riga);
+                min = max + 1;
+            }
+        }
+    }
+    return {{"Tabella_Cmb_Assegno", cmb}, {"Tabella_AssegniFamiliari", assegni}};
+}
+
 }  // namespace
 
 ReferenceSources ReadReferenceSources(const fs::path& reference) {
@@ -439,6 +570,9 @@ ReferenceSources ReadReferenceSources(const fs::path& reference) {
         {&s.scaglioni, "regional/regional_brackets.csv"},
         {&s.cittaMaggiori, "municipal/addcom_major_cities.csv"},
         {&s.lettureCitta, "municipal/addcom_major_cities_readings.csv"},
+        {&s.anfImporti, "anf/gp4-2007/gp4_2007-01_raw.csv"},
+        {&s.anfTabelle, "anf/tabelle.csv"},
+        {&s.anfPeriodi, "anf/rivalutazioni.csv"},
     };
     for (const auto& [text, name] : files) *text = ReadWholeFile(reference / name);
     return s;
@@ -460,6 +594,10 @@ std::map<std::string, std::string> DeriveReferenceTables(const ReferenceSources&
         out[table] = std::move(text);
     out["T_STATI_ESTERI"] = DeriveStati(Sheet("anpr/ANPR_stati_esteri.csv", src.statiEsteri),
                                         Sheet("foreign-states/belfiore_places.csv", src.luoghi));
+    for (auto& [table, text] : DeriveAnf(Sheet("anf/gp4-2007/gp4_2007-01_raw.csv", src.anfImporti),
+                                         Sheet("anf/tabelle.csv", src.anfTabelle),
+                                         Sheet("anf/rivalutazioni.csv", src.anfPeriodi)))
+        out[table] = std::move(text);
     return out;
 }
 

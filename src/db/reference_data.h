@@ -21,6 +21,12 @@
 //   rate: without it a base in that bracket would silently take the lower bracket's rate.
 // - T_STATI_ESTERI: the foreign states and territories of ANPR with their Z code, and the
 //   ceased ones (or those ANPR gives no code) from the list of cadastral places.
+// - Tabella_Cmb_Assegno, Tabella_AssegniFamiliari: the family-allowance tables of anf/tabelle.csv
+//   in every period of anf/rivalutazioni.csv, Indice = (period - 1) x tables + the table's
+//   place. The amounts are those of 2007 (the law fixed them); each later period's income
+//   limits are the previous period's revalued by its percentage, rounded half up to the cent.
+//   A band runs from the previous band's limit + 0.01 (the first from 0) to its own limit; an
+//   empty amount is a household size the table pays nothing for.
 
 #include <filesystem>
 #include <map>
@@ -39,6 +45,9 @@ struct ReferenceSources {
     std::string scaglioni;      // regional/regional_brackets.csv
     std::string cittaMaggiori;  // municipal/addcom_major_cities.csv
     std::string lettureCitta;   // municipal/addcom_major_cities_readings.csv
+    std::string anfImporti;     // anf/gp4-2007/gp4_2007-01_raw.csv
+    std::string anfTabelle;     // anf/tabelle.csv
+    std::string anfPeriodi;     // anf/rivalutazioni.csv
 };
 
 // Reads the files from a reference folder; throws std::runtime_error naming a missing one.

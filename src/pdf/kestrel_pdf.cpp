@@ -1,5 +1,9 @@
 #include "pdf/kestrel_pdf.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -294,6 +298,13 @@ void clsKestrelPDF::OpenFile(const fs::path& path) {
     wordSpacing_ = charSpacing_ = horizontalScaling_ = 0;
 
     errno = 0;
+    // A print carries personal data: readable by its owner only, also when it replaces an
+    // older file of the same name.
+    if (int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
+        (void)::fchmod(fd, 0600);
+        ::close(fd);
+    }
+    errno = 0;
     file_.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
     if (!file_.is_open()) {
         std::string reason = errno != 0 ? std::strerror(errno) : "errore sconosciuto";
@@ -403,20 +414,20 @@ void clsKestrelPDF::StartObject(std::string_view name, int Options) {
     int object = WriteObject("", 0, false);
     std::string n(name);
     WriteObject(std::string("<<") + kCR + "/Type /XObject" + kCR + "/Subtype /Form" + kCR +
-                    "/FormType 1" + kCR + "/Name /" + n + kCR + "/BBox [" + FormatNum(margin_) +
+                    "/FormType 1" + kCR + "/Name " + pdf::PdfName(n) + kCR + "/BBox [" + FormatNum(margin_) +
                     " " + FormatNum(margin_) + " " + FormatNum(paperWidth_ - margin_) + " " +
                     FormatNum(paperHeight_ - margin_) + "]" + kCR + "/Matrix [1 0 0 1 0 0]" + kCR +
                     "/Length " + Num(object + 1) + " 0 R >>" + kCR + "stream",
                 -1, false);
     streamStart_ = offset_;
     streamOpen_ = true;
-    formList_ += "/" + n + " " + Num(object) + " 0 R " + kCR;
+    formList_ += pdf::PdfName(n) + " " + Num(object) + " 0 R " + kCR;
     forms_.push_back({n, Options});
 }
 
 void clsKestrelPDF::DrawObject(std::string_view name) {
     RequireStream();
-    WriteObject("/" + std::string(name) + " Do", -1, false);
+    WriteObject(pdf::PdfName(name) + " Do", -1, false);
 }
 
 void clsKestrelPDF::DrawPageObjects() {
@@ -439,10 +450,11 @@ void clsKestrelPDF::LoadFontStandard(std::string_view name, std::string_view Bas
     const char* ending = Options >= 1 && Options <= 3 ? kEnding[Options] : "";
     std::string n(name);
     int object =
-        WriteObject("<< /Type /Font /Subtype /Type1 /Name /" + n + " /BaseFont /" +
-                        WithoutBlanks(BaseFont) + ending + " /Encoding /WinAnsiEncoding >>",
+        WriteObject("<< /Type /Font /Subtype /Type1 /Name " + pdf::PdfName(n) + " /BaseFont " +
+                        pdf::PdfName(WithoutBlanks(BaseFont) + ending) +
+                        " /Encoding /WinAnsiEncoding >>",
                     0, true);
-    fontList_ += "/" + n + " " + Num(object) + " 0 R " + kCR;
+    fontList_ += pdf::PdfName(n) + " " + Num(object) + " 0 R " + kCR;
 }
 
 void clsKestrelPDF::LoadFont(std::string_view name, std::string_view BaseFont, int Options) {
@@ -464,8 +476,8 @@ void clsKestrelPDF::LoadFont(std::string_view name, std::string_view BaseFont, i
 
     std::string n(name);
     int object = WriteObject("", 0, false);
-    WriteObject(std::string("<< /Type /Font ") + kCR + "/Subtype /TrueType" + kCR + "/Name /" + n +
-                    kCR + "/BaseFont /" + m.BaseFont + kCR + "/FirstChar " + Num(m.FirstChar) +
+    WriteObject(std::string("<< /Type /Font ") + kCR + "/Subtype /TrueType" + kCR + "/Name " +
+                    pdf::PdfName(n) + kCR + "/BaseFont /" + m.BaseFont + kCR + "/FirstChar " + Num(m.FirstChar) +
                     kCR + "/LastChar " + Num(m.LastChar) + kCR + "/FontDescriptor " +
                     Num(object + 1) + " 0 R" + kCR + "/Encoding /WinAnsiEncoding" + kCR +
                     "/Widths [",
@@ -479,7 +491,7 @@ void clsKestrelPDF::LoadFont(std::string_view name, std::string_view BaseFont, i
         }
     }
     WriteObject(std::string("] >>") + kCRLF, -1, true);
-    fontList_ += "/" + n + " " + Num(object) + " 0 R " + kCR;
+    fontList_ += pdf::PdfName(n) + " " + Num(object) + " 0 R " + kCR;
     WriteObject(std::string("<<") + kCR + "/Type /FontDescriptor" + kCR + "/FontName /" +
                     m.BaseFont + kCR + m.Descriptor + kCR + ">>",
                 0, true);
@@ -561,7 +573,7 @@ void clsKestrelPDF::DrawText(float X, float Y, std::string_view strTemp, std::st
         x = X - Measure(text, FontName, FontSize) / 2;
     }
     WriteObject("BT", -1, false);
-    WriteObject("/" + std::string(FontName) + " " + FormatNum(FontSize) + " Tf", -1, false);
+    WriteObject(pdf::PdfName(FontName) + " " + FormatNum(FontSize) + " Tf", -1, false);
     if (Rotate != 0) {
         float a = Rotate * kDegrees;
         float c = std::cos(a);
@@ -702,7 +714,7 @@ void clsKestrelPDF::DrawTextBox(float X, float Y, double H, double W, int BUp, i
     const double step = -(hM + hM / 3);
 
     WriteObject(
-        "BT" + std::string(kCRLF) + "/" + std::string(FontName) + " " + FormatNum(FontSize) + " Tf",
+        "BT" + std::string(kCRLF) + pdf::PdfName(FontName) + " " + FormatNum(FontSize) + " Tf",
         -1, false);
     double previous = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -928,7 +940,7 @@ void clsKestrelPDF::LoadImgFromArray(std::string_view name, const std::vector<st
     const int object = highestObject_ + 1;
 
     WriteObject(std::string("<<") + kCR + "/Type /XObject" + kCR + "/Subtype /Image" + kCR +
-                    "/Name /" + n + kCR + "/Width " + Num(ImgWidth) + kCR + "/Height " +
+                    "/Name " + pdf::PdfName(n) + kCR + "/Width " + Num(ImgWidth) + kCR + "/Height " +
                     Num(ImgHeight) +
                     (encodeASCII85_ ? std::string(kCR) + "/Filter /ASCII85Decode" : ""),
                 0, false);
@@ -943,7 +955,7 @@ void clsKestrelPDF::LoadImgFromArray(std::string_view name, const std::vector<st
                     -1, false);
     }
     WriteObject(std::string(">>") + kCR + "stream" + kCRLF + data + kCR + "endstream", -1, true);
-    imageList_ += "/" + n + " " + Num(object) + " 0 R " + kCR;
+    imageList_ += pdf::PdfName(n) + " " + Num(object) + " 0 R " + kCR;
     WriteObject(Num(static_cast<long long>(data.size())), 0, true);
     if (depth != 24) {
         const std::string colours = asText(ImgColor);
@@ -960,7 +972,7 @@ void clsKestrelPDF::DrawImg(std::string_view name, float DestX, float DestY, flo
     RequireStream();
     WriteObject(std::string("q") + kCR + FormatNum(ToPoints(ImgWidth)) + "  0 0 " +
                     FormatNum(-ToPoints(ImgHeight)) + " " + Point(DestX, DestY) + " cm" + kCR +
-                    "/" + std::string(name) + " Do" + kCR + "Q",
+                    pdf::PdfName(name) + " Do" + kCR + "Q",
                 -1, false);
 }
 

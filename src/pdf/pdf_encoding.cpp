@@ -328,4 +328,21 @@ std::string ASCII85Encode(const std::vector<std::uint8_t>& bytes) {
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+std::string PdfName(std::string_view name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "/";
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool delimiter = std::string_view("()<>[]{}/%#").find(ch) != std::string_view::npos;
+        if (c < 0x21 || c > 0x7E || delimiter) {
+            out += '#';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 }  // namespace ambrix::pdf

@@ -57,4 +57,9 @@ std::string ASCII85Encode(std::string_view bytes);
 // code-page bytes there are read as PDFDocEncoding, which shows the euro as a bullet.)
 std::string PdfTextString(std::string_view utf8);
 
+// A PDF name object, with its slash: every byte outside the printable ASCII range and every
+// delimiter ( ) < > [ ] { } / % and # is written as #xx, so that a template's font or
+// object name can never end the name early or start a comment. An empty name gives "/".
+std::string PdfName(std::string_view name);
+
 }  // namespace ambrix::pdf

@@ -71,6 +71,15 @@ std::int32_t Long(const XMLATTRIBUTE& a) {
                  std::numeric_limits<std::int32_t>::max());
 }
 
+// A column number or a merge of a template: within the largest sheet, else a damaged
+// template (never a sum that overflows).
+std::int32_t Column(const XMLATTRIBUTE& a) {
+    return Whole(a.Value(), a.name(), 1, kMaxColumns);
+}
+std::int32_t Extent(const XMLATTRIBUTE& a, std::int32_t high) {
+    return Whole(a.Value(), a.name(), 0, high);
+}
+
 std::int32_t Short(std::string_view text, std::string_view what) {
     return Whole(text, what, -32768, 32767);
 }
@@ -216,7 +225,7 @@ void mStampa::Handle(const XMLNODE& node, int pass) {
                 LoadRow(node, currentRow_);
             }
         } else if (element == "CELL") {
-            currentColumn_ += mergeAcross_ + 1;
+            NextCell();
             LoadCell(node);
         } else if (element == "PAGEBREAKS") {
             breakRow_ = 0;
@@ -235,13 +244,22 @@ void mStampa::Handle(const XMLNODE& node, int pass) {
             ++currentRow_;
             currentColumn_ = mergeAcross_ = mergeDown_ = 0;
         } else if (element == "CELL") {
-            currentColumn_ += mergeAcross_ + 1;
+            NextCell();
             LoadCell(node);
             DrawCell(node, 1);
         } else if (element == "DATA") {
             DrawCell(node, 2);
         }
     }
+}
+
+void mStampa::NextCell() {
+    // Both are bounded by the sheet (Column, Extent): the sum cannot overflow.
+    if (currentColumn_ > kMaxColumns || currentRow_ > kMaxRows)
+        throw PrintError("Il modello di stampa è danneggiato: la cella va oltre la colonna " +
+                         std::to_string(kMaxColumns) + " o la riga " + std::to_string(kMaxRows) +
+                         ".");
+    currentColumn_ += mergeAcross_ + 1;
 }
 
 void mStampa::LoadTable(const XMLNODE& node) {
@@ -270,10 +288,10 @@ void mStampa::LoadColumn(const XMLNODE& node) {
     std::int32_t autoFit = -1, span = 0;
     double width = -1;
     for (const XMLATTRIBUTE& a : node.Attributes()) {
-        if (a.name() == "ss:Index") columnCounter_ = Long(a);
+        if (a.name() == "ss:Index") columnCounter_ = Column(a);
         if (a.name() == "ss:AutoFitWidth") autoFit = Short(a.Value(), a.name());
         if (a.name() == "ss:Width") width = Number(a.Value(), a.name());
-        if (a.name() == "ss:Span") span = Long(a);
+        if (a.name() == "ss:Span") span = Extent(a, kMaxColumns);
     }
     // Only a column that does not fit itself to its content has its own width.
     if (!HasGrid() || autoFit != 0) return;
@@ -297,9 +315,9 @@ void mStampa::LoadRow(const XMLNODE& node, std::int32_t row) {
 void mStampa::LoadCell(const XMLNODE& node) {
     mergeAcross_ = mergeDown_ = 0;
     for (const XMLATTRIBUTE& a : node.Attributes()) {
-        if (a.name() == "ss:MergeAcross") mergeAcross_ = Long(a);
-        if (a.name() == "ss:MergeDown") mergeDown_ = Long(a);
-        if (a.name() == "ss:Index") currentColumn_ = Long(a);
+        if (a.name() == "ss:MergeAcross") mergeAcross_ = Extent(a, kMaxColumns);
+        if (a.name() == "ss:MergeDown") mergeDown_ = Extent(a, kMaxRows);
+        if (a.name() == "ss:Index") currentColumn_ = Column(a);
         if (a.name() == "ss:StyleID") {
             // A cell without a known style keeps the style of the cell before it.
             const std::string id = a.Value();

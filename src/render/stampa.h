@@ -115,6 +115,8 @@ private:
     void LoadTable(const XMLNODE& node);
     void LoadColumn(const XMLNODE& node);
     void LoadRow(const XMLNODE& node, std::int32_t row);
+    // Steps to the next cell of the row: past the previous cell and its merge.
+    void NextCell();
     void LoadCell(const XMLNODE& node);
     void LoadStyle(const XMLNODE& node, const std::string& element);
     void DrawCell(const XMLNODE& node, int mode);

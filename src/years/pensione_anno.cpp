@@ -251,8 +251,8 @@ int clsPensioneAnno::RiempiPrecedenteDal2008(int tipoUnicoPrecedente) {
     const int anno = cAnno();
     precedente_->NumeroPensioni(n);
 
-    // The indexation knows no other kind for such a year and would give 0: that year would
-    // have no provisional (2007) or no definitive (2010) pension at all.
+    // The indexation knows no other kind for such a year and would give 0: 2010 would have
+    // no definitive pension at all (2007 has no provisional one, and is meant not to).
     const int tipoProvvisorio = tipoUnicoPrecedente != 0 ? tipoUnicoPrecedente : kProvvisorio;
     const int tipoDefinitivo = tipoUnicoPrecedente != 0 ? tipoUnicoPrecedente : kDefinitivo;
     ListaPensioni provvisoria(kPensioniMassime, 0.0);

@@ -191,9 +191,11 @@ protected:
 
     // 2008 to 2011: both previous amounts converted from this year's amount; the family
     // record of this year is passed on. tipoUnicoPrecedente names the one kind of
-    // indexation of a previous year that has no other (2007 only the definitive, 2010 only
-    // the provisional): both of its amounts are then converted to that kind. 0 when the
-    // previous year has both.
+    // indexation of a previous year that has no other: both of its amounts are then
+    // converted to that kind; 0 converts each to its own kind. 2011 passes the provisional
+    // for 2010, which has no definitive one, so that 2010 gets a definitive amount as well:
+    // that changes no question and no figure shown. 2008 passes 0: the provisional 2007
+    // amount is 0 and 2007 computes nothing.
     int RiempiPrecedenteDal2008(int tipoUnicoPrecedente = 0);
     // 2012 and 2013: the definitive amount is the previous provisional one brought to the
     // previous year's definitive indexation; no family record is passed.

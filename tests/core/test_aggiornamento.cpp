@@ -389,13 +389,19 @@ TEST_F(Aggiornamento, FailuresLeaveTheUpgradeFileAsItWas) {
          "CREATE TABLE T_ANAGRAFE_DATI (Anno, AnagrafeID);"
          "CREATE TABLE Tabella_Visite (ID INTEGER PRIMARY KEY);",
          "DROP TABLE Tabella_Visite",
-         "Impossibile importare i dati Inserimento NEW: Tabella_Visite"},
+         "Impossibile importare i dati Inserimento NEW: Tabella_Visite\r\n"
+         "no such table: nuovo.Tabella_Visite"},
         {"missing old table",
          "CREATE TABLE T_MDB (ID INTEGER PRIMARY KEY, VersioneMDB INTEGER);"
          "INSERT INTO T_MDB VALUES (1, 3);"
          "CREATE TABLE Tabella_Anagrafe (ID INTEGER PRIMARY KEY);",
-         "", "Impossibile importare i dati Inserimento NEW: T_ANAGRAFE_DATI"},
-        {"old file unreadable", nullptr, "", "Impossibile importare i dati "},
+         "", "Impossibile importare i dati Inserimento NEW: T_ANAGRAFE_DATI\r\n"
+             "no such table: main.T_ANAGRAFE_DATI"},
+        // The cause is kept: "Impossibile importare i dati " ended with nothing.
+        {"old file unreadable", nullptr, "",
+         "Impossibile importare i dati Apertura Zelvo.mdb\r\nLa chiave non apre Zelvo.mdb: la "
+         "chiave di Zelvo.key (o di AMBRIX_DB_PASSWORD) è sbagliata, oppure il file non è un "
+         "archivio di Ambrix."},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -539,4 +545,306 @@ TEST_F(AvvioAggiornamento, AMoveThatFailsEndsTheStart) {
                                                    Percorso(db::kDatabaseName) +
                                                    "\r\nImpossibile avviare il programma."});
     EXPECT_TRUE(fs::exists(dir / db::kUpgradeName));
+}
+
+// ---------------------------------------------------------------- never lose the archive
+
+namespace {
+
+// The archive of the tests below: persons 1 to n (and Conti, 5, among them when n >= 5).
+void AggiungiPersone(db::Connection& c, int n) {
+    db::Transaction t(c);
+    for (int i = 1; i <= n; ++i)
+        c.Execute("INSERT OR IGNORE INTO Tabella_Anagrafe (ID, Cognome, Nome) VALUES (?, ?, ?)",
+                  {db::Value(static_cast<long long>(i)),
+                   db::Value(i == 5 ? std::string("Conti") : "Cognome" + std::to_string(i)),
+                   db::Value(std::string("Nome di prova abbastanza lungo ") + std::to_string(i))});
+    t.Commit();
+}
+
+}  // namespace
+
+class ArchivioSicuro : public AvvioAggiornamento {
+protected:
+    void TearDown() override {
+        ImpostaProvaAggiornamento({});
+        LasciaCartellaProgramma();
+        AvvioAggiornamento::TearDown();
+    }
+    // An archive of n persons and the new release beside it.
+    void ArchivioDi(int n) {
+        CostruisciDatabaseDiProva(dir.Path());
+        db::Connection c = Apri(db::kDatabaseName);
+        AggiungiPersone(c, n);
+        c.Close();
+        Nuovo();
+    }
+    long Persone(const char* nome) {
+        db::Connection c = Apri(nome);
+        return Conta(c, "Tabella_Anagrafe");
+    }
+    // The archive is whole in Zelvo.mdb and the upgrade is done.
+    void ArchivioIntegro(long persone) {
+        ASSERT_TRUE(fs::exists(dir / db::kDatabaseName));
+        EXPECT_FALSE(fs::exists(dir / db::kUpgradeName));
+        EXPECT_EQ(Persone(db::kDatabaseName), persone);
+        db::Connection c = Apri(db::kDatabaseName);
+        EXPECT_EQ(c.QueryValue("SELECT Cognome FROM Tabella_Anagrafe WHERE ID = 5").ToText(),
+                  "Conti");
+        EXPECT_EQ(c.QueryValue("PRAGMA quick_check").ToText(), "ok");
+        // The new release's schema and data: the sample rows of the upgrade file are gone.
+        EXPECT_EQ(c.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'Campione'")
+                      .ToInt(),
+                  0);
+    }
+    // The database tool on the folder, as `make run` runs it (here always writing): true when
+    // it wrote, false when it refused.
+    bool Strumento() {
+        try {
+            CostruisciDatabaseDiProva(dir.Path());
+            return true;
+        } catch (const std::exception& e) {
+            rifiuti.push_back(e.what());
+            return false;
+        }
+    }
+    std::vector<std::string> rifiuti;
+};
+
+TEST_F(ArchivioSicuro, ASecondCopyOnTheFolderSaysSoAndTouchesNothing) {
+    ArchivioDi(20);
+    const auto prima = fs::last_write_time(dir / db::kUpgradeName);
+    {
+        AltraCopiaDiAmbrix altra(dir.Path());
+        EXPECT_FALSE(Avvia());
+    }
+    ASSERT_EQ(Messaggi().size(), 1u);
+    EXPECT_NE(Messaggi()[0].find("è già aperto da un'altra copia di Ambrix"), std::string::npos)
+        << Messaggi()[0];
+    EXPECT_EQ(Persone(db::kDatabaseName), 20);
+    EXPECT_TRUE(fs::exists(dir / db::kUpgradeName));
+    EXPECT_EQ(fs::last_write_time(dir / db::kUpgradeName), prima);
+    EXPECT_FALSE(fs::exists(dir / kDatabaseVecchio));
+    // Once the other copy has ended, the next start upgrades.
+    utente.messaggi.clear();
+    EXPECT_TRUE(Avvia());
+    ArchivioIntegro(20);
+}
+
+TEST_F(ArchivioSicuro, TwoStartsAtOnceOneRefusesAndTheArchiveIsWhole) {
+    // A double click: two copies of the program start the pending upgrade at the same
+    // moment. Before the lock, 17 runs of 20 with 20,000 persons ended with no Zelvo.mdb.
+    const int persone = 20000;
+    for (int giro = 0; giro < 3; ++giro) {
+        SCOPED_TRACE(giro);
+        for (const char* f : {db::kDatabaseName, db::kUpgradeName, kDatabaseVecchio})
+            fs::remove(dir / f);
+        ArchivioDi(persone);
+        int via[2];
+        ASSERT_EQ(::pipe(via), 0);
+        pid_t figli[2];
+        for (pid_t& figlio : figli) {
+            figlio = ::fork();
+            ASSERT_GE(figlio, 0);
+            if (figlio == 0) {
+                char c;
+                (void)!::read(via[0], &c, 1);
+                ScriptedInteraction mio;
+                bool fatto = AggiornaDatabaseAllAvvio(PausaReale);
+                bool rifiutato = !fatto && !mio.messaggi.empty() &&
+                                 mio.messaggi[0].prompt.find("già aperto") != std::string::npos;
+                ::_exit(fatto ? 0 : rifiutato ? 2 : 1);
+            }
+        }
+        (void)!::write(via[1], "xx", 2);
+        int esiti[2];
+        for (int i = 0; i < 2; ++i) {
+            int stato = 0;
+            ::waitpid(figli[i], &stato, 0);
+            ASSERT_TRUE(WIFEXITED(stato));
+            esiti[i] = WEXITSTATUS(stato);
+        }
+        ::close(via[0]);
+        ::close(via[1]);
+        // Each either upgraded, found nothing left to do, or said the archive is open.
+        for (int e : esiti) EXPECT_NE(e, 1);
+        EXPECT_TRUE(esiti[0] == 0 || esiti[1] == 0);
+        ArchivioIntegro(persone);
+        EXPECT_EQ(Persone(kDatabaseVecchio), persone);
+    }
+}
+
+TEST_F(ArchivioSicuro, AKillAtEveryStepThenTheToolAndAStartKeepTheArchiveWhole) {
+    const int persone = 300;
+    for (bool senzaLink : {false, true}) {
+        for (int passo = kPassoAllegato; passo <= kPassoFinito; ++passo) {
+            SCOPED_TRACE(std::string(senzaLink ? "without links, " : "") + "killed after step " +
+                         std::to_string(passo));
+            for (const char* f : {db::kDatabaseName, db::kUpgradeName, kDatabaseVecchio})
+                fs::remove(dir / f);
+            ArchivioDi(persone);
+            // An earlier generation, which may go only once the new archive is checked.
+            fs::copy_file(dir / db::kDatabaseName, dir / kDatabaseVecchio);
+            pid_t figlio = ::fork();
+            ASSERT_GE(figlio, 0);
+            if (figlio == 0) {
+                ProvaAggiornamento prova;
+                prova.senzaLink = senzaLink;
+                prova.dopoPasso = [passo](int p, db::Connection*) {
+                    if (p == passo) ::_exit(0);  // as a kill: no destructor, no rollback
+                };
+                ImpostaProvaAggiornamento(prova);
+                AggiornaDatabaseAllAvvio(PausaReale);
+                ::_exit(3);
+            }
+            int stato = 0;
+            ::waitpid(figlio, &stato, 0);
+            ASSERT_TRUE(WIFEXITED(stato));
+            EXPECT_EQ(WEXITSTATUS(stato), 0) << "the step was never reached";
+            // At every instant the archive is whole under a name the next start knows.
+            const bool conArchivio = fs::exists(dir / db::kDatabaseName);
+            if (!conArchivio) {
+                EXPECT_TRUE(senzaLink);
+                EXPECT_EQ(Persone(db::kUpgradeName), persone);
+                EXPECT_EQ(Persone(kDatabaseVecchio), persone);
+            }
+            // `make run`: the tool writes a new release beside an archive, and refuses
+            // where there is none.
+            rifiuti.clear();
+            EXPECT_EQ(Strumento(), conArchivio);
+            EXPECT_FALSE(fs::exists(dir / db::kDatabaseName) && !conArchivio);
+            utente.messaggi.clear();
+            EXPECT_TRUE(Avvia()) << (Messaggi().empty() ? "" : Messaggi().back());
+            ArchivioIntegro(persone);
+            LasciaCartellaProgramma();
+        }
+    }
+}
+
+TEST_F(ArchivioSicuro, ACrashBetweenTheRenamesOfTheOldOrderThenMakeRunLosesNothing) {
+    // The state the old order left after a crash between its two renames: the archive in
+    // Zelvo_Old.mdb and, copied, in Zelvo_New.mdb, and no Zelvo.mdb. `make run` wrote a fresh
+    // empty Zelvo.mdb there, the upgrade copied that over the archive and deleted
+    // Zelvo_Old.mdb.
+    ArchivioDi(40);
+    ASSERT_TRUE(ImportaDati());
+    fs::rename(dir / db::kDatabaseName, dir / kDatabaseVecchio);
+
+    EXPECT_FALSE(Strumento());
+    ASSERT_EQ(rifiuti.size(), 1u);
+    EXPECT_NE(rifiuti[0].find("c'è Zelvo_New.mdb e Zelvo_Old.mdb ma non Zelvo.mdb"),
+              std::string::npos)
+        << rifiuti[0];
+    EXPECT_FALSE(fs::exists(dir / db::kDatabaseName));
+
+    EXPECT_TRUE(Avvia());
+    ArchivioIntegro(40);
+    EXPECT_EQ(Persone(kDatabaseVecchio), 40);
+}
+
+TEST_F(ArchivioSicuro, AFreshEmptyArchiveNeverReplacesTheKeptOne) {
+    // What an earlier tool left: an empty Zelvo.mdb, the archive only in Zelvo_Old.mdb.
+    ArchivioDi(40);
+    fs::rename(dir / db::kDatabaseName, dir / kDatabaseVecchio);
+    // What an old tool wrote there: a fresh database, its archive tables empty.
+    fs::copy_file(dir / db::kUpgradeName, dir / db::kDatabaseName);
+    Apri(db::kDatabaseName).ExecuteScript("DELETE FROM Tabella_Anagrafe; DELETE FROM T_ANAGRAFE_DATI;");
+    ASSERT_EQ(Persone(db::kDatabaseName), 0);
+
+    EXPECT_FALSE(Avvia());
+    ASSERT_EQ(Messaggi().size(), 1u);
+    EXPECT_NE(Messaggi()[0].find("non contiene nessuna persona"), std::string::npos)
+        << Messaggi()[0];
+    EXPECT_EQ(Persone(kDatabaseVecchio), 40);
+    EXPECT_TRUE(fs::exists(dir / db::kUpgradeName));
+}
+
+TEST_F(ArchivioSicuro, AnEmptyArchiveFileIsNoArchiveAndNothingIsTouched) {
+    ArchivioDi(3);
+    fs::resize_file(dir / db::kDatabaseName, 0);
+    EXPECT_FALSE(Avvia());
+    ASSERT_EQ(Messaggi().size(), 1u);
+    EXPECT_NE(Messaggi()[0].find("è vuoto (0 byte): non è un archivio"), std::string::npos)
+        << Messaggi()[0];
+    EXPECT_EQ(fs::file_size(dir / db::kDatabaseName), 0u);
+    EXPECT_TRUE(fs::exists(dir / db::kUpgradeName));
+    EXPECT_FALSE(fs::exists(dir / kDatabaseVecchio));
+    EXPECT_EQ(Apri(db::kUpgradeName).QueryValue("SELECT Cognome FROM Tabella_Anagrafe").ToText(),
+              "Campione");
+}
+
+// Each failure of the copy says its cause.
+TEST_F(ArchivioSicuro, TheCopyTellsAWrongKeyAMissingKeyADamagedFileAndAFullDisk) {
+    const std::string prefisso = "Impossibile importare i dati ";
+    auto messaggio = [&]() {
+        utente.messaggi.clear();
+        EXPECT_FALSE(ImportaDati());
+        return utente.messaggi.empty() ? std::string() : utente.messaggi[0].prompt;
+    };
+
+    ArchivioDi(2000);
+    {
+        VariabileAmbiente sbagliata("AMBRIX_DB_PASSWORD", "chiave-sbagliata");
+        EXPECT_EQ(messaggio(), prefisso + "Apertura Zelvo.mdb\r\nLa chiave non apre Zelvo.mdb: "
+                                          "la chiave di Zelvo.key (o di AMBRIX_DB_PASSWORD) è "
+                                          "sbagliata, oppure il file non è un archivio di Ambrix.");
+    }
+    fs::rename(dir / db::kKeyFileName, dir / "altrove.key");
+    EXPECT_EQ(messaggio(), prefisso + "Apertura Zelvo.mdb\r\nManca la chiave: Zelvo.mdb è "
+                                      "cifrato, ma accanto non c'è Zelvo.key e AMBRIX_DB_PASSWORD "
+                                      "non è impostata. Rimettere Zelvo.key dalla copia di "
+                                      "sicurezza.");
+    fs::rename(dir / "altrove.key", dir / db::kKeyFileName);
+
+    // A full disk while the copy grows the upgrade file.
+    ProvaAggiornamento pieno;
+    pieno.dopoPasso = [](int passo, db::Connection* c) {
+        if (passo == kPassoAllegato)
+            c->QueryValue("PRAGMA nuovo.max_page_count = " +
+                          c->QueryValue("PRAGMA nuovo.page_count").ToText());
+    };
+    ImpostaProvaAggiornamento(pieno);
+    EXPECT_EQ(messaggio(), prefisso + "Inserimento NEW: Tabella_Anagrafe\r\nIl disco è pieno: "
+                                      "liberare spazio e riprovare. Nessun dato è stato perso.");
+    ImpostaProvaAggiornamento({});
+    {
+        db::Connection n = Apri(db::kUpgradeName);  // as it was: the copy rolled back
+        EXPECT_EQ(Conta(n, "Tabella_Anagrafe"), 1);
+    }
+
+    // A damaged page of the archive among its last, which hold the persons added last (not
+    // its first: the key still opens it).
+    {
+        std::fstream f(dir / db::kDatabaseName, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(fs::file_size(dir / db::kDatabaseName) - 8192));
+        std::string rumore(4096, '\x5A');
+        f.write(rumore.data(), static_cast<std::streamsize>(rumore.size()));
+    }
+    std::string m = messaggio();
+    EXPECT_EQ(m.rfind(prefisso, 0), 0u) << m;
+    EXPECT_NE(m.find("Il file Zelvo.mdb è danneggiato"), std::string::npos) << m;
+}
+
+TEST_F(ArchivioSicuro, AnArchiveAndAReleaseOfThePreviousKeyFormAreUpgraded) {
+    // Both written before the raw key (the release built by the previous tool): the start
+    // carries them over and upgrades.
+    ArchivioDi(30);
+    const std::string cifre = db::LegacyPassphrase(chiave);
+    for (const char* nome : {db::kDatabaseName, db::kUpgradeName}) {
+        const fs::path file = dir / nome, copia = dir / "precedente.mdb";
+        db::Connection().Open(copia, cifre, db::Connection::Mode::Create);
+        {
+            db::Connection c = Apri(nome);
+            c.Execute("ATTACH DATABASE ? AS precedente KEY ?",
+                      {db::Value(copia.string()), db::Value(cifre)});
+            c.QueryValue("SELECT sqlcipher_export('precedente')");
+            c.Execute("DETACH DATABASE precedente");
+        }
+        fs::rename(copia, file);
+    }
+    EXPECT_TRUE(Avvia()) << (Messaggi().empty() ? "" : Messaggi().back());
+    ArchivioIntegro(30);
+    EXPECT_EQ(Persone(kDatabaseVecchio), 30);
+    db::Connection vecchia;
+    EXPECT_THROW(vecchia.Open(dir / db::kDatabaseName, cifre), db::DbError);
 }

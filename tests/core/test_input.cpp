@@ -412,6 +412,42 @@ TEST(clsInput, SettersClampOrIgnoreWhatTheyCannotTake) {
     }
 }
 
+TEST(clsInput, AmountSettersRefuseWhatIsNoNumber) {
+    // A value that is no number was stored as Null: the save reported success and the
+    // person could not be loaded again. The setter keeps the amount it had.
+    using Setter = void (clsInput::*)(int, double);
+    using Getter = double (clsInput::*)(int) const;
+    const std::pair<Setter, Getter> importi[] = {
+        {&clsInput::SetPensione, &clsInput::Pensione},
+        {&clsInput::SetConguaglio, &clsInput::Conguaglio},
+        {&clsInput::SetIndIntSpe, &clsInput::IndIntSpe},
+        {&clsInput::SetIndIntSpeCon, &clsInput::IndIntSpeCon},
+        {&clsInput::SetMagSoc, &clsInput::MagSoc},
+        {&clsInput::SetIncMagSoc, &clsInput::IncMagSoc},
+        {&clsInput::SetQuotNonCum, &clsInput::QuotNonCum},
+    };
+    for (double cattivo : {std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(cattivo);
+        int i = 0;
+        for (const auto& [scrivi, leggi] : importi) {
+            SCOPED_TRACE(i++);
+            clsInput x;
+            (x.*scrivi)(2, 123.45);
+            (x.*scrivi)(2, cattivo);
+            EXPECT_EQ((x.*leggi)(2), 123.45);
+        }
+        clsInput x;
+        x.SetANFRedditoA(15000);
+        x.SetANFRedditoA(cattivo);
+        EXPECT_EQ(x.ANFRedditoA(), 15000);
+        x.SetANFForzaAssegno(40);
+        x.SetANFForzaAssegno(cattivo);
+        EXPECT_EQ(x.ANFForzaAssegno(), 40);
+    }
+}
+
 TEST(clsInput, SessoKeepsOnlyMOrF) {
     const std::vector<std::pair<std::string, std::string>> casi = {
         {" f ", "F"}, {"m", "M"}, {"X", ""}, {"", ""}, {"MF", ""}, {"  ", ""}};
@@ -542,6 +578,19 @@ TEST_F(InputArchivio, NewPersonSavedAndLoadedBackFieldForField) {
     clsInput ancora;
     EXPECT_EQ(ancora.Carica(chiave), 2);
     ConfrontaCampi(Descrivi(letto), Descrivi(ancora));
+}
+
+TEST_F(InputArchivio, AnAmountThatIsNoNumberNeverMakesAPersonUnloadable) {
+    const int chiave = 71000;
+    Persona(chiave, "Neri", "Luca");
+    RiempiTutto(input, chiave);
+    const double pensione = input.Pensione(1);
+    input.SetPensione(1, std::numeric_limits<double>::quiet_NaN());
+    input.SetConguaglio(2, std::numeric_limits<double>::infinity());
+    EXPECT_GT(input.Salva(), 0);
+    clsInput letto;
+    EXPECT_EQ(letto.Carica(chiave), 2);
+    EXPECT_EQ(letto.Pensione(1), pensione);
 }
 
 TEST_F(InputArchivio, SaveMovesTheFourteenthPaymentRowsOfTheNewPerson) {

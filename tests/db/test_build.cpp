@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "db/build.h"
 #include "db/database.h"
 #include "db/password.h"
+#include "support/altro_processo.h"
 #include "support/cartella.h"
 
 using namespace ambrix::db;
@@ -42,7 +50,7 @@ TEST(BuildDatabase, WritesAnEncryptedDatabaseAndItsKeyFile) {
     ASSERT_EQ(::stat((dir / kKeyFileName).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     std::string chiave = DatabasePassword(dir.Path());
-    EXPECT_EQ(chiave.size(), 64u);
+    EXPECT_TRUE(IsRawKeyLiteral(chiave));  // x'<64 hex>': the raw key, no derivation
 
     Connection c = Apri(dir / kDatabaseName, dir.Path());
     EXPECT_EQ(c.QueryValue("SELECT VersioneMDB FROM T_MDB WHERE ID = 1").ToInt(), 3);
@@ -131,6 +139,335 @@ TEST(BuildDatabase, ToolRunsOnAProgramFolder) {
     EXPECT_TRUE(fs::exists(dir / kDatabaseName));
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(fs::exists(dir / kUpgradeName));
+}
+
+// ---------------------------------------------------------------- never lose the archive
+
+namespace {
+
+std::string Rifiuto(const fs::path& cartella, bool senzaCifratura = false) {
+    BuildOptions opt;
+    opt.folder = cartella;
+    opt.sources = {WithoutReferenceData(AMBRIX_DATA_DIR),
+                   fs::path(AMBRIX_TEST_DATA_DIR) / "fixture"};
+    opt.unencrypted = senzaCifratura;
+    try {
+        BuildDatabase(opt);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "<scritto>";
+}
+
+bool Contiene(const std::string& testo, const std::string& parte) {
+    return testo.find(parte) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(BuildDatabase, NeverWritesAnArchiveWhereAnUpgradeWasLeftUnfinished) {
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    struct Caso {
+        std::vector<const char*> file;
+        const char* detto;
+        const char* consiglio;
+    };
+    const Caso casi[] = {
+        {{kUpgradeName}, "c'è Zelvo_New.mdb ma non Zelvo.mdb", "Avviare Ambrix una volta"},
+        {{kPreviousName}, "c'è Zelvo_Old.mdb ma non Zelvo.mdb",
+         "Rinominare Zelvo_Old.mdb in Zelvo.mdb"},
+        {{kUpgradeName, kPreviousName}, "c'è Zelvo_New.mdb e Zelvo_Old.mdb ma non Zelvo.mdb",
+         "Avviare Ambrix una volta"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.detto);
+        CartellaTemporanea dir;
+        Costruisci(dir.Path());
+        for (const char* f : c.file) fs::copy_file(dir / kDatabaseName, dir / f);
+        fs::remove(dir / kDatabaseName);
+        std::string m = Rifiuto(dir.Path());
+        EXPECT_TRUE(Contiene(m, c.detto)) << m;
+        EXPECT_TRUE(Contiene(m, c.consiglio)) << m;
+        EXPECT_FALSE(fs::exists(dir / kDatabaseName));
+        EXPECT_FALSE(fs::exists(dir / "Zelvo.mdb.building"));
+    }
+}
+
+TEST(BuildDatabase, AnEmptyArchiveFileIsRefusedAndLeftAsItIs) {
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir;
+    Costruisci(dir.Path());
+    fs::resize_file(dir / kDatabaseName, 0);
+    std::string m = Rifiuto(dir.Path());
+    EXPECT_TRUE(Contiene(m, "è vuoto (0 byte): non è un archivio")) << m;
+    EXPECT_EQ(fs::file_size(dir / kDatabaseName), 0u);
+    EXPECT_FALSE(fs::exists(dir / kUpgradeName));
+    // Nor does the connection take it for an empty database.
+    Connection c;
+    EXPECT_THROW(c.Open(dir / kDatabaseName, DatabasePassword(dir.Path())), DbError);
+    EXPECT_EQ(fs::file_size(dir / kDatabaseName), 0u);
+}
+
+TEST(BuildDatabase, NeverMakesANewKeyWhereAnArchiveExists) {
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    for (const char* archivio : {kDatabaseName, kUpgradeName}) {
+        SCOPED_TRACE(archivio);
+        CartellaTemporanea dir;
+        Costruisci(dir.Path());
+        if (std::string(archivio) != kDatabaseName) {
+            // The release built, not yet taken over, and Zelvo.mdb beside it.
+            Costruisci(dir.Path());
+        }
+        fs::remove(dir / kKeyFileName);
+        std::string m = Rifiuto(dir.Path());
+        EXPECT_TRUE(Contiene(m, "Manca il file della chiave " + (dir / kKeyFileName).string()))
+            << m;
+        EXPECT_TRUE(Contiene(m, "l'archivio non si può aprire senza la sua chiave")) << m;
+        EXPECT_FALSE(fs::exists(dir / kKeyFileName));
+        if (std::string(archivio) == kDatabaseName) EXPECT_FALSE(fs::exists(dir / kUpgradeName));
+    }
+}
+
+TEST(BuildDatabase, AnEmptyPasswordVariableIsNotSet) {
+    // It made an unencrypted archive without a word.
+    VariabileAmbiente vuota("AMBRIX_DB_PASSWORD", "");
+    CartellaTemporanea dir;
+    Costruisci(dir.Path());
+    EXPECT_FALSE(IsUnencryptedDatabase(dir / kDatabaseName));
+    ASSERT_TRUE(fs::exists(dir / kKeyFileName));
+    EXPECT_TRUE(IsRawKeyLiteral(DatabasePassword(dir.Path())));
+    Connection c;
+    EXPECT_THROW(c.Open(dir / kDatabaseName, ""), DbError);
+}
+
+TEST(BuildDatabase, AnUnencryptedDatabaseOnlyWhenAskedForPlainly) {
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir;
+    EXPECT_EQ(Rifiuto(dir.Path(), true), "<scritto>");
+    EXPECT_TRUE(IsUnencryptedDatabase(dir / kDatabaseName));
+    EXPECT_FALSE(fs::exists(dir / kKeyFileName));
+    EXPECT_EQ(DatabasePassword(dir.Path()), "");
+    // Without the request the tool neither adds a key nor writes beside it...
+    std::string m = Rifiuto(dir.Path());
+    EXPECT_TRUE(Contiene(m, "non è cifrato: per aggiornarlo senza cifratura usare "
+                            "ambrix-dbbuild --senza-cifratura"))
+        << m;
+    EXPECT_FALSE(fs::exists(dir / kKeyFileName));
+    // ...and with a key the request is refused.
+    CartellaTemporanea cifrata;
+    Costruisci(cifrata.Path());
+    fs::remove(cifrata / kDatabaseName);
+    EXPECT_TRUE(Contiene(Rifiuto(cifrata.Path(), true), "esiste una chiave"));
+}
+
+TEST(BuildDatabase, ANewProgramFolderIsItsOwnersOnly) {
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir;
+    const mode_t vecchia = ::umask(022);
+    Costruisci(dir / "casa" / "Ambrix");
+    ::umask(vecchia);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "casa" / "Ambrix").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat((dir / "casa" / "Ambrix" / kDatabaseName).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(DatabasePassword, AKeyFileOpenToOthersIsRefused) {
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir;
+    Costruisci(dir.Path());
+    for (unsigned modo : {0644u, 0640u, 0604u, 0660u}) {
+        SCOPED_TRACE(modo);
+        fs::permissions(dir / kKeyFileName, fs::perms(modo));
+        try {
+            DatabasePassword(dir.Path());
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            std::string m = e.what();
+            EXPECT_TRUE(Contiene(m, "è accessibile ad altri utenti")) << m;
+            EXPECT_TRUE(Contiene(m, "chmod 600 " + (dir / kKeyFileName).string())) << m;
+        }
+        // The tool refuses as well, and writes nothing.
+        EXPECT_TRUE(Contiene(Rifiuto(dir.Path()), "è accessibile ad altri utenti"));
+        EXPECT_FALSE(fs::exists(dir / kUpgradeName));
+    }
+    fs::permissions(dir / kKeyFileName, fs::perms(0600));
+    EXPECT_TRUE(IsRawKeyLiteral(DatabasePassword(dir.Path())));
+    fs::permissions(dir / kKeyFileName, fs::perms(0400));
+    EXPECT_TRUE(IsRawKeyLiteral(DatabasePassword(dir.Path())));
+}
+
+TEST(DatabasePassword, TheVariableIsTakenOnceAndLeavesTheEnvironment) {
+    CartellaTemporanea dir;
+    {
+        VariabileAmbiente password("AMBRIX_DB_PASSWORD", "segreta");
+        TakePasswordVariable();
+        EXPECT_EQ(std::getenv("AMBRIX_DB_PASSWORD"), nullptr);
+        EXPECT_EQ(DatabasePassword(dir.Path()), "segreta");
+        EXPECT_TRUE(HasPasswordSetting(dir.Path()));
+        TakePasswordVariable();  // unset now: the value taken stays
+        EXPECT_EQ(DatabasePassword(dir.Path()), "segreta");
+    }
+    {
+        // Set empty: not set, and the value taken is forgotten.
+        VariabileAmbiente vuota("AMBRIX_DB_PASSWORD", "");
+        TakePasswordVariable();
+        EXPECT_EQ(std::getenv("AMBRIX_DB_PASSWORD"), nullptr);
+        EXPECT_EQ(DatabasePassword(dir.Path()), "");
+        EXPECT_FALSE(HasPasswordSetting(dir.Path()));
+    }
+}
+
+TEST(BuildDatabase, TheToolStopsWhileTheProgramHoldsTheFolder) {
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir, uscita;
+    const std::string cmd = std::string(AMBRIX_DBBUILD) + " '" + dir.Path().string() + "' > '" +
+                            (uscita / "out").string() + "' 2> '" + (uscita / "err").string() +
+                            "'";
+    {
+        AltraCopiaDiAmbrix programma(dir.Path());
+        EXPECT_NE(std::system(cmd.c_str()), 0);
+    }
+    std::string err = ReadWholeFile(uscita / "err");
+    EXPECT_TRUE(Contiene(err, "è aperto da Ambrix")) << err;
+    EXPECT_FALSE(fs::exists(dir / kDatabaseName));
+    EXPECT_FALSE(fs::exists(dir / kKeyFileName));
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(fs::exists(dir / kDatabaseName));
+}
+
+namespace {
+
+// Rewrites a database file as the program wrote it before the raw key: encrypted with the
+// key file's 64 digits as a passphrase (PBKDF2).
+void AllaFormaPrecedente(const fs::path& file, const fs::path& cartella) {
+    const std::string cifre = LegacyPassphrase(DatabasePassword(cartella));
+    ASSERT_EQ(cifre.size(), 64u);
+    const fs::path copia = file.string() + ".precedente";
+    {
+        Connection vuota;  // the attached file must exist: the connection creates none
+        vuota.Open(copia, cifre, Connection::Mode::Create);
+    }
+    {
+        Connection c;
+        c.Open(file, DatabasePassword(cartella));
+        c.Execute("ATTACH DATABASE ? AS precedente KEY ?",
+                  {Value(copia.string()), Value(cifre)});
+        c.QueryValue("SELECT sqlcipher_export('precedente')");
+        c.Execute("DETACH DATABASE precedente");
+    }
+    fs::rename(copia, file);
+    Connection prova;
+    prova.Open(file, cifre);  // the old form opens it
+}
+
+}  // namespace
+
+TEST(RawKey, AnArchiveOfThePreviousFormStillOpensAndIsCarriedOver) {
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir;
+    Costruisci(dir.Path());
+    {
+        Connection c = Apri(dir / kDatabaseName, dir.Path());
+        c.Execute("INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES ('ROSSI', 'Mario')");
+    }
+    AllaFormaPrecedente(dir / kDatabaseName, dir.Path());
+    const std::string cifre = LegacyPassphrase(DatabasePassword(dir.Path()));
+    {
+        Connection c = Apri(dir / kDatabaseName, dir.Path());
+        EXPECT_EQ(c.QueryValue("SELECT Cognome FROM Tabella_Anagrafe").ToText(), "ROSSI");
+        c.Execute("INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES ('VERDI', 'Ugo')");
+    }
+    // Carried over once: the old form no longer opens it, the raw key does.
+    Connection vecchia;
+    EXPECT_THROW(vecchia.Open(dir / kDatabaseName, cifre), DbError);
+    Connection c = Apri(dir / kDatabaseName, dir.Path());
+    EXPECT_EQ(c.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt(), 2);
+    EXPECT_EQ(c.QueryValue("PRAGMA quick_check").ToText(), "ok");
+
+    // Attached, as the upgrade attaches the release file, it is carried over as well.
+    Costruisci(dir.Path());
+    AllaFormaPrecedente(dir / kUpgradeName, dir.Path());
+    c.Attach(dir / kUpgradeName, "nuovo", DatabasePassword(dir.Path()));
+    EXPECT_EQ(c.QueryValue("SELECT COUNT(*) FROM nuovo.Tabella_Anagrafe").ToInt(), 0);
+    c.Detach("nuovo");
+    EXPECT_THROW(vecchia.Open(dir / kUpgradeName, cifre), DbError);
+
+    // A wrong key is still refused, old form or not.
+    std::ofstream(dir / kKeyFileName, std::ios::trunc) << std::string(64, 'a') << "\n";
+    Connection sbagliata;
+    EXPECT_THROW(sbagliata.Open(dir / kDatabaseName, DatabasePassword(dir.Path())), DbError);
+}
+
+TEST(RawKey, AKillDuringTheCarryOverLosesNothing) {
+    // PRAGMA rekey rewrites every page in one transaction: a kill at any moment leaves the
+    // file in the old form or the new, and the next opening finishes the carry-over.
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir;
+    Costruisci(dir.Path());
+    const std::string chiave = DatabasePassword(dir.Path());
+    {
+        Connection c = Apri(dir / kDatabaseName, dir.Path());
+        Transaction t(c);
+        for (int i = 1; i <= 8000; ++i)
+            c.Execute("INSERT INTO Tabella_Anagrafe (ID, Cognome, Nome) VALUES (?, ?, ?)",
+                      {Value(static_cast<long long>(i)), Value("Cognome " + std::to_string(i)),
+                       Value(std::string("Nome"))});
+        t.Commit();
+    }
+    AllaFormaPrecedente(dir / kDatabaseName, dir.Path());
+    const fs::path precedente = dir / "precedente.mdb";
+    fs::copy_file(dir / kDatabaseName, precedente);
+    // How long a whole carry-over takes, to kill within it.
+    auto inizio = std::chrono::steady_clock::now();
+    { Apri(dir / kDatabaseName, dir.Path()); }
+    const long durata = std::max<long>(
+        1000, static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::steady_clock::now() - inizio)
+                                    .count()));
+    for (int volta = 0; volta < 10; ++volta) {
+        SCOPED_TRACE(volta);
+        fs::copy_file(precedente, dir / kDatabaseName, fs::copy_options::overwrite_existing);
+        pid_t figlio = ::fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            try {
+                Connection c;
+                c.Open(dir / kDatabaseName, chiave);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(durata * volta / 10));
+        ::kill(figlio, SIGKILL);
+        ::waitpid(figlio, nullptr, 0);
+        Connection c;
+        ASSERT_NO_THROW(c.Open(dir / kDatabaseName, chiave));
+        EXPECT_EQ(c.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt(), 8000);
+        EXPECT_EQ(c.QueryValue("PRAGMA quick_check").ToText(), "ok");
+    }
+}
+
+TEST(RawKey, OnlyTheKeyFilesRandomKeyIsRaw) {
+    EXPECT_TRUE(IsRawKeyLiteral("x'" + std::string(64, 'f') + "'"));
+    EXPECT_FALSE(IsRawKeyLiteral("x'" + std::string(63, 'f') + "'"));
+    EXPECT_FALSE(IsRawKeyLiteral("x'" + std::string(63, 'f') + "g'"));
+    EXPECT_FALSE(IsRawKeyLiteral(std::string(64, 'f')));
+    CartellaTemporanea dir;
+    {
+        // A passphrase keeps its derivation, even of 64 hexadecimal digits.
+        VariabileAmbiente password("AMBRIX_DB_PASSWORD", std::string(64, 'a'));
+        EXPECT_EQ(DatabasePassword(dir.Path()), std::string(64, 'a'));
+    }
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    {
+        std::ofstream(dir / kKeyFileName) << "una frase qualsiasi\n";
+        fs::permissions(dir / kKeyFileName, fs::perms(0600));
+        EXPECT_EQ(DatabasePassword(dir.Path()), "una frase qualsiasi");
+    }
+    std::ofstream(dir / kKeyFileName, std::ios::trunc) << std::string(64, 'B') << "\n";
+    EXPECT_EQ(DatabasePassword(dir.Path()), "x'" + std::string(64, 'B') + "'");
 }
 
 TEST(ParseCsv, QuotingNullsAndComments) {

@@ -7,6 +7,8 @@
 #include "db/database.h"
 #include "db/password.h"
 #include "db/reference_data.h"
+#include "core/servizi.h"
+#include "engine/anf.h"
 #include "support/cartella.h"
 
 using namespace ambrix::db;
@@ -98,6 +100,16 @@ ReferenceSources PiccoleFonti() {
     s.lettureCitta =
         "# readings\nanno,comune,aliquota_prima_fascia,senza_esenzione\n"
         "2012,Milano,0.5,\n2013,Milano,0.77,\n2012,Trento,,si\n";
+    // Two bands of one table (the second for five members only) and a table not taken.
+    s.anfImporti =
+        "gp4_tabella,inps_tabella,cod_scaglione,numero_fascia,limite_fascia,componenti,importo\n"
+        "1,11,A,1,12500,3,137.50\n1,11,A,1,12500,4,258.33\n"
+        "1,11,A,2,12600.05,3,\n1,11,A,2,12600.05,5,374.04\n"
+        "5,17,C,1,20000,3,99.00\n";
+    s.anfTabelle = "Tabella,Testo,Min_Componenti,Commento\n11,Tabella 11,3,\"Con figli, senza inabili\"\n";
+    s.anfPeriodi =
+        "Data_Inizio,Data_Fine,Rivalutazione_pct,source\n"
+        "2007-01-01,2008-06-30,,s\n2008-07-01,2009-06-30,1.7,s\n2009-07-01,2010-06-30,3.2,s\n";
     return s;
 }
 
@@ -194,6 +206,26 @@ TEST(DeriveReferenceTables, ForeignStatesFromAnprAndTheCeasedOnes) {
     EXPECT_EQ(stati["Z157"]["Nome"], "SERBIA E MONTENEGRO");
 }
 
+TEST(DeriveReferenceTables, AllowanceTablesOfEveryPeriodWithRevaluedLimits) {
+    auto t = DeriveReferenceTables(PiccoleFonti());
+    EXPECT_EQ(Linee(t["Tabella_Cmb_Assegno"]),
+              (std::vector<std::string>{
+                  "1,Tabella 11,3,Con figli, senza inabili,2007-01-01,2008-06-30",
+                  "2,Tabella 11,3,Con figli, senza inabili,2008-07-01,2009-06-30",
+                  "3,Tabella 11,3,Con figli, senza inabili,2009-07-01,2010-06-30"}));
+    // 12500 x 1.017 = 12712.50, x 1.032 = 13119.30; 12600.05 x 1.017 = 12814.25085 -> .25,
+    // x 1.032 = 13224.306... -> .31. Each band starts a cent above the one before; an empty
+    // amount stays empty, and the amounts never change.
+    EXPECT_EQ(Linee(t["Tabella_AssegniFamiliari"]),
+              (std::vector<std::string>{
+                  "1,0.00,12500.00,-,-,137.50,258.33,-,-,-",
+                  "1,12500.01,12600.05,-,-,-,-,374.04,-,-",
+                  "2,0.00,12712.50,-,-,137.50,258.33,-,-,-",
+                  "2,12712.51,12814.25,-,-,-,-,374.04,-,-",
+                  "3,0.00,13119.30,-,-,137.50,258.33,-,-,-",
+                  "3,13119.31,13224.31,-,-,-,-,374.04,-,-"}));
+}
+
 TEST(DeriveReferenceTables, InconsistentSourcesNameTheFile) {
     struct Caso {
         const char* nome;
@@ -219,6 +251,15 @@ TEST(DeriveReferenceTables, InconsistentSourcesNameTheFile) {
         {"bracket table of a year the database lacks",
          [](ReferenceSources& s) { s.scaglioni += "2015,2014,Veneto,0,1,0,s,low,\n"; },
          "regional_brackets.csv"},
+        {"allowance band whose limit goes down",
+         [](ReferenceSources& s) { s.anfImporti += "1,11,A,3,12000,3,1.00\n"; },
+         "gp4_2007-01_raw.csv"},
+        {"household of more than seven",
+         [](ReferenceSources& s) { s.anfImporti += "1,11,A,3,13000,8,1.00\n"; },
+         "gp4_2007-01_raw.csv"},
+        {"period without its revaluation",
+         [](ReferenceSources& s) { s.anfPeriodi += "2010-07-01,2011-06-30,,s\n"; },
+         "rivalutazioni.csv"},
         {"rate that is not a number",
          [](ReferenceSources& s) { s.scaglioni += "2013,2012,Veneto,0,uno,0,s,low,\n"; },
          "regional_brackets.csv"},
@@ -247,15 +288,40 @@ TEST(ShippedReferenceData, CommittedTablesMatchTheirSources) {
             << table << ".csv differs from its sources: run ambrix-refgen";
 }
 
+// The one fragment of an INPS table found in print (table 11 from 1 July 2011, 29 bands)
+// matches the derived table of that period cell by cell.
+TEST(ShippedReferenceData, AllowanceTableMatchesThePrintedFragment) {
+    const fs::path data = AMBRIX_DATA_DIR;
+    auto frammento = ParseCsv(ReadWholeFile(data / "reference/anf/2011-07_2012-06_11.csv"));
+    std::vector<CsvRecord> derivate;
+    for (auto& r : ParseCsv(ReadWholeFile(data / "tables/Tabella_AssegniFamiliari.csv")))
+        if (r[0] == "17") derivate.push_back(r);
+    auto periodo = Righe(ReadWholeFile(data / "tables/Tabella_Cmb_Assegno.csv"))["17"];
+    EXPECT_EQ(periodo["Testo"], "Tabella 11");
+    EXPECT_EQ(periodo["Data_Inizio"], "2011-07-01");
+    ASSERT_EQ(frammento.size(), 30u);
+    ASSERT_GE(derivate.size(), 29u);
+    int celle = 0;
+    for (size_t b = 1; b < frammento.size(); ++b)
+        for (size_t i = 1; i < frammento[b].size(); ++i) {
+            if (!frammento[b][i]) continue;
+            EXPECT_DOUBLE_EQ(*ParseNumber(*frammento[b][i]), *ParseNumber(derivate[b - 1][i].value_or("x")))
+                << "fascia " << b << " colonna " << *frammento[0][i];
+            ++celle;
+        }
+    EXPECT_EQ(celle, 200);
+}
+
 // The database the program ships, built once from data/.
 class ShippedDatabase : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        VariabileAmbiente password("AMBRIX_DB_PASSWORD", "");
+        VariabileAmbiente password("AMBRIX_DB_PASSWORD", std::nullopt);
         dir_ = new CartellaTemporanea;
         BuildOptions opt;
         opt.folder = dir_->Path();
         opt.sources = {AMBRIX_DATA_DIR};
+        opt.unencrypted = true;
         BuildDatabase(opt);
         c_ = new Connection;
         c_->Open(dir_->Path() / kDatabaseName, "");
@@ -265,6 +331,7 @@ protected:
         delete dir_;
     }
     static Connection& C() { return *c_; }
+    static const fs::path& Dir() { return dir_->Path(); }
 
 private:
     static inline CartellaTemporanea* dir_ = nullptr;
@@ -365,12 +432,61 @@ TEST_F(ShippedDatabase, FourteenthPaymentBandsOfEveryYear) {
     }
 }
 
-TEST_F(ShippedDatabase, ForeignStatesAndNoPartialAllowanceTable) {
+TEST_F(ShippedDatabase, ForeignStates) {
     EXPECT_EQ(C().QueryValue("SELECT Nome FROM T_STATI_ESTERI WHERE ID_Stato = 'Z112'").ToText(),
               "GERMANIA");
     EXPECT_EQ(C().QueryValue("SELECT Nome FROM T_STATI_ESTERI WHERE ID_Stato = 'Z157'").ToText(),
               "SERBIA E MONTENEGRO");
-    // Only a fragment of one allowance table is known: the allowance is entered by hand.
-    EXPECT_EQ(C().QueryValue("SELECT count(*) FROM Tabella_AssegniFamiliari").ToInt(), 0);
-    EXPECT_EQ(C().QueryValue("SELECT count(*) FROM Tabella_Cmb_Assegno").ToInt(), 0);
+}
+
+TEST_F(ShippedDatabase, AllowanceTablesElevenToFifteenFrom2007To2015) {
+    EXPECT_EQ(C().QueryValue("SELECT count(*) FROM Tabella_Cmb_Assegno").ToInt(), 32);
+    EXPECT_EQ(C().QueryValue("SELECT count(*) FROM Tabella_AssegniFamiliari").ToInt(), 22488);
+    EXPECT_EQ(C().QueryValue("SELECT group_concat(Testo, '|') FROM (SELECT DISTINCT Testo FROM "
+                             "Tabella_Cmb_Assegno ORDER BY Testo)")
+                  .ToText(),
+              "Tabella 11|Tabella 12|Tabella 14|Tabella 15");
+    // Every band of every period joins its table; no period is left without bands.
+    EXPECT_EQ(C().QueryValue("SELECT count(*) FROM Tabella_AssegniFamiliari WHERE Indice NOT IN "
+                             "(SELECT Indice FROM Tabella_Cmb_Assegno)")
+                  .ToInt(),
+              0);
+    EXPECT_EQ(C().QueryValue("SELECT count(*) FROM Tabella_Cmb_Assegno WHERE Indice NOT IN "
+                             "(SELECT Indice FROM Tabella_AssegniFamiliari)")
+                  .ToInt(),
+              0);
+
+    // The allowance the calculation looks up: table 11 from 1 July 2013, three members,
+    // a household income of 14,000.00 lies in the first band (up to 14,198.48).
+    VariabileAmbiente password("AMBRIX_DB_PASSWORD", "");
+    ambrix::ImpostaCartellaProgramma(Dir());
+    ASSERT_EQ(ambrix::DataBaseConetti(), 1);
+    ambrix::DatiANF d;
+    d.NumPensione = 1;
+    d.RedditoA = 14000.00;
+    d.Componenti = 3;
+    d.Tabella = "Tabella 11";
+    struct Caso {
+        double reddito;
+        int componenti;
+        ambrix::Data data;
+        double mensile;
+    } casi[] = {
+        {14000.00, 3, ambrix::CreaData(2013, 7, 1), 137.50},
+        {14198.48, 3, ambrix::CreaData(2014, 6, 30), 137.50},   // the band's top included
+        {14198.49, 3, ambrix::CreaData(2013, 7, 1), 136.73},    // the second band
+        {14000.00, 3, ambrix::CreaData(2013, 6, 30), 135.95},   // the period before: third band
+        {14000.00, 2, ambrix::CreaData(2013, 7, 1), 0},         // table 11 starts at three
+    };
+    for (const auto& c : casi) {
+        d.RedditoA = c.reddito;
+        d.Componenti = c.componenti;
+        EXPECT_DOUBLE_EQ(ambrix::CalcolaAssegnoANF(d, c.data, 1), c.mensile)
+            << c.reddito << " " << c.componenti;
+    }
+    d.RedditoA = 14000.00;
+    d.Componenti = 3;
+    EXPECT_DOUBLE_EQ(ambrix::CalcolaAssegnoANF(d, ambrix::CreaData(2013, 7, 1), 4), 1650.00);
+    ambrix::DataBaseDisconetti();
+    ambrix::ImpostaCartellaProgramma({});
 }

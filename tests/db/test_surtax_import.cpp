@@ -86,7 +86,7 @@ TEST(ReadMunicipalSurtaxTable, TheOfficialSample) {
 
 // A year's table placed under reference/ fills that year's columns in the built database.
 TEST(ImportMunicipalSurtax, TheBuildFillsTheYearColumnsFromAnOfficialTable) {
-    VariabileAmbiente password("AMBRIX_DB_PASSWORD", "");
+    VariabileAmbiente password("AMBRIX_DB_PASSWORD", std::nullopt);
     CartellaTemporanea dir, fonte;
     fs::create_directories(fonte / kMunicipalSurtaxFolder);
     std::ofstream(fonte / kMunicipalSurtaxFolder / "2012.csv")
@@ -102,6 +102,7 @@ TEST(ImportMunicipalSurtax, TheBuildFillsTheYearColumnsFromAnOfficialTable) {
     opt.folder = dir.Path();
     opt.sources = {WithoutReferenceData(AMBRIX_DATA_DIR),
                    fs::path(AMBRIX_TEST_DATA_DIR) / "fixture", fonte.Path()};
+    opt.unencrypted = true;  // an unencrypted file, asked for plainly
     BuildDatabase(opt);
     Connection c;
     c.Open(dir / kDatabaseName, "");
@@ -201,7 +202,7 @@ TEST(ImportMunicipalSurtax, AFaultyTableStopsTheBuild) {
         {"addizionale2012.csv", "CODICE_CATASTALE;ALIQUOTA\nD969;,8\n"},  // no year in the name
     };
     for (const auto& k : casi) {
-        VariabileAmbiente password("AMBRIX_DB_PASSWORD", "");
+        VariabileAmbiente password("AMBRIX_DB_PASSWORD", std::nullopt);
         CartellaTemporanea dir, fonte;
         fs::create_directories(fonte / kMunicipalSurtaxFolder);
         std::ofstream(fonte / kMunicipalSurtaxFolder / k.file) << k.testo;
@@ -209,6 +210,7 @@ TEST(ImportMunicipalSurtax, AFaultyTableStopsTheBuild) {
         opt.folder = dir.Path();
         opt.sources = {WithoutReferenceData(AMBRIX_DATA_DIR),
                        fs::path(AMBRIX_TEST_DATA_DIR) / "fixture", fonte.Path()};
+        opt.unencrypted = true;
         try {
             BuildDatabase(opt);
             ADD_FAILURE() << k.file << ": accepted";

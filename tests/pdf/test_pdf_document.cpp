@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 
@@ -9,6 +10,7 @@
 
 #include "core/servizi.h"
 #include "pdf/pdf_check.h"
+#include "pdf/pdf_encoding.h"
 #include "support/locale_virgola.h"
 
 using namespace ambrix;
@@ -488,4 +490,60 @@ TEST_F(PdfTest, NumbersKeepTheirPointInAnyLocale) {
     std::string bytes = Close();
     EXPECT_TRUE(Contains(ObjectOf(bytes, 3), "/CropBox [29.764 29.764 565.436 812.236]\r"));
     EXPECT_EQ(StreamOf(bytes, 6), Lines({"1.417 w", "0 0 m", "3499.37 5.669 l", "S"}));
+}
+
+TEST(PdfNames, AreWrittenAsPdfNamesWhateverTheTemplateCalledThem) {
+    EXPECT_EQ(ambrix::pdf::PdfName("Arial_N"), "/Arial_N");
+    EXPECT_EQ(ambrix::pdf::PdfName("A/b%c#d e(f)<g>[h]{i}"),
+              "/A#2Fb#25c#23d#20e#28f#29#3Cg#3E#5Bh#5D#7Bi#7D");
+    EXPECT_EQ(ambrix::pdf::PdfName("\xC3\xA8"), "/#C3#A8");
+
+    // A template's font called "Ar/ial%x" and a form object with a blank and a slash: the
+    // file stays well formed and the text is drawn in that font.
+    CartellaTemporanea dir;
+    fs::path file = dir / "nomi.pdf";
+    clsKestrelPDF pdf;
+    pdf.InitPDFFile(file);
+    pdf.LoadFont("Ar/ial%x_N", "Arial", 0);
+    pdf.LoadFontStandard("Std(1)", "Times New/Roman", 0);
+    pdf.LoadImgFromArray("Img/1", {0, 0, 0}, {}, 1, 1, 24, 0);
+    pdf.StartObject("Intestazione /1", 7);
+    pdf.DrawText(1, 1, "intestazione", "Std(1)", 10);
+    pdf.EndObject();
+    pdf.BeginPage();
+    pdf.DrawTextBox(10, -100, 50, 200, 0, 0, 0, 0, 0, 0, 0, 0, -1, "nomi sicuri", "Ar/ial%x_N",
+                    10, 0, 0, 0);
+    pdf.DrawImg("Img/1", 1, 1, 1, 1);
+    pdf.EndPage();
+    pdf.ClosePDFFile();
+    std::string text = ExpectValidPdf(file);
+    EXPECT_TRUE(Contains(text, "nomi sicuri"));
+    const std::string bytes = ReadBytes(file);
+    EXPECT_TRUE(Contains(bytes, "/Ar#2Fial#25x_N 10 Tf"));
+    EXPECT_TRUE(Contains(bytes, "/Intestazione#20#2F1 Do"));
+    EXPECT_TRUE(Contains(bytes, "/BaseFont /TimesNew#2FRoman"));
+    EXPECT_TRUE(Contains(bytes, "/Img#2F1 Do"));
+    EXPECT_FALSE(Contains(bytes, "/Ar/ial"));
+}
+
+TEST(PdfFile, IsReadableByItsOwnerOnly) {
+    // A print carries personal data: 0600 whatever the umask, also over an older file.
+    CartellaTemporanea dir;
+    fs::path file = dir / "stampa.pdf";
+    WriteBytes(file, "vecchio");
+    fs::permissions(file, fs::perms(0644));
+    const mode_t vecchia = ::umask(022);
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        clsKestrelPDF pdf;
+        pdf.InitPDFFile(file);
+        pdf.BeginPage();
+        pdf.EndPage();
+        pdf.ClosePDFFile();
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        fs::remove(file);  // the second time the file is new
+    }
+    ::umask(vecchia);
 }

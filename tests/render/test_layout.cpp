@@ -282,3 +282,34 @@ TEST(WorksheetLayout, TemplatesBeyondTheirTableEndThePrint) {
         EXPECT_THROW(s.WalkDocument(doc, 1), PrintError);
     }
 }
+
+TEST(WorksheetLayout, IndexAndMergesBeyondAnySheetAreADamagedTemplate) {
+    // These added up without bounds: signed overflows in the layout and the drawing.
+    const std::string t = "<Table ss:ExpandedColumnCount=\"9\" ss:ExpandedRowCount=\"2\">";
+    const std::string casi[] = {
+        "<Row><Cell ss:Index=\"2147483647\"/><Cell/></Row>",
+        "<Row><Cell ss:MergeAcross=\"2147483647\"/><Cell/></Row>",
+        "<Row><Cell ss:MergeDown=\"2147483647\"><Data>x</Data></Cell></Row>",
+        "<Row><Cell ss:Index=\"-5\"/></Row>",
+        "<Row><Cell ss:MergeAcross=\"-1\"/><Cell/></Row>",
+        "<Row><Cell ss:MergeDown=\"-2147483648\"/></Row>",
+        "<Row><Cell ss:Index=\"0\"/></Row>",
+        "<Column ss:Index=\"2147483647\" ss:Span=\"1\"/>",
+        "<Column ss:Span=\"2147483647\" ss:AutoFitWidth=\"0\" ss:Width=\"9\"/>",
+        "<Column ss:Index=\"-2147483648\"/>",
+    };
+    for (const std::string& c : casi) {
+        SCOPED_TRACE(c);
+        XMLDOC doc;
+        doc.loadXML(Cartella(t + c + "</Table>"));
+        mStampa s;
+        EXPECT_THROW(s.WalkDocument(doc, 1), PrintError);
+    }
+    // Many wide merges in one row stop at the edge of the largest sheet, never overflow.
+    std::string riga = "<Row>";
+    for (int i = 0; i < 40; ++i) riga += "<Cell ss:MergeAcross=\"16384\"/>";
+    XMLDOC doc;
+    doc.loadXML(Cartella(t + riga + "</Row></Table>"));
+    mStampa s;
+    EXPECT_THROW(s.WalkDocument(doc, 1), PrintError);
+}

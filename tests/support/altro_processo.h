@@ -23,4 +23,18 @@ private:
     pid_t pid_ = -1;
 };
 
+// Another copy of Ambrix at work on a program folder: a child process that holds the
+// folder's lock (an exclusive flock on Zelvo.lock, as the program and the database tool
+// take it) until it is ended.
+class AltraCopiaDiAmbrix {
+public:
+    explicit AltraCopiaDiAmbrix(const std::filesystem::path& cartella);
+    ~AltraCopiaDiAmbrix();
+    AltraCopiaDiAmbrix(const AltraCopiaDiAmbrix&) = delete;
+    AltraCopiaDiAmbrix& operator=(const AltraCopiaDiAmbrix&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
+
 }  // namespace ambrix::test

@@ -105,7 +105,9 @@ TYPED_TEST(OrdineDeiPassi, ThePreviousYearStepDoesNothingOnceTheYearWasSupplied)
 
 class Catena2013 : public test::ConDatabase {};
 
-TEST_F(Catena2013, ComputesEveryPreviousYearDownTo2007BeforeItsSurtaxes) {
+// 2007 is filled but computes nothing: it knows no provisional indexation, so the
+// provisional amount that 2008 gives it is 0 and its pension takes no part.
+TEST_F(Catena2013, ComputesEveryPreviousYearDownTo2008BeforeItsSurtaxes) {
     Registrato<clsPensione2013> a;
     Carica(a, {{.Tipo = 1, .Lordo = 1000}});
     a.CalcolaPensione2013();
@@ -122,10 +124,10 @@ TEST_F(Catena2013, ComputesEveryPreviousYearDownTo2007BeforeItsSurtaxes) {
         EXPECT_EQ(o->TipoPensione(1), 1) << anno;
         // Every month of the year is filled, and the taxable amount that the next year
         // down converts.
-        EXPECT_GT(o->vPensione(1, 1, 1), 0) << anno;
+        EXPECT_EQ(o->vPensione(1, 1, 1) > 0, anno > 2007) << anno;
         EXPECT_EQ(o->vPensioneNettaQNC(1, 12), o->PensioneNettaQNC(1, 1)) << anno;
         // The engine computes with the year's constants that the year object does not show.
-        EXPECT_EQ(o->vExOnpi(1, 1), 0.01) << anno;
+        EXPECT_EQ(o->vExOnpi(1, 1), anno > 2007 ? 0.01 : 0) << anno;
         EXPECT_EQ(o->cExONPI(), 0) << anno;
         --anno;
     }
@@ -249,7 +251,8 @@ TEST_F(Catena2013, ACancelledPromptLeavesTheCalculationAndTheNextOneStartsClean)
 // computed whole at the place of the previous-year step.
 test::Diario DiarioAtteso(int anno) {
     test::Diario d;
-    for (const Passo& p : UnaPensione(anno)) {
+    // 2007 gets a provisional amount of 0 and computes nothing.
+    for (const Passo& p : anno == 2007 ? Inizio(anno) : UnaPensione(anno)) {
         d.emplace_back(anno, p);
         if (anno > 2007 && p.first == "RiempiPensione" + std::to_string(anno - 1)) {
             test::Diario sotto = DiarioAtteso(anno - 1);
@@ -291,7 +294,8 @@ TEST_F(Catena2013, FilledFromTheInputRecordItComputesEachYearBelowOnceBeforeItsS
         EXPECT_EQ(o->DataRiferimento(1), FineAnno(anno)) << anno;
         EXPECT_EQ(o->ComuneID(1), "D969") << anno;
         EXPECT_TRUE(o->IscrizioneSindacale(1)) << anno;
-        EXPECT_GT(o->vPensione(1, 2, 12), 0) << anno;  // the net pension, the last step
+        // The net pension, the last step.
+        EXPECT_EQ(o->vPensione(1, 2, 12) > 0, anno > 2007) << anno;
         --anno;
     }
     EXPECT_EQ(anno, 2006);

@@ -32,8 +32,9 @@ TEST_F(AnnoPrecedente, OnePensionsGrossOfThePreviousYearInBothIndexations) {
         double definitiva;
     };
     for (Caso c : {
-             // 2007 knows the definitive indexation only: 1000 / 1.016 for both.
-             Caso{2008, 984.25196, 984.25196},
+             // 2007 knows the definitive indexation only (1000 / 1.016): its provisional
+             // amount is 0, so 2007 computes nothing.
+             Caso{2008, 0, 984.25196},
              Caso{2009, 967.11798, 968.05421},  // / 1.034, / 1.033
              Caso{2010, 994.01108, 993.04865},  // / 1.006025, / 1.007
              Caso{2011, 986.19329, 986.19329},  // 2010 has the provisional only: / 1.014
@@ -47,9 +48,9 @@ TEST_F(AnnoPrecedente, OnePensionsGrossOfThePreviousYearInBothIndexations) {
         clsPensioneAnno& p = *a->AnnoPrecedente();
         EXPECT_EQ(p.Pensione(1, 1, 1, 2), c.provvisoria) << c.anno;
         EXPECT_EQ(p.Pensione(1, 1, 1, 1), c.definitiva) << c.anno;
-        // The previous year computes on them.
+        // The previous year computes on them, when it has a provisional amount.
         EXPECT_EQ(p.vPensione(1, 1, 6, 2), c.provvisoria) << c.anno;
-        EXPECT_EQ(p.vPensione(1, 1, 6, 1), c.definitiva) << c.anno;
+        EXPECT_EQ(p.vPensione(1, 1, 6, 1), c.provvisoria > 0 ? c.definitiva : 0) << c.anno;
     }
 }
 

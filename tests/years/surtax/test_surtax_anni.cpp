@@ -109,30 +109,32 @@ TEST_F(AddizionaliAnni, A2013CalculationInAnOrdinaryRegion) {
     }
 }
 
-TEST_F(AddizionaliAnni, VenetoAsksOldestYearFirst) {
+TEST_F(AddizionaliAnni, VenetoAsksOldestYearFirstAndNeverFor2008) {
     // 2500 a month in 2013: the previous years' taxable amounts lie between 29650 and
     // 45000, so each Veneto year asks the second question (no children in those years).
-    utente.risposte = {7, 6, 7};
+    // 2008 would ask it too, but its surtax stands on the 2007 pension, which takes no part
+    // (2007 has no provisional indexation), so the questions are those of 2009 and 2010.
+    utente.risposte = {6, 7};
     clsPensione2013 a;
     a.Fill(test::InputDi({{.Tipo = 1, .Lordo = 2500}}, "L736"), kFine2013);
     a.CalcolaPensione2013();
-    ASSERT_EQ(utente.messaggi.size(), 3u);
+    ASSERT_EQ(utente.messaggi.size(), 2u);
     const std::string domanda =
         "Nel nucleo familiare vi sono soggetti disabili ed il nucleo ha un reddito inferiore a "
         "€45.000,00?";
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(utente.messaggi[i].title, "Regione Veneto " + std::to_string(2008 + i));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(utente.messaggi[i].title, "Regione Veneto " + std::to_string(2009 + i));
         EXPECT_EQ(utente.messaggi[i].prompt, domanda);
         EXPECT_EQ(utente.messaggi[i].buttons, kBottoniSiNo);
     }
-    // Sì in 2009 only: the reduced rate there, the full rate in 2008 and 2010, and from
-    // 2011 the brackets. 2008: 30376.489 × 1.4 % over 11 instalments, 38.66.
+    // Sì in 2009 only: the reduced rate there, the full rate in 2010, and from 2011 the
+    // brackets. 2008 withholds nothing.
     struct Caso {
         int anno;
         const char* aliquota;
         double rata;
     } casi[] = {
-        {2008, "1.4", 38.66},
+        {2008, "0", 0},
         {2009, "0.9", 25.24},
         {2010, "1.4", 40.58},
         {2011, "1.23", 35.86},
