@@ -204,4 +204,9 @@ TEST_F(RecordsetTest, FilterKeepsTheSortedOrder) {
     EXPECT_EQ(Letti(), (Ids{1, 3, 6, 5}));
     rs.Sort("");
     EXPECT_EQ(Letti(), (Ids{1, 3, 5, 6}));
+    rs.Filter("");
+    rs.Sort("Iscrizione");  // Null first, then by folded text, ties as read
+    EXPECT_EQ(Letti(), (Ids{2, 6, 7, 1, 4, 3, 5}));
+    rs.Sort("Iscrizione DESC");
+    EXPECT_EQ(Letti(), (Ids{5, 3, 1, 4, 2, 6, 7}));
 }
