@@ -72,5 +72,6 @@ bench-deps: deps
 bench: bench-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
 	  -DAMBRIX_BENCH=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target ambrix-bench
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target ambrix-bench ambrix-bench-archivio
 	$(BENCH_BUILD)/bench/ambrix-bench
+	$(BENCH_BUILD)/bench/archivio/ambrix-bench-archivio

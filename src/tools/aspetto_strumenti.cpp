@@ -16,7 +16,7 @@ void SfondoGrigio(QWidget* finestra) {
     finestra->setPalette(p);
 }
 
-Panel* NuovoPanel(QWidget* padre, const char* nome, const QString& titolo, int x, int y, int w,
+Panel* NuovoPanelStrumenti(QWidget* padre, const char* nome, const QString& titolo, int x, int y, int w,
                   int h) {
     auto* p = new Panel(padre);
     p->setObjectName(nome);

@@ -48,7 +48,7 @@ FrmANFUtility::FrmANFUtility(QWidget* parent) : FinestraLavoro(parent) {
                                   60, 1260, 5535, 375);
     cmdANFRedditi->setStyleSheet("QPushButton { background-color: #FF8080; }");
 
-    Panel* input = NuovoPanel(this, "PanelInput", "Dati", 60, 1740, 5535, 1635);
+    Panel* input = NuovoPanelStrumenti(this, "PanelInput", "Dati", 60, 1740, 5535, 1635);
     NuovaEtichetta(input, "lblReddito", "Reddito complessivo familiare:", 60, 420, 2280, 225);
     txtReddito = new MaskValuta(input);
     txtReddito->setObjectName("txtReddito");
@@ -64,7 +64,7 @@ FrmANFUtility::FrmANFUtility(QWidget* parent) : FinestraLavoro(parent) {
     cmbComponenti->setObjectName("cmbComponenti");
     cmbComponenti->setGeometry(RettangoloTwips(2340, 1200, 765, 315));
 
-    Panel* risultato = NuovoPanel(this, "PanelANFUtility", "Risultato", 60, 3480, 5535, 2055);
+    Panel* risultato = NuovoPanelStrumenti(this, "PanelANFUtility", "Risultato", 60, 3480, 5535, 2055);
     lblRisultato = NuovaEtichetta(risultato, "lblRisultato", "Nessun dato", 120, 360, 5295, 1575);
     lblRisultato->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblRisultato->setWordWrap(true);
