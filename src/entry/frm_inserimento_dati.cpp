@@ -2,13 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "controls/aspetto.h"
+#include "controls/date_picker.h"
 #include "controls/dbcombo.h"
 #include "controls/mask_valuta.h"
 #include "controls/panel.h"
@@ -141,7 +141,7 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
     for (ControlliPensione& c : pensioni_)
         ordine << c.tipo << c.pensione->Text1() << c.iis->Text1() << c.iisCon->Text1()
                << c.magSoc->Text1() << c.incMagSoc->Text1() << c.quotNonCum->Text1()
-               << c.conguaglio->Text1() << c.decorrenza << c.iscrizione;
+               << c.conguaglio->Text1() << c.decorrenza->TextBox() << c.iscrizione;
     ordine << cmdAvanti_;
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 
@@ -201,7 +201,7 @@ void FrmInserimentoDati::gblInput_To_Form() {
         c.iscrizione->setChecked(in.IscrizioneSindacale(n));
         c.conguaglio->SetValore(in.Conguaglio(n));
         // The box holds a date outside its bounds at the nearer bound.
-        c.decorrenza->setDate(QDateDa(in.DataDecorrenza(n).value_or(kDecorrenzaPredefinita)));
+        c.decorrenza->SetDateSelected(in.DataDecorrenza(n).value_or(kDecorrenzaPredefinita));
     }
 }
 
@@ -222,7 +222,7 @@ void FrmInserimentoDati::Form_To_gblInput() {
         in.SetTipoPensione(n, c.tipo->currentIndex() + 1);  // none (0) is refused: kept
         in.SetIscrizioneSindacale(n, c.iscrizione->isChecked());
         in.SetConguaglio(n, c.conguaglio->getValore());
-        in.SetDataDecorrenza(n, DataDa(c.decorrenza->date()));
+        in.SetDataDecorrenza(n, c.decorrenza->DateSelected());
     }
 }
 

@@ -1,7 +1,6 @@
 #include "entry/frm_somma_aggiuntiva.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include <QTimer>
 
 #include "controls/aspetto.h"
+#include "controls/date_picker.h"
 #include "controls/mask_valuta.h"
 #include "controls/panel.h"
 #include "core/input.h"
@@ -81,7 +81,7 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     NuovaEtichetta(fraDati_, "lbl_Eta", QString::fromUtf8("Età:"), 120, 435, 1500, 270);
     dtEta_ = NuovaCasellaData(fraDati_, "dt_Eta", CreaData(1900, 1, 1), CreaData(2010, 12, 31),
                               1680, 390, 1440, 330);
-    dtEta_->setDate(QDateDa(kDataProgetto));
+    dtEta_->SetDateSelected(kDataProgetto);
     NuovaEtichetta(fraDati_, "lbl_Percentuale", "Percentuale SO:", 3480, 435, 1560, 270);
     txtPercentuale_ = SoloCifre(fraDati_, "Txt_Percentuale", 3);
     txtPercentuale_->setGeometry(RettangoloTwips(5100, 390, 720, 330));
@@ -137,8 +137,8 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     }
 
     connect(cmbTipo_, &QComboBox::activated, this, [this] { AggiornaTipo(); });
-    connect(dtEta_, &QDateEdit::dateChanged, this,
-            [this](const QDate& d) { DataCambiata(DataDa(d)); });
+    connect(dtEta_, &DatePicker::DateChanged, this,
+            [this](const Data&, const Data& nuova) { DataCambiata(nuova); });
     connect(cmdAggiungi_, &QPushButton::clicked, this, [this] { Cmd_Aggiungi_Click(); });
     connect(cmdElimina_, &QPushButton::clicked, this, [this] { Cmd_Elimina_Click(); });
     connect(cmdEliminaTutto_, &QPushButton::clicked, this, [this] { Cmd_EliminaTutto_Click(); });
@@ -147,7 +147,7 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     connect(cmdIndietro_, &QPushButton::clicked, this, [this] { cmdIndietro_Click(); });
     TastiPasso(this, cmdAvanti_, cmdIndietro_);
 
-    const QList<QWidget*> ordine = {dtEta_,        txtPercentuale_,   cmbTipo_,
+    const QList<QWidget*> ordine = {dtEta_->TextBox(),        txtPercentuale_,   cmbTipo_,
                                     cmbGenere_,    cmbAltriRedditi_,  txtReddito_->Text1(),
                                     txtAnni_,      cmbMesi_,          cmdAggiungi_,
                                     cmdElimina_,   cmdEliminaTutto_,  cmdOk_,
@@ -214,9 +214,9 @@ void FrmSommaAggiuntiva::Form_Load() {
     setWindowTitle(QString("Somma Aggiuntiva %1").arg(modo_.AnnoCalcolo));
     if (modo_.DataNascitaIniziale != kDataProgetto) {
         QSignalBlocker quieto(dtEta_);
-        dtEta_->setDate(QDateDa(modo_.DataNascitaIniziale));
+        dtEta_->SetDateSelected(modo_.DataNascitaIniziale);
         quieto.unblock();
-        DataCambiata(DataDa(dtEta_->date()));
+        DataCambiata(dtEta_->DateSelected());
     }
     cmbGenere_->setCurrentIndex(0);
     cmbAltriRedditi_->setCurrentIndex(0);
@@ -260,7 +260,7 @@ void FrmSommaAggiuntiva::AggiornaTipo() {
 
 void FrmSommaAggiuntiva::AggiornaControlli() {
     const StatoSommaAggiuntiva s =
-        StatoControlli(EtaNellAnno(DataDa(dtEta_->date()), modo_.AnnoCalcolo), grdImporti_->rowCount());
+        StatoControlli(EtaNellAnno(dtEta_->DateSelected(), modo_.AnnoCalcolo), grdImporti_->rowCount());
     cmdAggiungi_->setEnabled(s.Aggiungi);
     cmdOk_->setEnabled(s.Calcola);
     lblInfo_->setText(QString::fromStdString(s.Info));
@@ -333,7 +333,7 @@ void FrmSommaAggiuntiva::Cmd_Aggiungi_Click() {
         r.Anni = 0;
         r.Mesi = 12;
     }
-    r.DataDiNascita = DataDa(dtEta_->date());
+    r.DataDiNascita = dtEta_->DateSelected();
     r.Percentuale = NumeroIntero(txtPercentuale_->text().toStdString());
     Righe([&] {
         r.ID = NuovoID(modo_.AnnoCalcolo, modo_.AnagrafeRighe);
