@@ -89,21 +89,21 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
                            {"Pensione Dipendente", "Pensione Autonoma", "Altri Redditi"}, 120, 840,
                            2400, 330);
     cmdAggiungi_ = NuovoBottone(fraDati_, "Cmd_Aggiungi", "Aggiungi", 5580, 1860, 1200, 345);
-    NuovaEtichetta(fraDati_, "Lbl_Genere", "Tipo di pensione:", 2640, 885, 1440, 270);
-    cmbGenere_ = NuovoElenco(fraDati_, "Cmb_Genere", {"VO", "IO", "SO"}, 4140, 840, 840, 330);
-    NuovaEtichetta(fraDati_, "Lbl_Reddito", "Reddito da pensione:", 120, 1335, 1680, 270);
+    NuovaEtichetta(fraDati_, "Lbl_Genere", "Tipo di pensione:", 2640, 885, 1800, 270);
+    cmbGenere_ = NuovoElenco(fraDati_, "Cmb_Genere", {"VO", "IO", "SO"}, 4500, 840, 840, 330);
+    NuovaEtichetta(fraDati_, "Lbl_Reddito", "Reddito da pensione:", 120, 1335, 2100, 270);
     txtReddito_ = new MaskValuta(fraDati_);
     txtReddito_->setObjectName("Txt_Reddito");
     txtReddito_->SetTipo(MaskValuta::kPositivi);
     txtReddito_->SetSimbolo(QString::fromUtf8("\xE2\x82\xAC"));
-    txtReddito_->setGeometry(RettangoloTwips(1860, 1290, 1440, 330));
-    NuovaEtichetta(fraDati_, "Lbl_Anni", QString::fromUtf8("N° anni contributivi:"), 3480, 1335,
-                   1800, 270);
+    txtReddito_->setGeometry(RettangoloTwips(2280, 1290, 1440, 330));
+    NuovaEtichetta(fraDati_, "Lbl_Anni", QString::fromUtf8("N° anni contributivi:"), 3840, 1335,
+                   1920, 270);
     txtAnni_ = SoloCifre(fraDati_, "Txt_Anni", 2);
-    txtAnni_->setGeometry(RettangoloTwips(5340, 1290, 600, 330));
+    txtAnni_->setGeometry(RettangoloTwips(5820, 1290, 600, 330));
     NuovaEtichetta(fraDati_, "lbl_Mesi", QString::fromUtf8("N° mesi spettanti nell'anno:"), 120,
-                   1905, 2400, 270);
-    cmbMesi_ = NuovoElenco(fraDati_, "Cmb_Mesi", {}, 2580, 1860, 720, 330);
+                   1905, 2880, 270);
+    cmbMesi_ = NuovoElenco(fraDati_, "Cmb_Mesi", {}, 3060, 1860, 720, 330);
     for (int m : MesiIniziali()) cmbMesi_->addItem(QString::number(m));
     cmbAltriRedditi_ = NuovoElenco(fraDati_, "Cmb_AltriRedditi", {}, 2640, 840, 4140, 330);
     for (const char* d : kAltriRedditi) cmbAltriRedditi_->addItem(QString::fromUtf8(d));
@@ -128,6 +128,7 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     grdImporti_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdImporti_->verticalHeader()->hide();
     grdImporti_->setShowGrid(true);
+    grdImporti_->verticalHeader()->setDefaultSectionSize(Px(285));
 
     cmdIndietro_ = NuovoBottone(this, "cmdIndietro", "Indietro", 3960, 6300, 1590, 375);
     cmdAvanti_ = NuovoBottone(this, "cmdAvanti", "Avanti", 5760, 6300, 1590, 375);

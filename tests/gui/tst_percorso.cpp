@@ -45,6 +45,15 @@ void Elabora() {
     }
 }
 
+// With AMBRIX_SCHERMATE set (make screenshot), a picture of the window as the operator sees
+// it, for a reviewer to look at.
+void Schermata(QWidget* w, const char* nome) {
+    const QByteArray cartella = qgetenv("AMBRIX_SCHERMATE");
+    if (cartella.isEmpty() || !w) return;
+    QWidget* finestra = w->window();
+    finestra->grab().save(QString::fromLocal8Bit(cartella) + "/" + nome + ".png");
+}
+
 template <class T>
 T* Figlio(QWidget* w, const char* nome) {
     T* f = w->findChild<T*>(nome);
@@ -112,7 +121,7 @@ private slots:
     void init() {
         utente_ = std::make_unique<ScriptedInteraction>();
         area_ = new QMdiArea;
-        area_->resize(1100, 800);
+        area_->resize(1180, 880);
         area_->show();
         ImpostaAreaLavoro(area_);
         FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
@@ -284,6 +293,7 @@ private slots:
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(Messaggi(QString::fromUtf8("Attenzione è possibile inserire una sola IO!").toStdString()), 1);
         w->Cmd_Ok_Click();
+        Schermata(w, "passo3");
         QVERIFY(Figlio<QLabel>(w, "lbl_Info")->text().startsWith("(("));
         QVERIFY(Figlio<QLabel>(w, "lbl_Info")->text().contains("Spetta: "));
 
@@ -340,6 +350,7 @@ private slots:
     void ResultTellsMissingReferenceData() {
         Persona(1, "Z999");
         FrmRisultato* r = ApriRisultato();
+        Schermata(r, "risultato_dati_mancanti");
         auto* avviso = Figlio<QLabel>(r, "lblDatiMancanti");
         QVERIFY(avviso->isVisibleTo(r));
         QVERIFY(avviso->text().contains("aliquota addizionale comunale"));
@@ -399,6 +410,8 @@ private slots:
         gblInput->SetZelvoCategoria(3, "VO");
         FrmDatiZelvo d;
         d.Carica(false);
+        d.show();
+        Schermata(&d, "dati_zelvo");
         QVERIFY(!Figlio<Panel>(&d, "fra_Pensione2")->isEnabled());
         QCOMPARE(Figlio<QLineEdit>(&d, "txt_Categoria2")->text(), QString());
         QCOMPARE(Figlio<QLineEdit>(&d, "txt_Categoria3")->text(), QString("VO"));
@@ -423,6 +436,7 @@ private slots:
             Figlio<DatePicker>(p1, qPrintable("dt_Decorrenza" + s))->SetDateSelected(CreaData(2004 + n, 5, 1));
             Figlio<QCheckBox>(p1, qPrintable("opt_Iscrizione" + s))->setChecked(true);
         }
+        Schermata(p1, "passo1");
         Figlio<QPushButton>(p1, "cmdAvanti")->click();
         Elabora();
         QVERIFY(utente_->messaggi.empty());  // nothing wrong: no question
@@ -431,12 +445,14 @@ private slots:
         QCOMPARE(gblInput->ComuneID(), std::string("H501"));
         QCOMPARE(gblInput->Pensione(2), 650.0);
         Figlio<QComboBox>(p2, "cmbConiugeCorrente")->setCurrentIndex(1);
+        Schermata(p2, "passo2");
         Figlio<QPushButton>(p2, "cmdAvanti")->click();
         Elabora();
         // 13 x 1750 is above the fourteenth payment's limit: step 3 passes straight on.
         QTRY_VERIFY(qobject_cast<FrmRisultato*>(Attiva()));
         Elabora();
         auto* r = qobject_cast<FrmRisultato*>(Attiva());
+        Schermata(r, "risultato");
         QCOMPARE(gblInput->DetFamConiuge(1), 1);
         const clsPensione2013& y = *r->Calcolo().Pensione2013;
         auto* grid = Figlio<QTableWidget>(r, "grd_Pensione");
