@@ -1,7 +1,6 @@
 #include "entry/controlli_passo.h"
 
 #include <QAbstractButton>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +9,7 @@
 #include <QShortcut>
 
 #include "controls/aspetto.h"
+#include "controls/date_picker.h"
 #include "controls/panel.h"
 
 namespace ambrix {
@@ -96,24 +96,15 @@ void TastiPasso(QWidget* finestra, QAbstractButton* avanti, QAbstractButton* ind
 
 // ------------------------------------------------------------------ date box
 
-Data DataDa(const QDate& d) {
-    return CreaData(d.year(), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
-}
-
-QDate QDateDa(const Data& d) {
-    return QDate(static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
-                 static_cast<int>(static_cast<unsigned>(d.day())));
-}
-
-QDateEdit* NuovaCasellaData(QWidget* genitore, const char* nome, const Data& minima,
-                            const Data& massima, int sinistra, int alto, int larghezza,
-                            int altezza) {
-    auto* d = new QDateEdit(genitore);
+DatePicker* NuovaCasellaData(QWidget* genitore, const char* nome, const Data& minima,
+                             const Data& massima, int sinistra, int alto, int larghezza,
+                             int altezza) {
+    auto* d = new DatePicker(genitore);
     d->setObjectName(nome);
-    d->setDisplayFormat("dd/MM/yyyy");
-    d->setCalendarPopup(true);
-    d->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-    d->setDateRange(QDateDa(minima), QDateDa(massima));
+    d->SetFirstDayOfWeek(2);  // Monday
+    d->SetDateFormat("dd/mm/yyyy");
+    d->SetDateMin(minima);
+    d->SetDateMax(massima);
     d->setGeometry(RettangoloTwips(sinistra, alto, larghezza, altezza));
     return d;
 }

@@ -1,12 +1,9 @@
 #pragma once
 // What the data-entry steps and the result window build their pages from: labels, titled
 // frames and buttons placed in twips, the keys every step answers (Enter goes on, Escape
-// goes back, F1 opens the help), and the date box the steps use until the program's own
-// takes its place (the steps reach it only through the small interface below, so that the
-// swap touches this file alone).
+// goes back, F1 opens the help), and the date box set as the steps use it.
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QString>
 
 #include "core/data.h"
@@ -20,6 +17,7 @@ class QWidget;
 
 namespace ambrix {
 
+class DatePicker;
 class Panel;
 
 QLabel* NuovaEtichetta(QWidget* genitore, const char* nome, const QString& testo,
@@ -41,11 +39,9 @@ void TastiPasso(QWidget* finestra, QAbstractButton* avanti, QAbstractButton* ind
 // The program's help, as the main window's Aiuto button opens it.
 void ApriAiuto(QWidget* finestra);
 
-// A date box (dd/mm/yyyy with a calendar) holding dates within its bounds.
-QDateEdit* NuovaCasellaData(QWidget* genitore, const char* nome, const Data& minima,
+// A date box ("dd/mm/yyyy", weeks from Monday) holding dates within its bounds.
+DatePicker* NuovaCasellaData(QWidget* genitore, const char* nome, const Data& minima,
                             const Data& massima, int sinistra, int alto, int larghezza,
                             int altezza);
-Data DataDa(const QDate& d);
-QDate QDateDa(const Data& d);
 
 }  // namespace ambrix

@@ -37,7 +37,7 @@ size_t Indice(int Quando) {
 QLineEdit* NuovoConteggio(QWidget* genitore, const QString& nome, int alto) {
     auto* t = new QLineEdit(genitore);
     t->setObjectName(nome);
-    t->setGeometry(RettangoloTwips(1320, alto, 1095, 300));
+    t->setGeometry(RettangoloTwips(1920, alto, 1095, 300));
     t->setMaxLength(5);
     return t;
 }
@@ -47,7 +47,9 @@ QLineEdit* NuovoConteggio(QWidget* genitore, const QString& nome, int alto) {
 FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro(parent) {
     setObjectName("frmDetrazioniFamiliari");
     setWindowTitle("Detrazioni Familiari");
-    resize(Px(10890), Px(4935));
+    // Wider than the first design: labels, lists and the child boxes each get their own
+    // column and read whole in the system's fonts.
+    resize(Px(14460), Px(4935));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kSfondo);
@@ -58,37 +60,37 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     picClient->setPalette(pal);
 
     // The family-allowance frame.
-    Panel* anf = NuovoPanel(this, "PanelANF", "Dati per calcolo ANF", 60, 60, 10755, 1335);
+    Panel* anf = NuovoPanel(this, "PanelANF", "Dati per calcolo ANF", 60, 60, 14340, 1335);
     anf->SetColoreBottom(ColoreRGB(8421504));
     lblAssegnoTabella_ =
-        NuovaEtichetta(anf, "lblAssegnoTabella", "Tabella di riferimento:", 120, 420, 1680, 270);
+        NuovaEtichetta(anf, "lblAssegnoTabella", "Tabella di riferimento:", 120, 420, 2010, 270);
     cmbAssegno_ = new DBCombo(anf);
     cmbAssegno_->setObjectName("cmbAssegno");
-    cmbAssegno_->setGeometry(RettangoloTwips(1860, 390, 2400, DBCombo::kAltezzaTwips));
+    cmbAssegno_->setGeometry(RettangoloTwips(2160, 390, 2640, DBCombo::kAltezzaTwips));
     // The latest version of each table by its text, and "Altro" for an amount entered
     // directly; the key of a row is its text.
     cmbAssegno_->SetDBDesc("Testo");
     cmbAssegno_->SetDBTable(QString::fromStdString(std::string("(") + kSorgenteTabelleANF + ") AS T_DATI"));
     cmbAssegno_->StartUp(DataBase().Connessione);
     for (const VoceTabellaANF& v : TabelleANF()) indiciTabelle_[v.Testo] = v.Indice;
-    lblComponenti_ = NuovaEtichetta(anf, "lblComponenti", "Componenti:", 4380, 420, 975, 270);
-    cmbComponenti_ = NuovoElenco(anf, "cmbComponenti", {}, 5400, 375, 795, 345);
+    lblComponenti_ = NuovaEtichetta(anf, "lblComponenti", "Componenti:", 4920, 420, 1200, 270);
+    cmbComponenti_ = NuovoElenco(anf, "cmbComponenti", {}, 6180, 375, 900, 345);
     lblRedditoComplessivoFamiliare_ =
         NuovaEtichetta(anf, "lblRedditoComplessivoFamiliare",
                        QString("Reddito complessivo familiare: (anno fiscale %1)")
                            .arg(kAnnoRedditoANF),
-                       120, 870, 3960, 270);
+                       120, 870, 4860, 270);
     txtRedditoComplessivoFamiliare_ = new MaskValuta(anf);
     txtRedditoComplessivoFamiliare_->setObjectName("txtRedditoComplessivoFamiliare");
     txtRedditoComplessivoFamiliare_->SetTipo(MaskValuta::kPositivi);
     txtRedditoComplessivoFamiliare_->SetSimbolo(QString::fromUtf8("\xE2\x82\xAC"));
-    txtRedditoComplessivoFamiliare_->setGeometry(RettangoloTwips(4380, 825, 1815, 345));
-    lblAssegno_ = NuovaEtichetta(anf, "lblAssegno", "Assegno:", 120, 870, 1680, 270);
+    txtRedditoComplessivoFamiliare_->setGeometry(RettangoloTwips(5040, 825, 2040, 345));
+    lblAssegno_ = NuovaEtichetta(anf, "lblAssegno", "Assegno:", 120, 870, 1860, 270);
     txtAssegno_ = new MaskValuta(anf);
     txtAssegno_->setObjectName("txtAssegno");
     txtAssegno_->SetTipo(MaskValuta::kPositivi);
     txtAssegno_->SetSimbolo(QString::fromUtf8("\xE2\x82\xAC"));
-    txtAssegno_->setGeometry(RettangoloTwips(1860, 825, 2400, 345));
+    txtAssegno_->setGeometry(RettangoloTwips(2160, 825, 2640, 345));
     lblAssegnoInfo_ = NuovaEtichetta(
         anf, "lblAssegnoInfo",
         QString::fromUtf8("Utilizzare solo in caso di: mancanza del dato reddituale del nucleo, "
@@ -96,7 +98,7 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
                           "assenza di assegni. Inserire \"0\" in caso di assenza o l'importo "
                           "presente sul certificato di pensione ") +
             QString::number(kAnnoRedditoANF),
-        4380, 375, 3120, 915);
+        7260, 375, 3780, 915);
     lblAssegnoInfo_->setWordWrap(true);
     lblAssegnoInfo_->setFont(Carattere("Arial", 7.5));
     lblAssegnoInfo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -106,7 +108,7 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     for (int k = 0; k < 3; ++k) {
         optAssegno_[static_cast<size_t>(k)] =
             NuovaOpzione(anf, qPrintable(QString("opt_Assegno%1").arg(k)),
-                         QString("Pensione %1").arg(k + 1), 7620, 375 + k * 300, 1320, 285);
+                         QString("Pensione %1").arg(k + 1), 11160, 375 + k * 300, 1380, 285);
         QRadioButton* o = optAssegno_[static_cast<size_t>(k)];
         // All three may stand unselected: the choice is kept by hand.
         o->setAutoExclusive(false);
@@ -116,8 +118,8 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
                 if (altro != o) altro->setChecked(false);
         });
     }
-    cmdANFGuida_ = NuovoBottone(anf, "cmdANFGuida", "Guida ANF", 9060, 375, 1575, 345);
-    cmdANFUtility_ = NuovoBottone(anf, "cmdANFUtility", "Utility ANF", 9060, 825, 1575, 345);
+    cmdANFGuida_ = NuovoBottone(anf, "cmdANFGuida", "Guida ANF", 12600, 375, 1620, 345);
+    cmdANFUtility_ = NuovoBottone(anf, "cmdANFUtility", "Utility ANF", 12600, 825, 1620, 345);
     for (QPushButton* b : {cmdANFGuida_, cmdANFUtility_}) {
         b->setEnabled(false);
         b->setToolTip(QString::fromUtf8("Gli strumenti ANF non sono ancora disponibili"));
@@ -125,18 +127,18 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     connect(cmbAssegno_, &DBCombo::Change, this, [this] { AggiornaTabellaANF(); });
 
     CreaFamiglia(0, "Corrente", 60, QString("Detrazioni per carichi familiari %1").arg(kAnnoCorrente));
-    CreaFamiglia(1, "Precedente", 5460,
+    CreaFamiglia(1, "Precedente", 7260,
                  QString("Detrazioni per carichi familiari %1").arg(kAnnoPrecedente));
     famiglie_[0].panel->SetColoreBottom(ColoreRGB(16744576));
     famiglie_[1].panel->SetColoreTop(ColoreRGB(12648447));
     famiglie_[1].panel->SetColoreBottom(ColoreRGB(33023));
     ckbEta75Precedente_ = NuovaCasella(famiglie_[1].panel, "ckb_Eta75Precedente",
-                                       QString::fromUtf8("> 75 Anni di età"), 2880, 1200, 2400, 270);
+                                       QString::fromUtf8("> 75 Anni di età"), 4200, 2175, 2880, 300);
     ckbDetrazionePrecedente_ = NuovaCasella(famiglie_[1].panel, "ckb_DetrazionePrecedente",
-                                            "Rinuncia alla detrazione", 2880, 1500, 2400, 270);
+                                            "Rinuncia alla detrazione", 4200, 2535, 2880, 300);
 
-    cmdIndietro_ = NuovoBottone(this, "cmdIndietro", "Indietro", 3780, 4560, 1590, 330);
-    cmdAvanti_ = NuovoBottone(this, "cmdAvanti", "Avanti", 5520, 4560, 1590, 330);
+    cmdIndietro_ = NuovoBottone(this, "cmdIndietro", "Indietro", 5580, 4560, 1590, 345);
+    cmdAvanti_ = NuovoBottone(this, "cmdAvanti", "Avanti", 7290, 4560, 1590, 345);
     connect(cmdAvanti_, &QPushButton::clicked, this, [this] { cmdAvanti_Click(); });
     connect(cmdIndietro_, &QPushButton::clicked, this, [this] { cmdIndietro_Click(); });
     TastiPasso(this, cmdAvanti_, cmdIndietro_);
@@ -175,22 +177,22 @@ void FrmDetrazioniFamiliari::CreaFamiglia(int indice, const char* suffisso, int 
                                           const QString& titolo) {
     Famiglia& f = famiglie_[static_cast<size_t>(indice)];
     const QString s = suffisso;
-    f.panel = NuovoPanel(this, qPrintable("PanelFamiliari" + s), titolo, sinistra, 1500, 5355,
+    f.panel = NuovoPanel(this, qPrintable("PanelFamiliari" + s), titolo, sinistra, 1500, 7140,
                          3015);
     const char* etichette[] = {"Coniuge:",        "Numero figli:",    "Percentuale",
                                "Totale figli:",   "Minori di 3 anni:", "Totale Disabili:",
                                "Altri familiari:"};
     for (int r = 0; r < 7; ++r)
         NuovaEtichetta(f.panel, qPrintable(QString("lblFam%1%2").arg(r).arg(s)), etichette[r], 120,
-                       375 + r * 360 + 30, 1170, 270);
+                       375 + r * 360 + 30, 1740, 270);
     f.coniuge = NuovoElenco(f.panel, qPrintable("cmbConiuge" + s),
-                            {"Non a Carico", "A Carico", "Assente"}, 1320, 375, 1440, 315);
+                            {"Non a Carico", "A Carico", "Assente"}, 1920, 375, 2100, 315);
     f.figli = NuovoElenco(f.panel, qPrintable("cmbFigli" + s),
                           {"Nessun Figlio", "1 Figlio", "2 Figli", "3 Figli",
                            QString::fromUtf8("4 o più Figli")},
-                          1320, 735, 1440, 315);
+                          1920, 735, 2100, 315);
     f.percentuale =
-        NuovoElenco(f.panel, qPrintable("cmbPercentuale" + s), {"0", "50", "100"}, 1320, 1095,
+        NuovoElenco(f.panel, qPrintable("cmbPercentuale" + s), {"0", "50", "100"}, 1920, 1095,
                     1095, 315);
     f.totFigli = NuovoConteggio(f.panel, "txtTotFigli" + s, 1455);
     f.minori = NuovoConteggio(f.panel, "txtMinori" + s, 1815);
@@ -203,18 +205,18 @@ void FrmDetrazioniFamiliari::CreaFamiglia(int indice, const char* suffisso, int 
     for (QLineEdit* t : {f.minori, f.disabili, f.disabili3A}) t->setEnabled(false);
 
     // The child boxes: two columns at the right of the frame, one row per child.
-    const int colonnaDisab = 4140, colonnaM3a = 4800;
+    const int colonnaDisab = 5880, colonnaM3a = 6480;
     const bool precedente = indice == 1;
-    const int altoIntestazione = precedente ? 375 : 375;
-    NuovaEtichetta(f.panel, qPrintable("lblDISAB" + s), "DISAB", colonnaDisab - 60,
-                   altoIntestazione, 660, 270);
+    const int altoIntestazione = 375;
+    NuovaEtichetta(f.panel, qPrintable("lblDISAB" + s), "DISAB", colonnaDisab - 150,
+                   altoIntestazione, 600, 270);
     NuovaEtichetta(f.panel, qPrintable("lblM3A" + s), "M<3A", colonnaM3a - 60, altoIntestazione,
-                   540, 270);
+                   600, 270);
     const char* figli[] = {"Primo figlio:", "Secondo figlio:", "Terzo figlio:"};
     for (int c = 0; c < 3; ++c) {
         const int alto = 735 + c * 360;
         NuovaEtichetta(f.panel, qPrintable(QString("lblFiglio%1%2").arg(c).arg(s)), figli[c],
-                   2880, alto + 30, 1260, 270);
+                   4200, alto + 30, 1620, 270);
         const QString numero = QString::number(c + 1);
         f.disab[static_cast<size_t>(c)] = NuovaCasella(
             f.panel, qPrintable("ckbF" + numero + "h" + s), "", colonnaDisab, alto, 330, 300);

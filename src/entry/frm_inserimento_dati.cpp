@@ -2,13 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "controls/aspetto.h"
+#include "controls/date_picker.h"
 #include "controls/dbcombo.h"
 #include "controls/mask_valuta.h"
 #include "controls/panel.h"
@@ -30,9 +30,14 @@ const QColor kSfondo = ColoreRGB(0xE0E0E0);
 constexpr int kRigaPrima = 390;
 constexpr int kPassoRiga = 390;
 constexpr int kSinistraEtichetta = 105;
-constexpr int kLarghezzaEtichetta = 1905;
-constexpr int kSinistraCampo = 2025;
-constexpr int kLarghezzaCampo = 1410;
+constexpr int kLarghezzaEtichetta = 2580;
+constexpr int kSinistraCampo = 2730;
+constexpr int kLarghezzaCampo = 1530;
+// The type list is as wide as its longest type.
+constexpr int kSinistraTipo = 1620;
+constexpr int kLarghezzaTipo = 2640;
+constexpr int kLarghezzaPensione = 4380;
+constexpr int kPassoPensione = 4440;
 constexpr int kAltezzaCampo = 330;
 
 MaskValuta* NuovoImporto(QWidget* genitore, const QString& nome, int alto, int tipo) {
@@ -49,7 +54,8 @@ MaskValuta* NuovoImporto(QWidget* genitore, const QString& nome, int alto, int t
 FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent) {
     setObjectName("frmInserimentoDati");
     setWindowTitle("Insermento Dati");
-    resize(Px(10875), Px(6810));
+    // Wider than the first design: every label reads whole in the system's fonts.
+    resize(Px(13440), Px(6810));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kSfondo);
@@ -60,20 +66,20 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
     picClient->setPalette(pal);
 
     // General data.
-    Panel* generali = NuovoPanel(this, "PanelDatiGenerali", "Dati Generali", 60, 60, 10755, 1380);
+    Panel* generali = NuovoPanel(this, "PanelDatiGenerali", "Dati Generali", 60, 60, 13260, 1380);
     optTipoCalcolo_[0] = NuovaOpzione(generali, "opt_TipoCalcolo0", "Titolare di una pensione",
                                       240, 420, 2700, 300);
     optTipoCalcolo_[1] = NuovaOpzione(generali, "opt_TipoCalcolo1",
                                       QString::fromUtf8("Titolare di più pensioni"), 240, 840,
                                       2700, 300);
     ckbEta75Corrente_ = NuovaCasella(generali, "ckbEta75Corrente",
-                                     QString::fromUtf8("> 75 Anni di età"), 3180, 420, 2400, 300);
+                                     QString::fromUtf8("> 75 Anni di età"), 3420, 420, 3000, 300);
     ckbDetrazione_ =
-        NuovaCasella(generali, "ckbDetrazione", "Rinuncia alla detrazione", 3180, 840, 2400, 300);
-    NuovaEtichetta(generali, "lblComune", "Comune di residenza:", 5820, 450, 1860, 300);
+        NuovaCasella(generali, "ckbDetrazione", "Rinuncia alla detrazione", 3420, 840, 3000, 300);
+    NuovaEtichetta(generali, "lblComune", "Comune di residenza:", 6780, 450, 2280, 300);
     cmbComune_ = new DBCombo(generali);
     cmbComune_->setObjectName("cmbComune");
-    cmbComune_->setGeometry(RettangoloTwips(7740, 420, 2850, DBCombo::kAltezzaTwips));
+    cmbComune_->setGeometry(RettangoloTwips(9120, 420, 3900, DBCombo::kAltezzaTwips));
     cmbComune_->SetDBKey("ID_Comune");
     cmbComune_->SetDBDesc("Nome");
     cmbComune_->SetDBTable("Tabella_Comuni");
@@ -94,14 +100,15 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
         const QString n = QString::number(i + 1);
         ControlliPensione& c = pensioni_[static_cast<size_t>(i)];
         c.panel = NuovoPanel(this, qPrintable("PanelPensione" + n), "Pensione " + n,
-                             60 + i * 3600, 1530, 3555, 4380);
+                             60 + i * kPassoPensione, 1530, kLarghezzaPensione, 4380);
         for (int r = 0; r < 9; ++r)
             NuovaEtichetta(c.panel, qPrintable(QString("lbl%1_%2").arg(r).arg(n)), etichette[r],
                            kSinistraEtichetta, kRigaPrima + r * kPassoRiga + 30,
-                           kLarghezzaEtichetta, 270);
+                           r == 0 ? kSinistraTipo - kSinistraEtichetta - 30 : kLarghezzaEtichetta,
+                           270);
         int alto = kRigaPrima;
-        c.tipo = NuovoElenco(c.panel, qPrintable("cmbTipoPensione" + n), tipi, kSinistraCampo,
-                             alto, kLarghezzaCampo, kAltezzaCampo);
+        c.tipo = NuovoElenco(c.panel, qPrintable("cmbTipoPensione" + n), tipi, kSinistraTipo,
+                             alto, kLarghezzaTipo, kAltezzaCampo);
         c.pensione = NuovoImporto(c.panel, "txtPensione" + n, alto += kPassoRiga,
                                   MaskValuta::kPositivi);
         c.iis = NuovoImporto(c.panel, "txtIIS" + n, alto += kPassoRiga, MaskValuta::kPositivi);
@@ -124,13 +131,13 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
                                         kAltezzaCampo);
         c.iscrizione = NuovaCasella(c.panel, qPrintable("opt_Iscrizione" + n),
                                     "Iscritto al sindacato", kSinistraEtichetta,
-                                    alto += kPassoRiga + 30, 3330, 330);
+                                    alto += kPassoRiga + 30, 4000, 330);
         c.iis->SetEnabled(false);
         c.iisCon->SetEnabled(false);
         connect(c.tipo, &QComboBox::currentIndexChanged, this, [this, i] { RegolaIIS(i + 1); });
     }
 
-    cmdAvanti_ = NuovoBottone(this, "cmdAvanti", "Avanti", 4642, 6030, 1590, 375);
+    cmdAvanti_ = NuovoBottone(this, "cmdAvanti", "Avanti", 5925, 6030, 1590, 375);
     connect(cmdAvanti_, &QPushButton::clicked, this, [this] { cmdAvanti_Click(); });
     TastiPasso(this, cmdAvanti_, nullptr);
 
@@ -141,7 +148,7 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
     for (ControlliPensione& c : pensioni_)
         ordine << c.tipo << c.pensione->Text1() << c.iis->Text1() << c.iisCon->Text1()
                << c.magSoc->Text1() << c.incMagSoc->Text1() << c.quotNonCum->Text1()
-               << c.conguaglio->Text1() << c.decorrenza << c.iscrizione;
+               << c.conguaglio->Text1() << c.decorrenza->TextBox() << c.iscrizione;
     ordine << cmdAvanti_;
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 
@@ -201,7 +208,7 @@ void FrmInserimentoDati::gblInput_To_Form() {
         c.iscrizione->setChecked(in.IscrizioneSindacale(n));
         c.conguaglio->SetValore(in.Conguaglio(n));
         // The box holds a date outside its bounds at the nearer bound.
-        c.decorrenza->setDate(QDateDa(in.DataDecorrenza(n).value_or(kDecorrenzaPredefinita)));
+        c.decorrenza->SetDateSelected(in.DataDecorrenza(n).value_or(kDecorrenzaPredefinita));
     }
 }
 
@@ -222,7 +229,7 @@ void FrmInserimentoDati::Form_To_gblInput() {
         in.SetTipoPensione(n, c.tipo->currentIndex() + 1);  // none (0) is refused: kept
         in.SetIscrizioneSindacale(n, c.iscrizione->isChecked());
         in.SetConguaglio(n, c.conguaglio->getValore());
-        in.SetDataDecorrenza(n, DataDa(c.decorrenza->date()));
+        in.SetDataDecorrenza(n, c.decorrenza->DateSelected());
     }
 }
 

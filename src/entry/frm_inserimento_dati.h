@@ -14,13 +14,13 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace ambrix {
 
 class DBCombo;
+class DatePicker;
 class MaskValuta;
 class Panel;
 
@@ -45,7 +45,7 @@ private:
         QComboBox* tipo = nullptr;
         MaskValuta *pensione = nullptr, *iis = nullptr, *iisCon = nullptr, *magSoc = nullptr,
                    *incMagSoc = nullptr, *quotNonCum = nullptr, *conguaglio = nullptr;
-        QDateEdit* decorrenza = nullptr;
+        DatePicker* decorrenza = nullptr;
         QCheckBox* iscrizione = nullptr;
     };
     void opt_TipoCalcolo_Click(int indice);

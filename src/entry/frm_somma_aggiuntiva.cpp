@@ -1,7 +1,6 @@
 #include "entry/frm_somma_aggiuntiva.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include <QTimer>
 
 #include "controls/aspetto.h"
+#include "controls/date_picker.h"
 #include "controls/mask_valuta.h"
 #include "controls/panel.h"
 #include "core/input.h"
@@ -81,7 +81,7 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     NuovaEtichetta(fraDati_, "lbl_Eta", QString::fromUtf8("Età:"), 120, 435, 1500, 270);
     dtEta_ = NuovaCasellaData(fraDati_, "dt_Eta", CreaData(1900, 1, 1), CreaData(2010, 12, 31),
                               1680, 390, 1440, 330);
-    dtEta_->setDate(QDateDa(kDataProgetto));
+    dtEta_->SetDateSelected(kDataProgetto);
     NuovaEtichetta(fraDati_, "lbl_Percentuale", "Percentuale SO:", 3480, 435, 1560, 270);
     txtPercentuale_ = SoloCifre(fraDati_, "Txt_Percentuale", 3);
     txtPercentuale_->setGeometry(RettangoloTwips(5100, 390, 720, 330));
@@ -89,21 +89,21 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
                            {"Pensione Dipendente", "Pensione Autonoma", "Altri Redditi"}, 120, 840,
                            2400, 330);
     cmdAggiungi_ = NuovoBottone(fraDati_, "Cmd_Aggiungi", "Aggiungi", 5580, 1860, 1200, 345);
-    NuovaEtichetta(fraDati_, "Lbl_Genere", "Tipo di pensione:", 2640, 885, 1440, 270);
-    cmbGenere_ = NuovoElenco(fraDati_, "Cmb_Genere", {"VO", "IO", "SO"}, 4140, 840, 840, 330);
-    NuovaEtichetta(fraDati_, "Lbl_Reddito", "Reddito da pensione:", 120, 1335, 1680, 270);
+    NuovaEtichetta(fraDati_, "Lbl_Genere", "Tipo di pensione:", 2640, 885, 1800, 270);
+    cmbGenere_ = NuovoElenco(fraDati_, "Cmb_Genere", {"VO", "IO", "SO"}, 4500, 840, 840, 330);
+    NuovaEtichetta(fraDati_, "Lbl_Reddito", "Reddito da pensione:", 120, 1335, 2100, 270);
     txtReddito_ = new MaskValuta(fraDati_);
     txtReddito_->setObjectName("Txt_Reddito");
     txtReddito_->SetTipo(MaskValuta::kPositivi);
     txtReddito_->SetSimbolo(QString::fromUtf8("\xE2\x82\xAC"));
-    txtReddito_->setGeometry(RettangoloTwips(1860, 1290, 1440, 330));
-    NuovaEtichetta(fraDati_, "Lbl_Anni", QString::fromUtf8("N° anni contributivi:"), 3480, 1335,
-                   1800, 270);
+    txtReddito_->setGeometry(RettangoloTwips(2280, 1290, 1440, 330));
+    NuovaEtichetta(fraDati_, "Lbl_Anni", QString::fromUtf8("N° anni contributivi:"), 3840, 1335,
+                   1920, 270);
     txtAnni_ = SoloCifre(fraDati_, "Txt_Anni", 2);
-    txtAnni_->setGeometry(RettangoloTwips(5340, 1290, 600, 330));
+    txtAnni_->setGeometry(RettangoloTwips(5820, 1290, 600, 330));
     NuovaEtichetta(fraDati_, "lbl_Mesi", QString::fromUtf8("N° mesi spettanti nell'anno:"), 120,
-                   1905, 2400, 270);
-    cmbMesi_ = NuovoElenco(fraDati_, "Cmb_Mesi", {}, 2580, 1860, 720, 330);
+                   1905, 2880, 270);
+    cmbMesi_ = NuovoElenco(fraDati_, "Cmb_Mesi", {}, 3060, 1860, 720, 330);
     for (int m : MesiIniziali()) cmbMesi_->addItem(QString::number(m));
     cmbAltriRedditi_ = NuovoElenco(fraDati_, "Cmb_AltriRedditi", {}, 2640, 840, 4140, 330);
     for (const char* d : kAltriRedditi) cmbAltriRedditi_->addItem(QString::fromUtf8(d));
@@ -128,6 +128,7 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     grdImporti_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdImporti_->verticalHeader()->hide();
     grdImporti_->setShowGrid(true);
+    grdImporti_->verticalHeader()->setDefaultSectionSize(Px(285));
 
     cmdIndietro_ = NuovoBottone(this, "cmdIndietro", "Indietro", 3960, 6300, 1590, 375);
     cmdAvanti_ = NuovoBottone(this, "cmdAvanti", "Avanti", 5760, 6300, 1590, 375);
@@ -137,8 +138,8 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     }
 
     connect(cmbTipo_, &QComboBox::activated, this, [this] { AggiornaTipo(); });
-    connect(dtEta_, &QDateEdit::dateChanged, this,
-            [this](const QDate& d) { DataCambiata(DataDa(d)); });
+    connect(dtEta_, &DatePicker::DateChanged, this,
+            [this](const Data&, const Data& nuova) { DataCambiata(nuova); });
     connect(cmdAggiungi_, &QPushButton::clicked, this, [this] { Cmd_Aggiungi_Click(); });
     connect(cmdElimina_, &QPushButton::clicked, this, [this] { Cmd_Elimina_Click(); });
     connect(cmdEliminaTutto_, &QPushButton::clicked, this, [this] { Cmd_EliminaTutto_Click(); });
@@ -147,7 +148,7 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     connect(cmdIndietro_, &QPushButton::clicked, this, [this] { cmdIndietro_Click(); });
     TastiPasso(this, cmdAvanti_, cmdIndietro_);
 
-    const QList<QWidget*> ordine = {dtEta_,        txtPercentuale_,   cmbTipo_,
+    const QList<QWidget*> ordine = {dtEta_->TextBox(),        txtPercentuale_,   cmbTipo_,
                                     cmbGenere_,    cmbAltriRedditi_,  txtReddito_->Text1(),
                                     txtAnni_,      cmbMesi_,          cmdAggiungi_,
                                     cmdElimina_,   cmdEliminaTutto_,  cmdOk_,
@@ -214,9 +215,9 @@ void FrmSommaAggiuntiva::Form_Load() {
     setWindowTitle(QString("Somma Aggiuntiva %1").arg(modo_.AnnoCalcolo));
     if (modo_.DataNascitaIniziale != kDataProgetto) {
         QSignalBlocker quieto(dtEta_);
-        dtEta_->setDate(QDateDa(modo_.DataNascitaIniziale));
+        dtEta_->SetDateSelected(modo_.DataNascitaIniziale);
         quieto.unblock();
-        DataCambiata(DataDa(dtEta_->date()));
+        DataCambiata(dtEta_->DateSelected());
     }
     cmbGenere_->setCurrentIndex(0);
     cmbAltriRedditi_->setCurrentIndex(0);
@@ -260,7 +261,7 @@ void FrmSommaAggiuntiva::AggiornaTipo() {
 
 void FrmSommaAggiuntiva::AggiornaControlli() {
     const StatoSommaAggiuntiva s =
-        StatoControlli(EtaNellAnno(DataDa(dtEta_->date()), modo_.AnnoCalcolo), grdImporti_->rowCount());
+        StatoControlli(EtaNellAnno(dtEta_->DateSelected(), modo_.AnnoCalcolo), grdImporti_->rowCount());
     cmdAggiungi_->setEnabled(s.Aggiungi);
     cmdOk_->setEnabled(s.Calcola);
     lblInfo_->setText(QString::fromStdString(s.Info));
@@ -333,7 +334,7 @@ void FrmSommaAggiuntiva::Cmd_Aggiungi_Click() {
         r.Anni = 0;
         r.Mesi = 12;
     }
-    r.DataDiNascita = DataDa(dtEta_->date());
+    r.DataDiNascita = dtEta_->DateSelected();
     r.Percentuale = NumeroIntero(txtPercentuale_->text().toStdString());
     Righe([&] {
         r.ID = NuovoID(modo_.AnnoCalcolo, modo_.AnagrafeRighe);

@@ -11,7 +11,6 @@
 #include "entry/regole_inserimento.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,6 +18,7 @@ class QTableWidget;
 
 namespace ambrix {
 
+class DatePicker;
 class MaskValuta;
 class Panel;
 
@@ -56,7 +56,7 @@ private:
     bool cancellaRighe_ = true;
     bool avanzaSubito_ = false;
     Panel* fraDati_ = nullptr;
-    QDateEdit* dtEta_ = nullptr;
+    DatePicker* dtEta_ = nullptr;
     QLineEdit* txtPercentuale_ = nullptr;
     QComboBox *cmbTipo_ = nullptr, *cmbGenere_ = nullptr, *cmbMesi_ = nullptr,
               *cmbAltriRedditi_ = nullptr;

@@ -27,6 +27,12 @@ namespace {
 
 const QColor kSfondo = ColoreRGB(0xE0E0E0);
 constexpr int kTotale = -1;
+constexpr int kLarghezza = 13440;
+constexpr int kAltezza = 10395;
+constexpr int kLarghezzaContenuto = 13260;
+// What lies below the table moves down by the table's extra height.
+constexpr int kAltezzaTabella = 6840;
+constexpr int kSotto = 1590 + kAltezzaTabella + 90;
 
 QLabel* Valore(QWidget* genitore, const char* nome, int sinistra, int alto, int larghezza) {
     return NuovaEtichetta(genitore, nome, QString(), sinistra, alto, larghezza, 225);
@@ -43,7 +49,9 @@ std::function<int(QWidget*, int)> FrmRisultato::InserisciPersona = InserisciPers
 FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     setObjectName("frmRisultato");
     setWindowTitle("Risultato");
-    resize(Px(10800), Px(8175));
+    // Wider and taller than the first design: every summary text reads whole in the system's
+    // fonts and the table shows its twenty rows without scrolling.
+    resize(Px(kLarghezza), Px(kAltezza));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kSfondo);
@@ -53,16 +61,16 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     picClient->setAutoFillBackground(true);
     picClient->setPalette(pal);
 
-    panelRiepilogo_ = NuovoPanel(this, "PanelRiepilogo", QString(), 60, 60, 10095, 1155);
+    panelRiepilogo_ = NuovoPanel(this, "PanelRiepilogo", QString(), 60, 60, kLarghezzaContenuto, 1155);
     panelRiepilogo_->SetColoreBottom(ColoreRGB(16744576));
-    lblPensioneLorda_ = Valore(panelRiepilogo_, "lblPensioneLorda", 60, 420, 1995);
-    lblIrpefComunale_ = Valore(panelRiepilogo_, "lblIrpefComunale", 2115, 420, 2235);
-    lblANF_ = Valore(panelRiepilogo_, "lblANF", 4380, 420, 2235);
-    lblDecorrenza_ = Valore(panelRiepilogo_, "lblDecorrenza", 6660, 420, 3315);
-    lblConguaglio_ = Valore(panelRiepilogo_, "lblConguaglio", 75, 780, 1995);
-    lblIrpefRegionale_ = Valore(panelRiepilogo_, "lblIrpefRegionale", 2115, 780, 2235);
-    lblDetrazioniFamiliari_ = Valore(panelRiepilogo_, "lblDetrazioniFamiliari", 4380, 780, 2235);
-    lblTipoPensione_ = Valore(panelRiepilogo_, "lblTipoPensione", 6660, 780, 3315);
+    lblPensioneLorda_ = Valore(panelRiepilogo_, "lblPensioneLorda", 120, 420, 3120);
+    lblIrpefComunale_ = Valore(panelRiepilogo_, "lblIrpefComunale", 3300, 420, 3000);
+    lblANF_ = Valore(panelRiepilogo_, "lblANF", 6360, 420, 3000);
+    lblDecorrenza_ = Valore(panelRiepilogo_, "lblDecorrenza", 9420, 420, 3720);
+    lblConguaglio_ = Valore(panelRiepilogo_, "lblConguaglio", 120, 780, 3120);
+    lblIrpefRegionale_ = Valore(panelRiepilogo_, "lblIrpefRegionale", 3300, 780, 3000);
+    lblDetrazioniFamiliari_ = Valore(panelRiepilogo_, "lblDetrazioniFamiliari", 6360, 780, 3000);
+    lblTipoPensione_ = Valore(panelRiepilogo_, "lblTipoPensione", 9420, 780, 3720);
     lblTipoPensione_->setText("Tipo: ");
 
     const char* nomi[] = {"cmdPensione1", "cmdPensione2", "cmdPensione3", "cmdPensioneTot"};
@@ -72,12 +80,13 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
         const int n = i < 3 ? i + 1 : kTotale;
         connect(cmdPensione_[i], &QPushButton::clicked, this, [this, n] { MostraRiepilogo(n); });
     }
-    cmdSalva_ = NuovoBottone(this, "cmdSalva", "&Salva", 8460, 1260, 1695, 270);
+    cmdSalva_ = NuovoBottone(this, "cmdSalva", "&Salva", 60 + kLarghezzaContenuto - 1695, 1260, 1695, 270);
     connect(cmdSalva_, &QPushButton::clicked, this, [this] { cmdSalva_Click(); });
 
     grdPensione_ = new QTableWidget(this);
     grdPensione_->setObjectName("grd_Pensione");
-    grdPensione_->setGeometry(RettangoloTwips(60, 1590, 10095, 4695));
+    grdPensione_->setGeometry(RettangoloTwips(60, 1590, kLarghezzaContenuto, kAltezzaTabella));
+    grdPensione_->verticalHeader()->setDefaultSectionSize(Px(300));
     grdPensione_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdPensione_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPensione_->verticalHeader()->hide();
@@ -88,10 +97,10 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     grdPensione_->setStyleSheet("QTableWidget { gridline-color: black; }");
 
     panelAumento_ =
-        NuovoPanel(this, "PanelAumentoCostoVita", "Aumento per costo vita", 60, 6360, 4575, 1335);
+        NuovoPanel(this, "PanelAumentoCostoVita", "Aumento per costo vita", 60, kSotto, 5700, 1335);
     panelImporti2008_ = NuovoPanel(
         this, "PanelImporti2008",
-        QString("Importi lordi, mensili / annuali %1").arg(kAnnoPrecedente), 4680, 6360, 3915,
+        QString("Importi lordi, mensili / annuali %1").arg(kAnnoPrecedente), 5820, kSotto, 5100,
         1335);
     for (Panel* p : {panelAumento_, panelImporti2008_}) {
         p->SetColoreTop(ColoreRGB(12648447));
@@ -99,25 +108,25 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     }
     QLabel* aumento = NuovaEtichetta(
         panelAumento_, "lblAumentoCostoVita",
-        QString("Differenze lorde %1/%2").arg(kAnnoCorrente).arg(kAnnoPrecedente), 120, 420, 2385,
+        QString("Differenze lorde %1/%2").arg(kAnnoCorrente).arg(kAnnoPrecedente), 120, 420, 2700,
         225);
     QLabel* conguaglio01 = NuovaEtichetta(panelAumento_, "lblConguaglio01",
-                                          QString("Conguaglio 0,1 %1").arg(kAnnoPrecedente), 2580,
-                                          420, 1845, 225);
+                                          QString("Conguaglio 0,1 %1").arg(kAnnoPrecedente), 2940,
+                                          420, 2640, 225);
     for (QLabel* l : {aumento, conguaglio01}) l->setFont(Carattere("MS Sans Serif", 8.25, true));
-    lblAumentoMensile_ = Valore(panelAumento_, "lblAumentoCostoVitaMensile", 120, 720, 2385);
-    lblAumentoAnnuale_ = Valore(panelAumento_, "lblAumentoCostoVitaAnnuale", 120, 1020, 2385);
-    lblConguaglio01Mensile_ = Valore(panelAumento_, "lblConguaglio01Mensile", 2580, 720, 1905);
-    lblConguaglio01Annuale_ = Valore(panelAumento_, "lblConguaglio01Annuale", 2580, 1020, 1905);
-    lblImporti2008Mensile_ = Valore(panelImporti2008_, "lblImporti2008Mensile", 120, 720, 1845);
-    lblImporti2008Annuale_ = Valore(panelImporti2008_, "lblImporti2008Annuale", 120, 1020, 1845);
+    lblAumentoMensile_ = Valore(panelAumento_, "lblAumentoCostoVitaMensile", 120, 720, 2700);
+    lblAumentoAnnuale_ = Valore(panelAumento_, "lblAumentoCostoVitaAnnuale", 120, 1020, 2700);
+    lblConguaglio01Mensile_ = Valore(panelAumento_, "lblConguaglio01Mensile", 2940, 720, 2640);
+    lblConguaglio01Annuale_ = Valore(panelAumento_, "lblConguaglio01Annuale", 2940, 1020, 2640);
+    lblImporti2008Mensile_ = Valore(panelImporti2008_, "lblImporti2008Mensile", 120, 720, 2400);
+    lblImporti2008Annuale_ = Valore(panelImporti2008_, "lblImporti2008Annuale", 120, 1020, 2400);
     lblImporti2008Tredicesima_ =
-        Valore(panelImporti2008_, "lblImporti2008Tredicesima", 1980, 720, 1905);
+        Valore(panelImporti2008_, "lblImporti2008Tredicesima", 2580, 720, 2400);
 
     // The certificate years and languages: constant rows, each key also its text.
     cmbAnno_ = new DBCombo(this);
     cmbAnno_->setObjectName("cmbAnno");
-    cmbAnno_->setGeometry(RettangoloTwips(8700, 6360, 1455, DBCombo::kAltezzaTwips));
+    cmbAnno_->setGeometry(RettangoloTwips(11100, kSotto, 2220, DBCombo::kAltezzaTwips));
     QString anni;
     for (int anno : kAnniCertificati)
         anni += QString("%1SELECT '%2' AS CHIAVE, '%2' AS VALORE FROM T_DUMMY")
@@ -125,11 +134,11 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
                     .arg(anno);
     cmbAnno_->StartUp(DataBase().Connessione, "CHIAVE", "VALORE", "(" + anni + ") AS T_DATI");
     cmbAnno_->SetKey(QString::number(kAnniCertificati.front()));
-    cmdCud_ = NuovoBottone(this, "cmdCud", "Modello CUD", 8700, 6855, 1455, 345);
-    cmdZelvo_ = NuovoBottone(this, "cmdZelvo", "Modello Zelvo", 8700, 7335, 1455, 345);
+    cmdCud_ = NuovoBottone(this, "cmdCud", "Modello CUD", 11100, kSotto + 495, 2220, 345);
+    cmdZelvo_ = NuovoBottone(this, "cmdZelvo", "Modello Zelvo", 11100, kSotto + 975, 2220, 345);
     cmbLingua_ = new DBCombo(this);
     cmbLingua_->setObjectName("cmbLingua");
-    cmbLingua_->setGeometry(RettangoloTwips(8700, 7800, 1455, DBCombo::kAltezzaTwips));
+    cmbLingua_->setGeometry(RettangoloTwips(11100, kSotto + 1440, 2220, DBCombo::kAltezzaTwips));
     cmbLingua_->StartUp(DataBase().Connessione, "CHIAVE", "VALORE",
                         QString("(SELECT '%1' AS CHIAVE, 'ITALIANO' AS VALORE FROM T_DUMMY "
                                 " UNION SELECT '%2' AS CHIAVE, 'TEDESCO' AS VALORE FROM T_DUMMY) "
@@ -142,10 +151,11 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
         b->setEnabled(false);
         b->setToolTip(QString::fromUtf8("La stampa dei certificati non è ancora disponibile"));
     }
-    cmdIndietro_ = NuovoBottone(this, "cmdIndietro", "Indietro", 4665, 7800, 1470, 345);
+    cmdIndietro_ = NuovoBottone(this, "cmdIndietro", "Indietro", 5880, kSotto + 1440, 1470, 345);
     connect(cmdIndietro_, &QPushButton::clicked, this, [this] { cmdIndietro_Click(); });
 
-    lblDatiMancanti_ = NuovaEtichetta(this, "lblDatiMancanti", QString(), 60, 8220, 10095, 900);
+    lblDatiMancanti_ = NuovaEtichetta(this, "lblDatiMancanti", QString(), 60, kAltezza + 60,
+                                      kLarghezzaContenuto, 900);
     lblDatiMancanti_->setWordWrap(true);
     lblDatiMancanti_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDatiMancanti_->setAutoFillBackground(true);
@@ -219,7 +229,10 @@ void FrmRisultato::MostraDatiMancanti() {
     lblDatiMancanti_->setVisible(!testo.empty());
     if (QWidget* pic = findChild<QWidget*>("picClient")) {
         // The notice lies below the design height: the content grows to show it.
-        const int altezza = testo.empty() ? Px(8175) : lblDatiMancanti_->geometry().bottom() + Px(60);
+        lblDatiMancanti_->adjustSize();
+        lblDatiMancanti_->resize(Px(kLarghezzaContenuto), lblDatiMancanti_->heightForWidth(Px(kLarghezzaContenuto)) + 8);
+        const int altezza =
+            testo.empty() ? Px(kAltezza) : lblDatiMancanti_->geometry().bottom() + Px(60);
         pic->resize(pic->width(), altezza);
         ResizeFormScroll(*this, m_cScroll);
     }
@@ -263,8 +276,9 @@ void FrmRisultato::RiempiGriglia(int n) {
     for (const std::string& s : t.Intestazioni) intestazioni << Q(s);
     grdPensione_->setHorizontalHeaderLabels(intestazioni);
     grdPensione_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    grdPensione_->setColumnWidth(0, 200);
-    for (int c = 1; c < kColonneTabella; ++c) grdPensione_->setColumnWidth(c, 90);
+    // The labels read on one line in the system's fonts, the year's header whole.
+    grdPensione_->setColumnWidth(0, 270);
+    for (int c = 1; c < kColonneTabella; ++c) grdPensione_->setColumnWidth(c, c == 14 ? 105 : 90);
     const QBrush faccia = palette().brush(QPalette::Button);
     for (int r = 0; r < kRigheTabella; ++r) {
         const RigaTabella& riga = t.Righe[static_cast<size_t>(r)];

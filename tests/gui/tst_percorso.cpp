@@ -1,0 +1,472 @@
+// The data-entry wizard and the result window: the opening protocol, the enabling rules,
+// the fourteenth-payment step's modes, the result window's display, save and way back, and
+// the whole journey from step 1 to the result on the test database.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+#include <memory>
+
+#include "controls/date_picker.h"
+#include "controls/dbcombo.h"
+#include "controls/finestre.h"
+#include "controls/mask_valuta.h"
+#include "controls/panel.h"
+#include "core/formati.h"
+#include "core/input.h"
+#include "core/input_globale.h"
+#include "core/servizi.h"
+#include "db/database.h"
+#include "entry/frm_detrazioni_familiari.h"
+#include "entry/frm_inserimento_dati.h"
+#include "entry/frm_somma_aggiuntiva.h"
+#include "entry/righe_somma_aggiuntiva.h"
+#include "results/frm_dati_zelvo.h"
+#include "results/frm_risultato.h"
+#include "support/cartella.h"
+#include "support/fakes.h"
+
+using namespace ambrix;
+using namespace ambrix::test;
+
+namespace {
+
+void Elabora() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// With AMBRIX_SCHERMATE set (make screenshot), a picture of the window as the operator sees
+// it, for a reviewer to look at.
+void Schermata(QWidget* w, const char* nome) {
+    const QByteArray cartella = qgetenv("AMBRIX_SCHERMATE");
+    if (cartella.isEmpty() || !w) return;
+    QWidget* finestra = w->window();
+    finestra->grab().save(QString::fromLocal8Bit(cartella) + "/" + nome + ".png");
+}
+
+template <class T>
+T* Figlio(QWidget* w, const char* nome) {
+    T* f = w->findChild<T*>(nome);
+    if (!f) qWarning("missing %s", nome);
+    return f;
+}
+
+}  // namespace
+
+class TestPercorso : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgrammaDiProva> programma_;
+    std::unique_ptr<ScriptedInteraction> utente_;
+    QMdiArea* area_ = nullptr;
+
+    QWidget* Attiva() const {
+        QMdiSubWindow* s = area_->activeSubWindow();
+        return s ? s->widget() : nullptr;
+    }
+    int Messaggi(const std::string& prompt) const {
+        int n = 0;
+        for (const auto& m : utente_->messaggi) n += m.prompt == prompt;
+        return n;
+    }
+    // The wizard opened as the main window's button opens it.
+    FrmInserimentoDati* ApriPasso1() {
+        ResettaInputGlobale();
+        auto* w = CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
+                                                 QString("-1"));
+        w->gblInput_To_Form();
+        Elabora();
+        return w;
+    }
+    void Persona(int pensioni, const char* comune = "H501") {
+        gblInput->Resetta();
+        gblInput->SetComuneID(comune);
+        gblInput->SetTipoCalcolo(pensioni > 1 ? 1 : 0);
+        const double importi[] = {1200, 800, 500};
+        const int tipi[] = {1, 2, 4};
+        for (int n = 1; n <= pensioni; ++n) {
+            gblInput->SetPensione(n, importi[n - 1]);
+            gblInput->SetTipoPensione(n, tipi[n - 1]);
+            gblInput->SetDataDecorrenza(n, CreaData(2005, 3, 1));
+            gblInput->SetIscrizioneSindacale(n, true);
+        }
+    }
+    FrmRisultato* ApriRisultato() {
+        // As the last step opens it: every other working window closes first.
+        CaricaForm([] { return new QWidget; }, "frmSommaAggiuntiva", kStatoMassimizzato, true);
+        Elabora();
+        auto* r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
+        Elabora();
+        return r;
+    }
+
+private slots:
+    void initTestCase() {
+        programma_ = std::make_unique<ProgrammaDiProva>();
+        CreaInputGlobale();
+    }
+    void cleanupTestCase() {
+        RilasciaInputGlobale();
+        programma_.reset();
+    }
+    void init() {
+        utente_ = std::make_unique<ScriptedInteraction>();
+        area_ = new QMdiArea;
+        area_->resize(1180, 880);
+        area_->show();
+        ImpostaAreaLavoro(area_);
+        FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
+    }
+    void cleanup() {
+        ImpostaAreaLavoro(nullptr);
+        delete area_;
+        Elabora();
+        utente_.reset();
+    }
+
+    // ------------------------------------------------------------ step 1
+
+    void Step1ParamsProtocol() {
+        Persona(1);
+        gblInput->SetNumeroGiri(0);
+        auto* w = ApriPasso1();
+        QCOMPARE(gblInput->Pensione(1), 0.0);  // "-1": reset
+        QCOMPARE(Figlio<MaskValuta>(w, "txtPensione1")->getValore(), 0.0);
+        QVERIFY(Figlio<QRadioButton>(w, "opt_TipoCalcolo0")->isChecked());
+        QVERIFY(!Figlio<Panel>(w, "PanelPensione2")->isEnabled());
+        QVERIFY(!Figlio<MaskValuta>(w, "txtIIS1")->Enabled());
+
+        // Back for a person not yet saved: one pass more, the key -1 again, values kept.
+        Persona(2);
+        gblInput->SetAnagrafeID(-2);
+        gblInput->SetTipoPensione(2, 3);
+        // As a later step sends it back: the step opens afresh.
+        CaricaForm([] { return new QWidget; }, "frmAltro", kStatoMassimizzato, true);
+        Elabora();
+        w = CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
+                                           QString("-2"));
+        Elabora();
+        QCOMPARE(gblInput->AnagrafeID(), -1);
+        QCOMPARE(gblInput->NumeroGiri(), 1);
+        QCOMPARE(Figlio<MaskValuta>(w, "txtPensione2")->getValore(), 800.0);
+        QVERIFY(Figlio<QRadioButton>(w, "opt_TipoCalcolo1")->isChecked());
+        QVERIFY(Figlio<Panel>(w, "PanelPensione3")->isEnabled());
+        QVERIFY(Figlio<MaskValuta>(w, "txtIIS2")->Enabled());  // type 3
+        QVERIFY(!Figlio<MaskValuta>(w, "txtIIS1")->Enabled());
+
+        // One pension again: frames 2 and 3 off with their IIS boxes, values kept.
+        Figlio<QRadioButton>(w, "opt_TipoCalcolo0")->click();
+        QVERIFY(!Figlio<Panel>(w, "PanelPensione2")->isEnabled());
+        QVERIFY(!Figlio<MaskValuta>(w, "txtIIS2")->Enabled());
+        QCOMPARE(Figlio<MaskValuta>(w, "txtPensione2")->getValore(), 800.0);
+    }
+
+    void Step1WarnsAndStaysOnNo() {
+        auto* w = ApriPasso1();
+        utente_->risposte = {kRispostaNo};
+        w->cmdAvanti_Click();
+        Elabora();
+        QCOMPARE(utente_->messaggi.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(utente_->messaggi[0].prompt),
+                 QString::fromUtf8(
+                     "Manca il Comune di Residenza\r\nManca la Pensione\r\nManca il Tipo di "
+                     "Pensione\r\nLa data di decorrenza, potrebbe essere errata\r\nLa pensione al "
+                     "netto delle quote non cumulabili deve essere maggiore di 0\r\n\r\n"
+                     "Continuare?"));
+        QCOMPARE(utente_->messaggi[0].title, std::string("Verifica dati"));
+        QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+    }
+
+    // ------------------------------------------------------------ step 2
+
+    void Step2FillsFromTheRecordAndGoesBack() {
+        Persona(1);
+        gblInput->SetDetFamConiuge(1, 1);
+        gblInput->SetDetFamFigli(1, 2);
+        gblInput->SetANFTabella("Altro");
+        gblInput->SetANFForzaAssegno(55);
+        auto* w = CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato, true);
+        Elabora();
+        QVERIFY(Figlio<QRadioButton>(w, "opt_Assegno0")->isChecked());
+        QVERIFY(!Figlio<QRadioButton>(w, "opt_Assegno1")->isEnabled());
+        auto* percentuale = Figlio<QComboBox>(w, "cmbPercentualeCorrente");
+        QCOMPARE(percentuale->currentText(), QString("0"));  // the record's share shows
+        QVERIFY(!percentuale->isEnabled());                  // spouse dependent
+        QVERIFY(Figlio<QCheckBox>(w, "ckbF2hCorrente")->isEnabled());
+        QVERIFY(!Figlio<QCheckBox>(w, "ckbF3hCorrente")->isEnabled());
+        QVERIFY(!Figlio<QComboBox>(w, "cmbComponenti")->isVisibleTo(w));
+        QVERIFY(Figlio<MaskValuta>(w, "txtAssegno")->isVisibleTo(w));
+        QVERIFY(!Figlio<QWidget>(w, "cmdANFGuida")->isEnabled());
+
+        // Spouse not dependent with two children: the share list opens.
+        Figlio<QComboBox>(w, "cmbConiugeCorrente")->setCurrentIndex(0);
+        QVERIFY(percentuale->isEnabled());
+        Figlio<QComboBox>(w, "cmbConiugeCorrente")->setCurrentIndex(2);
+        QCOMPARE(percentuale->currentText(), QString("100"));
+        QVERIFY(!percentuale->isEnabled());
+
+        gblInput->SetAnagrafeID(-1);
+        auto* indietro = Figlio<QPushButton>(w, "cmdIndietro");
+        indietro->click();
+        Elabora();
+        auto* passo1 = qobject_cast<FrmInserimentoDati*>(Attiva());
+        QVERIFY(passo1);
+        QCOMPARE(passo1->Params(), QString("-2"));
+        QCOMPARE(gblInput->AnagrafeID(), -1);            // step 1 made it -1 again
+        QCOMPARE(gblInput->DetFamConiuge(1), 1);         // nothing of step 2 was stored
+    }
+
+    void Step2StoresAndWarns() {
+        Persona(2);
+        gblInput->SetDetFamFigli(2, 4);
+        gblInput->SetDetFamTotFigli(2, 3);
+        auto* w = CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato, true);
+        Elabora();
+        Figlio<QRadioButton>(w, "opt_Assegno1")->click();
+        Figlio<DBCombo>(w, "cmbAssegno")->SetKey("Tabella 11");
+        utente_->risposte = {kRispostaNo};
+        w->cmdAvanti_Click();
+        QCOMPARE(Messaggi("Detrazioni per carichi familiari 2012: Il numero di figli deve essese "
+                          "maggiore o uguale a 4\r\n\r\nContinuare?"),
+                 1);
+        QCOMPARE(gblInput->ANFNumPensione(), 2);
+        QCOMPARE(gblInput->ANFTabella(), std::string("Tabella 11"));
+        QCOMPARE(gblInput->ANFTabellaID(), 2);
+        QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+    }
+
+    // ------------------------------------------------------------ step 3
+
+    void Step3CalculatorOfAYear() {
+        EliminaRighe(2009, -1, kTutteLeRighe);
+        RigaSommaAggiuntiva r;
+        r.AnagrafeID = -1;
+        r.Anno = 2009;
+        r.ID = 1;
+        r.Tipo = kTipoDipendente;
+        r.Genere = "VO";
+        r.Anni = 10;
+        r.Reddito = 100;
+        InserisciRiga(r);
+        auto* w = CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato, true,
+                                                 QString("2009"));
+        Elabora();
+        QCOMPARE(w->windowTitle(), QString("Somma Aggiuntiva 2009"));
+        QVERIFY(!Figlio<QPushButton>(w, "cmdAvanti")->isVisibleTo(w));
+        QCOMPARE(Figlio<QTableWidget>(w, "grd_Importi")->rowCount(), 0);  // rows deleted
+        // Born 1940: 69 in 2009.
+        QVERIFY(Figlio<QPushButton>(w, "Cmd_Aggiungi")->isEnabled());
+        QVERIFY(!Figlio<QPushButton>(w, "Cmd_Ok")->isEnabled());
+    }
+
+    void Step3AddsRowsAndComputes() {
+        Persona(1);
+        gblInput->SetPensione(1, 500);
+        gblInput->SetNumeroGiri(0);
+        gblInput->SetDataNascita(CreaData(1945, 6, 2));
+        auto* w = CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato, true,
+                                                 QString());
+        Elabora();
+        QCOMPARE(w->windowTitle(), QString("Somma Aggiuntiva 2013"));
+        auto* grid = Figlio<QTableWidget>(w, "grd_Importi");
+        QCOMPARE(grid->rowCount(), 0);
+        Figlio<MaskValuta>(w, "Txt_Reddito")->SetValore(5000);
+        Figlio<QLineEdit>(w, "Txt_Anni")->setText("20");
+        w->Cmd_Aggiungi_Click();
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->item(0, 2)->text(), QString("Dipendente"));
+        QCOMPARE(grid->item(0, 5)->text(), QString());  // 12 months: empty
+        QVERIFY(Figlio<QPushButton>(w, "Cmd_Ok")->isEnabled());
+        // A second IO is refused.
+        Figlio<QComboBox>(w, "Cmb_Genere")->setCurrentIndex(1);
+        w->Cmd_Aggiungi_Click();
+        w->Cmd_Aggiungi_Click();
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(Messaggi(QString::fromUtf8("Attenzione è possibile inserire una sola IO!").toStdString()), 1);
+        w->Cmd_Ok_Click();
+        Schermata(w, "passo3");
+        QVERIFY(Figlio<QLabel>(w, "lbl_Info")->text().startsWith("(("));
+        QVERIFY(Figlio<QLabel>(w, "lbl_Info")->text().contains("Spetta: "));
+
+        w->cmdAvanti_Click();
+        Elabora();
+        QVERIFY(qobject_cast<FrmRisultato*>(Attiva()));
+        QCOMPARE(gblInput->sSommaAggiuntiva().NumPensione, 1);
+        QCOMPARE(gblInput->sSommaAggiuntiva().Codice, std::string("0"));
+        EliminaRighe(2013, -1, kTutteLeRighe);
+    }
+
+    void Step3SkipsAPersonOverTheIncomeLimit() {
+        Persona(2);  // 13 x 2000 is far above the limit
+        auto* w = CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato, true,
+                                                 QString());
+        Q_UNUSED(w);
+        Elabora();
+        QTRY_VERIFY(qobject_cast<FrmRisultato*>(Attiva()));
+        QCOMPARE(gblInput->sSommaAggiuntiva().SommaAggiuntiva, 0.0);
+        QCOMPARE(gblInput->sSommaAggiuntiva().NumPensione, 1);
+    }
+
+    // ------------------------------------------------------------ result window
+
+    void ResultFirstDisplayAndSwitching() {
+        Persona(2);
+        FrmRisultato* r = ApriRisultato();
+        QCOMPARE(r->PensioneMostrata(), -1);
+        QCOMPARE(Figlio<Panel>(r, "PanelRiepilogo")->Titolo(), QString("Riepilogo (totale)"));
+        QVERIFY(Figlio<QPushButton>(r, "cmdPensione2")->isEnabled());
+        QVERIFY(!Figlio<QPushButton>(r, "cmdPensione3")->isEnabled());
+        QVERIFY(!Figlio<QPushButton>(r, "cmdCud")->isEnabled());
+        QVERIFY(!Figlio<QPushButton>(r, "cmdCud")->toolTip().isEmpty());
+        // Rome applies several rates: told once, at the opening.
+        const std::string multi = kMessaggioMultiAliquota;
+        QCOMPARE(Messaggi(multi), 1);
+        Figlio<QPushButton>(r, "cmdPensione2")->click();
+        QCOMPARE(Figlio<Panel>(r, "PanelRiepilogo")->Titolo(), QString("Riepilogo (pensione 2)"));
+        QCOMPARE(Figlio<QLabel>(r, "lblTipoPensione")->text(), QString("Tipo: Pensione INPDAP"));
+        auto* grid = Figlio<QTableWidget>(r, "grd_Pensione");
+        QCOMPARE(grid->columnCount(), 15);
+        QCOMPARE(grid->rowCount(), 20);
+        QVERIFY(!grid->isColumnHidden(1) && grid->isColumnHidden(2) && !grid->isColumnHidden(3));
+        QCOMPARE(Messaggi(multi), 1);
+        QCOMPARE(Figlio<DBCombo>(r, "cmbAnno")->Key(), QString("2013"));
+        QCOMPARE(Figlio<DBCombo>(r, "cmbLingua")->text(), QString("ITALIANO"));
+
+        Persona(1, "D969");
+        FrmRisultato* una = ApriRisultato();
+        QCOMPARE(Figlio<Panel>(una, "PanelRiepilogo")->Titolo(), QString("Riepilogo (pensione 1)"));
+        QVERIFY(!Figlio<QPushButton>(una, "cmdPensioneTot")->isEnabled());
+    }
+
+    void ResultTellsMissingReferenceData() {
+        Persona(1, "Z999");
+        FrmRisultato* r = ApriRisultato();
+        Schermata(r, "risultato_dati_mancanti");
+        auto* avviso = Figlio<QLabel>(r, "lblDatiMancanti");
+        QVERIFY(avviso->isVisibleTo(r));
+        QVERIFY(avviso->text().contains("aliquota addizionale comunale"));
+        QVERIFY(avviso->text().contains("SENZA DATI"));
+        // Non-blocking: no message box for it.
+        for (const auto& m : utente_->messaggi)
+            QVERIFY(m.prompt.find("SENZA DATI") == std::string::npos);
+    }
+
+    void ResultSavePathsAndWayBack() {
+        Persona(1, "D969");
+        FrmRisultato* r = ApriRisultato();
+        r->cmdSalva_Click();  // insert cancelled
+        QCOMPARE(Messaggi("Salvataggio non riuscito!"), 1);
+        QCOMPARE(gblInput->AnagrafeID(), -1);
+
+        FrmRisultato::InserisciPersona = [](QWidget*, int) {
+            db::Connection& c = DataBase().Connessione;
+            c.Execute("INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES (?, ?)",
+                      {"VERDI", "ANNA"});
+            return static_cast<int>(c.LastInsertId());
+        };
+        r->cmdSalva_Click();
+        QCOMPARE(Messaggi("Salvataggio riuscito!"), 1);
+        const int id = gblInput->AnagrafeID();
+        QVERIFY(id > 0);
+        QCOMPARE(gblInput->Cognome(), std::string("VERDI"));  // reloaded
+        utente_->risposte = {kRispostaNo};
+        r->cmdSalva_Click();
+        QCOMPARE(Messaggi("Salvare le modifiche apportate?"), 1);
+        QCOMPARE(Messaggi("Salvataggio riuscito!"), 1);
+
+        r->cmdIndietro_Click();
+        Elabora();
+        auto* passo1 = qobject_cast<FrmInserimentoDati*>(Attiva());
+        QVERIFY(passo1);
+        QCOMPARE(passo1->Params(), QString::number(id));
+        QCOMPARE(gblInput->AnagrafeID(), id);
+    }
+
+    void ACancelledPromptGoesBackToStep1WithTheInputKept() {
+        Persona(1, "D969");
+        gblInput->SetPensione(1, 1486.29);  // the 2012 amount must be asked for
+        ApriRisultato();
+        QTRY_VERIFY(qobject_cast<FrmInserimentoDati*>(Attiva()));
+        Elabora();
+        QCOMPARE(Messaggi("Calcolo annullato: nessun risultato. I dati inseriti restano invariati."), 1);
+        QCOMPARE(gblInput->Pensione(1), 1486.29);
+        QCOMPARE(gblInput->AnagrafeID(), -1);
+    }
+
+    void UserDataDialog() {
+        Persona(2);
+        gblInput->SetPensione(2, 0);
+        gblInput->SetPensione(3, 300);
+        gblInput->SetZelvoCategoria(2, "X");
+        gblInput->SetZelvoCategoria(3, "VO");
+        FrmDatiZelvo d;
+        d.Carica(false);
+        d.show();
+        Schermata(&d, "dati_zelvo");
+        QVERIFY(!Figlio<Panel>(&d, "fra_Pensione2")->isEnabled());
+        QCOMPARE(Figlio<QLineEdit>(&d, "txt_Categoria2")->text(), QString());
+        QCOMPARE(Figlio<QLineEdit>(&d, "txt_Categoria3")->text(), QString("VO"));
+        Figlio<QLineEdit>(&d, "txt_Cognome")->setText("  ROSSI ");
+        d.cmd_Ok_Click();
+        QCOMPARE(gblInput->Cognome(), std::string("ROSSI"));
+        QCOMPARE(gblInput->ZelvoCategoria(2), std::string());
+        QCOMPARE(d.Risultato(), FrmDatiZelvo::kOk);
+    }
+
+    // ------------------------------------------------------------ the whole journey
+
+    void FromStep1ToTheResultTwoPensionsInRome() {
+        auto* p1 = ApriPasso1();
+        Figlio<QRadioButton>(p1, "opt_TipoCalcolo1")->click();
+        Figlio<DBCombo>(p1, "cmbComune")->SetKey("H501");
+        const double importi[] = {1100, 650};
+        for (int n = 1; n <= 2; ++n) {
+            const QString s = QString::number(n);
+            Figlio<QComboBox>(p1, qPrintable("cmbTipoPensione" + s))->setCurrentIndex(n == 1 ? 0 : 1);
+            Figlio<MaskValuta>(p1, qPrintable("txtPensione" + s))->SetValore(importi[n - 1]);
+            Figlio<DatePicker>(p1, qPrintable("dt_Decorrenza" + s))->SetDateSelected(CreaData(2004 + n, 5, 1));
+            Figlio<QCheckBox>(p1, qPrintable("opt_Iscrizione" + s))->setChecked(true);
+        }
+        Schermata(p1, "passo1");
+        Figlio<QPushButton>(p1, "cmdAvanti")->click();
+        Elabora();
+        QVERIFY(utente_->messaggi.empty());  // nothing wrong: no question
+        auto* p2 = qobject_cast<FrmDetrazioniFamiliari*>(Attiva());
+        QVERIFY(p2);
+        QCOMPARE(gblInput->ComuneID(), std::string("H501"));
+        QCOMPARE(gblInput->Pensione(2), 650.0);
+        Figlio<QComboBox>(p2, "cmbConiugeCorrente")->setCurrentIndex(1);
+        Schermata(p2, "passo2");
+        Figlio<QPushButton>(p2, "cmdAvanti")->click();
+        Elabora();
+        // 13 x 1750 is above the fourteenth payment's limit: step 3 passes straight on.
+        QTRY_VERIFY(qobject_cast<FrmRisultato*>(Attiva()));
+        Elabora();
+        auto* r = qobject_cast<FrmRisultato*>(Attiva());
+        Schermata(r, "risultato");
+        QCOMPARE(gblInput->DetFamConiuge(1), 1);
+        const clsPensione2013& y = *r->Calcolo().Pensione2013;
+        auto* grid = Figlio<QTableWidget>(r, "grd_Pensione");
+        QCOMPARE(grid->item(18, 0)->text(), QString("Pensione Netta"));
+        QCOMPARE(grid->item(18, 1)->text(),
+                 QString::fromStdString(FormatoEuroSemplice(y.vPensione(-1, 2, 1, 2))));
+        QCOMPARE(grid->item(18, 14)->text(),
+                 QString::fromStdString(FormatoEuroSemplice(y.Pensione(-1, 2, 2, 2))));
+        QVERIFY(y.vPensione(-1, 2, 1, 2) > 0);
+        QCOMPARE(y.vPensione(1, 1, 1, 2), 1100.0);
+        QCOMPARE(y.vPensione(2, 1, 1, 2), 650.0);
+        QCOMPARE(Messaggi(kMessaggioMultiAliquota), 1);
+    }
+};
+
+QTEST_MAIN(TestPercorso)
+#include "tst_percorso.moc"
