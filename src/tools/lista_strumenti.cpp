@@ -16,6 +16,8 @@ ListaStrumenti::ListaStrumenti(QWidget* parent) : QComboBox(parent) {
     completer()->setCaseSensitivity(Qt::CaseInsensitive);
     completer()->setFilterMode(Qt::MatchStartsWith);
     connect(this, &QComboBox::currentTextChanged, this, [this] {
+        // A long row shows its beginning, not its end.
+        if (!lineEdit()->hasFocus()) lineEdit()->setCursorPosition(0);
         if (!silenzio_) emit Change();
     });
 }
@@ -48,6 +50,7 @@ void ListaStrumenti::SetKey(const QString& chiave) {
         if (itemData(i).toString().startsWith(chiave, Qt::CaseInsensitive)) {
             silenzio_ = true;
             setCurrentIndex(i);
+            lineEdit()->setCursorPosition(0);
             silenzio_ = false;
             return;
         }
