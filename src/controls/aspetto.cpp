@@ -10,6 +10,8 @@ void SostituzioniCaratteri() {
     fatto = true;
     QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo", "DejaVu Sans"});
     QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "Liberation Sans"});
+    // The old bitmap face of the date boxes is narrow: a wide one crowds the day names.
+    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arimo", "DejaVu Sans"});
 }
 
 QFont Carattere(const QString& nome, double punti, bool grassetto, bool corsivo) {

@@ -61,6 +61,9 @@ bool MaskValuta::Locked() const {
 void MaskValuta::SetLocked(bool bloccato) {
     text1_->setReadOnly(bloccato);
 }
+QString MaskValuta::ToolTipText() const {
+    return text1_->toolTip();
+}
 void MaskValuta::SetToolTipText(const QString& testo) {
     text1_->setToolTip(testo);
 }
@@ -68,7 +71,38 @@ void MaskValuta::SetAlignment(Qt::Alignment allineamento) {
     text1_->setAlignment(allineamento);
 }
 void MaskValuta::SetMaxLength(int lunghezza) {
+    maxLength_ = lunghezza;
     text1_->setMaxLength(lunghezza > 0 ? lunghezza : 32767);
+}
+
+int MaskValuta::AlignmentCode() const {
+    const auto a = text1_->alignment() & Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignRight) return 1;
+    if (a & Qt::AlignHCenter) return 2;
+    return 0;
+}
+void MaskValuta::SetAlignmentCode(int valore) {
+    const Qt::Alignment orizzontale = valore == 1   ? Qt::AlignRight
+                                      : valore == 2 ? Qt::AlignHCenter
+                                                    : Qt::AlignLeft;
+    text1_->setAlignment(orizzontale | Qt::AlignVCenter);
+}
+
+void MaskValuta::SetAppearance(int valore) {
+    appearance_ = valore;
+    MostraBordo();
+}
+void MaskValuta::SetBorderStyle(int valore) {
+    borderStyle_ = valore;
+    MostraBordo();
+}
+
+void MaskValuta::MostraBordo() {
+    // Three-dimensional is the text box's own frame; flat is a single plain line.
+    text1_->setFrame(borderStyle_ != 0);
+    text1_->setStyleSheet(borderStyle_ != 0 && appearance_ == 0
+                              ? QStringLiteral("QLineEdit { border: 1px solid palette(dark); }")
+                              : QString());
 }
 
 QChar MaskValuta::FiltraTasto(const QString& testo, QChar tasto, int tipo) {

@@ -13,6 +13,19 @@ namespace ambrix {
 
 class MaskValuta : public QWidget {
     Q_OBJECT
+    // The settings a window is designed with (Designer's property sheet and the "Stile"
+    // page).
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_PROPERTY(bool Locked READ Locked WRITE SetLocked)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
+    Q_PROPERTY(QString ToolTipText READ ToolTipText WRITE SetToolTipText)
+    Q_PROPERTY(double Predefinito READ Predefinito WRITE SetPredefinito)
+    Q_PROPERTY(int Appearance READ Appearance WRITE SetAppearance)
+    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(int Alignment READ AlignmentCode WRITE SetAlignmentCode)
+    Q_PROPERTY(int Tipo READ Tipo WRITE SetTipo)
+    Q_PROPERTY(QString Simbolo READ Simbolo WRITE SetSimbolo)
 public:
     // Sign rules.
     static constexpr int kTutti = 0;     // any sign; a minus is moved to the front
@@ -42,9 +55,25 @@ public:
     void SetEnabled(bool abilitato);
     bool Locked() const;
     void SetLocked(bool bloccato);
+    QString ToolTipText() const;
     void SetToolTipText(const QString& testo);
     void SetAlignment(Qt::Alignment allineamento);
+    // 0 means no limit.
+    int MaxLength() const { return maxLength_; }
     void SetMaxLength(int lunghezza);
+    // The visibility the window keeps for the box (hidden only when set so).
+    bool Visible() const {
+        return !(testAttribute(Qt::WA_WState_ExplicitShowHide) && isHidden());
+    }
+    void SetVisible(bool visibile) { setVisible(visibile); }
+    // Settings coded as numbers: 0 flat, 1 three-dimensional; 0 no border, 1 a single
+    // line; 0 left, 1 right, 2 centred.
+    int Appearance() const { return appearance_; }
+    void SetAppearance(int valore);
+    int BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(int valore);
+    int AlignmentCode() const;
+    void SetAlignmentCode(int valore);
 
     QLineEdit* Text1() const { return text1_; }
 
@@ -74,6 +103,11 @@ private:
     int tipo_ = kTutti;
     QString simbolo_;
     bool inModifica_ = false;
+    int maxLength_ = 0;
+    int appearance_ = 1;
+    int borderStyle_ = 1;
+
+    void MostraBordo();
 };
 
 }  // namespace ambrix

@@ -14,6 +14,16 @@ namespace ambrix {
 
 class Panel : public QWidget {
     Q_OBJECT
+    // The settings a window is designed with (Designer's property sheet and the "Stile"
+    // page).
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(QString Titolo READ Titolo WRITE SetTitolo)
+    Q_PROPERTY(QPixmap Picture READ Picture WRITE SetPicture)
+    Q_PROPERTY(QFont Font READ Font WRITE SetFont)
+    Q_PROPERTY(QColor ColoreBordo READ ColoreBordo WRITE SetColoreBordo)
+    Q_PROPERTY(QColor ColoreTitolo READ ColoreTitolo WRITE SetColoreTitolo)
+    Q_PROPERTY(QColor ColoreTop READ ColoreTop WRITE SetColoreTop)
+    Q_PROPERTY(QColor ColoreBottom READ ColoreBottom WRITE SetColoreBottom)
 public:
     // The title band's height in twips.
     static constexpr int kAltezzaBanda = 270;

@@ -1,0 +1,240 @@
+// The date box as the operator works it: typing a date, the calendar by keyboard and mouse,
+// the event around a change, a disabled box, its fixed height, the names in German.
+// With $AMBRIX_SCHERMATE set it also leaves a picture of the open calendar there.
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "controls/date_picker.h"
+#include "core/lingua.h"
+
+using namespace ambrix;
+
+namespace {
+
+constexpr Data kOggi = CreaData(2013, 6, 12);
+
+// A window with a date box, set up as the wizard's windows set theirs, and a button after
+// it in the tab order.
+struct Finestra {
+    QWidget w;
+    DatePicker* box = new DatePicker([] { return kOggi; }, &w);
+    QPushButton* dopo = new QPushButton("Dopo", &w);
+    QList<std::pair<Data, Data>> cambi;
+    QList<Data> lette;  // DateSelected as read during each event
+    Finestra() {
+        auto* l = new QVBoxLayout(&w);
+        l->addWidget(box);
+        l->addWidget(dopo);
+        box->SetFirstDayOfWeek(2);
+        box->SetDateMax(CreaData(2010, 12, 31));
+        box->SetDateSelected(CreaData(2008, 1, 1));
+        QObject::connect(box, &DatePicker::DateChanged, [this](const Data& f, const Data& t) {
+            cambi.append({f, t});
+            lette.append(box->DateSelected());
+        });
+        w.resize(300, 120);
+        w.show();
+        w.activateWindow();
+    }
+    QWidget* Panel() { return box->Calendar(); }
+    void Tasto(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* dove = box->IsCalendarOpen() ? Panel() : static_cast<QWidget*>(box->TextBox());
+        QTest::keyClick(dove, k, m);
+    }
+    QString Evidenziata() {
+        return Panel()->findChild<QLineEdit*>("txt_DateHighlighted")->text();
+    }
+    QString Mese() { return Panel()->findChild<QLabel*>("txt_Mese")->text(); }
+};
+
+}  // namespace
+
+class TestDatePicker : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { gblLingua = kItaliano; }
+
+    void StartsFromItsStartValuesWithoutEvents() {
+        Finestra f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+        QCOMPARE(f.box->TextBox()->text(), QString("01/01/2008"));
+        QVERIFY(f.cambi.isEmpty());
+        // The first write from the record raises one change, the old date still readable.
+        f.box->SetDateSelected(CreaData(1947, 3, 15));
+        QCOMPARE(f.cambi.size(), 1);
+        QVERIFY(f.cambi[0].first == CreaData(2008, 1, 1));
+        QVERIFY(f.cambi[0].second == CreaData(1947, 3, 15));
+        QVERIFY(f.lette[0] == CreaData(2008, 1, 1));
+        QCOMPARE(f.box->TextBox()->text(), QString("15/03/1947"));
+        // Designer's view of the same values.
+        QCOMPARE(f.box->property("DateSelected").toDate(), QDate(1947, 3, 15));
+        QCOMPARE(f.box->property("DateMax").toDate(), QDate(2010, 12, 31));
+    }
+
+    void TypedText_data() {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("mostrato");
+        QTest::newRow("a date") << "15/03/1947"
+                                << "15/03/1947";
+        QTest::newRow("short form") << "5/3/47"
+                                    << "05/03/1947";
+        QTest::newRow("after the upper bound") << "01/01/2012"
+                                               << "31/12/2010";
+        QTest::newRow("no date") << "31/02/2009"
+                                 << "01/01/2008";
+        QTest::newRow("letters") << "ieri"
+                                 << "01/01/2008";
+    }
+    void TypedText() {
+        QFETCH(QString, testo);
+        QFETCH(QString, mostrato);
+        for (bool conInvio : {true, false}) {
+            Finestra f;
+            QVERIFY(QTest::qWaitForWindowActive(&f.w));
+            f.box->TextBox()->setFocus();
+            f.box->TextBox()->selectAll();
+            QTest::keyClicks(f.box->TextBox(), testo);
+            if (conInvio)
+                QTest::keyClick(f.box->TextBox(), Qt::Key_Return);
+            else
+                QTest::keyClick(f.box->TextBox(), Qt::Key_Tab);  // leaving the box
+            QCOMPARE(f.box->TextBox()->text(), mostrato);
+            QCOMPARE(f.box->SelectedQDate().toString("dd/MM/yyyy"), mostrato);
+            QVERIFY(!f.box->IsCalendarOpen());
+        }
+    }
+
+    void KeyboardOnly() {
+        Finestra f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.w));
+        f.box->TextBox()->setFocus();
+        // Down opens the calendar on the chosen date.
+        f.Tasto(Qt::Key_Down);
+        QVERIFY(f.box->IsCalendarOpen());
+        QCOMPARE(f.Evidenziata(), QString("01/01/2008"));
+        QCOMPARE(f.Mese(), QString("GENNAIO"));
+        // Up a week into December 2007, a month on, a day back.
+        f.Tasto(Qt::Key_Up);
+        QCOMPARE(f.Evidenziata(), QString("25/12/2007"));
+        QCOMPARE(f.Mese(), QString("DICEMBRE"));
+        f.Tasto(Qt::Key_PageDown);
+        f.Tasto(Qt::Key_Left);
+        QCOMPARE(f.Evidenziata(), QString("24/01/2008"));
+        QVERIFY(f.cambi.isEmpty());
+        // Escape: closed, nothing taken, back in the text.
+        f.Tasto(Qt::Key_Escape);
+        QVERIFY(!f.box->IsCalendarOpen());
+        QCOMPARE(f.box->TextBox()->text(), QString("01/01/2008"));
+        QVERIFY(f.cambi.isEmpty());
+        QTRY_VERIFY(f.box->TextBox()->hasFocus());
+        // Opened again it starts from the chosen date; Enter takes the moved day.
+        f.Tasto(Qt::Key_Down);
+        QCOMPARE(f.Evidenziata(), QString("01/01/2008"));
+        f.Tasto(Qt::Key_Right);
+        f.Tasto(Qt::Key_Return);
+        QVERIFY(!f.box->IsCalendarOpen());
+        QCOMPARE(f.box->TextBox()->text(), QString("02/01/2008"));
+        QCOMPARE(f.cambi.size(), 1);
+        QVERIFY(f.lette[0] == CreaData(2008, 1, 1));
+        // Home goes to today, Space takes it, clamped to the upper bound.
+        f.Tasto(Qt::Key_Down);
+        f.Tasto(Qt::Key_Home);
+        QCOMPARE(f.Evidenziata(), QString("12/06/2013"));
+        f.Tasto(Qt::Key_Space);
+        QCOMPARE(f.box->TextBox()->text(), QString("31/12/2010"));
+        // Tab closes the calendar and moves on to the next control.
+        f.Tasto(Qt::Key_Down);
+        f.Tasto(Qt::Key_Tab);
+        QVERIFY(!f.box->IsCalendarOpen());
+        QTRY_VERIFY(f.dopo->hasFocus());
+        QCOMPARE(f.box->TextBox()->text(), QString("31/12/2010"));
+    }
+
+    void Mouse() {
+        Finestra f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.w));
+        QTest::mouseClick(f.box->Button(), Qt::LeftButton);
+        QVERIFY(f.box->IsCalendarOpen());
+        // January 2008 begins on a Tuesday: cell 1. Cell 33 is 2 February.
+        QTest::mouseClick(f.Panel(), Qt::LeftButton, {}, DatePicker::CellRect(33).center());
+        QCOMPARE(f.Evidenziata(), QString("02/02/2008"));
+        QCOMPARE(f.Mese(), QString("FEBBRAIO"));
+        QVERIFY(f.cambi.isEmpty());
+        // "Oggi" shows June 2013 and leaves the highlight.
+        f.Panel()->findChild<QPushButton*>("cmd_Oggi")->click();
+        QCOMPARE(f.Mese(), QString("GIUGNO"));
+        QCOMPARE(f.Evidenziata(), QString("02/02/2008"));
+        // A double-click takes the clicked day.
+        const QPoint c = DatePicker::CellRect(16).center();  // 12 June 2013: today
+        QTest::mouseClick(f.Panel(), Qt::LeftButton, {}, c);
+        QTest::mouseDClick(f.Panel(), Qt::LeftButton, {}, c);
+        QVERIFY(!f.box->IsCalendarOpen());
+        QCOMPARE(f.box->TextBox()->text(), QString("31/12/2010"));
+        // The button closes what it opened; "Ok" takes the highlight.
+        QTest::mouseClick(f.box->Button(), Qt::LeftButton);
+        QVERIFY(f.box->IsCalendarOpen());
+        QTest::mouseClick(f.box->Button(), Qt::LeftButton);
+        QVERIFY(!f.box->IsCalendarOpen());
+        QTest::mouseClick(f.box->Button(), Qt::LeftButton);
+        QTest::keyClick(f.Panel(), Qt::Key_Left);
+        f.Panel()->findChild<QPushButton*>("cmd_Ok")->click();
+        QCOMPARE(f.box->TextBox()->text(), QString("30/12/2010"));
+    }
+
+    void DisabledBox() {
+        Finestra f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.w));
+        QTest::mouseClick(f.box->Button(), Qt::LeftButton);
+        QVERIFY(f.box->IsCalendarOpen());
+        f.box->SetEnabled(false);
+        QVERIFY(!f.box->IsCalendarOpen());
+        QTest::mouseClick(f.box->Button(), Qt::LeftButton);
+        QVERIFY(!f.box->IsCalendarOpen());
+        // A colour written while disabled waits for the box to be enabled.
+        f.box->SetBorderColor(Qt::green);
+        QCOMPARE(f.box->BorderColor(), QColor(Qt::green));
+        f.box->SetEnabled(true);
+        QTest::mouseClick(f.box->Button(), Qt::LeftButton);
+        QVERIFY(f.box->IsCalendarOpen());
+    }
+
+    void FixedHeight() {
+        Finestra f;
+        f.box->setFixedHeight(60);
+        f.box->resize(200, 60);
+        QCOMPARE(DatePicker().height(), 21);
+        QCOMPARE(f.box->minimumSizeHint().height(), 21);
+    }
+
+    void GermanNames() {
+        gblLingua = kTedesco;
+        Finestra f;
+        f.box->SetDateSelected(CreaData(2010, 3, 1));
+        f.box->ShowCalendar();
+        QCOMPARE(f.Mese(), QString::fromUtf8("MÄRZ"));
+        f.box->HideCalendar();
+    }
+
+    void Picture() {
+        const QString cartella = qEnvironmentVariable("AMBRIX_SCHERMATE");
+        if (cartella.isEmpty()) QSKIP("no picture folder");
+        Finestra f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+        f.box->TextBox()->setFocus();
+        f.Tasto(Qt::Key_Down);
+        f.Tasto(Qt::Key_Right);
+        QVERIFY(QTest::qWaitForWindowExposed(f.Panel()));
+        QTest::qWait(100);
+        QDir().mkpath(cartella);
+        QVERIFY(f.w.grab().save(QDir(cartella).filePath("datepicker_box.png")));
+        QVERIFY(f.Panel()->grab().save(QDir(cartella).filePath("datepicker_calendario.png")));
+    }
+};
+
+QTEST_MAIN(TestDatePicker)
+#include "tst_date_picker.moc"
