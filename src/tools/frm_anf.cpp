@@ -58,7 +58,7 @@ FrmANFUtility::FrmANFUtility(QWidget* parent) : FinestraLavoro(parent) {
     txtReddito->SetTipo(MaskValuta::kPositivi);
     txtReddito->SetValore(0);
     NuovaEtichetta(input, "lblAssegno", "Tabella di riferimento:", 60, 840, 2760, 255);
-    cmbAssegno = new ListaStrumenti(input);
+    cmbAssegno = new DBCombo(input);
     cmbAssegno->setObjectName("cmbAssegno");
     cmbAssegno->setGeometry(RettangoloTwips(2880, 780, 3615, 315));
     NuovaEtichetta(input, "lblComponenti", "Componenti:", 60, 1260, 2760, 225);
@@ -77,7 +77,7 @@ FrmANFUtility::FrmANFUtility(QWidget* parent) : FinestraLavoro(parent) {
     cmdOk->setDefault(true);
     cmdChiudi = NuovoPulsante(this, "cmdChiudi", "Chiudi", 5340, 5640, 1335, 435);
 
-    connect(cmbAssegno, &ListaStrumenti::Change, this, &FrmANFUtility::AggiornaComponenti);
+    connect(cmbAssegno, &DBCombo::Change, this, &FrmANFUtility::AggiornaComponenti);
     connect(cmdOk, &QPushButton::clicked, this, &FrmANFUtility::cmdOk_Click);
     connect(cmdChiudi, &QPushButton::clicked, this, [this] { ChiudiFinestra(this); });
     connect(cmdANFGuida, &QPushButton::clicked, this,
@@ -92,7 +92,7 @@ FrmANFUtility::FrmANFUtility(QWidget* parent) : FinestraLavoro(parent) {
 
     Scorrevole(*this, m_cScroll);
     cmbAssegno->StartUp(DataBase().Connessione, kAssegnoDBKey, kAssegnoDBDesc, kAssegnoDBTable);
-    if (cmbAssegno->Righe() == 0) {
+    if (cmbAssegno->RigheLista() == 0) {
         // The operator learns at once that the calculator has nothing to look up.
         lblRisultato->setText(QString("Nessuna tabella: ") + kTabelleANFAssenti);
         cmbAssegno->setEnabled(false);
