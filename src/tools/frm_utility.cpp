@@ -3,8 +3,10 @@
 #include "controls/aspetto.h"
 #include "controls/panel.h"
 #include "core/documento_archiviato.h"
+#include "entry/frm_somma_aggiuntiva.h"
 #include "tools/aspetto_strumenti.h"
 #include "tools/frm_anf.h"
+#include "tools/frm_codice_fiscale.h"
 #include "tools/frm_perequazione.h"
 #include "tools/utility_voci.h"
 
@@ -15,6 +17,10 @@ constexpr const char* kNonDisponibile = "Disponibile con una prossima versione d
 }
 
 CreaFinestra FrmUtility::Creatore(const std::string& finestra) {
+    if (finestra == "frmCodiceFiscale")
+        return [] { return static_cast<QWidget*>(new FrmCodiceFiscale); };
+    if (finestra == "frmSommaAggiuntiva")
+        return [] { return static_cast<QWidget*>(new FrmSommaAggiuntiva); };
     if (finestra == "frmPerequazione") return [] { return static_cast<QWidget*>(new FrmPerequazione); };
     if (finestra == "frmANFUtility") return [] { return static_cast<QWidget*>(new FrmANFUtility); };
     if (finestra == "frmANFGuida") return [] { return static_cast<QWidget*>(new FrmANFGuida); };
