@@ -111,6 +111,7 @@ struct Arretrati {
     double ritenute = 0;
 };
 Arretrati ArretratiCud(const clsPensioneBase& precedente, int n);
+Arretrati ArretratiDa(double d);
 
 // The information notice: the date and time, then surname and name ("Rossi Anna", a surname
 // alone keeps its blank), or a line of 40 underscores to write the name by hand.

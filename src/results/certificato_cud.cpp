@@ -125,7 +125,10 @@ void PreparaCud2014(clsPensione2014& a2014, const std::shared_ptr<clsPensione201
 }
 
 Arretrati ArretratiCud(const clsPensioneBase& precedente, int n) {
-    const double d = precedente.Pensione(n, 5, 1, 1) - precedente.Pensione(n, 5, 1, 2);
+    return ArretratiDa(precedente.Pensione(n, 5, 1, 1) - precedente.Pensione(n, 5, 1, 2));
+}
+
+Arretrati ArretratiDa(double d) {
     Arretrati a;
     if (d >= 0) a.arretrati = d;
     const double r = d * kRitenutaArretrati / 100;

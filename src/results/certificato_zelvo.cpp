@@ -104,7 +104,8 @@ std::string NucleoFamiliare(int coniuge, int figli, std::int32_t lingua) {
     static const char* const figliDe[] = {" kein Kind", " 1 Kind", " 2 Kinder", " 3 Kinder",
                                           " 4 oder mehr Kindern"};
     if (figli >= 0 && figli <= 4) {
-        if (!testo.empty()) testo += de ? " und " : " e ";
+        // The children's texts start with their own blank.
+        if (!testo.empty()) testo += de ? " und" : " e";
         testo += de ? figliDe[figli] : figliIt[figli];
     }
     testo = Trim(testo);

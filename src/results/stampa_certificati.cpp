@@ -29,14 +29,14 @@ PrintOutcome StampaZelvo(const RichiestaCertificato& r, const std::function<bool
                          const std::function<void()>& volantino) {
     const std::optional<int> anno = Anno(r.anno);
     // A year box without a year selects no template: nothing to print.
-    if (!anno || !r.a2013) return PrintOutcome{PrintOutcome::Stopped, {}};
+    // Only the current year has a pension certificate, and no template for another: that
+    // year ends the print before the template is looked for, without a word.
+    if (!anno || *anno != kAnnoCorrente || !r.a2013) return PrintOutcome{PrintOutcome::Stopped, {}};
     TemplatePrint stampa;
     stampa.ModelKey = ModelloZelvo(r.input.TipoCalcolo(), r.lingua);
     stampa.Year = anno;
     stampa.FilePrefix = PrefissoZelvo(r.input.TipoCalcolo(), *anno);
     stampa.BeforeFill = [&]() -> std::optional<ValoriCertificato> {
-        // Only the current year has a pension certificate.
-        if (*anno != kAnnoCorrente) return std::nullopt;
         if (datiUtente && !datiUtente()) return std::nullopt;
         return ValoriZelvo(r.input, *r.a2013, r.lingua);
     };

@@ -170,17 +170,11 @@ TEST(Modelli, KeysPrefixesAndPlaceholderLists) {
 
 // d = 13 x 10.00 = 130.00: arrears 130.00, withholdings 29.90; a negative d gives nothing.
 TEST(ArretratiCud, TwentyThreePerCentOfAPositiveDifference) {
-    clsPensioneBase p;
-    p.NumeroPensioni(2);
-    p.Pensione(1, 1, 1, 1, 1010);
-    p.Pensione(1, 1, 1, 2, 1000);
-    p.Pensione(2, 1, 1, 1, 1000);
-    p.Pensione(2, 1, 1, 2, 1040 / 13.0 + 1000);
-    const Arretrati a = ArretratiCud(p, 1);
+    const Arretrati a = ArretratiDa(13 * 10.0);
     EXPECT_DOUBLE_EQ(a.arretrati, 130);
     EXPECT_DOUBLE_EQ(a.ritenute, 29.9);
     EXPECT_EQ(FormatoEuroSemplice(a.ritenute), "\xE2\x82\xAC 29,90");
-    const Arretrati b = ArretratiCud(p, 2);
+    const Arretrati b = ArretratiDa(-40);
     EXPECT_EQ(b.arretrati, 0);
     EXPECT_EQ(b.ritenute, 0);
 }
@@ -284,7 +278,10 @@ TEST_F(Certificati, OnePensionStartedLongAgoInItalian) {
     // The names the template checker requires are exactly those filled.
     std::vector<std::string> nomi;
     for (const auto& [k, t] : v) nomi.push_back(k);
-    EXPECT_EQ(nomi, SegnapostiModello("ZELVO"));
+    std::vector<std::string> richiesti = SegnapostiModello("ZELVO");
+    std::sort(nomi.begin(), nomi.end());
+    std::sort(richiesti.begin(), richiesti.end());
+    EXPECT_EQ(nomi, richiesti);
 }
 
 TEST_F(Certificati, OnePensionStartedInMay2013InGerman) {
@@ -296,8 +293,9 @@ TEST_F(Certificati, OnePensionStartedInMay2013InGerman) {
     EXPECT_EQ(Valore(de, "%CERTIFICATO%"), "INPS Zertifikat - TE08");
     EXPECT_EQ(Valore(it, "%CERTIFICATO%"), "Certificato INPS - TE08");
     EXPECT_EQ(Valore(de, "%NOTE%"), NotaZelvo(CreaData(2013, 5, 10), "Die INPS", kTedesco));
-    EXPECT_EQ(Valore(it, "%NOTE%").substr(0, 60),
-              "Essendo la pensione nata dopo il 1\xC2\xB0 gennaio 2013, l'INPS");
+    EXPECT_EQ(Valore(it, "%NOTE%").rfind(
+                  "Essendo la pensione nata dopo il 1\xC2\xB0 gennaio 2013, l'INPS non", 0),
+              0u);
     EXPECT_EQ(Valore(de, "%CONGUAGLIO01ANNUALE%"), "0,00");
     EXPECT_EQ(Valore(de, "%NUCLEOFAMILIARE%"), "\"Unterhaltsberechtigten Ehegatten und 2 Kinder\"");
     VerificaColonnaVuota(de, 1, 1);

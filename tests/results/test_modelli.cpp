@@ -155,8 +155,8 @@ protected:
                 EXPECT_NE(testo.find(p), std::string::npos) << nome << ": " << p;
         }
         const test::pdf::ToolRun info = test::pdf::RunTool({"pdfinfo", r.file.string()});
-        EXPECT_NE(info.out.find("Pages:          " + std::to_string(pagine) + "\n"),
-                  std::string::npos)
+        EXPECT_TRUE(std::regex_search(info.out,
+                                      std::regex("Pages:\\s+" + std::to_string(pagine) + "\n")))
             << info.out;
         if (const char* copia = std::getenv("AMBRIX_MODELLI_PDF"))
             fs::copy_file(r.file, fs::path(copia) / (modello + (anno ? std::to_string(*anno) : "") + ".pdf"),

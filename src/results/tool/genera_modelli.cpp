@@ -321,15 +321,21 @@ void TabellaMesi(Foglio& f, const Lingua& L, int n, double altezza) {
 
 const std::vector<double> kSeiColonne = {150, 77.7, 77.7, 77.7, 77.7, 77.7};
 
-void Persona(Foglio& f, const Lingua& L) {
+void Persona(Foglio& f, const Lingua& L, bool nucleo = false) {
     Sezione(f, L("Dati del pensionato", "Angaben zur Person"));
     Caselle(f, {{L("Cognome", "Nachname"), "%COGNOME%", 2},
                 {L("Nome", "Vorname"), "%NOME%", 2},
                 {L("Sesso", "Geschlecht"), "%SESSO%", 1},
                 {L("Codice fiscale", "Steuernummer"), "%CODICEFISCALE%", 1}});
-    Caselle(f, {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 2},
-                {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 2},
-                {L("Provincia", "Provinz"), "%PROVINCIA%", 2}});
+    if (nucleo)
+        Caselle(f, {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 2},
+                    {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 1},
+                    {L("Provincia", "Provinz"), "%PROVINCIA%", 1},
+                    {L("Nucleo familiare", "Familienstand"), "%NUCLEOFAMILIARE%", 2}});
+    else
+        Caselle(f, {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 2},
+                    {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 2},
+                    {L("Provincia", "Provinz"), "%PROVINCIA%", 2}});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -375,7 +381,7 @@ Foglio ZelvoPiu(const Lingua& L) {
     Banda(f, "%CERTIFICATO%",
           L("Prospetto di controllo delle pensioni, elaborato sui dati degli enti previdenziali",
             "Kontrollaufstellung der Renten, erstellt nach den Angaben der Rententr\xC3\xA4ger"));
-    Persona(f, L);
+    Persona(f, L, true);
     Sezione(f, L("Totale delle pensioni", "Summe der Renten"));
     Caselle(f, {{L("Aumento mensile per perequazione", "Monatliche Erh\xC3\xB6hung durch Anpassung"),
                  "%AUMENTOCOSTOVITAMENSILE%", 1, true},
@@ -386,7 +392,6 @@ Foglio ZelvoPiu(const Lingua& L) {
                 {L("Detrazioni familiari, anno", "Absetzbetr\xC3\xA4ge Familie, Jahr"),
                  "%DETRAZIONIFAMILIARI%", 1, true},
                 {L("IRPEF netta, anno", "IRPEF netto, Jahr"), "%IRPEFNETTA%", 2, true}});
-    Caselle(f, {{L("Nucleo familiare", "Familienstand"), "%NUCLEOFAMILIARE%", 6}});
     for (int n = 1; n <= 3; ++n) {
         const std::string p = std::to_string(n);
         Spazio(f, n == 3 ? 4 : 5);
@@ -395,7 +400,7 @@ Foglio ZelvoPiu(const Lingua& L) {
                         {"sezione", std::string(L("Categoria ", "Kategorie ")) + "%CATEGORIA_P" + p + "%", 2},
                         {"sezione", std::string(L("N. ", "Nr. ")) + "%NUMERO_P" + p + "%", 2},
                         {"sezione", std::string(L("dal ", "ab ")) + "%DECORRENZA_P" + p + "%"}});
-        TabellaMesi(f, L, n, 8.6);
+        TabellaMesi(f, L, n, 8.2);
         if (n == 2) {
             // Page 2 starts one row height below the band: a thin row ends page 1.
             Spazio(f, 4);
