@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QResizeEvent>
 
+#include <functional>
+#include <utility>
+
 #include "controls/aspetto.h"
 #include "app/icone.h"
 #include "core/anni_lavoro.h"
@@ -12,6 +15,26 @@
 namespace ambrix {
 
 namespace {
+
+// A picture drawn when the label is first painted, not while the window is built: the
+// start does not wait for the background, and a logo that stays hidden is never drawn.
+class ImmaginePigra : public QLabel {
+public:
+    ImmaginePigra(QWidget* parent, std::function<QPixmap()> disegno)
+        : QLabel(parent), disegno_(std::move(disegno)) {}
+
+protected:
+    void paintEvent(QPaintEvent* evento) override {
+        if (disegno_) {
+            auto disegno = std::exchange(disegno_, nullptr);
+            setPixmap(disegno());
+        }
+        QLabel::paintEvent(evento);
+    }
+
+private:
+    std::function<QPixmap()> disegno_;
+};
 
 // The years the program is made for.
 constexpr int kAnnoCUD = kAnniCertificati.back();
@@ -56,18 +79,16 @@ FrmInfo::FrmInfo(QWidget* parent) : QWidget(parent) {
     picClient->setAutoFillBackground(true);
     picClient->setPalette(bianco);
 
-    auto* sfondo = new QLabel(this);
+    auto* sfondo = new ImmaginePigra(this, [] { return SfondoInfo(); });
     sfondo->setObjectName("Img_Sfondo");
     sfondo->setGeometry(RettangoloTwips(0, 0, 12000, 9000));
     sfondo->setScaledContents(true);
-    sfondo->setPixmap(SfondoInfo());
 
     for (auto [nome, lingua] : {std::pair{"Img_Logo_IT", kItaliano}, {"Img_Logo_DE", kTedesco}}) {
-        auto* logo = new QLabel(this);
+        auto* logo = new ImmaginePigra(this, [lingua = lingua] { return LogoInfo(lingua); });
         logo->setObjectName(nome);
         logo->setGeometry(RettangoloTwips(0, 0, 6000, 1350));
         logo->setScaledContents(true);
-        logo->setPixmap(LogoInfo(lingua));
         logo->hide();
     }
 

@@ -1,14 +1,19 @@
 #include "app/frm_main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,14 +21,19 @@
 #include "core/aggiornamento.h"
 #include "controls/aspetto.h"
 #include "app/frm_info.h"
+#include "tools/frm_archivio.h"
 #include "app/frm_messaggio.h"
 #include "app/icone.h"
 #include "core/input_globale.h"
+#include "entry/frm_inserimento_dati.h"
 #include "core/interazione.h"
 #include "core/lingua.h"
 #include "controls/panel.h"
 #include "core/servizi.h"
 #include "db/database.h"
+#include "tools/frm_comprensorio.h"
+#include "tools/frm_statistiche.h"
+#include "tools/frm_utility.h"
 
 // Resources live in the static GUI library: register them before the first use.
 static void InizializzaRisorse() {
@@ -62,12 +72,32 @@ void PreparaGuida(const fs::path& file) {
     out.write(pagina.constData(), pagina.size());
 }
 
+// Why the database could not be opened, for someone who started the program by hand: the
+// folder it looked in and how to prepare one, in the program's language.
+std::string SpiegaDatabaseMancante(const fs::path& cartella) {
+    const std::string dove = fs::absolute(cartella).lexically_normal().string();
+    if (gblLingua == kTedesco)
+        return "Das Programm hat Zelvo.mdb (mit dem Schlüssel Zelvo.key) in diesem Ordner "
+               "gesucht:\n" +
+               dove +
+               "\n\nIm Quellordner des Programms bereitet \"make run\" den Ordner ~/Ambrix vor "
+               "und startet das Programm darauf. Oder: \"ambrix-dbbuild ORDNER\" legt die "
+               "Datenbank in ORDNER an; dann das Programm mit AMBRIX_HOME=ORDNER starten.";
+    return "Il programma ha cercato Zelvo.mdb (con la sua chiave Zelvo.key) nella cartella:\n" +
+           dove +
+           "\n\nDalla cartella dei sorgenti del programma, \"make run\" prepara la cartella "
+           "~/Ambrix e avvia il programma su di essa. Oppure: \"ambrix-dbbuild CARTELLA\" crea "
+           "il database in CARTELLA; poi avviare il programma con AMBRIX_HOME=CARTELLA.";
+}
+
 }  // namespace
 
 FrmMain::FrmMain() {
     InizializzaRisorse();
     setObjectName("frmMain");
-    setWindowIcon(IconaApplicazione());
+    // The application's icon, drawn once at start, unless nobody drew it (a test).
+    const QIcon icona = QApplication::windowIcon();
+    setWindowIcon(icona.isNull() ? IconaApplicazione() : icona);
     didascalia_ = QString::fromStdString(CaricaStringaRisorsa(101, gblLingua));
     resize(Px(13155), Px(9195));
 
@@ -111,20 +141,23 @@ FrmMain::FrmMain() {
     // The windows of the archive, the data entry, the tools, the statistics and the office
     // settings come with their own releases: until then their buttons are disabled.
     voci_ = {
-        {"cmdArchivio", 360, "Archivio", Icona::Archivio, {}, "frmArchivio"},
+        {"cmdArchivio", 360, "Archivio", Icona::Archivio,
+         [] { return static_cast<QWidget*>(new FrmArchivio); }, "frmArchivio"},
         {"cmdInserimentoDati",
          1020,
          "Inserimento Dati per il Calcolo",
          Icona::InserimentoDati,
-         {},
+         [] { return static_cast<QWidget*>(new FrmInserimentoDati); },
          "frmInserimentoDati"},
-        {"cmdUtility", 1680, "Utility", Icona::Utility, {}, "frmUtility"},
-        {"cmdStatistiche", 2340, "Statistiche", Icona::Statistiche, {}, "frmStatistiche"},
+        {"cmdUtility", 1680, "Utility", Icona::Utility,
+         [] { return static_cast<QWidget*>(new FrmUtility); }, "frmUtility"},
+        {"cmdStatistiche", 2340, "Statistiche", Icona::Statistiche,
+         [] { return static_cast<QWidget*>(new FrmStatistiche); }, "frmStatistiche"},
         {"cmdComprensorio",
          3000,
          "Personalizzazione Sede",
          Icona::Comprensorio,
-         {},
+         [] { return static_cast<QWidget*>(new FrmComprensorio); },
          "frmComprensorio"},
         {"cmdInfo", 3660, "Informazioni", Icona::Info,
          [] { return static_cast<QWidget*>(new FrmInfo); }, "frmInfo"},
@@ -140,6 +173,7 @@ FrmMain::FrmMain() {
         b->setAutoFillBackground(true);
         b->setPalette(palMenu);
         b->setFocusPolicy(Qt::TabFocus);
+        b->installEventFilter(this);  // Enter presses it, as Space does
         const QString nome = voce.nome;
         const bool aiuto = nome == "cmdAiuto";
         const bool stampe = nome == "cmdStampe";
@@ -164,6 +198,13 @@ FrmMain::FrmMain() {
         });
     }
 
+    // The keyboard: Tab reaches the menu from anywhere in the window (a working window
+    // would keep it inside itself), F1 opens the help wherever the focus is.
+    qApp->installEventFilter(this);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, [this] { cmdAiuto_Click(); });
+
     ImpostaAreaLavoro(mdiArea_, [this] { ResizeMenuPanel(); });
     ImpostaGestoreTitolo([this](const std::string& testo) {
         didascalia_ = QString::fromStdString(testo);
@@ -173,6 +214,10 @@ FrmMain::FrmMain() {
 }
 
 FrmMain::~FrmMain() {
+    qApp->removeEventFilter(this);
+    // The working windows are hidden and deleted after this body, while the members they
+    // would update through the activation signal are already gone.
+    disconnect(mdiArea_, nullptr, this, nullptr);
     if (caricato_) Unload();
     ImpostaGestoreTitolo({});
     if (AreaLavoro() == mdiArea_) ImpostaAreaLavoro(nullptr);
@@ -206,11 +251,19 @@ bool FrmMain::Initialize() {
 bool FrmMain::Load() {
     ResizeMenuPanel();
     if (DataBaseConetti() != 1) {
-        Interaction().Message("Impossibile connettersi al DataBase", kBottoneOk, "Ambrix");
+        Interaction().Message(
+            "Impossibile connettersi al DataBase\n\n" + SpiegaDatabaseMancante(CartellaProgramma()),
+            kBottoneOk, "Ambrix");
         return false;
     }
     gblLingua = ImpostaLingua(false);
     CreaInputGlobale();  // gblInput lives from here to Unload
+    // The help page is beside the program from the start, for a browser opened by hand.
+    try {
+        PreparaGuida(fs::absolute(CartellaProgramma() / kGuida));
+    } catch (const std::exception&) {
+        // A folder that cannot be written: the help button says so when pressed.
+    }
     caricato_ = true;
     cmdInfo_Click();
     return true;
@@ -241,6 +294,12 @@ void FrmMain::showEvent(QShowEvent* evento) {
     if (!centrato_) {
         centrato_ = true;
         CentraSulloSchermo(this);
+        // The operator starts on the menu, with the focus in sight: once the working
+        // window shown at start has taken it on its activation.
+        QTimer::singleShot(0, this, [this] {
+            if (std::vector<QWidget*> giro = GiroTastiera(); !giro.empty())
+                giro.front()->setFocus(Qt::OtherFocusReason);
+        });
     }
 }
 
@@ -251,7 +310,77 @@ void FrmMain::resizeEvent(QResizeEvent* evento) {
 
 bool FrmMain::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == imgMenu_ && evento->type() == QEvent::Resize) ResizeMenuPanel();
+    // A menu button with the focus is lit in the menu frame's green, so that the operator
+    // sees where Space or Enter will act (the style draws no focus on a picture button).
+    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
+        auto* pulsante = qobject_cast<QToolButton*>(oggetto);
+        if (pulsante && pulsante->parentWidget() == panelMenu_) {
+            QPalette pal = pulsante->palette();
+            pal.setColor(QPalette::Button, evento->type() == QEvent::FocusIn
+                                               ? panelMenu_->ColoreBottom()
+                                               : imgMenu_->palette().color(QPalette::Button));
+            pulsante->setPalette(pal);
+        }
+    }
+    if (evento->type() == QEvent::KeyPress) {
+        auto* tasto = static_cast<QKeyEvent*>(evento);
+        const bool altri = tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        auto* pulsante = qobject_cast<QToolButton*>(oggetto);
+        if (pulsante && pulsante->parentWidget() == panelMenu_ && !altri &&
+            (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter)) {
+            pulsante->click();
+            return true;
+        }
+        // Every key press of the program passes here: only the one the focus widget of this
+        // window is about to get counts, once.
+        if (!altri && oggetto == QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget())) {
+            if (tasto->key() == Qt::Key_Backtab ||
+                (tasto->key() == Qt::Key_Tab && (tasto->modifiers() & Qt::ShiftModifier)))
+                return SpostaFuoco(false);
+            if (tasto->key() == Qt::Key_Tab) return SpostaFuoco(true);
+        }
+    }
     return QMainWindow::eventFilter(oggetto, evento);
+}
+
+std::vector<QWidget*> FrmMain::GiroTastiera() const {
+    std::vector<QWidget*> giro;
+    auto raggiungibile = [](QWidget* w, QWidget* radice) {
+        return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
+               w->isVisibleTo(radice) && !w->focusProxy();
+    };
+    for (const VoceMenu& voce : voci_)
+        if (QToolButton* b = Pulsante(voce.nome); b && raggiungibile(b, panelMenu_))
+            giro.push_back(b);
+    if (QMdiSubWindow* sub = mdiArea_->activeSubWindow()) {
+        for (QWidget* w = sub->nextInFocusChain(); w != sub && sub->isAncestorOf(w);
+             w = w->nextInFocusChain())
+            if (raggiungibile(w, sub)) giro.push_back(w);
+    }
+    return giro;
+}
+
+bool FrmMain::SpostaFuoco(bool avanti) {
+    const std::vector<QWidget*> giro = GiroTastiera();
+    if (giro.empty()) return false;
+    QWidget* fuoco = QApplication::focusWidget();
+    const auto dove = std::find(giro.begin(), giro.end(), fuoco);
+    const bool nelMenu = fuoco && fuoco->parentWidget() == panelMenu_;
+    const bool primo = dove == giro.begin();
+    const bool ultimo = dove != giro.end() && dove + 1 == giro.end();
+    // Inside a working window, short of its ends, its own order rules; so it does for a
+    // control of it outside the round (one that takes the focus by a click only).
+    if (dove != giro.end() && !nelMenu && !(avanti ? ultimo : primo)) return false;
+    if (dove == giro.end() && fuoco != mdiArea_->activeSubWindow()) return false;
+    QWidget* prossimo = nullptr;
+    if (dove == giro.end())  // the working window's frame, or a control outside the round
+        prossimo = avanti ? giro.front() : giro.back();
+    else if (avanti)
+        prossimo = ultimo ? giro.front() : *(dove + 1);
+    else
+        prossimo = primo ? giro.back() : *(dove - 1);
+    prossimo->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void FrmMain::ResizeMenuPanel() {
@@ -278,20 +407,34 @@ void FrmMain::cmdInfo_Click() {
 
 void FrmMain::cmdInserimentoDati_Click() {
     ResettaInputGlobale();  // the input record returns to its defaults
-    // The wizard opens with Params "-1" (a new person) and is then filled from the record.
-    for (const VoceMenu& v : voci_)
-        if (std::string_view(v.nome) == "cmdInserimentoDati") ApriDalMenu(v);
+    // The wizard opens with Params "-1" (a new person) and is then filled from the record:
+    // a step already shown is only brought forward, and must show the fresh record too.
+    auto* passo = CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
+                                                 QStringLiteral("-1"));
+    if (passo) passo->gblInput_To_Form();
 }
 
 void FrmMain::cmdAiuto_Click() {
     // The help page beside the program, by its full path: nothing is resolved by a shell
-    // or the current folder. A failure is ignored, as there is nothing else to offer.
+    // or the current folder. When no browser opens it, the operator learns where it is.
+    fs::path guida;
+    bool aperta = false;
     try {
-        const fs::path guida = fs::absolute(CartellaProgramma() / kGuida);
+        guida = fs::absolute(CartellaProgramma() / kGuida);
         PreparaGuida(guida);
-        if (fs::exists(guida)) Opener().Open(guida);
-    } catch (...) {
+        aperta = fs::exists(guida) && Opener().Open(guida);
+    } catch (const std::exception&) {
     }
+    if (aperta) return;
+    const std::string dove = guida.lexically_normal().string();
+    if (gblLingua == kTedesco)
+        Interaction().Message("Die Hilfe konnte nicht geöffnet werden (kein Programm für "
+                              "Webseiten?). Sie liegt hier:\n" + dove,
+                              kBottoneOk, "Ambrix");
+    else
+        Interaction().Message("Impossibile aprire la guida (manca un programma per le pagine "
+                              "web?). Si trova qui:\n" + dove,
+                              kBottoneOk, "Ambrix");
 }
 
 }  // namespace ambrix

@@ -61,6 +61,12 @@ private:
     void Unload();
     void AggiornaTitolo();
     void ApriDalMenu(const VoceMenu& voce);
+    // The keyboard's way round the window: the menu buttons that can be pressed, then the
+    // controls of the working window, and round again.
+    std::vector<QWidget*> GiroTastiera() const;
+    // Tab or Shift+Tab: true when it moved the focus between the menu and the working
+    // window (or round the menu); within a working window Qt moves it.
+    bool SpostaFuoco(bool avanti);
 
     QMdiArea* mdiArea_;
     QWidget* imgMenu_;

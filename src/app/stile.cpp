@@ -13,7 +13,6 @@ void ImpostaAspetto(QApplication& app) {
     if (QStyle* stile = QStyleFactory::create("Fusion")) app.setStyle(stile);
     app.setWindowIcon(IconaApplicazione());
     app.setApplicationName("Ambrix");
-    app.setApplicationDisplayName("Ambrix");
 }
 
 }  // namespace ambrix

@@ -8,12 +8,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringListModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <functional>
 
 #include "controls/aspetto.h"
 #include "controls/bottone_tendina.h"
+#include "core/sorgenti_elenchi.h"
 #include "db/database.h"
 
 namespace ambrix {
@@ -33,6 +35,17 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         return QSize(QStyledItemDelegate::sizeHint(o, i).width(), AltezzaRiga());
+    }
+    // The whole row is highlighted; the text keeps a small margin from the panel's edge.
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        const bool scelta = o.state & QStyle::State_Selected;
+        if (scelta) p->fillRect(o.rect, o.palette.brush(QPalette::Active, QPalette::Highlight));
+        p->setPen(
+            o.palette.color(QPalette::Active, scelta ? QPalette::HighlightedText : QPalette::Text));
+        p->setFont(o.font);
+        const QRect r = o.rect.adjusted(4, 0, -2, 0);
+        const QString t = o.fontMetrics.elidedText(i.data().toString(), Qt::ElideRight, r.width());
+        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, t);
     }
 };
 
@@ -99,8 +112,7 @@ QString TestoCampo(const db::Value& v) {
 QString PrefissoComune(const QString& a, const QString& b) {
     int n = 0;
     const int massimo = static_cast<int>(std::min(a.size(), b.size()));
-    while (n < massimo && QString::compare(a.mid(n, 1), b.mid(n, 1), Qt::CaseInsensitive) == 0)
-        ++n;
+    while (n < massimo && QString::compare(a.mid(n, 1), b.mid(n, 1), Qt::CaseInsensitive) == 0) ++n;
     return a.left(n);
 }
 
@@ -169,11 +181,16 @@ DBCombo::DBCombo(QWidget* parent)
     lista_->setModel(modello_);
     lista_->setFont(Carattere(QStringLiteral("MS Sans Serif"), 8.25));
     connect(lista_, &QListView::clicked, this, [this](const QModelIndex& i) { Scegli(i.row()); });
+    // The row under the mouse is highlighted, as Enter would pick it.
+    lista_->setMouseTracking(true);
+    connect(lista_, &QListView::entered, this,
+            [this](const QModelIndex& i) { Evidenzia(i.row()); });
     auto* bordo = new BordoPannello(pannello_, &coloreBordo_);
     bordo->setObjectName(QStringLiteral("sh_Combo"));
     SetBackColorCalendario(coloreLista_);
 
     setFixedHeight(Px(kAltezzaTwips));
+    setMinimumWidth(kLatoBottoneTendina + 2 * kMargine);
     SizeList();
 }
 
@@ -228,12 +245,9 @@ void DBCombo::StartUp(db::Connection& connessione, const QString& chiave,
 
 void DBCombo::StartUp(db::Connection& connessione) {
     if (!connessione.IsOpen() || dbTable_.isEmpty() || dbDesc_.isEmpty()) return;
-    // The three names are the windows' own text. Descriptions sort without regard to case,
-    // also those of a derived table, whose columns carry no collation of their own.
-    const QString sql = QStringLiteral("SELECT ") + DBKey() + QStringLiteral(", ") + dbDesc_ +
-                        QStringLiteral(" FROM ") + dbTable_ + QStringLiteral(" ORDER BY ") +
-                        dbDesc_ + QStringLiteral(" COLLATE NOCASE");
-    db::Rows lette = connessione.Query(sql.toStdString());
+    const std::string sql =
+        IstruzioneElenco(DBKey().toStdString(), dbDesc_.toStdString(), dbTable_.toStdString());
+    db::Rows lette = connessione.Query(sql);
     std::vector<Riga> righe;
     righe.reserve(lette.rows.size());
     for (const auto& r : lette.rows) {
@@ -241,6 +255,11 @@ void DBCombo::StartUp(db::Connection& connessione) {
         righe.push_back({TestoCampo(r[0]), TestoCampo(r[1])});
     }
     righe_ = std::move(righe);
+    // The panel grows wider than the control when a description would not fit in it.
+    const QFontMetrics misura(lista_->font());
+    larghezzaTesti_ = 0;
+    for (const Riga& r : righe_)
+        larghezzaTesti_ = std::max(larghezzaTesti_, misura.horizontalAdvance(r.descrizione));
     avviato_ = true;
     filterText_.clear();
     firstMatch_ = -1;
@@ -255,13 +274,14 @@ QString DBCombo::TestoRiga(int riga) const {
 }
 
 QString DBCombo::Key() const {
-    if (testo_->text().trimmed().isEmpty() || selezionata_ < 0 || selezionata_ >= RigheLista())
+    if (progettazione_ || testo_->text().trimmed().isEmpty() || selezionata_ < 0 ||
+        selezionata_ >= RigheLista())
         return {};
     return righe_[static_cast<size_t>(vista_[static_cast<size_t>(selezionata_)])].chiave;
 }
 
 void DBCombo::SetKey(const QString& chiave) {
-    if (!avviato_) return;
+    if (!avviato_ || progettazione_) return;
     auto trovata = std::find_if(righe_.begin(), righe_.end(),
                                 [&](const Riga& r) { return Inizia(r.chiave, chiave); });
     if (trovata == righe_.end()) return;
@@ -287,7 +307,7 @@ void DBCombo::setText(const QString& testo) {
 
 void DBCombo::TestoCambiato() {
     if (updating_) return;
-    TypeAhead(false, QString());
+    if (!progettazione_) TypeAhead(false, QString());
     emit Change();
 }
 
@@ -398,7 +418,10 @@ void DBCombo::TypeAhead(bool dato, const QString& valore, bool rifiuto) {
 void DBCombo::SizeList() {
     const int n = std::clamp(RigheLista(), 1, kRigheMassime);
     if (!pannello_) return;
-    pannello_->resize(width(), n * AltezzaRiga());
+    int larghezza = larghezzaTesti_ + 8;
+    if (RigheLista() > kRigheMassime)
+        larghezza += lista_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista_);
+    pannello_->resize(std::max(width(), larghezza), n * AltezzaRiga());
     const QRect r = pannello_->rect();
     lista_->setGeometry(r);
     for (QWidget* figlio : pannello_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -406,6 +429,8 @@ void DBCombo::SizeList() {
             figlio->setGeometry(r);
             figlio->raise();
         }
+    // A list opened above the control keeps its foot on the control when its height changes.
+    PlaceList();
 }
 
 int DBCombo::AltezzaListaTwips() const {
@@ -500,12 +525,17 @@ void DBCombo::PlaceList() {
     // room below and has it above.
     const QPoint sotto = mapTo(contenitore, QPoint(0, height() - 1));
     const int h = pannello_->height();
+    const int w = pannello_->width();
     int y = sotto.y();
     if (y + h > contenitore->height()) {
         const int sopra = mapTo(contenitore, QPoint(0, 0)).y() - h + 1;
         if (sopra >= 0) y = sopra;
     }
-    pannello_->setGeometry(sotto.x(), y, width(), h);
+    // A panel wider than the control keeps inside the window, its left edge under the
+    // control's whenever there is room.
+    int x = sotto.x();
+    if (w > width() && x + w > contenitore->width()) x = std::max(0, contenitore->width() - w);
+    pannello_->move(x, y);
     pannello_->raise();
 }
 
@@ -541,9 +571,8 @@ bool DBCombo::FiltroTastiera(QKeyEvent* e) {
     }
     // With the list open the arrow keys move through it, Enter picks, Escape closes.
     const QModelIndex corrente = lista_->selectionModel()->currentIndex();
-    const int attuale = corrente.isValid() && lista_->selectionModel()->isSelected(corrente)
-                            ? corrente.row()
-                            : -1;
+    const int attuale =
+        corrente.isValid() && lista_->selectionModel()->isSelected(corrente) ? corrente.row() : -1;
     const int ultima = RigheLista() - 1;
     switch (k) {
         case Qt::Key_Down:
@@ -595,11 +624,10 @@ bool DBCombo::eventFilter(QObject* oggetto, QEvent* evento) {
                     break;
                 }
                 DropDown(2);
-                const bool versoAltro = motivo == Qt::TabFocusReason ||
-                                        motivo == Qt::BacktabFocusReason ||
-                                        motivo == Qt::MouseFocusReason ||
-                                        motivo == Qt::ShortcutFocusReason ||
-                                        motivo == Qt::OtherFocusReason;
+                const bool versoAltro =
+                    motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason ||
+                    motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason ||
+                    motivo == Qt::OtherFocusReason;
                 if (versoAltro && !FocusInside()) emit Validate();
                 break;
             }
@@ -637,8 +665,8 @@ void DBCombo::EventoApplicazione(QObject* oggetto, QEvent* evento) {
 void DBCombo::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const bool attivo = isEnabled();
-    p.fillRect(rect(), palette().color(attivo ? QPalette::Active : QPalette::Disabled,
-                                       QPalette::Base));
+    p.fillRect(rect(),
+               palette().color(attivo ? QPalette::Active : QPalette::Disabled, QPalette::Base));
     p.setPen(attivo ? coloreBordo_ : palette().color(QPalette::Button));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

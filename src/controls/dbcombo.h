@@ -11,7 +11,8 @@
 // A window sets DBKey, DBDesc and DBTable and calls StartUp with the shared connection while
 // it loads, and again with other settings when it must offer other rows. The rows are read
 // once into memory: typed text is matched there and never enters a statement, so "*", "%",
-// "?", "[" and the apostrophe are plain characters.
+// "?", "[" and the apostrophe are plain characters. The fixed lists and the derived tables
+// the windows give as sources are in core/sorgenti_elenchi.h.
 //
 // The window reads the chosen row's key with Key() or its description with text(), selects
 // a row by writing Key (which raises nothing) and hears of every change of the text through
@@ -106,6 +107,11 @@ public:
     // The height of the drop-down panel for the rows it holds, in twips.
     int AltezzaListaTwips() const;
 
+    // In a form designer the box only shows what is written into it (the instance's name):
+    // no completion runs, Key reads empty and a write of Key does nothing.
+    bool Progettazione() const { return progettazione_; }
+    void SetProgettazione(bool progettazione) { progettazione_ = progettazione; }
+
     // The parts, for the windows' tab order and for tests.
     QLineEdit* Testo() const { return testo_; }
     QListView* Lista() const { return lista_; }
@@ -167,8 +173,8 @@ private:
     QColor coloreLista_{255, 255, 255};
 
     bool avviato_ = false;
-    std::vector<Riga> righe_;   // every row of the source, in description order
-    std::vector<int> vista_;    // the rows the list holds, as indices into righe_
+    std::vector<Riga> righe_;  // every row of the source, in description order
+    std::vector<int> vista_;   // the rows the list holds, as indices into righe_
     bool vistaCostruita_ = false;
     QString filtroVista_;       // the prefix the list was built on; empty: every row
     QString filterText_;        // the typed prefix whose rows the list is to hold
@@ -177,8 +183,9 @@ private:
     int selezionata_ = -1;      // selected row of the list
     QString typed_, shown_, acceptedTyped_;
     bool updating_ = false;
+    bool progettazione_ = false;
     bool backspacePressed_ = false;
-    bool premuto_ = false;  // the button is held down
+    int larghezzaTesti_ = 0;  // the widest description, in pixels
 };
 
 }  // namespace ambrix

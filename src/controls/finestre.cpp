@@ -3,12 +3,14 @@
 #include "controls/aspetto.h"
 #include "controls/finestra_lavoro.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace ambrix {
@@ -147,6 +149,13 @@ void BarreScorrimento::Create(QWidget* finestra) {
         connect(barra, &QScrollBar::sliderMoved, this, [this, i] { emit Scroll(i); });
         barre_[i] = barra;
     }
+    angolo_ = new QWidget(finestra);
+    angolo_->setObjectName("angoloBarre");
+    angolo_->setAutoFillBackground(true);
+    QPalette pal = angolo_->palette();
+    pal.setBrush(QPalette::Window, QApplication::palette().brush(QPalette::Window));
+    angolo_->setPalette(pal);
+    angolo_->hide();
     finestra->installEventFilter(this);
     Disponi();
 }
@@ -214,10 +223,27 @@ void BarreScorrimento::Disponi() {
                                     finestra_->height() - (o ? spessoreO : 0));
     barre_[kOrizzontale]->setGeometry(0, finestra_->height() - spessoreO,
                                       finestra_->width() - (v ? spessoreV : 0), spessoreO);
+    angolo_->setGeometry(finestra_->width() - spessoreV, finestra_->height() - spessoreO,
+                         spessoreV, spessoreO);
+    angolo_->setVisible(v && o);
+    if (v && o) angolo_->raise();
 }
 
 bool BarreScorrimento::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == finestra_ && evento->type() == QEvent::Resize) Disponi();
+    // A wheel turned over the window, or over a control of it that leaves the wheel alone,
+    // reaches the window here.
+    if (oggetto == finestra_ && evento->type() == QEvent::Wheel) {
+        auto* ruota = static_cast<QWheelEvent*>(evento);
+        const bool laterale = ruota->angleDelta().x() != 0 && ruota->angleDelta().y() == 0;
+        const int barra = Visible(kVerticale) && !laterale ? kVerticale
+                          : Visible(kOrizzontale)          ? kOrizzontale
+                                                           : -1;
+        if (barra >= 0) {
+            QCoreApplication::sendEvent(barre_[barra], ruota);
+            return true;
+        }
+    }
     return QObject::eventFilter(oggetto, evento);
 }
 

@@ -61,7 +61,9 @@ public:
     static constexpr int kVerticale = 1;
 
     BarreScorrimento() = default;
-    // Attaches the bars (hidden) along the right and bottom edges of the window.
+    // Attaches the bars (hidden) along the right and bottom edges of the window. The mouse
+    // wheel over the window moves the vertical bar (the horizontal one when only it shows,
+    // or for a sideways wheel).
     void Create(QWidget* finestra);
 
     bool Visible(int barra) const;
@@ -89,6 +91,8 @@ private:
     void Disponi();
     QWidget* finestra_ = nullptr;
     QScrollBar* barre_[2] = {nullptr, nullptr};
+    // The square between the two bars, painted as a scroll area paints it.
+    QWidget* angolo_ = nullptr;
 };
 
 // Makes the window's content scroll: attaches the bars and moves every control placed on

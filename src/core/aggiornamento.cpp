@@ -414,6 +414,14 @@ bool ImportaDati() {
         connessione.Close();
         Avviso("Impossibile importare i dati " + passo + "\r\n" + causa);
         return false;
+    } catch (...) {
+        try {
+            if (connessione.InTransaction()) connessione.Execute("ROLLBACK");
+        } catch (...) {
+        }
+        connessione.Close();
+        Avviso("Impossibile importare i dati " + passo);
+        return false;
     }
 }
 
@@ -535,8 +543,8 @@ bool AggiornaDatabaseAllAvvio(const Pausa& pausa) {
             }
         } else {
             if (::rename(archivio.c_str(), vecchio.c_str()) != 0) {
-                Avviso("ATTENZIONE:\r\nImpossibile eliminare il file: " + vecchio.string() +
-                       nonAvvia);
+                Avviso("ATTENZIONE:\r\nImpossibile spostare il file " + archivio.string() + " in " +
+                       vecchio.string() + nonAvvia);
                 return false;
             }
             SincronizzaCartella(cartella);

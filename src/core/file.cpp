@@ -28,9 +28,29 @@ bool xFileExists(const fs::path& path) {
     return fs::exists(path, ec) && !ec;
 }
 
+namespace {
+
+// Asks the kernel about the file itself: a write lease is granted only while no other
+// descriptor has the file open, anywhere. True when it was granted (the file is free);
+// false when it was refused, or cannot be asked (another owner's file, a file system
+// without leases, a descriptor of our own), which leaves the answer to the walk below.
+// Opened without blocking, so that a lease someone else holds is not broken by waiting.
+bool FreeByLease(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    bool free = ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+    if (free) ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    ::close(fd);
+    return free;
+}
+
+}  // namespace
+
 bool IsFileLocked(const fs::path& path) {
     struct stat target {};
     if (path.empty() || ::stat(path.c_str(), &target) != 0) return false;
+    // The usual case, a file nobody holds, is answered without looking at every process.
+    if (S_ISREG(target.st_mode) && FreeByLease(path)) return false;
     const std::string self = std::to_string(::getpid());
     DIR* proc = ::opendir("/proc");
     if (!proc) return false;

@@ -97,7 +97,7 @@ std::string FormatoAliquota(std::string_view aliquota) {
         ++inizio;
     }
     double valore = 0;
-    auto [dove, ec] = std::from_chars(inizio, fine, valore, std::chars_format::fixed);
+    auto [dove, ec] = std::from_chars(inizio, fine, valore);
     if (numero.empty() || ec != std::errc() || dove != fine) return std::string(aliquota);
     return FormatoImporto(meno ? -valore : valore);
 }
@@ -117,8 +117,7 @@ std::string FormatoAnno(std::string_view anno) {
 }
 
 std::string FormatoDataOra(const Data& data, int ore, int minuti, int secondi) {
-    return TestoData(data) + " " + DueCifre(ore) + ":" + DueCifre(minuti) + ":" +
-           DueCifre(secondi);
+    return TestoData(data) + " " + DueCifre(ore) + ":" + DueCifre(minuti) + ":" + DueCifre(secondi);
 }
 
 std::string DataOraAdesso() {
@@ -131,12 +130,12 @@ std::string DataOraAdesso() {
 }
 
 std::string NomeMeseMaiuscolo(int mese, std::int32_t lingua) {
-    static const char* const italiani[12] = {
-        "GENNAIO", "FEBBRAIO", "MARZO",     "APRILE",  "MAGGIO",   "GIUGNO",
-        "LUGLIO",  "AGOSTO",   "SETTEMBRE", "OTTOBRE", "NOVEMBRE", "DICEMBRE"};
-    static const char* const tedeschi[12] = {
-        "JANUAR", "FEBRUAR", "M\xC3\x84RZ", "APRIL",   "MAI",      "JUNI",
-        "JULI",   "AUGUST",  "SEPTEMBER",   "OKTOBER", "NOVEMBER", "DEZEMBER"};
+    static const char* const italiani[12] = {"GENNAIO",   "FEBBRAIO", "MARZO",    "APRILE",
+                                             "MAGGIO",    "GIUGNO",   "LUGLIO",   "AGOSTO",
+                                             "SETTEMBRE", "OTTOBRE",  "NOVEMBRE", "DICEMBRE"};
+    static const char* const tedeschi[12] = {"JANUAR",    "FEBRUAR", "M\xC3\x84RZ", "APRIL",
+                                             "MAI",       "JUNI",    "JULI",        "AUGUST",
+                                             "SEPTEMBER", "OKTOBER", "NOVEMBER",    "DEZEMBER"};
     if (mese < 1 || mese > 12) return {};
     return (lingua == kTedesco ? tedeschi : italiani)[mese - 1];
 }

@@ -35,7 +35,8 @@ std::string FormatoLire(double lire);
 // A rate in per cent with two decimals: 1.23 -> "1,23", 0.9 -> "0,90".
 std::string FormatoAliquota(double aliquota);
 // A rate handed over as text, with "." (or ",") before the decimals as the calculation
-// writes it: "1.23" -> "1,23", "0" -> "0,00". A text that is no number is shown as it is.
+// writes it (the shortest form, so a tiny rate may come as "1e-04"): "1.23" -> "1,23",
+// "0" -> "0,00". A text that is no number is shown as it is.
 std::string FormatoAliquota(std::string_view aliquota);
 
 // The year in four digits: 2013 -> "2013", 7 -> "0007".

@@ -130,6 +130,24 @@ long LoadImages(Connection& c, const fs::path& dir) {
     return n;
 }
 
+long LoadDocuments(Connection& c, const fs::path& dir, const DocumentRenderer& render) {
+    long n = 0;
+    if (!render) return n;
+    for (const auto& f : FilesIn(dir, false)) {
+        if (f.extension() != ".xml") continue;
+        std::string pdf;
+        try {
+            pdf = render(f.stem().string(), ReadWholeFile(f), c);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(f.string() + ": " + e.what());
+        }
+        c.Execute("INSERT INTO T_MODELLI (Modello, Anno, Testo) VALUES (?, NULL, ?)",
+                  {Value(f.stem().string()), Value(Blob(pdf.begin(), pdf.end()))});
+        ++n;
+    }
+    return n;
+}
+
 long LoadSource(Connection& c, const BuildSource& source) {
     const fs::path& src = source.folder;
     long n = 0;
@@ -330,6 +348,9 @@ BuildReport BuildDatabase(const BuildOptions& options) {
         fs::permissions(building, fs::perms::owner_read | fs::perms::owner_write, ec);
         Transaction t(c);
         for (const auto& src : options.sources) report.rows += LoadSource(c, src);
+        // The documents come last: some list the reference tables.
+        for (const auto& src : options.sources)
+            report.rows += LoadDocuments(c, src.folder / "documents", options.renderDocument);
         t.Commit();
         c.Close();
         Publish(building, target, hasArchive);

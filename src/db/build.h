@@ -9,6 +9,9 @@
 //   templates/<Key>.<ext>        a stored template or document (T_MODELLI, no year)
 //   templates/<Year>/<Key>.<ext> the same for one year
 //   images/<Key>.<ext>           a stored picture (T_IMMAGINI)
+//   documents/<Key>.xml          a stored document written as a worksheet: rendered to PDF
+//                                by the build's document renderer once the tables are
+//                                loaded (a document may list them) and stored as <Key>
 //   reference/municipal/official/<Year>.csv
 //                                the Finance Department's table of the municipal surtax of
 //                                one year in its official layout: it fills that year's rate
@@ -24,6 +27,7 @@
 // an existing archive. A program folder it creates is readable by its owner only.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +56,14 @@ inline BuildSource WithoutReferenceData(std::filesystem::path folder) {
     return s;
 }
 
+class Connection;
+
+// Turns a document's worksheet into the bytes of a PDF file; the connection is the
+// database being built. The renderer lives above the database layer, so the tool that
+// builds hands it in.
+using DocumentRenderer = std::function<std::string(const std::string& key,
+                                                   const std::string& worksheet, Connection&)>;
+
 struct BuildOptions {
     std::filesystem::path folder;      // the program folder
     std::vector<BuildSource> sources;  // source folders, read in this order
@@ -59,6 +71,8 @@ struct BuildOptions {
     // An unencrypted database, asked for plainly (the tool's --senza-cifratura): refused
     // where a password setting exists or the archive is encrypted.
     bool unencrypted = false;
+    // Draws the documents under documents/; without it they are left out of the database.
+    DocumentRenderer renderDocument;
 };
 
 struct BuildReport {

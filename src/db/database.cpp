@@ -3,7 +3,10 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <fstream>
+#include <functional>
 #include <utility>
+
+#include "db/password.h"
 
 namespace ambrix::db {
 
@@ -14,16 +17,28 @@ namespace {
     throw DbError(rc, msg);
 }
 
-// One prepared statement, finalised on every path.
+sqlite3_stmt* Prepare(sqlite3* db, std::string_view sql) {
+    sqlite3_stmt* s = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &s, &tail);
+    if (rc != SQLITE_OK) Fail(db, rc);
+    if (!s) throw DbError(kErrBadArgument, "Istruzione SQL vuota");
+    return s;
+}
+
+// One run of a prepared statement: a statement of the connection's cache is reset and its
+// parameters cleared on every path; one of its own is finalised.
 class Stmt {
 public:
-    Stmt(sqlite3* db, std::string_view sql) : db_(db) {
-        const char* tail = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &s_, &tail);
-        if (rc != SQLITE_OK) Fail(db, rc);
-        if (!s_) throw DbError(kErrBadArgument, "Istruzione SQL vuota");
+    Stmt(sqlite3* db, sqlite3_stmt* s, bool own) : db_(db), s_(s), own_(own) {}
+    ~Stmt() {
+        if (own_) {
+            sqlite3_finalize(s_);
+        } else {
+            sqlite3_reset(s_);
+            sqlite3_clear_bindings(s_);
+        }
     }
-    ~Stmt() { sqlite3_finalize(s_); }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
 
@@ -99,37 +114,56 @@ private:
 
     sqlite3* db_;
     sqlite3_stmt* s_ = nullptr;
+    bool own_;
 };
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
+// Beyond this many texts the cache starts again: only statements built from changing
+// text (never values: they are bound) could make it grow, and none of the program's do.
+constexpr std::size_t kMaxCachedStatements = 256;
 
 }  // namespace
 
-Connection::~Connection() {
-    Close();
+struct Connection::StatementCache {
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> statements;
+    // The answers of TableExists, until a statement that may change the schema runs.
+    std::unordered_map<std::string, bool> tables;
+    void Clear() {
+        for (auto& [sql, s] : statements) sqlite3_finalize(s);
+        statements.clear();
+        tables.clear();
+    }
+    ~StatementCache() { Clear(); }
+};
+
+sqlite3_stmt* Connection::Prepared(std::string_view sql) {
+    if (!cache_) cache_ = std::make_unique<StatementCache>();
+    auto& m = cache_->statements;
+    if (auto it = m.find(sql); it != m.end()) {
+        if (!sqlite3_stmt_readonly(it->second)) cache_->tables.clear();
+        return it->second;
+    }
+    sqlite3_stmt* s = Prepare(db_, sql);
+    if (!sqlite3_stmt_readonly(s)) cache_->tables.clear();
+    if (m.size() >= kMaxCachedStatements) cache_->Clear();
+    m.emplace(std::string(sql), s);
+    return s;
 }
 
-Connection::Connection(Connection&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), file_(std::move(other.file_)) {}
+namespace {
 
-Connection& Connection::operator=(Connection&& other) noexcept {
-    if (this != &other) {
-        Close();
-        db_ = std::exchange(other.db_, nullptr);
-        file_ = std::move(other.file_);
-    }
-    return *this;
+// The cached statement for the text, or one of its own while the cached one is running.
+Stmt Run(sqlite3* db, sqlite3_stmt* cached, std::string_view sql) {
+    if (sqlite3_stmt_busy(cached)) return Stmt(db, Prepare(db, sql), true);
+    return Stmt(db, cached, false);
 }
 
-void Connection::Open(const std::filesystem::path& file, const std::string& key, Mode mode) {
-    Close();
-    if (mode == Mode::Existing) {
-        // SQLite takes an empty file for an empty database, and would write a schema into
-        // the name of a lost archive: an empty file is refused.
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0)
-            throw DbError(SQLITE_NOTADB, "Il file " + file.filename().string() +
-                                             " è vuoto (0 byte): non è un archivio");
-    }
-    int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+// Opens the file with its key and reads its schema, which proves that the key fits.
+sqlite3* OpenKeyed(const std::filesystem::path& file, int flags, const std::string& key) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -155,11 +189,73 @@ void Connection::Open(const std::filesystem::path& file, const std::string& key,
         sqlite3_close(db);
         throw DbError(rc, msg);
     }
+    return db;
+}
+
+}  // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection() {
+    Close();
+}
+
+Connection::Connection(Connection&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)),
+      file_(std::move(other.file_)),
+      cache_(std::move(other.cache_)) {}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+    if (this != &other) {
+        Close();
+        db_ = std::exchange(other.db_, nullptr);
+        file_ = std::move(other.file_);
+        cache_ = std::move(other.cache_);
+    }
+    return *this;
+}
+
+void Connection::Open(const std::filesystem::path& file, const std::string& key, Mode mode) {
+    Close();
+    if (mode == Mode::Existing) {
+        // SQLite takes an empty file for an empty database, and would write a schema into
+        // the name of a lost archive: an empty file is refused.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0)
+            throw DbError(SQLITE_NOTADB, "Il file " + file.filename().string() +
+                                             " è vuoto (0 byte): non è un archivio");
+    }
+    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* db = nullptr;
+    try {
+        db = OpenKeyed(file, flags, key);
+    } catch (const DbError& e) {
+        if (mode != Mode::Existing || !IsRawKeyLiteral(key) || (e.Number() & 0xFF) != SQLITE_NOTADB)
+            throw;
+        // A file written before the raw form, with the key file's digits as a passphrase:
+        // opened so once more and given the raw key (PRAGMA rekey, in one transaction).
+        try {
+            db = OpenKeyed(file, flags, LegacyPassphrase(key));
+        } catch (const DbError&) {
+            throw e;
+        }
+        int rc = sqlite3_rekey(db, key.data(), static_cast<int>(key.size()));
+        if (rc != SQLITE_OK) {
+            std::string msg = sqlite3_errmsg(db);
+            sqlite3_close(db);
+            throw DbError(rc, msg);
+        }
+    }
+    // The default page cache (2,000 pages) holds a ninth of an archive of 100,000 persons,
+    // and every page read again is decrypted again: give the archive room to stay in
+    // memory. The cache grows only as pages are read.
+    sqlite3_exec(db, "PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
     db_ = db;
     file_ = file;
 }
 
 void Connection::Close() {
+    if (cache_) cache_->Clear();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -172,7 +268,7 @@ void Connection::Require() const {
 
 int Connection::Execute(std::string_view sql, const Params& params) {
     Require();
-    Stmt s(db_, sql);
+    Stmt s = Run(db_, Prepared(sql), sql);
     s.Bind(params);
     while (s.Step()) {
     }
@@ -181,6 +277,7 @@ int Connection::Execute(std::string_view sql, const Params& params) {
 
 void Connection::ExecuteScript(const std::string& sql) {
     Require();
+    if (cache_) cache_->tables.clear();
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -192,7 +289,7 @@ void Connection::ExecuteScript(const std::string& sql) {
 
 Rows Connection::Query(std::string_view sql, const Params& params) {
     Require();
-    Stmt s(db_, sql);
+    Stmt s = Run(db_, Prepared(sql), sql);
     s.Bind(params);
     Rows out;
     int n = s.ColumnCount();
@@ -208,7 +305,7 @@ Rows Connection::Query(std::string_view sql, const Params& params) {
 
 Value Connection::QueryValue(std::string_view sql, const Params& params) {
     Require();
-    Stmt s(db_, sql);
+    Stmt s = Run(db_, Prepared(sql), sql);
     s.Bind(params);
     if (s.Step() && s.ColumnCount() > 0) return s.Column(0);
     return Value();
@@ -229,21 +326,39 @@ bool Connection::InTransaction() const {
 
 void Connection::Attach(const std::filesystem::path& file, std::string_view schema,
                         const std::string& key) {
-    Execute("ATTACH DATABASE ? AS " + QuoteName(schema) + " KEY ?",
-            {Value(file.string()), Value(key)});
-    // As when opening, a wrong key shows only when the file is read.
-    try {
-        QueryValue("SELECT count(*) FROM " + QuoteName(schema) + ".sqlite_master");
-    } catch (const DbError&) {
+    // ATTACH and DETACH count as read-only statements, yet change which tables there are.
+    if (cache_) cache_->tables.clear();
+    auto attach = [&] {
+        Execute("ATTACH DATABASE ? AS " + QuoteName(schema) + " KEY ?",
+                {Value(file.string()), Value(key)});
+        // As when opening, a wrong key shows only when the file is read.
         try {
-            Detach(schema);
+            QueryValue("SELECT count(*) FROM " + QuoteName(schema) + ".sqlite_master");
         } catch (const DbError&) {
+            try {
+                Detach(schema);
+            } catch (const DbError&) {
+            }
+            throw;
         }
-        throw;
+    };
+    try {
+        attach();
+    } catch (const DbError& e) {
+        if (!IsRawKeyLiteral(key) || (e.Number() & 0xFF) != SQLITE_NOTADB) throw;
+        // A file of the form before the raw key: carried over by opening it, then attached.
+        try {
+            Connection c;
+            c.Open(file, key);
+        } catch (const DbError&) {
+            throw e;
+        }
+        attach();
     }
 }
 
 void Connection::Detach(std::string_view schema) {
+    if (cache_) cache_->tables.clear();
     Execute("DETACH DATABASE " + QuoteName(schema));
 }
 
@@ -254,11 +369,19 @@ std::int64_t Connection::LastInsertId() const {
 
 bool Connection::TableExists(std::string_view table, std::string_view schema) {
     if (table.empty()) return false;
+    // Names compare as SQLite's NOCASE does: ASCII letters only.
+    std::string key = std::string(schema) + "." + std::string(table);
+    for (char& ch : key)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+    if (cache_)
+        if (auto it = cache_->tables.find(key); it != cache_->tables.end()) return it->second;
     Value n = QueryValue("SELECT count(*) FROM " + QuoteName(schema) +
                              ".sqlite_master WHERE type IN ('table', 'view') AND name = ? "
                              "COLLATE NOCASE",
                          {Value(table)});
-    return n.ToInt() > 0;
+    const bool exists = n.ToInt() > 0;
+    cache_->tables[key] = exists;
+    return exists;
 }
 
 Transaction::~Transaction() {

@@ -4,14 +4,17 @@
 // enters a statement as a bound parameter; names built by the program are checked first.
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "db/value.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ambrix::db {
 
@@ -48,7 +51,7 @@ class Connection {
 public:
     enum class Mode { Existing, Create };
 
-    Connection() = default;
+    Connection();
     ~Connection();
     Connection(Connection&& other) noexcept;
     Connection& operator=(Connection&& other) noexcept;
@@ -86,9 +89,15 @@ public:
     sqlite3* Handle() const { return db_; }
 
 private:
+    // Statements are prepared once per connection and text, and kept: the calculation
+    // runs the same few dozen statements again and again, and preparing them from text
+    // cost as much as running them.
+    struct StatementCache;
+    sqlite3_stmt* Prepared(std::string_view sql);
     void Require() const;
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
+    std::unique_ptr<StatementCache> cache_;
 };
 
 // Rolls back unless committed.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 
@@ -70,6 +71,18 @@ std::string ReadKeyFile(const std::filesystem::path& file) {
     return key;
 }
 
+bool IsHexKey(const std::string& s) {
+    if (s.size() != 64) return false;
+    for (char c : s)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// The key of a key file's content: the raw form for 64 hexadecimal digits.
+std::string FromKeyFile(const std::string& content) {
+    return IsHexKey(content) ? "x'" + content + "'" : content;
+}
+
 std::string RandomKey() {
     // 32 bytes from the kernel's generator, written as hexadecimal.
     std::random_device rd("/dev/urandom");
@@ -83,6 +96,15 @@ std::string RandomKey() {
 }
 
 }  // namespace
+
+bool IsRawKeyLiteral(const std::string& key) {
+    return key.size() == 67 && key.compare(0, 2, "x'") == 0 && key.back() == '\'' &&
+           IsHexKey(key.substr(2, 64));
+}
+
+std::string LegacyPassphrase(const std::string& rawKey) {
+    return IsRawKeyLiteral(rawKey) ? rawKey.substr(2, 64) : rawKey;
+}
 
 void TakePasswordVariable() {
     if (const char* env = std::getenv(kPasswordVariable)) {
@@ -101,14 +123,14 @@ std::string DatabasePassword(const std::filesystem::path& folder) {
     std::filesystem::path file = folder / kKeyFileName;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
-    return ReadKeyFile(file);
+    return FromKeyFile(ReadKeyFile(file));
 }
 
 std::string EnsureDatabasePassword(const std::filesystem::path& folder) {
     if (std::string v = FromVariable(); !v.empty()) return v;
     std::filesystem::path file = folder / kKeyFileName;
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) return ReadKeyFile(file);
+    if (std::filesystem::exists(file, ec)) return FromKeyFile(ReadKeyFile(file));
     std::string key = RandomKey();
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -122,7 +144,7 @@ std::string EnsureDatabasePassword(const std::filesystem::path& folder) {
         std::filesystem::remove(file, ec);
         throw std::runtime_error("Impossibile scrivere il file della chiave " + file.string());
     }
-    return key;
+    return FromKeyFile(key);
 }
 
 }  // namespace ambrix::db

@@ -24,6 +24,16 @@ void TakePasswordVariable();
 // environment or taken from it) or the key file.
 bool HasPasswordSetting(const std::filesystem::path& folder);
 
+// The key held in Zelvo.key is 256 random bits written as 64 hexadecimal digits: it is given
+// in SQLCipher's raw-key form, x'<64 hex>', which uses it as the key itself. A passphrase
+// (AMBRIX_DB_PASSWORD, or a key file of any other content) is given as it is and SQLCipher
+// derives the key from it (PBKDF2, 64,000 rounds in SQLCipher 3). Files written before the
+// raw form, with the hexadecimal text as a passphrase, are carried over by the connection
+// the first time it opens them (db/database.h).
+bool IsRawKeyLiteral(const std::string& key);
+// The passphrase that wrote a raw key's files before the raw form: its hexadecimal digits.
+std::string LegacyPassphrase(const std::string& rawKey);
+
 // The password for the database files of a folder; empty when neither setting exists.
 // Throws std::runtime_error when the key file cannot be read or is open to group or others
 // (as ssh refuses such a private key: "chmod 600" mends it).

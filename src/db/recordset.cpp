@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -10,6 +11,12 @@ namespace ambrix::db {
 
 std::string FoldCase(std::string_view s) {
     std::string out;
+    FoldCaseInto(s, out);
+    return out;
+}
+
+void FoldCaseInto(std::string_view s, std::string& out) {
+    out.clear();
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
@@ -26,7 +33,6 @@ std::string FoldCase(std::string_view s) {
             out.push_back(static_cast<char>(c));
         }
     }
-    return out;
 }
 
 namespace {
@@ -62,6 +68,9 @@ struct Recordset::Condition {
     Op op = Op::Eq;
     Value literal;   // Null for "= Null"
     int index = -1;  // resolved against the columns when the rows are read
+    std::string pattern;  // a LIKE's text, folded once
+    bool prefixOnly = false;  // the pattern is a text and one trailing run of wildcards
+    std::string prefix;       // the text in front of that run
 };
 
 namespace {
@@ -234,12 +243,63 @@ bool LikeMatch(std::string_view s, std::string_view p) {
     return pi == p.size();
 }
 
+// Resolves the conditions' fields and folds their patterns once.
+void Prepare(std::vector<Condition>& conds, const std::vector<std::string>& foldedColumns,
+             const char* where) {
+    for (auto& c : conds) {
+        const std::string f = FoldCase(c.field);
+        auto it = std::find(foldedColumns.begin(), foldedColumns.end(), f);
+        if (it == foldedColumns.end()) throw DbError(kErrNoSuchField, where + c.field);
+        c.index = static_cast<int>(it - foldedColumns.begin());
+        if (c.op == Condition::Op::Like) {
+            c.pattern = FoldCase(c.literal.ToText());
+            const size_t end = c.pattern.find_last_not_of("*%");
+            c.prefix = c.pattern.substr(0, end == std::string::npos ? 0 : end + 1);
+            c.prefixOnly = c.prefix.size() < c.pattern.size() &&
+                           c.prefix.find_first_of("*%") == std::string::npos;
+        }
+    }
+}
+
+// True when the folded text begins with the folded prefix. Folding changes a byte only
+// together with the one before it, so the text's first bytes fold alone to the same
+// bytes: only those are folded, into a buffer on the stack.
+bool FoldedStartsWith(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    char buf[64];
+    if (prefix.size() > sizeof buf) return FoldCase(text).compare(0, prefix.size(), prefix) == 0;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 'A' && c <= 'Z') {
+            buf[i] = static_cast<char>(c + 32);
+        } else if (c == 0xC3 && i + 1 < prefix.size()) {
+            unsigned char d = static_cast<unsigned char>(text[i + 1]);
+            if (d >= 0x80 && d <= 0x9E && d != 0x97) d = static_cast<unsigned char>(d + 0x20);
+            buf[i] = static_cast<char>(c);
+            buf[++i] = static_cast<char>(d);
+        } else {
+            buf[i] = static_cast<char>(c);
+        }
+    }
+    return std::memcmp(buf, prefix.data(), prefix.size()) == 0;
+}
+
 bool Meets(const std::vector<Value>& row, const Condition& c) {
     const Value& v = row[static_cast<size_t>(c.index)];
     if (c.literal.IsNull()) return c.op == Condition::Op::Eq ? v.IsNull() : !v.IsNull();
     if (v.IsNull()) return false;
-    if (c.op == Condition::Op::Like)
-        return LikeMatch(FoldCase(v.ToText()), FoldCase(c.literal.ToText()));
+    if (c.op == Condition::Op::Like) {
+        // Folded into one buffer per thread: a search over the whole archive allocates
+        // nothing per row.
+        thread_local std::string folded;
+        const std::string* t = v.IfText();
+        if (t && c.prefixOnly) return FoldedStartsWith(*t, c.prefix);
+        if (t)
+            FoldCaseInto(*t, folded);
+        else
+            FoldCaseInto(v.ToText(), folded);
+        return LikeMatch(folded, c.pattern);
+    }
     int cmp;
     if (IsNumeric(v) && c.literal.GetKind() == Value::Kind::Text) {
         auto d = c.literal.Double();
@@ -297,14 +357,19 @@ void Recordset::Load() {
     Rows r = conn_->Query(sql_, params_);
     columns_ = std::move(r.columns);
     rows_ = std::move(r.rows);
+    foldedColumns_.clear();
+    for (const std::string& c : columns_) foldedColumns_.push_back(FoldCase(c));
     open_ = true;
+    Order();
     Rebuild();
 }
 
 void Recordset::Close() {
     open_ = false;
     columns_.clear();
+    foldedColumns_.clear();
     rows_.clear();
+    order_.clear();
     view_.clear();
     pos_ = 0;
 }
@@ -314,39 +379,71 @@ void Recordset::Require() const {
 }
 
 int Recordset::FieldIndex(std::string_view name) const {
-    std::string folded = FoldCase(name);
-    for (size_t i = 0; i < columns_.size(); ++i)
-        if (FoldCase(columns_[i]) == folded) return static_cast<int>(i);
+    thread_local std::string folded;
+    FoldCaseInto(name, folded);
+    for (size_t i = 0; i < foldedColumns_.size(); ++i)
+        if (foldedColumns_[i] == folded) return static_cast<int>(i);
     return -1;
+}
+
+namespace {
+
+// A row's value of one sort column, with its text folded once for all the comparisons.
+struct SortKey {
+    const Value* value;
+    std::string folded;  // text only
+    bool text;
+};
+
+SortKey MakeKey(const Value& v) {
+    bool text = !v.IsNull() && !IsNumeric(v);
+    return {&v, text ? FoldCase(v.ToText()) : std::string(), text};
+}
+
+// As CompareValues, reading the folded text of the keys.
+int CompareKeys(const SortKey& a, const SortKey& b) {
+    if (a.text && b.text) return a.folded < b.folded ? -1 : (a.folded > b.folded ? 1 : 0);
+    return CompareValues(*a.value, *b.value);
+}
+
+}  // namespace
+
+void Recordset::Order() {
+    std::vector<int> columns;
+    std::vector<bool> descending;
+    for (auto& [name, desc] : CriteriaParser(sort_).ParseSort()) {
+        int idx = FieldIndex(name);
+        if (idx < 0) throw DbError(kErrNoSuchField, "Campo inesistente nell'ordinamento: " + name);
+        columns.push_back(idx);
+        descending.push_back(desc);
+    }
+    order_.resize(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) order_[i] = i;
+    if (columns.empty()) return;
+    const size_t k = columns.size();
+    std::vector<SortKey> keys;
+    keys.reserve(rows_.size() * k);
+    for (const auto& row : rows_)
+        for (int c : columns) keys.push_back(MakeKey(row[static_cast<size_t>(c)]));
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+        for (size_t j = 0; j < k; ++j) {
+            int cmp = CompareKeys(keys[a * k + j], keys[b * k + j]);
+            if (cmp != 0) return descending[j] ? cmp > 0 : cmp < 0;
+        }
+        return false;
+    });
 }
 
 void Recordset::Rebuild() {
     std::vector<Condition> conds = CriteriaParser(filter_).Parse();
-    for (auto& c : conds) {
-        c.index = FieldIndex(c.field);
-        if (c.index < 0) throw DbError(kErrNoSuchField, "Campo inesistente nel filtro: " + c.field);
-    }
-    std::vector<std::pair<int, bool>> keys;
-    for (auto& [name, desc] : CriteriaParser(sort_).ParseSort()) {
-        int idx = FieldIndex(name);
-        if (idx < 0) throw DbError(kErrNoSuchField, "Campo inesistente nell'ordinamento: " + name);
-        keys.emplace_back(idx, desc);
-    }
+    Prepare(conds, foldedColumns_, "Campo inesistente nel filtro: ");
+    // The sorted order of all rows, filtered, is the sorted order of the filtered rows:
+    // the sort is stable, so rows that compare equal keep the order they were read in.
     view_.clear();
-    for (size_t i = 0; i < rows_.size(); ++i) {
+    for (size_t i : order_) {
         bool ok = std::all_of(conds.begin(), conds.end(),
                               [&](const Condition& c) { return Meets(rows_[i], c); });
         if (ok) view_.push_back(i);
-    }
-    if (!keys.empty()) {
-        std::stable_sort(view_.begin(), view_.end(), [&](size_t a, size_t b) {
-            for (auto [idx, desc] : keys) {
-                int cmp = CompareValues(rows_[a][static_cast<size_t>(idx)],
-                                        rows_[b][static_cast<size_t>(idx)]);
-                if (cmp != 0) return desc ? cmp > 0 : cmp < 0;
-            }
-            return false;
-        });
     }
     pos_ = 0;
 }
@@ -370,9 +467,11 @@ void Recordset::Sort(std::string order) {
     std::string old = std::exchange(sort_, std::move(order));
     if (open_) {
         try {
+            Order();
             Rebuild();
         } catch (...) {
             sort_ = std::move(old);
+            Order();
             Rebuild();
             throw;
         }
@@ -430,10 +529,7 @@ void Recordset::SetAbsolutePosition(long pos) {
 bool Recordset::Find(std::string_view criterion, long skipRows) {
     Require();
     std::vector<Condition> conds = CriteriaParser(criterion).Parse();
-    for (auto& c : conds) {
-        c.index = FieldIndex(c.field);
-        if (c.index < 0) throw DbError(kErrNoSuchField, "Campo inesistente: " + c.field);
-    }
+    Prepare(conds, foldedColumns_, "Campo inesistente: ");
     long start = std::max<long>(pos_, 0) + skipRows;
     for (long i = start; i < static_cast<long>(view_.size()); ++i) {
         const auto& row = rows_[view_[static_cast<size_t>(i)]];

@@ -66,6 +66,9 @@ public:
 private:
     int FieldIndex(std::string_view name) const;
     void Load();
+    // Orders every row by the sort (once per read or change of the sort), then keeps the
+    // rows that meet the filter in that order.
+    void Order();
     void Rebuild();
     void Require() const;
 
@@ -76,8 +79,10 @@ private:
     bool open_ = false;
 
     std::vector<std::string> columns_;
+    std::vector<std::string> foldedColumns_;
     std::vector<std::vector<Value>> rows_;
-    std::vector<size_t> view_;  // indices into rows_ after filter and sort
+    std::vector<size_t> order_;  // every index into rows_, sorted
+    std::vector<size_t> view_;   // indices into rows_ after filter and sort
     long pos_ = 0;              // index into view_; -1 before the first, size() after the last
 
     std::string filter_;
@@ -90,5 +95,7 @@ int CompareValues(const Value& a, const Value& b);
 
 // Folds text for comparisons without regard to case (ASCII and Latin-1 letters).
 std::string FoldCase(std::string_view s);
+// The same into a buffer that is reused, so that a loop over many rows allocates nothing.
+void FoldCaseInto(std::string_view s, std::string& out);
 
 }  // namespace ambrix::db

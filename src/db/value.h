@@ -45,6 +45,8 @@ public:
     std::int64_t ToInt(std::int64_t ifNull = 0) const { return Int().value_or(ifNull); }
     double ToDouble(double ifNull = 0) const { return Double().value_or(ifNull); }
     std::string ToText() const { return Text().value_or(std::string()); }
+    // The stored text itself, without a copy; null for any other kind.
+    const std::string* IfText() const { return std::get_if<std::string>(&v_); }
     // A flag is true when it holds a number other than 0 (older files stored true as -1).
     bool ToFlag() const { return ToInt(0) != 0; }
     // The bytes of a text or blob; a number gives its text form, Null no bytes.

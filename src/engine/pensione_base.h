@@ -27,6 +27,7 @@
 // number as the value) reads instead and warns that the result is unused.
 
 #include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -298,6 +299,10 @@ private:
 
     // The municipality, its province and the rates of its two series, for one record.
     void CaricaComune(int NumPensione, const std::string& codice);
+    // The municipality's row as this year reads it, read once per code: every pension,
+    // the total and each repeated fill of this object use the same row.
+    struct ComuneLetto;
+    std::shared_ptr<const ComuneLetto> LeggiComune(const std::string& codice);
     void SetComune(int NumPensione, const std::string& valore);
     void SetProvinciaID(int NumPensione, const std::string& valore);
     void SetRegione(int NumPensione, const std::string& valore);
@@ -343,6 +348,7 @@ private:
     bool rinunciaDetrazione_ = false;
     bool eta75_ = false;
     std::vector<DatoMancante> datiMancanti_;
+    std::vector<std::shared_ptr<const ComuneLetto>> comuniLetti_;
 };
 
 }  // namespace ambrix

@@ -47,7 +47,23 @@ void clsPensioneBase::ComuneID(int NumPensione, const std::string& vData) {
     if (NumPensione != -1 && NumeroPensioni_ > 1) clsPensioneBase::ComuneID(-1, codice);
 }
 
-void clsPensioneBase::CaricaComune(int NumPensione, const std::string& codice) {
+struct clsPensioneBase::ComuneLetto {
+    int anno = 0;
+    std::string codice;  // as asked
+    bool trovato = false;
+    std::string idComune, provincia, nome, regione;
+    DatiAddizionaleComunale saldoPrecedente, accontoAnno;
+    std::vector<DatoMancante> mancanti;  // noted again at every use, in the order read
+};
+
+std::shared_ptr<const clsPensioneBase::ComuneLetto> clsPensioneBase::LeggiComune(
+    const std::string& codice) {
+    for (const auto& c : comuniLetti_)
+        if (c->anno == cAnno_ && c->codice == codice) return c;
+
+    auto letto = std::make_shared<ComuneLetto>();
+    letto->anno = cAnno_;
+    letto->codice = codice;
     // The balance of the year before and the advance of this year; from 2014 on the
     // municipal rates are those of the last year the table holds.
     const int anno = cAnno_;
@@ -65,7 +81,52 @@ void clsPensioneBase::CaricaComune(int NumPensione, const std::string& codice) {
             "ON P.ID_Provincia = C.ID_Provincia WHERE C.ID_Comune = ?",
             {codice});
 
-    if (righe.rows.empty()) {
+    if (!righe.rows.empty()) {
+        letto->trovato = true;
+        const std::vector<db::Value>& riga = righe.rows.front();
+        std::vector<std::string> colonne;
+        colonne.reserve(righe.columns.size());
+        for (const std::string& c : righe.columns) colonne.push_back(db::FoldCase(c));
+        auto colonna = [&](std::string_view nome) -> const db::Value* {
+            const std::string cercato = db::FoldCase(nome);
+            for (size_t i = 0; i < colonne.size(); ++i)
+                if (colonne[i] == cercato) return &riga[i];
+            return nullptr;
+        };
+        const std::string idComune = colonna("ID_Comune")->ToText();
+        // A text or a rate the table leaves empty, or a year it has no column for, counts
+        // as empty or 0; the engine keeps a note of it.
+        auto testo = [&](std::string_view nome, const char* tabella, const char* colonnaTabella,
+                         const std::string& chiave) {
+            const db::Value* v = colonna(nome);
+            std::optional<std::string> t = v ? v->Text() : std::nullopt;
+            if (!t) letto->mancanti.push_back({tabella, colonnaTabella, chiave});
+            return t.value_or(std::string());
+        };
+        auto aliquota = [&](const std::string& nome) {
+            const db::Value* v = colonna(nome);
+            std::optional<double> x = v ? v->Double() : std::nullopt;
+            if (!x) letto->mancanti.push_back({"Tabella_Comuni", nome, idComune});
+            return x.value_or(0.0);
+        };
+        letto->idComune = idComune;
+        letto->provincia = colonna("ProvinciaTabella")->ToText();
+        letto->nome = testo("Nome", "Tabella_Comuni", "Nome", idComune);
+        letto->regione = testo("RegioneTabella", "Tabella_Province", "Regione", letto->provincia);
+        letto->saldoPrecedente.Aliquota = aliquota("Aliquota" + s);
+        letto->saldoPrecedente.EsenzioneFascia = aliquota("EsenzioneFascia" + s);
+        letto->saldoPrecedente.EsenzioneAliquota = aliquota("EsenzioneAliquota" + s);
+        letto->accontoAnno.Aliquota = aliquota("Aliquota" + a);
+        letto->accontoAnno.EsenzioneFascia = aliquota("EsenzioneFascia" + a);
+        letto->accontoAnno.EsenzioneAliquota = aliquota("EsenzioneAliquota" + a);
+    }
+    comuniLetti_.push_back(letto);
+    return letto;
+}
+
+void clsPensioneBase::CaricaComune(int NumPensione, const std::string& codice) {
+    const std::shared_ptr<const ComuneLetto> letto = LeggiComune(codice);
+    if (!letto->trovato) {
         for (int n : {NumPensione, -1}) {
             if (DatiPensione* p = RecordPensione(n)) p->ComuneID.clear();
             if (n == -1) totale_.ComuneID.clear();
@@ -77,50 +138,17 @@ void clsPensioneBase::CaricaComune(int NumPensione, const std::string& codice) {
         }
         return;
     }
-
-    const std::vector<db::Value>& riga = righe.rows.front();
-    auto colonna = [&](std::string_view nome) -> const db::Value* {
-        for (size_t i = 0; i < righe.columns.size(); ++i)
-            if (db::FoldCase(righe.columns[i]) == db::FoldCase(nome)) return &riga[i];
-        return nullptr;
-    };
-    const std::string idComune = colonna("ID_Comune")->ToText();
-    // A text or a rate the table leaves empty, or a year it has no column for, counts as
-    // empty or 0; the engine keeps a note of it.
-    auto testo = [&](std::string_view nome, const char* tabella, const char* colonnaTabella,
-                     const std::string& chiave) {
-        const db::Value* v = colonna(nome);
-        std::optional<std::string> t = v ? v->Text() : std::nullopt;
-        if (!t) RegistraDatoMancante({tabella, colonnaTabella, chiave});
-        return t.value_or(std::string());
-    };
-    auto aliquota = [&](const std::string& nome) {
-        const db::Value* v = colonna(nome);
-        std::optional<double> x = v ? v->Double() : std::nullopt;
-        if (!x) RegistraDatoMancante({"Tabella_Comuni", nome, idComune});
-        return x.value_or(0.0);
-    };
-    const std::string provincia = colonna("ProvinciaTabella")->ToText();
-    const std::string nome = testo("Nome", "Tabella_Comuni", "Nome", idComune);
-    const std::string regione = testo("RegioneTabella", "Tabella_Province", "Regione", provincia);
-    DatiAddizionaleComunale saldoPrecedente;
-    saldoPrecedente.Aliquota = aliquota("Aliquota" + s);
-    saldoPrecedente.EsenzioneFascia = aliquota("EsenzioneFascia" + s);
-    saldoPrecedente.EsenzioneAliquota = aliquota("EsenzioneAliquota" + s);
-    DatiAddizionaleComunale accontoAnno;
-    accontoAnno.Aliquota = aliquota("Aliquota" + a);
-    accontoAnno.EsenzioneFascia = aliquota("EsenzioneFascia" + a);
-    accontoAnno.EsenzioneAliquota = aliquota("EsenzioneAliquota" + a);
+    for (const DatoMancante& d : letto->mancanti) RegistraDatoMancante(d);
 
     // The table's own form of the code, not the code as typed.
-    if (DatiPensione* p = RecordPensione(NumPensione)) p->ComuneID = idComune;
-    totale_.ComuneID = idComune;
-    SetComune(NumPensione, nome);
+    if (DatiPensione* p = RecordPensione(NumPensione)) p->ComuneID = letto->idComune;
+    totale_.ComuneID = letto->idComune;
+    SetComune(NumPensione, letto->nome);
     for (int n : {NumPensione, -1}) {
-        clsPensioneBase::sAddCom(n, 2, saldoPrecedente);
-        clsPensioneBase::sAddCom(n, 3, accontoAnno);
-        SetProvinciaID(n, provincia);
-        SetRegione(n, regione);
+        clsPensioneBase::sAddCom(n, 2, letto->saldoPrecedente);
+        clsPensioneBase::sAddCom(n, 3, letto->accontoAnno);
+        SetProvinciaID(n, letto->provincia);
+        SetRegione(n, letto->regione);
     }
 }
 

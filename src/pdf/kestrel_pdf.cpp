@@ -206,6 +206,15 @@ void clsKestrelPDF::ReserveObjects(int count) const {
 
 int clsKestrelPDF::WriteObject(std::string_view text, int number, bool closing) {
     RequireFile();
+    if (number == -1 && !closing) {
+        // A line of a stream, the most frequent case: written as it stands, without a copy.
+        if (text.find_first_not_of(' ') == std::string_view::npos) return number;
+        file_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        file_.write(kCRLF, 2);
+        if (!file_) throw PdfError("Errore di scrittura del file PDF " + path_.string());
+        offset_ += text.size() + 2;
+        return number;
+    }
     const bool blankText = text.find_first_not_of(' ') == std::string_view::npos;
     std::string out;
     if (number != -1) {
@@ -620,17 +629,61 @@ void clsKestrelPDF::DrawTextBox(float X, float Y, double H, double W, int BUp, i
 
     // Words go on the current line while it stays within W with a blank after it; a word
     // that fits no line stands alone on its own line.
+    // A line's width is measured from the sums of its characters' widths, kept as the line
+    // grows: the same figure Measure gives for the line's text, without building it.
+    struct Sums {
+        long long widths = 0, blanks = 0, size = 0;
+    };
+    const FontEntry* font = FindFont(FontName);
+    auto sums = [&](std::string_view piece) {
+        Sums r;
+        if (font == nullptr) return r;
+        const pdf::FontMetrics& m = font->Metrics;
+        for (char c : piece) {
+            auto k = static_cast<unsigned char>(c);
+            r.widths += k >= m.FirstChar && k <= m.LastChar ? m.Widths[k] : m.MissingWidth;
+            if (k == ' ') ++r.blanks;
+        }
+        r.size = static_cast<long long>(piece.size());
+        return r;
+    };
+    auto width = [&](const Sums& r) {
+        if (font == nullptr) return FromPoints(0);
+        float scaling = horizontalScaling_ == 0 ? 100 : horizontalScaling_;
+        float length = static_cast<float>(r.widths) * FontSize / 1000 +
+                       static_cast<float>(r.blanks) * wordSpacing_ +
+                       static_cast<float>(r.size) * charSpacing_;
+        return FromPoints(length * scaling / 100);
+    };
+    const Sums blankSums = sums(" ");
     std::vector<std::string> lines;
     for (const std::string& paragraph : Paragraphs(text)) {
         lines.emplace_back();
+        Sums current;
         for (const std::string& word : Words(paragraph)) {
-            std::string& current = lines.back();
-            if (!current.empty() && Measure(current + " " + word + " ", FontName, FontSize) > W) {
-                lines.emplace_back();
+            const Sums w = sums(word);
+            if (!lines.back().empty()) {
+                // The line, a blank, the word and a blank after it.
+                Sums candidate = current;
+                candidate.widths += 2 * blankSums.widths + w.widths;
+                candidate.blanks += 2 * blankSums.blanks + w.blanks;
+                candidate.size += 2 + w.size;
+                if (width(candidate) > W) {
+                    lines.emplace_back();
+                    current = Sums();
+                }
             }
             std::string& line = lines.back();
-            if (!line.empty()) line += ' ';
+            if (!line.empty()) {
+                line += ' ';
+                current.widths += blankSums.widths;
+                current.blanks += blankSums.blanks;
+                current.size += 1;
+            }
             line += word;
+            current.widths += w.widths;
+            current.blanks += w.blanks;
+            current.size += w.size;
         }
     }
 

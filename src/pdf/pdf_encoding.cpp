@@ -67,7 +67,8 @@ char ToWindows1252(char32_t cp) {
 
 // Rounds the decimal text of a value, given as its significant digits and the power of ten
 // of the first one, to `decimals` places (ties to even) and writes it in plain notation.
-std::string RoundDecimal(bool negative, std::string digits, int exponent, int decimals) {
+std::string RoundDecimal(bool negative, std::string_view digitsView, int exponent, int decimals) {
+    const std::string digits(digitsView);
     // Integer part and fraction as digit strings, the fraction padded to decimals + 1.
     std::string whole;
     std::string fraction;
@@ -121,6 +122,81 @@ std::string RoundDecimal(bool negative, std::string digits, int exponent, int de
     return out;
 }
 
+// RoundDecimal in a buffer on the stack, for the numbers of a page (a few digits each side
+// of the point): the same digits, the same rounding of a tie to even, no heap. Gives the
+// length written, or 0 when the number needs more room than that, which RoundDecimal
+// then takes.
+std::size_t RoundDecimalInto(char* out, bool negative, std::string_view digits, int exponent,
+                             int decimals) {
+    constexpr int kRoom = 96;
+    const int n = static_cast<int>(digits.size());
+    const int point = exponent + 1;
+    const int wholeLen = point <= 0 ? 1 : point;
+    if (decimals > 40 || wholeLen > 48 || point < -40 || n > 40) return 0;
+    // all = whole part, then the fraction cut or padded to `decimals` digits.
+    char all[kRoom + 1];
+    int len = 0;
+    // The i-th digit of the fraction (0-based), '0' beyond its end.
+    auto fractionDigit = [&](int i) -> char {
+        if (point <= 0) {
+            int k = i - (-point);
+            return k < 0 ? '0' : (k < n ? digits[static_cast<std::size_t>(k)] : '0');
+        }
+        int k = point + i;
+        return k < n ? digits[static_cast<std::size_t>(k)] : '0';
+    };
+    const int fractionLen = point <= 0 ? -point + n : (point >= n ? 0 : n - point);
+    all[len++] = '0';  // room for a carry out of the first digit
+    if (point <= 0) {
+        all[len++] = '0';
+    } else {
+        for (int i = 0; i < point; ++i) all[len++] = i < n ? digits[static_cast<std::size_t>(i)] : '0';
+    }
+    for (int i = 0; i < decimals; ++i) all[len++] = fractionDigit(i);
+    bool up = false;
+    if (fractionLen > decimals) {
+        const char next = fractionDigit(decimals);
+        bool restNonZero = false;
+        for (int i = decimals + 1; i < fractionLen && !restNonZero; ++i)
+            restNonZero = fractionDigit(i) != '0';
+        if (next > '5' || (next == '5' && restNonZero)) {
+            up = true;
+        } else if (next == '5') {
+            up = ((all[len - 1] - '0') % 2) == 1;
+        }
+    }
+    if (up) {
+        int i = len;
+        while (i > 0) {
+            --i;
+            if (all[i] == '9') {
+                all[i] = '0';
+            } else {
+                ++all[i];
+                break;
+            }
+        }
+    }
+    const int intEnd = len - decimals;
+    int fracEnd = len;
+    while (fracEnd > intEnd && all[fracEnd - 1] == '0') --fracEnd;
+    int intStart = 0;
+    while (intStart < intEnd && all[intStart] == '0') ++intStart;
+    const bool zeroInt = intStart == intEnd;
+    std::size_t o = 0;
+    if (negative && !(zeroInt && fracEnd == intEnd)) out[o++] = '-';
+    if (zeroInt) {
+        out[o++] = '0';
+    } else {
+        for (int i = intStart; i < intEnd; ++i) out[o++] = all[i];
+    }
+    if (fracEnd > intEnd) {
+        out[o++] = '.';
+        for (int i = intEnd; i < fracEnd; ++i) out[o++] = all[i];
+    }
+    return o;
+}
+
 template <class T>
 std::string FormatSignificant(T value, int significant, int decimals) {
     if (!std::isfinite(value)) return "0";
@@ -132,14 +208,19 @@ std::string FormatSignificant(T value, int significant, int decimals) {
     bool negative = !text.empty() && text.front() == '-';
     if (negative) text.remove_prefix(1);
     std::size_t e = text.find('e');
-    std::string digits;
+    char digitBuf[64];
+    std::size_t nd = 0;
     for (char c : text.substr(0, e)) {
-        if (c != '.') digits += c;
+        if (c != '.') digitBuf[nd++] = c;
     }
+    std::string_view digits(digitBuf, nd);
     int exponent = 0;
     std::string_view expText = text.substr(e + 1);
     if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
     std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+    char out[128];
+    if (std::size_t n = RoundDecimalInto(out, negative, digits, exponent, decimals))
+        return std::string(out, n);
     return RoundDecimal(negative, digits, exponent, decimals);
 }
 

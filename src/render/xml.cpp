@@ -38,6 +38,7 @@ bool Contains(std::string_view s, std::string_view sub) {
 }
 
 void RemoveAll(std::string& s, std::string_view sub) {
+    if (s.find(sub) == std::string::npos) return;
     std::string out;
     out.reserve(s.size());
     std::size_t from = 0;
@@ -89,6 +90,50 @@ bool DecodeReference(std::string_view ref, std::string& out) {
     if (!valid) return false;
     AppendUtf8(out, static_cast<char32_t>(cp));
     return true;
+}
+
+
+// The next tag of a text: from its first "<" to the first ">" after it (without blanks at
+// either end, as it starts and ends with those two); empty when the text holds none. *end
+// is the position after it.
+std::string_view NextTag(std::string_view text, std::size_t& end) {
+    std::size_t a = text.find('<');
+    if (a == npos) return {};
+    std::size_t b = text.find('>', a + 1);
+    if (b == npos) return {};
+    end = b + 1;
+    return text.substr(a, b - a + 1);
+}
+
+// The kind of a tag: the first row whose two pieces both occur anywhere in it decides.
+int TagTypeOf(std::string_view tag) {
+    if (tag.empty()) return kXMLTagNone;
+    struct Row {
+        std::string_view a, b;
+        int kind;
+    };
+    static constexpr Row rows[] = {
+        {"?>", "<?", kXMLTagProcessing},
+        {"-->", "<!--", kXMLTagComment},
+        {">", "<!ENTITY", kXMLTagEntity},
+        {"<!ATTLIST", ">", kXMLTagAttList},
+        {"<!ELEMENT", ">", kXMLTagElementDecl},
+        {"<!DOCTYPE", ">", kXMLTagDocType},
+        {"]]>", "<![CDATA[", kXMLTagCData},
+        {"</", ">", kXMLTagEnd},
+        {"<", ">", kXMLTagElement},
+    };
+    for (const Row& r : rows)
+        if (Contains(tag, r.a) && Contains(tag, r.b)) return r.kind;
+    return kXMLTagNone;
+}
+
+// The name of an end tag, as XMLTAG reads it; throws XMLError when it cannot be cut.
+std::string EndTagName(std::string_view tag) {
+    std::string name = Trim(Mid(tag, 3, InStr(tag, ">") - 3));
+    RemoveAll(name, "\r");
+    RemoveAll(name, "\n");
+    return Trim(name);
 }
 
 }  // namespace
@@ -226,11 +271,11 @@ std::string XMLTAG::XML() const {
         case kXMLTagEnd:
             return "</" + name_ + ">";
         case kXMLTagElement: {
-            std::string s = "<" + name_ + " " + attributes_->XML() + " ";
+            std::string s = "<" + name_ + " " + attributes_.XML() + " ";
             return isTerminated_ ? s + "/>" : Trim(s) + ">";
         }
         case kXMLTagProcessing:
-            return "<?" + name_ + " " + attributes_->XML() + " " + "?>";
+            return "<?" + name_ + " " + attributes_.XML() + " " + "?>";
         case kXMLTagComment:
             return "<!--" + value_ + "-->";
         case kXMLTagCData:
@@ -254,10 +299,10 @@ std::string_view XMLTAG::Parse(std::string_view xmlStr) {
             Fail("Parse", {}, __LINE__);
             return {};
         }
-        std::string tag = GetNextTag(xmlStr);
-        std::string_view rest = xmlStr;
+        std::size_t end = 0;
+        const std::string_view tag = NextTag(xmlStr, end);
         // Everything before the tag is skipped; without a tag the text stays as it is.
-        if (!tag.empty()) rest = xmlStr.substr(xmlStr.find(tag) + tag.size());
+        std::string_view rest = tag.empty() ? xmlStr : xmlStr.substr(end);
         isTerminated_ = GetIsTerminated(tag);
         tagType_ = GetTagType(tag);
         switch (tagType_) {
@@ -291,46 +336,15 @@ std::string_view XMLTAG::Parse(std::string_view xmlStr) {
     }
 }
 
-std::string XMLTAG::GetNextTag(std::string_view text) {
-    if (text.empty()) {
-        Fail("GetNextTag", {}, __LINE__);
-        return {};
-    }
-    std::size_t a = text.find('<');
-    if (a == npos) return {};
-    std::size_t b = text.find('>', a + 1);
-    if (b == npos) return {};
-    return Trim(text.substr(a, b - a + 1));
-}
-
-bool XMLTAG::GetIsTerminated(const std::string& tag) {
+bool XMLTAG::GetIsTerminated(std::string_view tag) {
     return Contains(tag, "/>");
 }
 
-int XMLTAG::GetTagType(const std::string& tag) {
-    if (tag.empty()) return kXMLTagNone;
-    // The first row whose two pieces both occur anywhere in the tag decides.
-    struct Row {
-        std::string_view a, b;
-        int kind;
-    };
-    static constexpr Row rows[] = {
-        {"?>", "<?", kXMLTagProcessing},
-        {"-->", "<!--", kXMLTagComment},
-        {">", "<!ENTITY", kXMLTagEntity},
-        {"<!ATTLIST", ">", kXMLTagAttList},
-        {"<!ELEMENT", ">", kXMLTagElementDecl},
-        {"<!DOCTYPE", ">", kXMLTagDocType},
-        {"]]>", "<![CDATA[", kXMLTagCData},
-        {"</", ">", kXMLTagEnd},
-        {"<", ">", kXMLTagElement},
-    };
-    for (const Row& r : rows)
-        if (Contains(tag, r.a) && Contains(tag, r.b)) return r.kind;
-    return kXMLTagNone;
+int XMLTAG::GetTagType(std::string_view tag) {
+    return TagTypeOf(tag);
 }
 
-std::string XMLTAG::GetTagName(const std::string& tag) {
+std::string XMLTAG::GetTagName(std::string_view tag) {
     std::string name;
     try {
         switch (tagType_) {
@@ -364,17 +378,17 @@ std::string XMLTAG::GetTagName(const std::string& tag) {
     }
 }
 
-std::string XMLTAG::GetValue(const std::string& tag, std::string_view open,
+std::string XMLTAG::GetValue(std::string_view tag, std::string_view open,
                              std::string_view close) {
-    std::string v = tag;
+    std::string v(tag);
     RemoveAll(v, open);
     RemoveAll(v, close);
     return Trim(v);
 }
 
-void XMLTAG::LoadAttributes(const std::string& tag) {
+void XMLTAG::LoadAttributes(std::string_view tag) {
     try {
-        std::string text = tag;
+        std::string text(tag);
         if (tagType_ == kXMLTagElement) {
             RemoveAll(text, "<");
             RemoveAll(text, "/>");
@@ -386,7 +400,7 @@ void XMLTAG::LoadAttributes(const std::string& tag) {
         text = Trim(name_.size() < text.size() ? text.substr(name_.size()) : std::string());
         // A tag without attributes keeps the list it had.
         if (text.empty()) return;
-        *attributes_ = XMLATTRIBUTES();
+        attributes_ = XMLATTRIBUTES();
         long counter = 0;
         while (!text.empty()) {
             // Values stand between double quotes and nothing else.
@@ -397,7 +411,7 @@ void XMLTAG::LoadAttributes(const std::string& tag) {
             a->SetOwner(owner_);
             a->SetParentNode(parent_);
             a->Parse(Trim(std::string_view(text).substr(0, q2 + 1)));
-            attributes_->Add(std::move(a), std::to_string(counter++));
+            attributes_.Add(std::move(a), std::to_string(counter++));
             text = Trim(std::string_view(text).substr(q2 + 1));
         }
     } catch (const XMLError& e) {
@@ -494,37 +508,47 @@ std::string XMLNODE::NodeEndTag() const {
 std::string_view XMLNODE::Parse(std::string_view xmlStr) {
     try {
         startTag_ = std::make_unique<XMLTAG>();
-        endTag_ = std::make_unique<XMLTAG>();
+        // An end tag only for an element that has one to read: an absent end tag and an
+        // empty one read the same.
+        endTag_.reset();
         children_ = XMLNODELIST();
-        for (XMLTAG* t : {startTag_.get(), endTag_.get()}) {
-            t->SetOwner(owner_);
-            t->SetParentNode(this);
-        }
+        startTag_->SetOwner(owner_);
+        startTag_->SetParentNode(this);
         std::string_view remaining = startTag_->Parse(xmlStr);
         if (startTag_->TagType() != kXMLTagElement || startTag_->IsTerminated()) return remaining;
 
         // The children follow until the first end tag that none of them consumed: that one
         // closes this element, whatever its name.
-        XMLTAG look;
+        // Only the kind of the next tag is looked at here; the child reads it whole.
         for (;;) {
             if (remaining.empty()) {
                 Fail("Parse", {}, __LINE__);
                 return remaining;
             }
-            look.Parse(remaining);
-            if (look.TagType() == kXMLTagNone) {
+            std::size_t end = 0;
+            const std::string_view next = NextTag(remaining, end);
+            const int kind = TagTypeOf(next);
+            if (kind == kXMLTagNone) {
                 Fail("Parse", {}, __LINE__);
                 return remaining;
             }
-            if (look.TagType() == kXMLTagEnd) {
+            if (kind == kXMLTagEnd) {
+                std::string name;
+                try {
+                    name = EndTagName(next);
+                } catch (const XMLError&) {
+                }
                 // Only the text after the last child is kept.
-                if (std::size_t p = remaining.find(look.XML()); p != npos)
+                if (std::size_t p = remaining.find("</" + name + ">"); p != npos)
                     text_ = std::string(remaining.substr(0, p));
                 break;
             }
             if (depth_ >= kMaxDepth) throw XMLError{6, "Overflow: elements nested too deep"};
             AddChildNode(std::make_unique<XMLNODE>(), remaining);
         }
+        endTag_ = std::make_unique<XMLTAG>();
+        endTag_->SetOwner(owner_);
+        endTag_->SetParentNode(this);
         return endTag_->Parse(remaining);
     } catch (const XMLError& e) {
         Fail("Parse", e, __LINE__);

@@ -99,28 +99,53 @@ public:
     Iterator end() const { return Iterator(entries_.end()); }
 
     T* Find(const std::string& key) const {
+        if (positional_) {
+            std::size_t i = 0;
+            return Position(key, i) && i < entries_.size() ? entries_[i].item.get() : nullptr;
+        }
         auto it = index_.find(key);
         return it == index_.end() ? nullptr : entries_[it->second].item.get();
     }
     // Null when the key is already present (the item is then released).
     T* Add(std::unique_ptr<T> item, const std::string& key) {
-        if (!key.empty() && index_.count(key)) return nullptr;
-        if (!key.empty()) index_.emplace(key, entries_.size());
+        if (!key.empty() && Find(key)) return nullptr;
+        std::size_t i = 0;
+        if (positional_ && !(Position(key, i) && i == entries_.size())) {
+            positional_ = false;
+            Reindex();
+        }
+        if (!positional_ && !key.empty()) index_.emplace(key, entries_.size());
         entries_.push_back({key, std::move(item)});
         return entries_.back().item.get();
     }
     bool RemoveAt(std::size_t i) {
         if (i >= entries_.size()) return false;
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        positional_ = false;
         Reindex();
         return true;
     }
     bool RemoveKey(const std::string& key) {
+        if (positional_) {
+            std::size_t i = 0;
+            return Position(key, i) && RemoveAt(i);
+        }
         auto it = index_.find(key);
         return it != index_.end() && RemoveAt(it->second);
     }
 
 private:
+    // The reader keys every item by its position written in decimal ("0", "1", ...): while
+    // all keys are so, a key is resolved by its number and no index is kept.
+    static bool Position(const std::string& key, std::size_t& i) {
+        if (key.empty() || key.size() > 9 || (key[0] == '0' && key.size() > 1)) return false;
+        i = 0;
+        for (char c : key) {
+            if (c < '0' || c > '9') return false;
+            i = i * 10 + static_cast<std::size_t>(c - '0');
+        }
+        return true;
+    }
     void Reindex() {
         index_.clear();
         for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -128,6 +153,7 @@ private:
     }
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> index_;
+    bool positional_ = true;
 };
 
 }  // namespace xmldetail
@@ -189,8 +215,8 @@ class XMLTAG {
 public:
     XMLNODE* Parent() const { return parent_; }
     XMLDOC* OwnerDocument() const { return owner_; }
-    XMLATTRIBUTES& Attributes() { return *attributes_; }
-    const XMLATTRIBUTES& Attributes() const { return *attributes_; }
+    XMLATTRIBUTES& Attributes() { return attributes_; }
+    const XMLATTRIBUTES& Attributes() const { return attributes_; }
     // The tag written back: one blank between the name and each attribute, nothing
     // escaped.
     std::string XML() const;
@@ -209,16 +235,15 @@ public:
 
 private:
     void Fail(const char* member, const XMLError& error, int line);
-    void LoadAttributes(const std::string& tag);
+    void LoadAttributes(std::string_view tag);
     // The inner text of a comment, CDATA section or declaration: the tag without its
     // markers.
-    std::string GetValue(const std::string& tag, std::string_view open, std::string_view close);
-    int GetTagType(const std::string& tag);
-    bool GetIsTerminated(const std::string& tag);
-    std::string GetTagName(const std::string& tag);
-    std::string GetNextTag(std::string_view text);
+    std::string GetValue(std::string_view tag, std::string_view open, std::string_view close);
+    int GetTagType(std::string_view tag);
+    bool GetIsTerminated(std::string_view tag);
+    std::string GetTagName(std::string_view tag);
 
-    std::unique_ptr<XMLATTRIBUTES> attributes_ = std::make_unique<XMLATTRIBUTES>();
+    XMLATTRIBUTES attributes_;
     std::string name_;
     bool isTerminated_ = false;
     int tagType_ = kXMLTagNone;

@@ -824,3 +824,27 @@ TEST_F(ArchivioSicuro, TheCopyTellsAWrongKeyAMissingKeyADamagedFileAndAFullDisk)
     EXPECT_EQ(m.rfind(prefisso, 0), 0u) << m;
     EXPECT_NE(m.find("Il file Zelvo.mdb è danneggiato"), std::string::npos) << m;
 }
+
+TEST_F(ArchivioSicuro, AnArchiveAndAReleaseOfThePreviousKeyFormAreUpgraded) {
+    // Both written before the raw key (the release built by the previous tool): the start
+    // carries them over and upgrades.
+    ArchivioDi(30);
+    const std::string cifre = db::LegacyPassphrase(chiave);
+    for (const char* nome : {db::kDatabaseName, db::kUpgradeName}) {
+        const fs::path file = dir / nome, copia = dir / "precedente.mdb";
+        db::Connection().Open(copia, cifre, db::Connection::Mode::Create);
+        {
+            db::Connection c = Apri(nome);
+            c.Execute("ATTACH DATABASE ? AS precedente KEY ?",
+                      {db::Value(copia.string()), db::Value(cifre)});
+            c.QueryValue("SELECT sqlcipher_export('precedente')");
+            c.Execute("DETACH DATABASE precedente");
+        }
+        fs::rename(copia, file);
+    }
+    EXPECT_TRUE(Avvia()) << (Messaggi().empty() ? "" : Messaggi().back());
+    ArchivioIntegro(30);
+    EXPECT_EQ(Persone(kDatabaseVecchio), 30);
+    db::Connection vecchia;
+    EXPECT_THROW(vecchia.Open(dir / db::kDatabaseName, cifre), db::DbError);
+}

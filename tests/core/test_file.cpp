@@ -181,9 +181,10 @@ TEST_F(StoredDocumentsDb, WritesTheFileAndReportsFailures) {
     EXPECT_FALSE(fs::exists(programma.Path() / "Rotto.pdf"));
 
     std::string xls = "\xD0\xCF\x11\xE0" + std::string(6000, 'c');
-    Modello("AddCom2013", xls);
-    EXPECT_TRUE(LoadFileXLSFromDB("AddCom2013"));
-    EXPECT_EQ(Leggi(programma.Path() / "AddCom2013.xls"), xls);
+    // (A key of its own: the shipped templates hold the real AddCom2013.)
+    Modello("FoglioProva", xls);
+    EXPECT_TRUE(LoadFileXLSFromDB("FoglioProva"));
+    EXPECT_EQ(Leggi(programma.Path() / "FoglioProva.xls"), xls);
 
     // The table recordsets are left closed and unfiltered.
     EXPECT_FALSE(DataBase().rsT_IMMAGINI.IsOpen());

@@ -49,14 +49,9 @@ void ControllaTabelle() {
         std::string atteso;
     };
     const Lire lire[] = {
-        {0, L + " 0"},
-        {1936.27, L + " 1.936"},
-        {1000 * 1936.27, L + " 1.936.270"},
-        {-5, L + " -5"},
-        {0.5, L + " 1"},  // half up
-        {-0.4, L + " 0"},
-        {-1500.5, L + " -1.501"},
-        {1234567890.0, L + " 1.234.567.890"},
+        {0, L + " 0"},    {1936.27, L + " 1.936"},  {1000 * 1936.27, L + " 1.936.270"},
+        {-5, L + " -5"},  {0.5, L + " 1"},  // half up
+        {-0.4, L + " 0"}, {-1500.5, L + " -1.501"}, {1234567890.0, L + " 1.234.567.890"},
     };
     for (const Lire& c : lire) EXPECT_EQ(FormatoLire(c.valore), c.atteso) << c.valore;
 
@@ -64,9 +59,11 @@ void ControllaTabelle() {
         std::string testo, atteso;
     };
     const Aliquota aliquote[] = {
-        {"1.23", "1,23"},  {"0.9", "0,90"},      {"0", "0,00"},      {"2,33", "2,33"},
-        {" 1.5 ", "1,50"}, {"1.2345", "1,23"},   {"0.805", "0,81"},  {"-0.5", "-0,50"},
-        {"1234.5", "1.234,50"}, {"", ""},        {"n.d.", "n.d."},   {"1.2.3", "1.2.3"},
+        {"1.23", "1,23"},  {"0.9", "0,90"},     {"0", "0,00"},
+        {"2,33", "2,33"},  {" 1.5 ", "1,50"},   {"1.2345", "1,23"},
+        {"0.805", "0,81"}, {"-0.5", "-0,50"},   {"1234.5", "1.234,50"},
+        {"", ""},          {"n.d.", "n.d."},    {"1.2.3", "1.2.3"},
+        {"5e-03", "0,01"}, {"2.5e+00", "2,50"},
     };
     for (const Aliquota& c : aliquote) EXPECT_EQ(FormatoAliquota(c.testo), c.atteso) << c.testo;
     EXPECT_EQ(FormatoAliquota(1.73), "1,73");
@@ -85,7 +82,8 @@ void ControllaTabelle() {
 
 class LocaleC {
 public:
-    LocaleC() : c_(std::setlocale(LC_ALL, nullptr)), cpp_(std::locale::global(std::locale::classic())) {
+    LocaleC()
+        : c_(std::setlocale(LC_ALL, nullptr)), cpp_(std::locale::global(std::locale::classic())) {
         std::setlocale(LC_ALL, "C");
     }
     ~LocaleC() {
@@ -128,10 +126,11 @@ TEST(Formati, MonthNamesInCapitalsInBothLanguages) {
         std::string atteso;
     };
     const Caso casi[] = {
-        {1, kItaliano, "GENNAIO"},   {3, kItaliano, "MARZO"},      {12, kItaliano, "DICEMBRE"},
-        {1, kTedesco, "JANUAR"},     {3, kTedesco, "M\xC3\x84RZ"}, {5, kTedesco, "MAI"},
-        {12, kTedesco, "DEZEMBER"},  {6, 0, "GIUGNO"},             {0, kItaliano, ""},
-        {13, kTedesco, ""},
+        {1, kItaliano, "GENNAIO"},    {3, kItaliano, "MARZO"},
+        {12, kItaliano, "DICEMBRE"},  {1, kTedesco, "JANUAR"},
+        {3, kTedesco, "M\xC3\x84RZ"}, {5, kTedesco, "MAI"},
+        {12, kTedesco, "DEZEMBER"},   {6, 0, "GIUGNO"},
+        {0, kItaliano, ""},           {13, kTedesco, ""},
     };
     for (const Caso& c : casi) EXPECT_EQ(NomeMeseMaiuscolo(c.mese, c.lingua), c.atteso) << c.mese;
 }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <fstream>
 
@@ -9,6 +12,8 @@
 #include "support/altro_processo.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
+
+extern char** environ;
 
 using namespace ambrix;
 using namespace ambrix::test;
@@ -168,11 +173,19 @@ TEST(BloccaCartellaProgramma, ASecondCopyIsToldTheArchiveIsOpen) {
     EXPECT_TRUE(BloccaCartellaProgramma());
     EXPECT_TRUE(BloccaCartellaProgramma());  // held already: no second lock of its own
     EXPECT_EQ(utente.messaggi.size(), 1u);
-    // Held, it keeps a second taker out, and the lock does not pass to a started program.
+    // Held, it keeps a second taker out...
     db::FolderLock altro;
     EXPECT_FALSE(altro.TryLock(dir.Path()));
+    // ...and does not pass to a program started meanwhile (the PDF viewer), which would keep
+    // the folder locked after the program ended.
+    pid_t visore = 0;
+    char sleep[] = "sleep", trenta[] = "30";
+    char* argv[] = {sleep, trenta, nullptr};
+    ASSERT_EQ(::posix_spawnp(&visore, "sleep", nullptr, nullptr, argv, environ), 0);
     LasciaCartellaProgramma();
     EXPECT_TRUE(altro.TryLock(dir.Path()));
+    ::kill(visore, SIGKILL);
+    ::waitpid(visore, nullptr, 0);
     ImpostaCartellaProgramma({});
 }
 

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdlib>
 #include <fstream>
@@ -44,7 +50,7 @@ TEST(BuildDatabase, WritesAnEncryptedDatabaseAndItsKeyFile) {
     ASSERT_EQ(::stat((dir / kKeyFileName).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     std::string chiave = DatabasePassword(dir.Path());
-    EXPECT_EQ(chiave.size(), 64u);
+    EXPECT_TRUE(IsRawKeyLiteral(chiave));  // x'<64 hex>': the raw key, no derivation
 
     Connection c = Apri(dir / kDatabaseName, dir.Path());
     EXPECT_EQ(c.QueryValue("SELECT VersioneMDB FROM T_MDB WHERE ID = 1").ToInt(), 3);
@@ -229,7 +235,7 @@ TEST(BuildDatabase, AnEmptyPasswordVariableIsNotSet) {
     Costruisci(dir.Path());
     EXPECT_FALSE(IsUnencryptedDatabase(dir / kDatabaseName));
     ASSERT_TRUE(fs::exists(dir / kKeyFileName));
-    EXPECT_EQ(DatabasePassword(dir.Path()).size(), 64u);
+    EXPECT_TRUE(IsRawKeyLiteral(DatabasePassword(dir.Path())));
     Connection c;
     EXPECT_THROW(c.Open(dir / kDatabaseName, ""), DbError);
 }
@@ -287,9 +293,9 @@ TEST(DatabasePassword, AKeyFileOpenToOthersIsRefused) {
         EXPECT_FALSE(fs::exists(dir / kUpgradeName));
     }
     fs::permissions(dir / kKeyFileName, fs::perms(0600));
-    EXPECT_EQ(DatabasePassword(dir.Path()).size(), 64u);
+    EXPECT_TRUE(IsRawKeyLiteral(DatabasePassword(dir.Path())));
     fs::permissions(dir / kKeyFileName, fs::perms(0400));
-    EXPECT_EQ(DatabasePassword(dir.Path()).size(), 64u);
+    EXPECT_TRUE(IsRawKeyLiteral(DatabasePassword(dir.Path())));
 }
 
 TEST(DatabasePassword, TheVariableIsTakenOnceAndLeavesTheEnvironment) {
@@ -329,6 +335,139 @@ TEST(BuildDatabase, TheToolStopsWhileTheProgramHoldsTheFolder) {
     EXPECT_FALSE(fs::exists(dir / kKeyFileName));
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(fs::exists(dir / kDatabaseName));
+}
+
+namespace {
+
+// Rewrites a database file as the program wrote it before the raw key: encrypted with the
+// key file's 64 digits as a passphrase (PBKDF2).
+void AllaFormaPrecedente(const fs::path& file, const fs::path& cartella) {
+    const std::string cifre = LegacyPassphrase(DatabasePassword(cartella));
+    ASSERT_EQ(cifre.size(), 64u);
+    const fs::path copia = file.string() + ".precedente";
+    {
+        Connection vuota;  // the attached file must exist: the connection creates none
+        vuota.Open(copia, cifre, Connection::Mode::Create);
+    }
+    {
+        Connection c;
+        c.Open(file, DatabasePassword(cartella));
+        c.Execute("ATTACH DATABASE ? AS precedente KEY ?",
+                  {Value(copia.string()), Value(cifre)});
+        c.QueryValue("SELECT sqlcipher_export('precedente')");
+        c.Execute("DETACH DATABASE precedente");
+    }
+    fs::rename(copia, file);
+    Connection prova;
+    prova.Open(file, cifre);  // the old form opens it
+}
+
+}  // namespace
+
+TEST(RawKey, AnArchiveOfThePreviousFormStillOpensAndIsCarriedOver) {
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir;
+    Costruisci(dir.Path());
+    {
+        Connection c = Apri(dir / kDatabaseName, dir.Path());
+        c.Execute("INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES ('ROSSI', 'Mario')");
+    }
+    AllaFormaPrecedente(dir / kDatabaseName, dir.Path());
+    const std::string cifre = LegacyPassphrase(DatabasePassword(dir.Path()));
+    {
+        Connection c = Apri(dir / kDatabaseName, dir.Path());
+        EXPECT_EQ(c.QueryValue("SELECT Cognome FROM Tabella_Anagrafe").ToText(), "ROSSI");
+        c.Execute("INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES ('VERDI', 'Ugo')");
+    }
+    // Carried over once: the old form no longer opens it, the raw key does.
+    Connection vecchia;
+    EXPECT_THROW(vecchia.Open(dir / kDatabaseName, cifre), DbError);
+    Connection c = Apri(dir / kDatabaseName, dir.Path());
+    EXPECT_EQ(c.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt(), 2);
+    EXPECT_EQ(c.QueryValue("PRAGMA quick_check").ToText(), "ok");
+
+    // Attached, as the upgrade attaches the release file, it is carried over as well.
+    Costruisci(dir.Path());
+    AllaFormaPrecedente(dir / kUpgradeName, dir.Path());
+    c.Attach(dir / kUpgradeName, "nuovo", DatabasePassword(dir.Path()));
+    EXPECT_EQ(c.QueryValue("SELECT COUNT(*) FROM nuovo.Tabella_Anagrafe").ToInt(), 0);
+    c.Detach("nuovo");
+    EXPECT_THROW(vecchia.Open(dir / kUpgradeName, cifre), DbError);
+
+    // A wrong key is still refused, old form or not.
+    std::ofstream(dir / kKeyFileName, std::ios::trunc) << std::string(64, 'a') << "\n";
+    Connection sbagliata;
+    EXPECT_THROW(sbagliata.Open(dir / kDatabaseName, DatabasePassword(dir.Path())), DbError);
+}
+
+TEST(RawKey, AKillDuringTheCarryOverLosesNothing) {
+    // PRAGMA rekey rewrites every page in one transaction: a kill at any moment leaves the
+    // file in the old form or the new, and the next opening finishes the carry-over.
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir;
+    Costruisci(dir.Path());
+    const std::string chiave = DatabasePassword(dir.Path());
+    {
+        Connection c = Apri(dir / kDatabaseName, dir.Path());
+        Transaction t(c);
+        for (int i = 1; i <= 8000; ++i)
+            c.Execute("INSERT INTO Tabella_Anagrafe (ID, Cognome, Nome) VALUES (?, ?, ?)",
+                      {Value(static_cast<long long>(i)), Value("Cognome " + std::to_string(i)),
+                       Value(std::string("Nome"))});
+        t.Commit();
+    }
+    AllaFormaPrecedente(dir / kDatabaseName, dir.Path());
+    const fs::path precedente = dir / "precedente.mdb";
+    fs::copy_file(dir / kDatabaseName, precedente);
+    // How long a whole carry-over takes, to kill within it.
+    auto inizio = std::chrono::steady_clock::now();
+    { Apri(dir / kDatabaseName, dir.Path()); }
+    const long durata = std::max<long>(
+        1000, static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::steady_clock::now() - inizio)
+                                    .count()));
+    for (int volta = 0; volta < 10; ++volta) {
+        SCOPED_TRACE(volta);
+        fs::copy_file(precedente, dir / kDatabaseName, fs::copy_options::overwrite_existing);
+        pid_t figlio = ::fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            try {
+                Connection c;
+                c.Open(dir / kDatabaseName, chiave);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(durata * volta / 10));
+        ::kill(figlio, SIGKILL);
+        ::waitpid(figlio, nullptr, 0);
+        Connection c;
+        ASSERT_NO_THROW(c.Open(dir / kDatabaseName, chiave));
+        EXPECT_EQ(c.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt(), 8000);
+        EXPECT_EQ(c.QueryValue("PRAGMA quick_check").ToText(), "ok");
+    }
+}
+
+TEST(RawKey, OnlyTheKeyFilesRandomKeyIsRaw) {
+    EXPECT_TRUE(IsRawKeyLiteral("x'" + std::string(64, 'f') + "'"));
+    EXPECT_FALSE(IsRawKeyLiteral("x'" + std::string(63, 'f') + "'"));
+    EXPECT_FALSE(IsRawKeyLiteral("x'" + std::string(63, 'f') + "g'"));
+    EXPECT_FALSE(IsRawKeyLiteral(std::string(64, 'f')));
+    CartellaTemporanea dir;
+    {
+        // A passphrase keeps its derivation, even of 64 hexadecimal digits.
+        VariabileAmbiente password("AMBRIX_DB_PASSWORD", std::string(64, 'a'));
+        EXPECT_EQ(DatabasePassword(dir.Path()), std::string(64, 'a'));
+    }
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    {
+        std::ofstream(dir / kKeyFileName) << "una frase qualsiasi\n";
+        fs::permissions(dir / kKeyFileName, fs::perms(0600));
+        EXPECT_EQ(DatabasePassword(dir.Path()), "una frase qualsiasi");
+    }
+    std::ofstream(dir / kKeyFileName, std::ios::trunc) << std::string(64, 'B') << "\n";
+    EXPECT_EQ(DatabasePassword(dir.Path()), "x'" + std::string(64, 'B') + "'");
 }
 
 TEST(ParseCsv, QuotingNullsAndComments) {

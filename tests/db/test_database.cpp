@@ -101,3 +101,60 @@ TEST(Connection, AttachesASecondFileWithItsKey) {
     c.Detach("nuovo");
     EXPECT_THROW(c.Attach(dir / "b.db", "x", "chiave-sbagliata"), DbError);
 }
+
+// Statements are kept prepared between calls: a kept statement must see each call's own
+// parameters (none left over from the call before), follow a change of the table it
+// reads, and leave the file free to detach and to close.
+TEST(Connection, KeptStatementsStartCleanEveryTime) {
+    CartellaTemporanea dir;
+    Connection c = NuovoFile(dir / "a.db", "");
+    const std::string leggi = "SELECT Nome FROM T WHERE ID = ?";
+    c.Execute("INSERT INTO T (Nome, Importo) VALUES (?, ?)", {Value("Uno"), Value(1.0)});
+    c.Execute("INSERT INTO T (Nome, Importo) VALUES (?, ?)", {Value("Due"), Value(2.0)});
+    EXPECT_EQ(c.QueryValue(leggi, {Value(1)}).ToText(), "Uno");
+    EXPECT_EQ(c.QueryValue(leggi, {Value(2)}).ToText(), "Due");
+    EXPECT_THROW(c.QueryValue(leggi, {}), DbError);
+    EXPECT_EQ(c.QueryValue(leggi, {Value(1)}).ToText(), "Uno");
+
+    // A failure half-way through a statement leaves it ready for the next call.
+    c.Execute("CREATE TABLE U (ID INTEGER PRIMARY KEY, Nome TEXT NOT NULL)");
+    const std::string scrivi = "INSERT INTO U (ID, Nome) VALUES (?, ?)";
+    EXPECT_THROW(c.Execute(scrivi, {Value(1), Value()}), DbError);
+    EXPECT_EQ(c.Execute(scrivi, {Value(1), Value("Uno")}), 1);
+
+    // The table changes under the kept statement.
+    c.Execute("ALTER TABLE T ADD COLUMN Nota TEXT");
+    c.Execute("UPDATE T SET Nota = Nome || '!'");
+    EXPECT_EQ(c.Query("SELECT * FROM T WHERE ID = ?", {Value(2)}).columns.size(), 4u);
+    EXPECT_EQ(c.QueryValue(leggi, {Value(2)}).ToText(), "Due");
+
+    Connection altro = NuovoFile(dir / "b.db", "k");
+    altro.Close();
+    c.Attach(dir / "b.db", "B", "k");
+    EXPECT_EQ(c.QueryValue("SELECT count(*) FROM B.T").ToInt(), 0);
+    c.Detach("B");
+    c.Close();
+    EXPECT_FALSE(c.IsOpen());
+}
+
+// TableExists remembers its answers until a statement that can change the tables runs.
+TEST(Connection, TableExistsFollowsChangesOfTheTables) {
+    CartellaTemporanea dir;
+    Connection c = NuovoFile(dir / "a.db", "");
+    EXPECT_FALSE(c.TableExists("Nuova"));
+    c.Execute("CREATE TABLE Nuova (ID INTEGER)");
+    EXPECT_TRUE(c.TableExists("NUOVA"));
+    c.Query("DROP TABLE Nuova");
+    EXPECT_FALSE(c.TableExists("nuova"));
+    c.ExecuteScript("CREATE TABLE Nuova (ID INTEGER); CREATE VIEW V AS SELECT 1;");
+    EXPECT_TRUE(c.TableExists("Nuova"));
+    EXPECT_TRUE(c.TableExists("V"));
+
+    Connection altro = NuovoFile(dir / "b.db", "");
+    altro.Close();
+    c.Attach(dir / "b.db", "B", "");
+    EXPECT_TRUE(c.TableExists("T", "B"));
+    EXPECT_FALSE(c.TableExists("Nuova", "B"));
+    c.Detach("B");
+    EXPECT_THROW(c.TableExists("T", "B"), DbError);  // no such schema any more
+}

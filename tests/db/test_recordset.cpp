@@ -171,3 +171,27 @@ TEST_F(RecordsetTest, ClosedRecordsetRefusesWork) {
     EXPECT_THROW(rs.Requery(), DbError);
     EXPECT_THROW(rs["ID"], DbError);
 }
+
+// The order of the rows is worked out once per read and sort; every filter then keeps the
+// rows that meet it in that order, ties in the order they were read, through a change of
+// the filter, its removal, a change of the sort and a Requery.
+TEST_F(RecordsetTest, FilterKeepsTheSortedOrder) {
+    c.Execute("INSERT INTO Persone (Cognome, Nome) VALUES ('Rossi', 'Bruno'), ('ÉVOLA', 'Zeno')");
+    rs.Sort("Cognome");
+    EXPECT_EQ(Letti(), (Ids{4, 2, 1, 5, 3}));
+    rs.Requery();
+    EXPECT_EQ(Letti(), (Ids{4, 2, 1, 5, 6, 3, 7}));
+    rs.Filter("Cognome LIKE 'ros*'");
+    EXPECT_EQ(Letti(), (Ids{1, 5, 6, 3}));
+    rs.Filter("Cognome LIKE 'ROSSI' AND Nome LIKE 'b*'");
+    EXPECT_EQ(Letti(), (Ids{6}));
+    rs.Filter("Cognome LIKE 'é*'");  // a folded capital matches its small letter
+    EXPECT_EQ(Letti(), (Ids{7}));
+    rs.Filter("");
+    EXPECT_EQ(Letti(), (Ids{4, 2, 1, 5, 6, 3, 7}));
+    rs.Filter("Cognome LIKE 'ROS*'");
+    rs.Sort("Nome DESC");
+    EXPECT_EQ(Letti(), (Ids{1, 3, 6, 5}));
+    rs.Sort("");
+    EXPECT_EQ(Letti(), (Ids{1, 3, 5, 6}));
+}

@@ -2,6 +2,7 @@
 // the two Backspace cases, emptying the box, plain wildcards and apostrophes, Key, the
 // panel's heights, picks and their signals, and how the open list behaves in its window.
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -14,9 +15,11 @@
 #include <memory>
 
 #include "aiuti_gui.h"
+#include "app/stile.h"
 #include "controls/aspetto.h"
 #include "controls/dbcombo.h"
 #include "core/servizi.h"
+#include "core/sorgenti_elenchi.h"
 #include "db/database.h"
 #include "support/cartella.h"
 
@@ -34,10 +37,8 @@ struct Sorgente {
 };
 const Sorgente kLuoghi{"Chiave", "Nome", "T_LUOGHI"};
 const Sorgente kSpeciali{"Chiave", "Nome", "T_SPECIALI"};
-const Sorgente kUnico{"Chiave", "Nome", "(SELECT Chiave, Nome FROM T_LUOGHI WHERE Chiave = 'R1') AS T_DATI"};
-const Sorgente kLingue{"CHIAVE", "VALORE",
-                       "(SELECT '1040' AS CHIAVE, 'ITALIANO' AS VALORE FROM T_DUMMY "
-                       "UNION SELECT '1031' AS CHIAVE, 'TEDESCO' AS VALORE FROM T_DUMMY) AS T_DATI"};
+const Sorgente kUnico{"Chiave", "Nome",
+                      "(SELECT Chiave, Nome FROM T_LUOGHI WHERE Chiave = 'R1') AS T_DATI"};
 const Sorgente kComuni{"ID_Comune", "Nome", "Tabella_Comuni"};
 const Sorgente kStati{"ID_Stato", "Nome", "T_STATI_ESTERI"};
 
@@ -50,6 +51,9 @@ void CreaSorgenti(db::Connection& c) {
         "INSERT INTO T_SPECIALI VALUES ('S1', 'SANT''ANGELO'), ('S2', 'SANTA MARIA'),"
         "  ('S3', 'SAN*MARCO'), ('P1', '100% ITALIA'), ('P2', '100 ANNI'), ('U1', 'A_B'),"
         "  ('U2', 'A?B'), ('U3', 'AB'), ('Q1', '[PARENTESI]'), ('B1', '  ');"
+        "CREATE TABLE T_DOPPI (Chiave TEXT, Nome TEXT COLLATE NOCASE);"
+        "INSERT INTO T_DOPPI VALUES ('C1', 'SAN MARCO'), ('C2', 'SAN MARCO'),"
+        "  ('C3', 'SAN MARCO IN LAMIS, UN NOME PIU LUNGO DELLA CASELLA');"
         "CREATE TABLE T_NUMERI (N INTEGER, Nome TEXT);"
         "INSERT INTO T_NUMERI VALUES (1,'UNO'),(2,'DUE'),(3,'TRE'),(4,'QUATTRO'),(5,'CINQUE'),"
         "  (6,'SEI'),(7,'SETTE'),(8,'OTTO'),(9,'NOVE'),(10,'DIECI'),(11,'UNDICI'),(12,'DODICI');");
@@ -111,6 +115,66 @@ private slots:
     }
     void cleanupTestCase() { programma_.reset(); }
 
+    // A picture of two lists as a window shows them, one open while the operator types, for
+    // a look by eye; written only when $AMBRIX_SCHERMATE names a folder (run under Xvfb).
+    void Schermata() {
+        const QString cartella = qEnvironmentVariable("AMBRIX_SCHERMATE");
+        if (cartella.isEmpty()) QSKIP("AMBRIX_SCHERMATE not set");
+        ImpostaAspetto(*qApp);
+        QWidget w;
+        w.setFont(Carattere("Tahoma", 8.25));
+        w.resize(Px(6000), Px(4200));
+        auto* l1 = new QLabel("Comune:", &w);
+        l1->setGeometry(RettangoloTwips(240, 300, 1200, 315));
+        auto* comune = new DBCombo(&w);
+        comune->setGeometry(RettangoloTwips(1440, 300, 3315, 315));
+        comune->StartUp(DataBase().Connessione, "Chiave", "Nome", "T_LUOGHI");
+        auto* l2 = new QLabel("Numero:", &w);
+        l2->setGeometry(RettangoloTwips(240, 780, 1200, 315));
+        auto* numero = new DBCombo(&w);
+        numero->setGeometry(RettangoloTwips(1440, 780, 3315, 315));
+        numero->StartUp(DataBase().Connessione, "N", "Nome", "T_NUMERI");
+        auto* l3 = new QLabel("Disabilitato:", &w);
+        l3->setGeometry(RettangoloTwips(240, 1260, 1200, 315));
+        auto* spento = new DBCombo(&w);
+        spento->setGeometry(RettangoloTwips(1440, 1260, 3315, 315));
+        spento->StartUp(DataBase().Connessione, "Chiave", "Nome", "T_LUOGHI");
+        spento->SetKey("M1");
+        spento->setEnabled(false);
+        auto* ok = new QPushButton("Ok", &w);
+        ok->setGeometry(RettangoloTwips(4200, 3600, 1200, 375));
+        QVERIFY(MostraAttiva(w));
+        comune->Testo()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(comune->Testo(), "ro");
+        QVERIFY(w.grab().save(QDir(cartella).filePath("DBCombo_chiuso.png")));
+        QTest::keyClick(comune->Testo(), Qt::Key_Tab);
+        numero->Testo()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(numero->Testo(), Qt::Key_Down);
+        QTest::keyClick(numero->Testo(), Qt::Key_Down);
+        QTest::keyClick(numero->Testo(), Qt::Key_Down);
+        QVERIFY(numero->ListaAperta());
+        QVERIFY(w.grab().save(QDir(cartella).filePath("DBCombo_aperto.png")));
+
+        // In a maximised working window, near its foot: the list opens above the box and
+        // reaches over the working window's own edge where it must.
+        QMainWindow principale;
+        principale.setFont(Carattere("Tahoma", 8.25));
+        auto* area = new QMdiArea(&principale);
+        principale.setCentralWidget(area);
+        principale.resize(640, 360);
+        auto* lavoro = new QWidget;
+        auto* basso = new DBCombo(lavoro);
+        basso->setGeometry(RettangoloTwips(1440, 4200, 3315, 315));
+        basso->StartUp(DataBase().Connessione, "ID_Comune", "Nome", "Tabella_Comuni");
+        area->addSubWindow(lavoro)->showMaximized();
+        QVERIFY(MostraAttiva(principale));
+        basso->Testo()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(basso->Testo(), "v");
+        QTest::keyClick(basso->Testo(), Qt::Key_F4);
+        QVERIFY(basso->ListaAperta());
+        QVERIFY(principale.grab().save(QDir(cartella).filePath("DBCombo_mdi.png")));
+    }
+
     void TypeAhead_data() {
         QTest::addColumn<QString>("tasti");
         QTest::addColumn<QString>("testo");
@@ -149,8 +213,8 @@ private slots:
                                               << "ROMA"
                                               << "A" << 2 << "R1";
         QTest::newRow("Backspace over the first completion") << "r\b"
-                                                              << ""
-                                                              << "" << 4 << "";
+                                                             << ""
+                                                             << "" << 4 << "";
         QTest::newRow("first key begins nothing") << "x"
                                                   << ""
                                                   << "" << 4 << "";
@@ -276,7 +340,8 @@ private slots:
     }
 
     void KeyWrites() {
-        Finestra f(kLingue);
+        const std::string lingue = SorgenteLingue();
+        Finestra f({"CHIAVE", "VALORE", lingue.c_str()});
         QCOMPARE(f.combo->RigheLista(), 2);
         QCOMPARE(f.combo->TestoRiga(0), QString("ITALIANO"));
         f.combo->SetKey("1031");
@@ -295,6 +360,26 @@ private slots:
         QCOMPARE(f.combo->text(), QString("TEDESCO"));
         QCOMPARE(f.combo->Key(), QString("1031"));
         QCOMPARE(f.segnali, QStringList({"Change"}));
+    }
+
+    void AllowanceLists() {
+        // The family step's list: no key column, the text serves as key.
+        const std::string tabelle = SorgenteTabelleAssegno();
+        Finestra f({"", "Testo", tabelle.c_str()});
+        QCOMPARE(f.combo->RigheLista(), 3);
+        f.combo->SetKey("Tabella 1");
+        QCOMPARE(f.combo->text(), QString("Tabella 11"));
+        QCOMPARE(f.combo->Key(), QString("Tabella 11"));
+        f.combo->SetKey("Altro");
+        QCOMPARE(f.combo->Key(), QString("Altro"));
+
+        // The allowance calculator's list: each period, keyed by its index.
+        const std::string periodi = SorgentePeriodiAssegno();
+        Finestra g({"Indice", "Testo", periodi.c_str()});
+        QVERIFY(MostraAttiva(g.w));
+        g.Digita("tabella 11 (01/07/2011");
+        QCOMPARE(g.combo->text(), QString("Tabella 11 (01/07/2011-30/06/2012)"));
+        QCOMPARE(g.combo->Key(), QString("2"));
     }
 
     void PanelHeights_data() {
@@ -323,6 +408,21 @@ private slots:
         QCOMPARE(f.combo->Lista()->verticalScrollBar()->isVisible(), righe > 9);
     }
 
+    void ScrollingTheListKeepsItOpen() {
+        Finestra f({"N", "Nome", "T_NUMERI"});
+        QVERIFY(MostraAttiva(f.w));
+        QTest::mouseClick(f.combo->Bottone(), Qt::LeftButton);
+        QScrollBar* barra = f.combo->Lista()->verticalScrollBar();
+        QVERIFY(barra->isVisible());
+        QTest::mouseClick(barra, Qt::LeftButton, {},
+                          QPoint(barra->width() / 2, barra->height() - 3));
+        QVERIFY(barra->value() > 0);
+        QVERIFY(f.combo->ListaAperta());
+        QVERIFY(f.combo->Testo()->hasFocus());  // typing still reaches the box
+        f.Digita("o");
+        QCOMPARE(f.combo->text(), QString("OTTO"));
+    }
+
     void PickWithTheMouse() {
         Finestra f(kLuoghi);
         QVERIFY(MostraAttiva(f.w));
@@ -330,6 +430,10 @@ private slots:
         QVERIFY(f.combo->ListaAperta());
         QVERIFY(f.combo->Testo()->hasFocus());
         QListView* l = f.combo->Lista();
+        // The row under the mouse is highlighted, nothing more.
+        QTest::mouseMove(l->viewport(), l->visualRect(l->model()->index(1, 0)).center());
+        QTRY_COMPARE(l->selectionModel()->currentIndex().row(), 1);
+        QCOMPARE(f.combo->text(), QString());
         const QRect riga = l->visualRect(l->model()->index(2, 0));  // ROMANO
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, riga.center());
         QCOMPARE(f.combo->text(), QString("ROMANO"));
@@ -347,6 +451,35 @@ private slots:
         QCOMPARE(f.segnali, QStringList({"DblClick"}));
         QCOMPARE(f.RigaScelta(), QString("ROMANO"));
         QCOMPARE(f.combo->Key(), QString("R2"));
+    }
+
+    void RowsOfOneDescription() {
+        // The picked row, or the row of the key written, stays selected: Key reads it back.
+        Finestra f({"Chiave", "Nome", "T_DOPPI"});
+        QVERIFY(MostraAttiva(f.w));
+        f.combo->SetKey("C2");
+        QCOMPARE(f.combo->text(), QString("SAN MARCO"));
+        QCOMPARE(f.combo->Key(), QString("C2"));
+        f.combo->SetKey("C1");
+        QCOMPARE(f.combo->Key(), QString("C1"));
+        QTest::mouseClick(f.combo->Bottone(), Qt::LeftButton);
+        QListView* l = f.combo->Lista();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualRect(l->model()->index(1, 0)).center());
+        QCOMPARE(f.combo->Key(), QString("C2"));
+        QCOMPARE(f.combo->RigaSelezionata(), 1);
+    }
+
+    void LongDescriptionsWidenThePanel() {
+        Finestra f({"Chiave", "Nome", "T_DOPPI"});
+        QVERIFY(MostraAttiva(f.w));
+        f.combo->DropDown(1);
+        QWidget* p = f.combo->Pannello();
+        const int testo = f.combo->Lista()->fontMetrics().horizontalAdvance(f.combo->TestoRiga(2));
+        QVERIFY(p->width() > f.combo->width());
+        QVERIFY(p->width() >= testo + 6);
+        QVERIFY(p->geometry().right() < f.w.width());
+        QCOMPARE(f.ScartoPannello(), QPoint(0, 0));
     }
 
     void KeyboardInTheOpenList() {
@@ -383,6 +516,43 @@ private slots:
         QVERIFY(f.combo->ListaAperta());
         QCOMPARE(f.combo->text(), QString("MILANO"));
         QCOMPARE(f.RigaScelta(), QString("MILANO"));
+    }
+
+    void EnterAndEscapeInADialog() {
+        // With the list open Enter picks and Escape closes the list; with it closed both go on
+        // to the dialog's buttons.
+        QDialog d;
+        d.resize(300, 200);
+        auto* combo = new DBCombo(&d);
+        combo->setGeometry(10, 10, 200, combo->height());
+        combo->StartUp(DataBase().Connessione, "Chiave", "Nome", "T_LUOGHI");
+        auto* ok = new QPushButton("Ok", &d);
+        ok->setGeometry(10, 150, 80, 25);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+        QVERIFY(MostraAttiva(d));
+        QLineEdit* t = combo->Testo();
+        t->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(t->hasFocus());
+        QTest::keyClicks(t, "ro");
+        QTest::keyClick(t, Qt::Key_F4);
+        QTest::keyClick(t, Qt::Key_Down);
+        QTest::keyClick(t, Qt::Key_Return);
+        QVERIFY(d.isVisible());
+        QCOMPARE(combo->text(), QString("ROMANO"));
+        QTest::keyClick(t, Qt::Key_F4);
+        QTest::keyClick(t, Qt::Key_Escape);
+        QVERIFY(d.isVisible());
+        QVERIFY(!combo->ListaAperta());
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(!d.isVisible());
+
+        QVERIFY(MostraAttiva(d));
+        t->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(t->hasFocus());
+        QTest::keyClick(t, Qt::Key_Escape);
+        QCOMPARE(d.result(), int(QDialog::Rejected));
     }
 
     void LeavingTheBox() {
@@ -435,6 +605,21 @@ private slots:
         QCOMPARE(f.ScartoPannello(), QPoint(0, 0));
     }
 
+    void NoRoomBelowOpensAbove() {
+        Finestra f(kLuoghi);
+        QVERIFY(MostraAttiva(f.w));
+        f.contenitore->move(10, f.w.height() - 45);
+        f.combo->DropDown(1);
+        QWidget* p = f.combo->Pannello();
+        QCOMPARE(p->geometry().bottom(), f.combo->mapTo(&f.w, QPoint(0, 0)).y());
+        // Typing narrows the list; its foot stays on the control.
+        f.Digita("rom");
+        QCOMPARE(f.combo->RigheLista(), 2);
+        QCOMPARE(p->geometry().bottom(), f.combo->mapTo(&f.w, QPoint(0, 0)).y());
+        f.contenitore->move(10, 10);  // room again: below
+        QCOMPARE(f.ScartoPannello(), QPoint(0, 0));
+    }
+
     void OpenListInAWorkingWindowFollowsItsSubWindow() {
         QMainWindow principale;
         auto* area = new QMdiArea(&principale);
@@ -467,7 +652,7 @@ private slots:
         QCOMPARE(f.combo->text(), QString("MILANO"));
         QCOMPARE(f.combo->Key(), QString("F205"));
         f.segnali.clear();
-        f.combo->StartUp(DataBase().Connessione, "ID_Stato", "Nome", "T_STATI_ESTERI");
+        f.combo->StartUp(DataBase().Connessione, kStati.chiave, kStati.descrizione, kStati.tabella);
         QCOMPARE(f.combo->RigheLista(), 2);
         QCOMPARE(f.combo->text(), QString("MILANO"));  // kept until the next change
         QCOMPARE(f.combo->Key(), QString());           // no row of the new list chosen
@@ -480,7 +665,27 @@ private slots:
         f.Digita("g");
         QCOMPARE(f.combo->text(), QString("GERMANIA"));
         QCOMPARE(f.combo->Key(), QString("Z112"));
-        Q_UNUSED(kStati);
+    }
+
+    // Typing over as many rows as the municipalities: every key is matched in memory.
+    void BenchmarkTypingOverEveryMunicipality() {
+        db::Connection& c = DataBase().Connessione;
+        if (!c.TableExists("T_MOLTI"))
+            c.ExecuteScript(
+                "CREATE TABLE T_MOLTI (Chiave TEXT, Nome TEXT COLLATE NOCASE);"
+                "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 8132)"
+                "  INSERT INTO T_MOLTI SELECT 'K' || x,"
+                "  substr('ABCDEFGILMNOPRSTUVZ', (x % 19) + 1, 1) ||"
+                "  substr('AEIOU', (x % 5) + 1, 1) || ' COMUNE ' || x FROM n;");
+        Finestra f({"Chiave", "Nome", "T_MOLTI"});
+        QVERIFY(MostraAttiva(f.w));
+        QCOMPARE(f.combo->RigheLista(), 8132);
+        f.combo->DropDown(1);
+        QBENCHMARK {
+            f.combo->setText(QString());
+            f.Digita("sa co\b\b");
+        }
+        QVERIFY(f.combo->text().startsWith("SA COMUNE"));
     }
 
     void WithoutRows() {
@@ -496,6 +701,12 @@ private slots:
         QCOMPARE(c.text(), QString());
         c.StartUp(DataBase().Connessione, "Chiave", "Nome", "");
         QVERIFY(!c.Avviato());
+
+        // In a form designer the box shows what is written into it.
+        c.SetProgettazione(true);
+        c.setText("cmbComune");
+        QCOMPARE(c.text(), QString("cmbComune"));
+        QCOMPARE(c.Key(), QString());
 
         // A source that fails reaches the window as an error and keeps the rows there were.
         Finestra f(kLuoghi);

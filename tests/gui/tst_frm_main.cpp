@@ -111,16 +111,13 @@ private slots:
         QTest::addColumn<QString>("suggerimento");
         QTest::addColumn<bool>("abilitato");
         QTest::addColumn<bool>("visibile");
-        const QString presto =
-            QString::fromUtf8(" \u2014 non ancora disponibile in questa versione");
-        QTest::newRow("archive") << "cmdArchivio" << 24 << "Archivio" + presto << false << true;
+        QTest::newRow("archive") << "cmdArchivio" << 24 << "Archivio" << true << true;
         QTest::newRow("data entry") << "cmdInserimentoDati" << 68
-                                    << "Inserimento Dati per il Calcolo" + presto << false << true;
-        QTest::newRow("tools") << "cmdUtility" << 112 << "Utility" + presto << false << true;
-        QTest::newRow("statistics")
-            << "cmdStatistiche" << 156 << "Statistiche" + presto << false << true;
-        QTest::newRow("office") << "cmdComprensorio" << 200 << "Personalizzazione Sede" + presto
-                                << false << true;
+                                    << "Inserimento Dati per il Calcolo" << true << true;
+        QTest::newRow("tools") << "cmdUtility" << 112 << "Utility" << true << true;
+        QTest::newRow("statistics") << "cmdStatistiche" << 156 << "Statistiche" << true << true;
+        QTest::newRow("office") << "cmdComprensorio" << 200 << "Personalizzazione Sede" << true
+                                << true;
         QTest::newRow("information") << "cmdInfo" << 244 << "Informazioni" << true << true;
         QTest::newRow("help") << "cmdAiuto" << 288 << "Aiuto" << true << true;
         QTest::newRow("prints") << "cmdStampe" << 332 << "" << false << false;
@@ -168,20 +165,40 @@ private slots:
 
     void MissingOrUnreadableDatabaseEndsTheStart_data() {
         QTest::addColumn<bool>("presente");
-        QTest::newRow("missing") << false;
-        QTest::newRow("not a database") << true;
+        QTest::addColumn<int>("lingua");
+        QTest::addColumn<QString>("spiegazione");
+        QTest::newRow("missing") << false << int(kItaliano)
+                                 << "Il programma ha cercato Zelvo.mdb (con la sua chiave "
+                                    "Zelvo.key) nella cartella:\n";
+        QTest::newRow("not a database") << true << int(kItaliano)
+                                        << "Il programma ha cercato Zelvo.mdb (con la sua chiave "
+                                           "Zelvo.key) nella cartella:\n";
+        QTest::newRow("missing, German")
+            << false << int(kTedesco)
+            << QString::fromUtf8("Das Programm hat Zelvo.mdb (mit dem Schlüssel Zelvo.key) in "
+                                 "diesem Ordner gesucht:\n");
     }
     void MissingOrUnreadableDatabaseEndsTheStart() {
         QFETCH(bool, presente);
+        QFETCH(int, lingua);
+        QFETCH(QString, spiegazione);
         Programma p;
         fs::remove(p.cartella / db::kDatabaseName);
         if (presente) std::ofstream(p.cartella / db::kDatabaseName) << "testo qualsiasi";
+        ImpostaLinguaUtente(lingua);
         FrmMain w;
-        QVERIFY(!w.Avvia());
+        const bool avviato = w.Avvia();
+        ImpostaLinguaUtente(kItaliano);
+        QVERIFY(!avviato);
         const QStringList m = p.Messaggi();
         QCOMPARE(m.size(), 2);
         QVERIFY2(m[0].startsWith("Errore DataBaseConetti: "), qPrintable(m[0]));
-        QCOMPARE(m[1], QString("Impossibile connettersi al DataBase"));
+        // The reason names the folder it looked in and how to prepare one.
+        const QString cartella = QString::fromStdString(p.cartella.Path().string());
+        QCOMPARE(m[1], "Impossibile connettersi al DataBase\n\n" + spiegazione + cartella +
+                           "\n\n" + m[1].section("\n\n", 2));
+        for (const char* passo : {"\"make run\"", "~/Ambrix", "\"ambrix-dbbuild ", "AMBRIX_HOME="})
+            QVERIFY2(m[1].contains(passo), passo);
         QCOMPARE(p.utente.messaggi[1].title, std::string("Ambrix"));
         QCOMPARE(p.utente.messaggi[1].buttons, kBottoneOk);
         QVERIFY(w.AreaMdi()->subWindowList().isEmpty());
@@ -312,9 +329,106 @@ private slots:
         QVERIFY(info->Scorrimento().Visible(BarreScorrimento::kOrizzontale));
         info->Scorrimento().Barra(BarreScorrimento::kVerticale)->setValue(50);
         QCOMPARE(info->findChild<QWidget*>("picClient")->y(), -50);
+        // The square between the two bars is painted.
+        QWidget* angolo = info->findChild<QWidget*>("angoloBarre");
+        QVERIFY(angolo && angolo->isVisible());
+        QScrollBar* verticale = info->Scorrimento().Barra(BarreScorrimento::kVerticale);
+        QScrollBar* orizzontale = info->Scorrimento().Barra(BarreScorrimento::kOrizzontale);
+        QCOMPARE(angolo->geometry(), QRect(verticale->x(), orizzontale->y(), verticale->width(),
+                                           orizzontale->height()));
+        QVERIFY(angolo->autoFillBackground());
+
+        // The wheel turned over the screen (over a label, Qt passes it on to the screen)
+        // scrolls it down, then back up; a sideways wheel moves the horizontal bar.
+        auto ruota = [&](QPoint delta) {
+            const QPointF dove(50, 50);
+            QWheelEvent e(dove, info->mapToGlobal(dove), QPoint(), delta, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(info, &e);
+        };
+        ruota(QPoint(0, -120));
+        QVERIFY(verticale->value() > 50);
+        QCOMPARE(info->findChild<QWidget*>("picClient")->y(), -verticale->value());
+        ruota(QPoint(0, 240));
+        QVERIFY(verticale->value() < 50);
+        ruota(QPoint(-120, 0));
+        QVERIFY(orizzontale->value() > 0);
         w.resize(1200, 900);
         QTRY_VERIFY(!info->Scorrimento().Visible(BarreScorrimento::kVerticale));
         QCOMPARE(info->findChild<QWidget*>("picClient")->pos(), QPoint(0, 0));
+        QVERIFY(!angolo->isVisible());
+        w.close();
+    }
+
+    void TheKeyboardReachesTheMenu() {
+        Programma p;
+        FrmMain w;
+        QVERIFY(w.Avvia());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        QTRY_VERIFY(w.isActiveWindow());
+        auto conFuoco = [] {
+            QWidget* f = QApplication::focusWidget();
+            return f ? f->objectName() : QString();
+        };
+        auto premi = [](Qt::Key tasto, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), tasto, mod);
+        };
+        // The operator starts on the menu; Tab and Shift+Tab go round the buttons that can
+        // be pressed (the information screen has nothing to stop at).
+        QTRY_COMPARE(conFuoco(), QString("cmdInfo"));
+        // The focus is in sight: the button looks different with it.
+        const QImage conIlFuoco = w.Pulsante("cmdInfo")->grab().toImage();
+        premi(Qt::Key_Tab);
+        QCOMPARE(conFuoco(), QString("cmdAiuto"));
+        QVERIFY(w.Pulsante("cmdInfo")->grab().toImage() != conIlFuoco);
+        premi(Qt::Key_Tab);
+        QCOMPARE(conFuoco(), QString("cmdInfo"));
+        premi(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(conFuoco(), QString("cmdAiuto"));
+        premi(Qt::Key_Backtab);
+        QCOMPARE(conFuoco(), QString("cmdInfo"));
+
+        // From the working window's frame (where a click in it leaves the focus) Tab comes
+        // back to the menu.
+        w.AreaMdi()->activeSubWindow()->setFocus();
+        QVERIFY(!conFuoco().startsWith("cmd"));
+        premi(Qt::Key_Tab);
+        QCOMPARE(conFuoco(), QString("cmdInfo"));
+
+        // Space and Enter press the button that has the focus; F1 opens the help from
+        // anywhere in the window.
+        premi(Qt::Key_Tab);
+        premi(Qt::Key_Space);
+        QCOMPARE(p.apertura.aperti.size(), size_t(1));
+        premi(Qt::Key_Return);
+        QCOMPARE(p.apertura.aperti.size(), size_t(2));
+        w.AreaMdi()->activeSubWindow()->setFocus();
+        premi(Qt::Key_F1);
+        QCOMPARE(p.apertura.aperti.size(), size_t(3));
+        QCOMPARE(QString::fromStdString(p.apertura.aperti[2].string()),
+                 QString::fromStdString((p.cartella / "Zelvo.html").string()));
+        QVERIFY(p.utente.messaggi.empty());
+        // Left without closing it (as a failed check leaves it): the window goes cleanly.
+    }
+
+    void HelpThatNoProgramOpensSaysWhereThePageIs() {
+        Programma p;
+        FrmMain w;
+        QVERIFY(w.Avvia());
+        // The page is there from the start, before any click.
+        const fs::path guida = p.cartella / "Zelvo.html";
+        QVERIFY(fs::exists(guida));
+        struct NessunBrowser : FileOpener {
+            NessunBrowser() { SetFileOpener(this); }
+            ~NessunBrowser() override { SetFileOpener(nullptr); }
+            bool Open(const fs::path&) override { return false; }
+        } nessuno;
+        w.Pulsante("cmdAiuto")->click();
+        QCOMPARE(p.Messaggi(), QStringList{"Impossibile aprire la guida (manca un programma per "
+                                           "le pagine web?). Si trova qui:\n" +
+                                           QString::fromStdString(guida.string())});
         w.close();
     }
 

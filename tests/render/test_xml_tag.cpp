@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,12 @@ const CasoTag kCasiTag[] = {
      "<Row \r\n ss:Index=\"2\">", ""},
 };
 
+// A case shows as its name, in the test's name as ctest lists it (not as the bytes of its
+// pointers, which change at every run) and in a failure's message.
+void PrintTo(const CasoTag& c, std::ostream* os) {
+    *os << c.nome;
+}
+
 class TagCase : public ::testing::TestWithParam<CasoTag> {};
 
 }  // namespace
@@ -77,8 +84,7 @@ TEST_P(TagCase, KindNameValueAndWrittenBack) {
     EXPECT_EQ(resto, c.resto);
 }
 
-INSTANTIATE_TEST_SUITE_P(XMLTAG, TagCase, ::testing::ValuesIn(kCasiTag),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(XMLTAG, TagCase, ::testing::ValuesIn(kCasiTag));
 
 TEST(XMLTAG, AttributesAreKeptInOrderUnderTheirNumbers) {
     XMLTAG tag;

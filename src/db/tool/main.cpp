@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "db/build.h"
+#include "render/documenti.h"
 #include "db/lock.h"
 #include "db/password.h"
 
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     }
     if (opt.folder.empty()) return Uso();
     if (opt.sources.empty()) opt.sources.emplace_back(AMBRIX_DATA_DIR);
+    // The stored documents under documents/ are drawn by the program's own renderer.
+    opt.renderDocument = ambrix::RenderDocumentoArchiviato;
     try {
         ambrix::db::CreateProgramFolder(opt.folder);
         ambrix::db::FolderLock lock;

@@ -323,10 +323,10 @@ const std::vector<double> kSeiColonne = {150, 77.7, 77.7, 77.7, 77.7, 77.7};
 
 void Persona(Foglio& f, const Lingua& L, bool nucleo = false) {
     Sezione(f, L("Dati del pensionato", "Angaben zur Person"));
-    Caselle(f, {{L("Cognome", "Nachname"), "%COGNOME%", 2},
+    Caselle(f, {{L("Cognome", "Nachname"), "%COGNOME%", 1},
                 {L("Nome", "Vorname"), "%NOME%", 2},
-                {L("Sesso", "Geschlecht"), "%SESSO%", 1},
-                {L("Codice fiscale", "Steuernummer"), "%CODICEFISCALE%", 1}});
+                {L("Codice fiscale", "Steuernummer"), "%CODICEFISCALE%", 2},
+                {L("Sesso", "Geschlecht"), "%SESSO%", 1}});
     if (nucleo)
         Caselle(f, {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 2},
                     {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 1},

@@ -1,0 +1,47 @@
+#include "core/documento_archiviato.h"
+
+#include "core/file.h"
+#include "core/interazione.h"
+
+namespace ambrix {
+
+namespace {
+constexpr const char* kTitolo = "Ambrix";
+constexpr int kIconaInfo = 64;
+constexpr int kIconaAttenzione = 48;
+}  // namespace
+
+EsitoDocumento ApriDocumentoArchiviato(const std::string& chiave, const std::string& prefisso,
+                                       TipoDocumento tipo) {
+    const bool pdf = tipo == TipoDocumento::PDF;
+    const std::string nomeTipo = pdf ? "PDF" : "XLS";
+    EsitoDocumento esito;
+    std::optional<std::filesystem::path> file = FileNumerato(prefisso, pdf ? ".pdf" : ".xls");
+    if (!file) {
+        Interaction().Message("Impossibile aprire il file " + nomeTipo, kIconaInfo, kTitolo);
+        esito.stato = EsitoDocumento::FileInUso;
+        return esito;
+    }
+    const bool scritto = pdf ? LoadFilePDFFromDB(chiave, *file) : LoadFileXLSFromDB(chiave, *file);
+    if (!scritto) {
+        Interaction().Message("Il documento \"" + chiave +
+                                  "\" non è presente nel database o è danneggiato: non è stato "
+                                  "aperto nessun file.",
+                              kIconaAttenzione, kTitolo);
+        esito.stato = EsitoDocumento::NonEstratto;
+        return esito;
+    }
+    esito.file = *file;
+    if (!Opener().Open(*file)) {
+        Interaction().Message("Il file " + file->string() +
+                                  " è stato scritto, ma non è stato possibile aprirlo: aprirlo "
+                                  "dalla cartella del programma.",
+                              kIconaAttenzione, kTitolo);
+        esito.stato = EsitoDocumento::NonAperto;
+        return esito;
+    }
+    esito.stato = EsitoDocumento::Aperto;
+    return esito;
+}
+
+}  // namespace ambrix

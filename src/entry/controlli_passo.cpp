@@ -1,0 +1,121 @@
+#include "entry/controlli_passo.h"
+
+#include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+
+#include "controls/aspetto.h"
+#include "controls/panel.h"
+
+namespace ambrix {
+
+QLabel* NuovaEtichetta(QWidget* genitore, const char* nome, const QString& testo, int sinistra,
+                       int alto, int larghezza, int altezza) {
+    auto* l = new QLabel(testo, genitore);
+    l->setObjectName(nome);
+    l->setGeometry(RettangoloTwips(sinistra, alto, larghezza, altezza));
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+Panel* NuovoPanel(QWidget* genitore, const char* nome, const QString& titolo, int sinistra,
+                  int alto, int larghezza, int altezza) {
+    auto* p = new Panel(genitore);
+    p->setObjectName(nome);
+    p->SetTitolo(titolo);
+    p->SetFont(Carattere("Tahoma", 8.25, true));
+    p->setGeometry(RettangoloTwips(sinistra, alto, larghezza, altezza));
+    return p;
+}
+
+QPushButton* NuovoBottone(QWidget* genitore, const char* nome, const QString& testo,
+                          int sinistra, int alto, int larghezza, int altezza) {
+    auto* b = new QPushButton(testo, genitore);
+    b->setObjectName(nome);
+    b->setGeometry(RettangoloTwips(sinistra, alto, larghezza, altezza));
+    return b;
+}
+
+QCheckBox* NuovaCasella(QWidget* genitore, const char* nome, const QString& testo, int sinistra,
+                        int alto, int larghezza, int altezza) {
+    auto* c = new QCheckBox(testo, genitore);
+    c->setObjectName(nome);
+    c->setGeometry(RettangoloTwips(sinistra, alto, larghezza, altezza));
+    return c;
+}
+
+QRadioButton* NuovaOpzione(QWidget* genitore, const char* nome, const QString& testo,
+                           int sinistra, int alto, int larghezza, int altezza) {
+    auto* o = new QRadioButton(testo, genitore);
+    o->setObjectName(nome);
+    o->setGeometry(RettangoloTwips(sinistra, alto, larghezza, altezza));
+    return o;
+}
+
+QComboBox* NuovoElenco(QWidget* genitore, const char* nome, const QStringList& voci, int sinistra,
+                       int alto, int larghezza, int altezza) {
+    auto* c = new QComboBox(genitore);
+    c->setObjectName(nome);
+    c->addItems(voci);
+    c->setCurrentIndex(-1);
+    c->setGeometry(RettangoloTwips(sinistra, alto, larghezza, altezza));
+    return c;
+}
+
+void ApriAiuto(QWidget* finestra) {
+    // The main window owns the help: its Aiuto button knows where the page is.
+    QWidget* principale = finestra->window();
+    if (auto* aiuto = principale->findChild<QAbstractButton*>("cmdAiuto")) aiuto->click();
+}
+
+void TastiPasso(QWidget* finestra, QAbstractButton* avanti, QAbstractButton* indietro) {
+    auto premi = [finestra](QAbstractButton* b) {
+        if (!b || !b->isVisible() || !b->isEnabled()) return;
+        // The field being edited takes its value when it loses the focus.
+        b->setFocus(Qt::OtherFocusReason);
+        b->click();
+        (void)finestra;
+    };
+    for (QKeySequence tasto : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* s = new QShortcut(tasto, finestra);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(s, &QShortcut::activated, finestra, [=] { premi(avanti); });
+    }
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), finestra);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(esc, &QShortcut::activated, finestra, [=] { premi(indietro); });
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), finestra);
+    f1->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(f1, &QShortcut::activated, finestra, [finestra] { ApriAiuto(finestra); });
+}
+
+// ------------------------------------------------------------------ date box
+
+Data DataDa(const QDate& d) {
+    return CreaData(d.year(), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+}
+
+QDate QDateDa(const Data& d) {
+    return QDate(static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+                 static_cast<int>(static_cast<unsigned>(d.day())));
+}
+
+QDateEdit* NuovaCasellaData(QWidget* genitore, const char* nome, const Data& minima,
+                            const Data& massima, int sinistra, int alto, int larghezza,
+                            int altezza) {
+    auto* d = new QDateEdit(genitore);
+    d->setObjectName(nome);
+    d->setDisplayFormat("dd/MM/yyyy");
+    d->setCalendarPopup(true);
+    d->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+    d->setDateRange(QDateDa(minima), QDateDa(massima));
+    d->setGeometry(RettangoloTwips(sinistra, alto, larghezza, altezza));
+    return d;
+}
+
+}  // namespace ambrix

@@ -1,0 +1,124 @@
+#include "entry/righe_somma_aggiuntiva.h"
+
+#include "core/servizi.h"
+#include "db/database.h"
+
+namespace ambrix {
+
+namespace {
+
+db::Connection& Connessione() {
+    return DataBase().Connessione;
+}
+
+int Intero(const db::Value& v) {
+    return static_cast<int>(v.ToInt(0));
+}
+
+}  // namespace
+
+std::vector<RigaSommaAggiuntiva> CaricaRighe(int Anno, int AnagrafeID) {
+    db::Rows righe = Connessione().Query(
+        "SELECT AnagrafeID, ID, Anno, Tipo, Reddito, Anni, Genere, Descrizione, Mesi, "
+        "DataDiNascita, Percentuale FROM T_SOMMA_AGGIUNTIVA_DATI "
+        "WHERE AnagrafeID = ? AND Anno = ? ORDER BY rowid",
+        {AnagrafeID, Anno});
+    std::vector<RigaSommaAggiuntiva> risultato;
+    risultato.reserve(righe.rows.size());
+    for (const std::vector<db::Value>& r : righe.rows) {
+        RigaSommaAggiuntiva riga;
+        riga.AnagrafeID = Intero(r[0]);
+        riga.ID = Intero(r[1]);
+        riga.Anno = Intero(r[2]);
+        riga.Tipo = r[3].ToText();
+        riga.Reddito = r[4].ToDouble();
+        riga.Anni = Intero(r[5]);
+        riga.Genere = r[6].ToText();
+        riga.Descrizione = r[7].ToText();
+        riga.Mesi = Intero(r[8]);
+        if (auto d = r[9].Date()) riga.DataDiNascita = *d;
+        riga.Percentuale = Intero(r[10]);
+        risultato.push_back(std::move(riga));
+    }
+    return risultato;
+}
+
+int NuovoID(int Anno, int AnagrafeID) {
+    db::Value massimo = Connessione().QueryValue(
+        "SELECT Max(ID) FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = ?",
+        {AnagrafeID, Anno});
+    return massimo.IsNull() ? 1 : Intero(massimo) + 1;
+}
+
+bool EsisteRigaIO(int Anno, int AnagrafeID) {
+    return Connessione()
+               .QueryValue("SELECT count(*) FROM T_SOMMA_AGGIUNTIVA_DATI "
+                           "WHERE AnagrafeID = ? AND Anno = ? AND Genere = 'IO'",
+                           {AnagrafeID, Anno})
+               .ToInt() > 0;
+}
+
+void InserisciRiga(const RigaSommaAggiuntiva& r) {
+    // The birth date is bound as a date, as every other date of the archive: the
+    // fourteenth-payment computation groups the rows by it.
+    Connessione().Execute(
+        "INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (AnagrafeID, ID, Anno, Tipo, Reddito, Anni, "
+        "Genere, Descrizione, Mesi, DataDiNascita, Percentuale) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {r.AnagrafeID, r.ID, r.Anno, r.Tipo, r.Reddito, r.Anni, r.Genere, r.Descrizione, r.Mesi,
+         db::Value(r.DataDiNascita), r.Percentuale});
+}
+
+void EliminaRighe(int Anno, int AnagrafeID, int ID) {
+    if (ID == kTutteLeRighe)
+        Connessione().Execute(
+            "DELETE FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = ?",
+            {AnagrafeID, Anno});
+    else
+        Connessione().Execute(
+            "DELETE FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = ? AND ID = ?",
+            {AnagrafeID, Anno, ID});
+}
+
+int CopiaAnnoPrecedente(int Anno, int AnagrafeID) {
+    db::Connection& c = Connessione();
+    db::Value ultimo = c.QueryValue(
+        "SELECT Max(Anno) FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ?", {AnagrafeID});
+    if (ultimo.IsNull() || Intero(ultimo) == Anno) return 0;
+    return c.Execute(
+        "INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (AnagrafeID, ID, Anno, Tipo, Reddito, Anni, "
+        "Genere, Descrizione, Mesi, DataDiNascita, Percentuale) "
+        "SELECT AnagrafeID, ID, ?, Tipo, Reddito, Anni, Genere, Descrizione, Mesi, "
+        "DataDiNascita, Percentuale FROM T_SOMMA_AGGIUNTIVA_DATI "
+        "WHERE AnagrafeID = ? AND Anno = ? ORDER BY rowid",
+        {Anno, AnagrafeID, Intero(ultimo)});
+}
+
+bool VerificaSoloSO(int Anno, int AnagrafeID) {
+    db::Rows r = Connessione().Query(
+        "SELECT Sum(CASE WHEN Genere = 'SO' THEN 1 ELSE 0 END), count(*) "
+        "FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = ? AND Genere <> 'NN'",
+        {AnagrafeID, Anno});
+    if (r.rows.empty()) return false;
+    const db::Value& so = r.rows.front()[0];
+    const db::Value& tutte = r.rows.front()[1];
+    if (so.IsNull() || tutte.IsNull()) return false;
+    return so.ToInt() > 0 && so.ToInt() == tutte.ToInt();
+}
+
+void AggiornaPercentuale(int Anno, int AnagrafeID, int Percentuale) {
+    Connessione().Execute(
+        "UPDATE T_SOMMA_AGGIUNTIVA_DATI SET Percentuale = ? WHERE AnagrafeID = ? AND Anno = ?",
+        {Percentuale, AnagrafeID, Anno});
+}
+
+LimiteSommaAggiuntiva LimiteReddito(int Anno) {
+    db::Rows r = Connessione().Query(
+        "SELECT Costante, Max(Importo) FROM T_SOMMA_AGGIUNTIVA WHERE Anno = ? "
+        "GROUP BY Costante ORDER BY Costante LIMIT 1",
+        {Anno});
+    if (r.rows.empty()) return {};
+    return {r.rows.front()[0].ToDouble(), r.rows.front()[1].ToDouble()};
+}
+
+}  // namespace ambrix

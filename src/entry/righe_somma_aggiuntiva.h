@@ -1,0 +1,67 @@
+#pragma once
+// The income rows of the fourteenth payment (T_SOMMA_AGGIUNTIVA_DATI): one row per pension
+// of the person with its kind, contribution years and months due, one per other income.
+// The rows of a person and year are addressed by (AnagrafeID, Anno); -1 keys the rows of a
+// person not yet saved (year 2013) and of the stand-alone calculator (its year).
+//
+// Every statement binds its values. A database error passes to the caller as db::DbError.
+
+#include <string>
+#include <vector>
+
+#include "core/data.h"
+
+namespace ambrix {
+
+// Kinds of income (Tipo) and kinds of pension (Genere) as stored.
+inline constexpr const char* kTipoDipendente = "Dipendente";
+inline constexpr const char* kTipoAutonomo = "Autonomo";
+inline constexpr const char* kTipoAltro = "Altro";
+inline constexpr const char* kGenereAltro = "NN";
+
+// Passed as the row number to EliminaRighe: every row of the person and year.
+inline constexpr int kTutteLeRighe = -999;
+
+struct RigaSommaAggiuntiva {
+    int AnagrafeID = -1;
+    int ID = 0;
+    int Anno = 0;
+    std::string Tipo;
+    double Reddito = 0;
+    int Anni = 0;
+    std::string Genere;
+    std::string Descrizione;
+    int Mesi = 12;
+    Data DataDiNascita = CreaData(1940, 1, 1);
+    int Percentuale = 0;
+};
+
+// The rows of the person and year, in the order they were stored.
+std::vector<RigaSommaAggiuntiva> CaricaRighe(int Anno, int AnagrafeID);
+// The number the next row of the person and year receives: the highest plus 1, 1 at first.
+// Gaps left by deletions are never filled.
+int NuovoID(int Anno, int AnagrafeID);
+// True when the person already has a row of kind "IO" in the year (only one is allowed).
+bool EsisteRigaIO(int Anno, int AnagrafeID);
+// Stores one row as given (the caller sets the key, the year and ID).
+void InserisciRiga(const RigaSommaAggiuntiva& riga);
+// Deletes the row with that ID, or with kTutteLeRighe every row of the person and year.
+void EliminaRighe(int Anno, int AnagrafeID, int ID);
+// When the person's latest year with rows is another year, copies the rows of that year
+// into Anno with the same IDs; otherwise does nothing. Gives the rows copied.
+int CopiaAnnoPrecedente(int Anno, int AnagrafeID);
+// True when the pension rows (all but "NN") are there and every one of them is "SO".
+bool VerificaSoloSO(int Anno, int AnagrafeID);
+// Writes the percentage into every row of the person and year, other incomes included.
+void AggiornaPercentuale(int Anno, int AnagrafeID, int Percentuale);
+
+// The income limit of the year's payment: the band constant and the highest payment of
+// that constant (the lowest constant when the bands have several); both 0 for a year
+// without bands.
+struct LimiteSommaAggiuntiva {
+    double Costante = 0;
+    double Importo = 0;
+};
+LimiteSommaAggiuntiva LimiteReddito(int Anno);
+
+}  // namespace ambrix

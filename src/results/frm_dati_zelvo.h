@@ -1,0 +1,35 @@
+#pragma once
+// The user-data dialog shown before the pension certificate: surname and name, and the
+// category and number of each pension as the institute lists them (printed only).
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace ambrix {
+
+class Panel;
+
+class FrmDatiZelvo : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kOk = 1;
+    static constexpr int kAnnulla = 2;
+
+    explicit FrmDatiZelvo(QWidget* parent = nullptr);
+    // Fills the boxes from the input record, shows the dialog and gives kOk or kAnnulla.
+    int StartUp(bool DisabilitaPensioni = false);
+    // The filling and the Ok of StartUp, for a caller that shows the dialog itself.
+    void Carica(bool DisabilitaPensioni);
+    void cmd_Ok_Click();
+    int Risultato() const { return risultato_; }
+
+private:
+    int risultato_ = kOk;
+    QLineEdit *txtCognome_ = nullptr, *txtNome_ = nullptr;
+    Panel* panel_[3] = {nullptr, nullptr, nullptr};
+    QLineEdit* txtCategoria_[3] = {nullptr, nullptr, nullptr};
+    QLineEdit* txtN_[3] = {nullptr, nullptr, nullptr};
+};
+
+}  // namespace ambrix

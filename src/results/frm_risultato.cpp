@@ -1,0 +1,324 @@
+#include "results/frm_risultato.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "controls/aspetto.h"
+#include "controls/dbcombo.h"
+#include "controls/panel.h"
+#include "core/anni_lavoro.h"
+#include "core/input.h"
+#include "core/interazione.h"
+#include "core/lingua.h"
+#include "core/servizi.h"
+#include "engine/calcolo_annullato.h"
+#include "entry/controlli_passo.h"
+#include "entry/frm_inserimento_dati.h"
+#include "entry/regole_inserimento.h"
+#include "core/documento_archiviato.h"
+#include "results/frm_dati_zelvo.h"
+#include "results/inserimento_persona.h"
+#include "years/pensione_2014.h"
+
+namespace ambrix {
+
+namespace {
+
+const QColor kSfondo = ColoreRGB(0xE0E0E0);
+constexpr int kTotale = -1;
+
+QLabel* Valore(QWidget* genitore, const char* nome, int sinistra, int alto, int larghezza) {
+    return NuovaEtichetta(genitore, nome, QString(), sinistra, alto, larghezza, 225);
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+std::function<int(QWidget*, int)> FrmRisultato::InserisciPersona = InserisciPersonaArchivio;
+
+FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
+    setObjectName("frmRisultato");
+    setWindowTitle("Risultato");
+    resize(Px(10800), Px(8175));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kSfondo);
+    setPalette(pal);
+    auto* picClient = new QWidget(this);
+    picClient->setObjectName("picClient");
+    picClient->setAutoFillBackground(true);
+    picClient->setPalette(pal);
+
+    panelRiepilogo_ = NuovoPanel(this, "PanelRiepilogo", QString(), 60, 60, 10095, 1155);
+    panelRiepilogo_->SetColoreBottom(ColoreRGB(16744576));
+    lblPensioneLorda_ = Valore(panelRiepilogo_, "lblPensioneLorda", 60, 420, 1995);
+    lblIrpefComunale_ = Valore(panelRiepilogo_, "lblIrpefComunale", 2115, 420, 2235);
+    lblANF_ = Valore(panelRiepilogo_, "lblANF", 4380, 420, 2235);
+    lblDecorrenza_ = Valore(panelRiepilogo_, "lblDecorrenza", 6660, 420, 3315);
+    lblConguaglio_ = Valore(panelRiepilogo_, "lblConguaglio", 75, 780, 1995);
+    lblIrpefRegionale_ = Valore(panelRiepilogo_, "lblIrpefRegionale", 2115, 780, 2235);
+    lblDetrazioniFamiliari_ = Valore(panelRiepilogo_, "lblDetrazioniFamiliari", 4380, 780, 2235);
+    lblTipoPensione_ = Valore(panelRiepilogo_, "lblTipoPensione", 6660, 780, 3315);
+    lblTipoPensione_->setText("Tipo: ");
+
+    const char* nomi[] = {"cmdPensione1", "cmdPensione2", "cmdPensione3", "cmdPensioneTot"};
+    const char* testi[] = {"Pensione 1", "Pensione 2", "Pensione 3", "Totale"};
+    for (int i = 0; i < 4; ++i) {
+        cmdPensione_[i] = NuovoBottone(this, nomi[i], testi[i], 60 + i * 1800, 1260, 1695, 270);
+        const int n = i < 3 ? i + 1 : kTotale;
+        connect(cmdPensione_[i], &QPushButton::clicked, this, [this, n] { MostraRiepilogo(n); });
+    }
+    cmdSalva_ = NuovoBottone(this, "cmdSalva", "&Salva", 8460, 1260, 1695, 270);
+    connect(cmdSalva_, &QPushButton::clicked, this, [this] { cmdSalva_Click(); });
+
+    grdPensione_ = new QTableWidget(this);
+    grdPensione_->setObjectName("grd_Pensione");
+    grdPensione_->setGeometry(RettangoloTwips(60, 1590, 10095, 4695));
+    grdPensione_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdPensione_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdPensione_->verticalHeader()->hide();
+    grdPensione_->setWordWrap(true);
+    // Every column keeps its width: a double-click on a divider changes nothing.
+    grdPensione_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdPensione_->setFont(Carattere("MS Sans Serif", 8.25));
+    grdPensione_->setStyleSheet("QTableWidget { gridline-color: black; }");
+
+    panelAumento_ =
+        NuovoPanel(this, "PanelAumentoCostoVita", "Aumento per costo vita", 60, 6360, 4575, 1335);
+    panelImporti2008_ = NuovoPanel(
+        this, "PanelImporti2008",
+        QString("Importi lordi, mensili / annuali %1").arg(kAnnoPrecedente), 4680, 6360, 3915,
+        1335);
+    for (Panel* p : {panelAumento_, panelImporti2008_}) {
+        p->SetColoreTop(ColoreRGB(12648447));
+        p->SetColoreBottom(ColoreRGB(33023));
+    }
+    QLabel* aumento = NuovaEtichetta(
+        panelAumento_, "lblAumentoCostoVita",
+        QString("Differenze lorde %1/%2").arg(kAnnoCorrente).arg(kAnnoPrecedente), 120, 420, 2385,
+        225);
+    QLabel* conguaglio01 = NuovaEtichetta(panelAumento_, "lblConguaglio01",
+                                          QString("Conguaglio 0,1 %1").arg(kAnnoPrecedente), 2580,
+                                          420, 1845, 225);
+    for (QLabel* l : {aumento, conguaglio01}) l->setFont(Carattere("MS Sans Serif", 8.25, true));
+    lblAumentoMensile_ = Valore(panelAumento_, "lblAumentoCostoVitaMensile", 120, 720, 2385);
+    lblAumentoAnnuale_ = Valore(panelAumento_, "lblAumentoCostoVitaAnnuale", 120, 1020, 2385);
+    lblConguaglio01Mensile_ = Valore(panelAumento_, "lblConguaglio01Mensile", 2580, 720, 1905);
+    lblConguaglio01Annuale_ = Valore(panelAumento_, "lblConguaglio01Annuale", 2580, 1020, 1905);
+    lblImporti2008Mensile_ = Valore(panelImporti2008_, "lblImporti2008Mensile", 120, 720, 1845);
+    lblImporti2008Annuale_ = Valore(panelImporti2008_, "lblImporti2008Annuale", 120, 1020, 1845);
+    lblImporti2008Tredicesima_ =
+        Valore(panelImporti2008_, "lblImporti2008Tredicesima", 1980, 720, 1905);
+
+    // The certificate years and languages: constant rows, each key also its text.
+    cmbAnno_ = new DBCombo(this);
+    cmbAnno_->setObjectName("cmbAnno");
+    cmbAnno_->setGeometry(RettangoloTwips(8700, 6360, 1455, DBCombo::kAltezzaTwips));
+    QString anni;
+    for (int anno : kAnniCertificati)
+        anni += QString("%1SELECT '%2' AS CHIAVE, '%2' AS VALORE FROM T_DUMMY")
+                    .arg(anni.isEmpty() ? "" : " UNION ")
+                    .arg(anno);
+    cmbAnno_->StartUp(DataBase().Connessione, "CHIAVE", "VALORE", "(" + anni + ") AS T_DATI");
+    cmbAnno_->SetKey(QString::number(kAnniCertificati.front()));
+    cmdCud_ = NuovoBottone(this, "cmdCud", "Modello CUD", 8700, 6855, 1455, 345);
+    cmdZelvo_ = NuovoBottone(this, "cmdZelvo", "Modello Zelvo", 8700, 7335, 1455, 345);
+    cmbLingua_ = new DBCombo(this);
+    cmbLingua_->setObjectName("cmbLingua");
+    cmbLingua_->setGeometry(RettangoloTwips(8700, 7800, 1455, DBCombo::kAltezzaTwips));
+    cmbLingua_->StartUp(DataBase().Connessione, "CHIAVE", "VALORE",
+                        QString("(SELECT '%1' AS CHIAVE, 'ITALIANO' AS VALORE FROM T_DUMMY "
+                                " UNION SELECT '%2' AS CHIAVE, 'TEDESCO' AS VALORE FROM T_DUMMY) "
+                                "AS T_DATI")
+                            .arg(kItaliano)
+                            .arg(kTedesco));
+    cmbLingua_->SetKey(QString::number(gblLingua));
+    connect(cmdZelvo_, &QPushButton::clicked, this, [this] { cmdZelvo_Click(); });
+    connect(cmdCud_, &QPushButton::clicked, this, [this] { cmdCud_Click(); });
+    cmdIndietro_ = NuovoBottone(this, "cmdIndietro", "Indietro", 4665, 7800, 1470, 345);
+    connect(cmdIndietro_, &QPushButton::clicked, this, [this] { cmdIndietro_Click(); });
+
+    lblDatiMancanti_ = NuovaEtichetta(this, "lblDatiMancanti", QString(), 60, 8220, 10095, 900);
+    lblDatiMancanti_->setWordWrap(true);
+    lblDatiMancanti_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDatiMancanti_->setAutoFillBackground(true);
+    QPalette giallo = lblDatiMancanti_->palette();
+    giallo.setColor(QPalette::Window, QColor(255, 255, 192));
+    giallo.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    lblDatiMancanti_->setPalette(giallo);
+    lblDatiMancanti_->setFrameShape(QFrame::Box);
+    lblDatiMancanti_->hide();
+
+    TastiPasso(this, nullptr, cmdIndietro_);
+    const QList<QWidget*> ordine = {cmdPensione_[0], cmdPensione_[1], cmdPensione_[2],
+                                    cmdPensione_[3], cmdSalva_,       grdPensione_,
+                                    cmdIndietro_,    cmbAnno_->Testo(), cmdCud_,
+                                    cmdZelvo_,       cmbLingua_->Testo()};
+    for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+
+    InitFormScroll(*this, m_cScroll);
+    auto scorri = [this](int barra) { ScorriForm(*this, m_cScroll, barra); };
+    connect(&m_cScroll, &BarreScorrimento::Change, this, scorri);
+    connect(&m_cScroll, &BarreScorrimento::Scroll, this, scorri);
+}
+
+void FrmRisultato::resizeEvent(QResizeEvent* evento) {
+    FinestraLavoro::resizeEvent(evento);
+    ResizeFormScroll(*this, m_cScroll);
+}
+
+void FrmRisultato::Form_Activate() {
+    // The result is computed once per opening, when the window first becomes active: a
+    // cancelled calculation must be able to leave for the first step.
+    if (caricato_) return;
+    caricato_ = true;
+    Form_Load();
+}
+
+void FrmRisultato::Form_Load() {
+    try {
+        calcolo_ = CalcolaRisultato(*gblInput);
+    } catch (const CalcoloAnnullato&) {
+        calcolo_ = {};
+        Interaction().Message(
+            "Calcolo annullato: nessun risultato. I dati inseriti restano invariati.", kBottoneOk,
+            "Ambrix");
+    } catch (const std::exception& e) {
+        calcolo_ = {};
+        Interaction().Message(std::string("Errore nel calcolo: ") + e.what(), kBottoneOk,
+                              "Ambrix");
+    }
+    if (!calcolo_.Pensione2013) {
+        // Back to the first step with the input as it was.
+        QTimer::singleShot(0, this, [this] { cmdIndietro_Click(); });
+        return;
+    }
+    const clsInput& in = *gblInput;
+    if (in.TipoCalcolo() != 0) {
+        for (int n = 1; n <= 3; ++n) cmdPensione_[n - 1]->setEnabled(in.Pensione(n) > 0);
+        cmdPensione_[3]->setEnabled(true);
+        MostraRiepilogo(kTotale);
+    } else {
+        for (QPushButton* b : cmdPensione_) b->setEnabled(false);
+        MostraRiepilogo(1);
+    }
+    MostraDatiMancanti();
+    ControllaMultiAliquota();
+}
+
+void FrmRisultato::MostraDatiMancanti() {
+    const std::string testo = TestoDatiMancanti(AvvisiDatiMancanti(*calcolo_.Pensione2013));
+    lblDatiMancanti_->setText(Q(testo));
+    lblDatiMancanti_->setVisible(!testo.empty());
+    if (QWidget* pic = findChild<QWidget*>("picClient")) {
+        // The notice lies below the design height: the content grows to show it.
+        const int altezza = testo.empty() ? Px(8175) : lblDatiMancanti_->geometry().bottom() + Px(60);
+        pic->resize(pic->width(), altezza);
+        ResizeFormScroll(*this, m_cScroll);
+    }
+}
+
+void FrmRisultato::ControllaMultiAliquota() {
+    if (ComuneMultiAliquota(gblInput->ComuneID()))
+        Interaction().Message(kMessaggioMultiAliquota, kBottoneOk, "Ambrix");
+}
+
+void FrmRisultato::MostraRiepilogo(int n) {
+    if (!calcolo_.Pensione2013) return;
+    mostrata_ = n;
+    const Riepilogo r = ambrix::MostraRiepilogo(*calcolo_.Pensione2013, *gblInput, n);
+    panelRiepilogo_->SetTitolo(Q(r.Titolo));
+    lblPensioneLorda_->setText(Q(r.PensioneLorda));
+    lblIrpefComunale_->setText(Q(r.IrpefComunale));
+    lblANF_->setText(Q(r.ANF));
+    lblDecorrenza_->setText(Q(r.Decorrenza));
+    lblConguaglio_->setText(Q(r.Conguaglio));
+    lblIrpefRegionale_->setText(Q(r.IrpefRegionale));
+    lblDetrazioniFamiliari_->setText(Q(r.DetrazioniFamiliari));
+    if (r.TipoPensione) lblTipoPensione_->setText(Q(*r.TipoPensione));
+    lblImporti2008Mensile_->setText(Q(r.Importi2008Mensile));
+    lblImporti2008Annuale_->setText(Q(r.Importi2008Annuale));
+    lblImporti2008Tredicesima_->setText(Q(r.Importi2008Tredicesima));
+    lblAumentoMensile_->setText(Q(r.AumentoMensile));
+    lblAumentoAnnuale_->setText(Q(r.AumentoAnnuale));
+    lblConguaglio01Mensile_->setText(Q(r.Conguaglio01Mensile));
+    lblConguaglio01Annuale_->setText(Q(r.Conguaglio01Annuale));
+    RiempiGriglia(n);
+}
+
+void FrmRisultato::RiempiGriglia(int n) {
+    const TabellaMensile t = ambrix::RiempiGriglia(*calcolo_.Pensione2013, *gblInput, n);
+    grdPensione_->setUpdatesEnabled(false);
+    grdPensione_->clear();
+    grdPensione_->setColumnCount(kColonneTabella);
+    grdPensione_->setRowCount(kRigheTabella);
+    QStringList intestazioni;
+    for (const std::string& s : t.Intestazioni) intestazioni << Q(s);
+    grdPensione_->setHorizontalHeaderLabels(intestazioni);
+    grdPensione_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grdPensione_->setColumnWidth(0, 200);
+    for (int c = 1; c < kColonneTabella; ++c) grdPensione_->setColumnWidth(c, 90);
+    const QBrush faccia = palette().brush(QPalette::Button);
+    for (int r = 0; r < kRigheTabella; ++r) {
+        const RigaTabella& riga = t.Righe[static_cast<size_t>(r)];
+        auto* etichetta = new QTableWidgetItem(Q(riga.Etichetta));
+        etichetta->setBackground(faccia);
+        grdPensione_->setItem(r, 0, etichetta);
+        for (int c = 0; c < 14; ++c) {
+            auto* cella = new QTableWidgetItem(Q(riga.Testi[static_cast<size_t>(c)]));
+            cella->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            cella->setBackground(Qt::white);
+            grdPensione_->setItem(r, c + 1, cella);
+        }
+    }
+    // Only the allowance's long label wraps, on a row as tall as it needs.
+    grdPensione_->resizeRowToContents(17);
+    for (int c = 0; c < kColonneTabella; ++c)
+        grdPensione_->setColumnHidden(c, !t.Visibile[static_cast<size_t>(c)]);
+    grdPensione_->setUpdatesEnabled(true);
+}
+
+void FrmRisultato::cmdSalva_Click() {
+    SalvaPersona(*gblInput, [this](int id) { return InserisciPersona ? InserisciPersona(this, id) : -1; });
+}
+
+void FrmRisultato::cmdIndietro_Click() {
+    CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
+                                   QString::fromStdString(ParamsRitorno(*gblInput)));
+}
+
+}  // namespace ambrix
+
+namespace ambrix {
+
+RichiestaCertificato FrmRisultato::Richiesta() {
+    // The CUD of the next year is computed on the window's own 2014 object.
+    if (!calcolo_.Pensione2014) calcolo_.Pensione2014 = std::make_shared<clsPensione2014>();
+    return {*gblInput, calcolo_.Pensione2013, calcolo_.Pensione2014,
+            cmbAnno_->Key().toStdString(), cmbLingua_->Key().toInt()};
+}
+
+void FrmRisultato::cmdZelvo_Click() {
+    if (!calcolo_.Pensione2013) return;
+    StampaZelvo(
+        Richiesta(),
+        [this] {
+            FrmDatiZelvo dati(this);
+            return dati.StartUp(false) == FrmDatiZelvo::kOk;
+        },
+        [] { ApriDocumentoArchiviato("Volantino2012", "Volantino_2012_", TipoDocumento::PDF); });
+}
+
+void FrmRisultato::cmdCud_Click() {
+    if (!calcolo_.Pensione2013) return;
+    StampaCud(Richiesta(), [] { StampaInformativa(*gblInput); });
+}
+
+}  // namespace ambrix

@@ -1,0 +1,82 @@
+#pragma once
+// What the result window shows, as plain data computed from the year objects: the
+// calculation itself, the summary of one pension or of the total, the monthly table, the
+// reference data the calculation had to count as 0, the multi-rate municipality check and
+// the save. The window only puts these texts into its labels and grid.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data.h"
+#include "years/pensione_2014.h"
+
+namespace ambrix {
+
+class clsInput;
+
+// The reference date of the current year's calculation: 31 December.
+Data DataRiferimento(int anno);
+
+// The window's year objects: 2013 filled from the input record at 31/12/2013 and computed,
+// 2014 created with its own chain for the CUD certificate. A cancelled indexation prompt
+// passes as CalcoloAnnullato, a database error as db::DbError.
+struct CalcoloRisultato {
+    std::shared_ptr<clsPensione2013> Pensione2013;
+    std::shared_ptr<clsPensione2014> Pensione2014;
+};
+CalcoloRisultato CalcolaRisultato(const clsInput& input);
+
+// The three panels of the summary. TipoPensione is empty when the label keeps its text.
+struct Riepilogo {
+    std::string Titolo;
+    std::string PensioneLorda, Decorrenza, Conguaglio, IrpefComunale, IrpefRegionale, ANF,
+        DetrazioniFamiliari;
+    std::optional<std::string> TipoPensione;
+    std::string Importi2008Mensile, Importi2008Annuale, Importi2008Tredicesima;
+    std::string AumentoMensile, AumentoAnnuale;
+    std::string Conguaglio01Mensile, Conguaglio01Annuale;
+};
+// One pension (1 to 3) or the total (-1) of the computed 2013 object and its 2012 object.
+Riepilogo MostraRiepilogo(const clsPensione2013& y, const clsInput& input, int NumPensione);
+
+// The monthly table: 15 columns (the label, twelve months, the thirteenth, the year) and
+// twenty rows, each value as read and as shown.
+inline constexpr int kColonneTabella = 15;
+inline constexpr int kRigheTabella = 20;
+struct RigaTabella {
+    std::string Etichetta;
+    std::array<double, 14> Valori{};  // months 1 to 13, then the year
+    std::array<std::string, 14> Testi;
+};
+struct TabellaMensile {
+    std::array<std::string, kColonneTabella> Intestazioni;
+    std::vector<RigaTabella> Righe;
+    std::array<bool, kColonneTabella> Visibile{};
+    int MeseInizio = 1;
+};
+TabellaMensile RiempiGriglia(const clsPensione2013& y, const clsInput& input, int NumPensione);
+// The month the table starts from: the (earliest) start date, January for one before 2013.
+int MeseInizio(const clsPensione2013& y, const clsInput& input, int NumPensione);
+
+// What the calculation had to count as 0 over the whole chain, 2013 down to 2007, and the
+// 2014 object's when it was computed; one line each, in the operator's words, each once.
+std::vector<std::string> AvvisiDatiMancanti(const clsPensioneAnno& y2013,
+                                            const clsPensioneAnno* y2014 = nullptr);
+// The notice built from those lines; empty when nothing was missing.
+std::string TestoDatiMancanti(const std::vector<std::string>& avvisi);
+
+// True when the municipality applies several municipal rates; any error counts as no.
+bool ComuneMultiAliquota(const std::string& comuneID);
+extern const char* const kMessaggioMultiAliquota;
+
+// The save of the person: a new person is first inserted through inserisciPersona (given
+// -1, it gives the new key or -1 when the operator cancelled), a saved one is asked
+// "Salvare le modifiche apportate?". Tells the outcome, and reloads a newly saved person.
+// Gives true when the record was stored.
+bool SalvaPersona(clsInput& input, const std::function<int(int)>& inserisciPersona);
+
+}  // namespace ambrix

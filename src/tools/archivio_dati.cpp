@@ -1,0 +1,340 @@
+#include "tools/archivio_dati.h"
+
+#include <charconv>
+
+#include "core/interazione.h"
+#include "core/servizi.h"
+#include "tools/codice_fiscale.h"
+
+namespace ambrix {
+
+namespace {
+
+constexpr const char* kTitolo = "Ambrix";
+constexpr int kBottoniErrore = 16;
+constexpr int kBottoniAvviso = 48;
+constexpr int kBottoniInfo = 64;
+
+// The columns the browser reads; the id first.
+constexpr const char* kSelectArchivio =
+    "SELECT ID, Cognome, Nome, Sesso, CodiceFiscale, Telefono, Comune, Cap, TipoVia, NomeVia, "
+    "NumeroCivico, Iscrizione FROM Tabella_Anagrafe";
+
+// A typed prefix as a LIKE pattern in which %, _ and the escape character stand for
+// themselves (the pattern is used with ESCAPE '\').
+std::string PatternPrefisso(const std::string& prefisso) {
+    std::string p;
+    for (char c : prefisso) {
+        if (c == '%' || c == '_' || c == '\\') p += '\\';
+        p += c;
+    }
+    return p + '%';
+}
+
+// The leading number of a text, 0 for none.
+std::int64_t NumeroIniziale(std::string_view testo) {
+    while (!testo.empty() && testo.front() == ' ') testo.remove_prefix(1);
+    std::int64_t n = 0;
+    const auto r = std::from_chars(testo.data(), testo.data() + testo.size(), n);
+    return r.ec == std::errc() ? n : 0;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ElencoSessi() {
+    static const std::vector<std::string> e = {"M", "F"};
+    return e;
+}
+
+const std::vector<std::string>& ElencoIscrizioni() {
+    static const std::vector<std::string> e = {"Nessuno", "Iscritto", "Non Iscritto",
+                                               "Iscritto dal Servizio"};
+    return e;
+}
+
+const std::vector<std::string>& ElencoTipiVia() {
+    static const std::vector<std::string> e = {
+        "CALLE",   "CIRCONVALLAZIONE", "CONTRADA",  "CORSO",     "DISCESA", "GALLERIA",
+        "LARGO",   "LUNGOMARE",        "PASSO",     "PIAZZA",    "PIAZZALE", "PIAZZETTA",
+        "PORTA",   "SALITA",           "STRADA",    "VIA",       "VIALE",   "VICOLO"};
+    return e;
+}
+
+std::string TestoDigitato(std::string_view testo, bool senzaVirgolette) {
+    std::string r;
+    r.reserve(testo.size());
+    for (size_t i = 0; i < testo.size(); ++i) {
+        const auto c = static_cast<unsigned char>(testo[i]);
+        if (senzaVirgolette && c == '"') continue;
+        if (c >= 'a' && c <= 'z') {
+            r += static_cast<char>(c - 'a' + 'A');
+        } else if (c == 0xC3 && i + 1 < testo.size()) {
+            // Latin-1 small letters à..þ (but not ÷) have their capital 32 code points lower.
+            auto s = static_cast<unsigned char>(testo[i + 1]);
+            if (s >= 0xA0 && s <= 0xBE && s != 0xB7) s = static_cast<unsigned char>(s - 0x20);
+            r += static_cast<char>(c);
+            r += static_cast<char>(s);
+            ++i;
+        } else {
+            r += static_cast<char>(c);
+        }
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------- the record dialog
+
+bool SchedaAnagrafe::Prepara(DatiAnagrafe& dati) {
+    if (DataBase().rsTabella_Anagrafe.IsOpen()) {
+        Interaction().Message("Operazione non possibile", kBottoniErrore, kTitolo);
+        return false;
+    }
+    dati = DatiAnagrafe{};
+    dati.Sesso = "M";
+    dati.TipoVia = "VIA";
+    dati.Iscrizione = "Nessuno";
+    if (Nuovo()) return true;
+
+    const db::Rows r = DataBase().Connessione.Query(
+        "SELECT Cognome, Nome, Sesso, CodiceFiscale, Telefono, Comune, Cap, TipoVia, NomeVia, "
+        "NumeroCivico, Iscrizione FROM Tabella_Anagrafe WHERE ID = ?",
+        {db::Value(static_cast<long long>(id_))});
+    if (r.rows.size() != 1) {
+        Interaction().Message("Utente non trovato", kBottoniErrore, kTitolo);
+        return false;
+    }
+    const auto& v = r.rows.front();
+    dati.Cognome = v[0].ToText();
+    dati.Nome = v[1].ToText();
+    if (v[2].ToText() == "M" || v[2].ToText() == "F") dati.Sesso = v[2].ToText();
+    dati.CodiceFiscale = v[3].ToText();
+    dati.Telefono = v[4].ToText();
+    dati.Comune = v[5].ToText();
+    dati.Cap = v[6].ToText();
+    if (!v[7].ToText().empty()) dati.TipoVia = v[7].ToText();
+    dati.NomeVia = v[8].ToText();
+    dati.NumeroCivico = v[9].ToText();
+    if (!v[10].ToText().empty()) dati.Iscrizione = v[10].ToText();
+    return true;
+}
+
+SchedaAnagrafe::Esito SchedaAnagrafe::Ok(const DatiAnagrafe& d, bool* codiceErrato) {
+    if (d.Cognome.empty() || d.Nome.empty()) {
+        Interaction().Message("Nome e Cognome sono richiesti!", kBottoniErrore, kTitolo);
+        return Esito::Resta;
+    }
+    const std::string verifica = VerificaCodiceFiscale(d.CodiceFiscale);
+    if (verifica != "OK") {
+        if (codiceErrato) *codiceErrato = true;
+        if (Interaction().Message("Codice Fiscale: " + verifica + "\r\nContinuare?", kBottoniSiNo,
+                                  kTitolo) == kRispostaNo)
+            return Esito::RestaSuCodiceFiscale;
+    }
+    db::Connection& conn = DataBase().Connessione;
+    try {
+        if (Nuovo()) {
+            const std::string domanda = ControllaDuplicati(conn, d.Nome, d.Cognome, d.CodiceFiscale);
+            if (!domanda.empty() &&
+                Interaction().Message(domanda, kBottoniSiNo, kTitolo) == kRispostaNo)
+                return Esito::Resta;
+            // Only the boxes that hold something are written: the others stay Null.
+            std::string colonne = "Nome, Cognome";
+            std::string segnaposti = "?, ?";
+            db::Params p = {db::Value(d.Nome), db::Value(d.Cognome)};
+            const std::pair<const char*, const std::string*> facoltativi[] = {
+                {"Sesso", &d.Sesso},     {"CodiceFiscale", &d.CodiceFiscale},
+                {"Telefono", &d.Telefono}, {"Comune", &d.Comune},
+                {"TipoVia", &d.TipoVia}, {"NomeVia", &d.NomeVia},
+                {"NumeroCivico", &d.NumeroCivico}, {"Cap", &d.Cap},
+                {"Iscrizione", &d.Iscrizione}};
+            for (const auto& [colonna, valore] : facoltativi) {
+                if (valore->empty()) continue;
+                colonne += std::string(", ") + colonna;
+                segnaposti += ", ?";
+                p.emplace_back(*valore);
+            }
+            conn.Execute("INSERT INTO Tabella_Anagrafe (" + colonne + ") VALUES (" + segnaposti +
+                             ")",
+                         p);
+            // The row just inserted on this connection, whatever other rows hold.
+            id_ = conn.LastInsertId();
+        } else {
+            conn.Execute(
+                "UPDATE Tabella_Anagrafe SET Nome = ?, Cognome = ?, Sesso = ?, CodiceFiscale = ?, "
+                "Telefono = ?, Comune = ?, TipoVia = ?, NomeVia = ?, NumeroCivico = ?, Cap = ?, "
+                "Iscrizione = ? WHERE ID = ?",
+                {d.Nome, d.Cognome, d.Sesso, d.CodiceFiscale, d.Telefono, d.Comune, d.TipoVia,
+                 d.NomeVia, d.NumeroCivico, d.Cap, d.Iscrizione,
+                 db::Value(static_cast<long long>(id_))});
+        }
+    } catch (const db::DbError& e) {
+        Interaction().Message("Impossibile salvare l'utente: " + e.Description(), kBottoniErrore,
+                              kTitolo);
+        return Esito::Resta;
+    }
+    return Esito::Salvato;
+}
+
+std::string SchedaAnagrafe::ControllaDuplicati(db::Connection& conn, const std::string& nome,
+                                               const std::string& cognome,
+                                               const std::string& codiceFiscale) {
+    std::string domanda;
+    if (!nome.empty() && !cognome.empty()) {
+        const auto n = conn.QueryValue(
+                               "SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = ? AND Nome = ?",
+                               {cognome, nome})
+                           .ToInt();
+        if (n > 0)
+            domanda += "Ho trovato altri " + std::to_string(n) + " " + nome + " " + cognome + "\r\n";
+    }
+    if (!codiceFiscale.empty()) {
+        const auto n = conn.QueryValue(
+                               "SELECT COUNT(*) FROM Tabella_Anagrafe WHERE CodiceFiscale = ?",
+                               {codiceFiscale})
+                           .ToInt();
+        if (n > 0)
+            domanda += "Ho trovato altri " + std::to_string(n) + " utenti con il codice fiscale " +
+                       codiceFiscale + "\r\n";
+    }
+    if (!domanda.empty()) domanda += "Inserere ugualmente il nuovo utente?";
+    return domanda;
+}
+
+void EliminaPersona(db::Connection& conn, std::int64_t id) {
+    const db::Params p = {db::Value(static_cast<long long>(id))};
+    db::Transaction t(conn);
+    conn.Execute("DELETE FROM Tabella_Visite WHERE ID_Anagrafe = ?", p);
+    conn.Execute("DELETE FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ?", p);
+    // Left behind, these rows would attach themselves to whoever got the id later.
+    conn.Execute("DELETE FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ?", p);
+    conn.Execute("DELETE FROM Tabella_Anagrafe WHERE ID = ?", p);
+    t.Commit();
+}
+
+// ---------------------------------------------------------------- the browser
+
+void ArchivioBrowser::Apri() {
+    // The search runs in the database with bound patterns, so that what is typed is matched
+    // as it stands; the recordset's own filter and sort stay empty.
+    rs_.Close();
+    rs_.Filter("");
+    rs_.Sort("");
+    const std::string altro = ordine_ == "Nome" ? "Cognome" : "Nome";
+    rs_.Open(conn_,
+             std::string(kSelectArchivio) + where_ + " ORDER BY " + ordine_ + ", " + altro + ", ID",
+             parametri_);
+    if (rs_.RecordCount() > 0) rs_.MoveFirst();
+}
+
+void ArchivioBrowser::Carica(std::string_view params) {
+    ordine_ = "Cognome";
+    ricercaAttiva_ = false;
+    where_.clear();
+    parametri_.clear();
+    Apri();
+    if (rs_.RecordCount() == 0) return;
+    const std::int64_t id = NumeroIniziale(params);
+    if (id > 0 && !rs_.Find("ID = " + std::to_string(id))) rs_.MoveFirst();
+}
+
+void ArchivioBrowser::Ricerca(bool attiva, const std::string& cognome, const std::string& nome,
+                              const std::string& codiceFiscale) {
+    if (!rs_.IsOpen()) return;
+    where_.clear();
+    parametri_.clear();
+    if (attiva) {
+        const std::pair<const char*, const std::string*> campi[] = {
+            {"Cognome", &cognome}, {"Nome", &nome}, {"CodiceFiscale", &codiceFiscale}};
+        for (const auto& [colonna, testo] : campi) {
+            if (testo->empty()) continue;
+            where_ += where_.empty() ? " WHERE " : " AND ";
+            where_ += std::string(colonna) + " LIKE ? ESCAPE '\\'";
+            parametri_.emplace_back(PatternPrefisso(*testo));
+        }
+    }
+    ricercaAttiva_ = !where_.empty();
+    Apri();
+}
+
+void ArchivioBrowser::Ordina(const std::string& colonna) {
+    if (!rs_.IsOpen() || (colonna != "Cognome" && colonna != "Nome")) return;
+    ordine_ = colonna;
+    Apri();
+}
+
+void ArchivioBrowser::Indietro() {
+    if (rs_.IsOpen() && rs_.AbsolutePosition() > 1) rs_.MovePrevious();
+}
+
+void ArchivioBrowser::Avanti() {
+    if (rs_.IsOpen() && rs_.AbsolutePosition() >= 1 && rs_.AbsolutePosition() < rs_.RecordCount())
+        rs_.MoveNext();
+}
+
+bool ArchivioBrowser::RigaCorrente() const {
+    return rs_.IsOpen() && rs_.RecordCount() > 0 && !rs_.Bof() && !rs_.Eof();
+}
+
+std::int64_t ArchivioBrowser::IdCorrente() const {
+    return RigaCorrente() ? rs_.Field("ID").ToInt() : 0;
+}
+
+bool ArchivioBrowser::Elimina() {
+    if (!RigaCorrente()) {
+        Interaction().Message("ATTENZIONE, Anagrafe vuota", kBottoniInfo, kTitolo);
+        return false;
+    }
+    const std::string domanda = "Sei sicuro di voler ELIMINARE l'utente " +
+                                rs_.Field("Cognome").ToText() + " " + rs_.Field("Nome").ToText() +
+                                " e tutti i suoi dati?";
+    if (Interaction().Message(domanda, kBottoniSiNo, "Conferma Eliminazione") != kRispostaSi)
+        return false;
+    bool eliminato = true;
+    try {
+        EliminaPersona(conn_, IdCorrente());
+    } catch (const db::DbError& e) {
+        eliminato = false;
+        Interaction().Message("Impossibile eliminare l'utente: " + e.Description() +
+                                  "\r\nNessun dato è stato eliminato.",
+                              kBottoniErrore, kTitolo);
+    }
+    Apri();
+    return eliminato;
+}
+
+ArchivioBrowser::Stato ArchivioBrowser::Aggiorna(bool avvisa) {
+    Stato s;
+    s.ricercaAttiva = ricercaAttiva_;
+    s.titoloRicerca = ricercaAttiva_ ? "Ricerca (Attiva)" : "Ricerca";
+    const long conta = rs_.IsOpen() ? rs_.RecordCount() : 0;
+    const long pos = conta > 0 ? rs_.AbsolutePosition() : -1;
+    if (conta > 0) {
+        s.titoloNavigatore =
+            "Navigatore (" + std::to_string(pos > 0 ? pos : 0) + "/" + std::to_string(conta) + ")";
+        s.comandiRiga = true;
+        s.controlliRicerca = true;
+    } else {
+        s.titoloNavigatore = "Navigatore (0/0)";
+        // After a search without results the search stays usable, to change or switch it off.
+        s.controlliRicerca = ricercaAttiva_;
+        if (avvisa) {
+            if (ricercaAttiva_)
+                Interaction().Message("La ricerca non ha trovato nessun risultato", kBottoniAvviso,
+                                      kTitolo);
+            else
+                Interaction().Message("Nessun utente inserito", kBottoniInfo, kTitolo);
+        }
+    }
+    s.indietro = pos > 1;
+    s.avanti = pos >= 1 && pos < conta;
+    s.titoloDatiUtente = "Dati utente";
+    if (RigaCorrente()) {
+        for (size_t i = 0; i < kCampiArchivio.size(); ++i)
+            s.campi[i] = rs_.Field(kCampiArchivio[i]).ToText();
+        const db::Value& iscrizione = rs_.Field("Iscrizione");
+        if (!iscrizione.IsNull()) s.titoloDatiUtente = "Dati utente (" + iscrizione.ToText() + ")";
+    }
+    return s;
+}
+
+}  // namespace ambrix

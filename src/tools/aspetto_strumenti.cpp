@@ -1,0 +1,71 @@
+#include "tools/aspetto_strumenti.h"
+
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "controls/aspetto.h"
+#include "controls/panel.h"
+
+namespace ambrix {
+
+void SfondoGrigio(QWidget* finestra) {
+    finestra->setAutoFillBackground(true);
+    QPalette p = finestra->palette();
+    p.setColor(QPalette::Window, ColoreRGB(0xE0E0E0));
+    finestra->setPalette(p);
+}
+
+Panel* NuovoPanel(QWidget* padre, const char* nome, const QString& titolo, int x, int y, int w,
+                  int h) {
+    auto* p = new Panel(padre);
+    p->setObjectName(nome);
+    p->SetTitolo(titolo);
+    p->SetFont(Carattere("Tahoma", 8.25, true));
+    p->setGeometry(RettangoloTwips(x, y, w, h));
+    return p;
+}
+
+QLabel* NuovaEtichetta(QWidget* padre, const char* nome, const QString& testo, int x, int y,
+                       int w, int h, bool destra) {
+    auto* l = new QLabel(testo, padre);
+    l->setObjectName(nome);
+    l->setGeometry(RettangoloTwips(x, y, w, h));
+    l->setAlignment((destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return l;
+}
+
+QPushButton* NuovoPulsante(QWidget* padre, const char* nome, const QString& testo, int x, int y,
+                           int w, int h) {
+    auto* b = new QPushButton(testo, padre);
+    b->setObjectName(nome);
+    b->setGeometry(RettangoloTwips(x, y, w, h));
+    return b;
+}
+
+void ChiudiFinestra(QWidget* finestra) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(finestra->parentWidget()))
+        sub->close();
+    else
+        finestra->close();
+}
+
+int StatoFinestra(QWidget* finestra) {
+    QWidget* w = qobject_cast<QMdiSubWindow*>(finestra->parentWidget()) ? finestra->parentWidget()
+                                                                          : finestra;
+    return static_cast<int>(w->windowState());
+}
+
+void ImpostaStatoFinestra(QWidget* finestra, int stato) {
+    QWidget* w = qobject_cast<QMdiSubWindow*>(finestra->parentWidget()) ? finestra->parentWidget()
+                                                                          : finestra;
+    const auto s = static_cast<Qt::WindowStates>(stato);
+    if (s.testFlag(Qt::WindowMaximized))
+        w->showMaximized();
+    else if (s.testFlag(Qt::WindowMinimized))
+        w->showMinimized();
+    else
+        w->showNormal();
+}
+
+}  // namespace ambrix

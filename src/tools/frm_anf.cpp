@@ -1,0 +1,237 @@
+#include "tools/frm_anf.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "controls/aspetto.h"
+#include "controls/panel.h"
+#include "core/servizi.h"
+#include "tools/anf_strumenti.h"
+#include "tools/aspetto_strumenti.h"
+
+namespace ambrix {
+
+namespace {
+
+void Scorrevole(QWidget& finestra, BarreScorrimento& scroll) {
+    InitFormScroll(finestra, scroll);
+    auto scorri = [&finestra, &scroll](int barra) { ScorriForm(finestra, scroll, barra); };
+    QObject::connect(&scroll, &BarreScorrimento::Change, &finestra, scorri);
+    QObject::connect(&scroll, &BarreScorrimento::Scroll, &finestra, scorri);
+}
+
+bool Esc(QKeyEvent* e) { return e->key() == Qt::Key_Escape; }
+
+QString Q(const std::string& s) { return TestoEtichetta(s); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- calculator
+
+FrmANFUtility::FrmANFUtility(QWidget* parent) : FinestraLavoro(parent) {
+    setObjectName("frmANFUtility");
+    setWindowTitle("ANF Utility");
+    SfondoGrigio(this);
+    resize(Px(5670), Px(6165));
+
+    auto* info = NuovaEtichetta(this, "lblInfo",
+                                "Il reddito di riferimento dell'intero nucleo familiare è quello "
+                                "posseduto nell'anno precedente al 1° luglio di ogni anno.",
+                                60, 60, 5535, 495);
+    info->setWordWrap(true);
+    auto* esempio = NuovaEtichetta(this, "lblEsempio",
+                                   "Esempio: per le tabelle 2006/2007, l'anno solare di "
+                                   "riferimento del reddito è il 2005.",
+                                   60, 660, 5535, 495);
+    esempio->setWordWrap(true);
+    cmdANFRedditi = NuovoPulsante(this, "cmdANFRedditi", "Redditi da prendere in considerazione",
+                                  60, 1260, 5535, 375);
+    cmdANFRedditi->setStyleSheet("QPushButton { background-color: #FF8080; }");
+
+    Panel* input = NuovoPanel(this, "PanelInput", "Dati", 60, 1740, 5535, 1635);
+    NuovaEtichetta(input, "lblReddito", "Reddito complessivo familiare:", 60, 420, 2280, 225);
+    txtReddito = new MaskValuta(input);
+    txtReddito->setObjectName("txtReddito");
+    txtReddito->setGeometry(RettangoloTwips(2340, 360, 1515, 315));
+    txtReddito->SetTipo(MaskValuta::kPositivi);
+    txtReddito->SetValore(0);
+    NuovaEtichetta(input, "lblAssegno", "Tabella di riferimento:", 60, 840, 2295, 255);
+    cmbAssegno = new ListaStrumenti(input);
+    cmbAssegno->setObjectName("cmbAssegno");
+    cmbAssegno->setGeometry(RettangoloTwips(2340, 780, 3135, 315));
+    NuovaEtichetta(input, "lblComponenti", "Componenti:", 60, 1260, 2280, 225);
+    cmbComponenti = new QComboBox(input);
+    cmbComponenti->setObjectName("cmbComponenti");
+    cmbComponenti->setGeometry(RettangoloTwips(2340, 1200, 765, 315));
+
+    Panel* risultato = NuovoPanel(this, "PanelANFUtility", "Risultato", 60, 3480, 5535, 2055);
+    lblRisultato = NuovaEtichetta(risultato, "lblRisultato", "Nessun dato", 120, 360, 5295, 1575);
+    lblRisultato->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblRisultato->setWordWrap(true);
+    lblRisultato->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    cmdANFGuida = NuovoPulsante(this, "cmdANFGuida", "Guida ANF", 60, 5640, 1155, 435);
+    cmdOk = NuovoPulsante(this, "cmdOk", "OK", 2220, 5640, 1230, 435);
+    cmdOk->setDefault(true);
+    cmdChiudi = NuovoPulsante(this, "cmdChiudi", "Chiudi", 4260, 5640, 1335, 435);
+
+    connect(cmbAssegno, &ListaStrumenti::Change, this, &FrmANFUtility::AggiornaComponenti);
+    connect(cmdOk, &QPushButton::clicked, this, &FrmANFUtility::cmdOk_Click);
+    connect(cmdChiudi, &QPushButton::clicked, this, [this] { ChiudiFinestra(this); });
+    connect(cmdANFGuida, &QPushButton::clicked, this,
+            [this] { Apri([] { return static_cast<QWidget*>(new FrmANFGuida); }, "frmANFGuida"); });
+    connect(cmdANFRedditi, &QPushButton::clicked, this, [this] {
+        Apri([] { return static_cast<QWidget*>(new FrmANFRedditi); }, "frmANFRedditi");
+    });
+
+    QWidget* ordine[] = {txtReddito, cmbAssegno, cmbComponenti, cmdOk,
+                         cmdANFGuida, cmdANFRedditi, cmdChiudi};
+    for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+
+    Scorrevole(*this, m_cScroll);
+    cmbAssegno->StartUp(DataBase().Connessione, kAssegnoDBKey, kAssegnoDBDesc, kAssegnoDBTable);
+    if (cmbAssegno->Righe() == 0) {
+        // The operator learns at once that the calculator has nothing to look up.
+        lblRisultato->setText(QString("Nessuna tabella: ") + kTabelleANFAssenti);
+        cmbAssegno->setEnabled(false);
+    }
+}
+
+void FrmANFUtility::AggiornaComponenti() {
+    cmbAssegno->SetToolTipText({});
+    const QString chiave = cmbAssegno->Key();
+    if (chiave.isEmpty()) return;
+    std::optional<TabellaANF> t = LeggiTabellaANF(chiave.toStdString());
+    const int minimo = t ? t->minComponenti : -1;
+    if (t) cmbAssegno->SetToolTipText(QString::fromStdString(t->commento));
+    const int ricordato = cmbComponenti->currentText().toInt();
+    cmbComponenti->clear();
+    for (const auto& n : ComponentiOfferti(minimo)) cmbComponenti->addItem(QString::fromStdString(n));
+    cmbComponenti->setCurrentIndex(ComponentiDaRiselezionare(ricordato, minimo));
+}
+
+void FrmANFUtility::cmdOk_Click() {
+    txtReddito->Conferma();
+    RisultatoANF r = CalcolaANFUtility(
+        txtReddito->getValore(), txtReddito->getTesto().toStdString(),
+        cmbAssegno->Key().toStdString(), cmbAssegno->text().toStdString(),
+        cmbComponenti->currentIndex() < 0 ? "" : cmbComponenti->currentText().toStdString());
+    lblRisultato->setText(Q(r.testo));
+}
+
+void FrmANFUtility::Apri(const CreaFinestra& crea, const char* nome) {
+    statoSalvato_ = StatoFinestra(this);
+    CaricaForm(crea, nome, kStatoMassimizzato, false);
+}
+
+void FrmANFUtility::Form_Activate() {
+    if (statoSalvato_ != -1) {
+        ImpostaStatoFinestra(this, statoSalvato_);
+        statoSalvato_ = -1;
+    }
+}
+
+void FrmANFUtility::resizeEvent(QResizeEvent* evento) {
+    FinestraLavoro::resizeEvent(evento);
+    ResizeFormScroll(*this, m_cScroll);
+}
+
+void FrmANFUtility::keyPressEvent(QKeyEvent* evento) {
+    if (Esc(evento)) return ChiudiFinestra(this);
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) return cmdOk_Click();
+    FinestraLavoro::keyPressEvent(evento);
+}
+
+// ---------------------------------------------------------------- guide
+
+FrmANFGuida::FrmANFGuida(QWidget* parent) : FinestraLavoro(parent) {
+    setObjectName("frmANFGuida");
+    setWindowTitle("Guida ANF");
+    SfondoGrigio(this);
+    resize(Px(10875), Px(7905));
+
+    lblInfo = NuovaEtichetta(this, "lblInfo", Q(TestoGuidaANF()), 60, 60, 10755, 1635);
+    lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblInfo->setWordWrap(true);
+
+    grdANFGuida = new QTableWidget(this);
+    grdANFGuida->setObjectName("grdANFGuida");
+    grdANFGuida->setGeometry(RettangoloTwips(60, 1740, 10755, 5535));
+    grdANFGuida->setColumnCount(2);
+    grdANFGuida->setHorizontalHeaderLabels({"Tabella", "Descrizione"});
+    grdANFGuida->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grdANFGuida->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdANFGuida->verticalHeader()->hide();
+    grdANFGuida->setColumnWidth(0, 80);
+    grdANFGuida->setColumnWidth(1, 600);
+    grdANFGuida->setWordWrap(true);
+    grdANFGuida->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdANFGuida->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdANFGuida->setShowGrid(true);
+
+    const std::vector<VoceGuidaANF> voci = GuidaANF();
+    grdANFGuida->setUpdatesEnabled(false);
+    grdANFGuida->setRowCount(static_cast<int>(voci.size()));
+    const QColor faccia = palette().color(QPalette::Button);
+    for (int r = 0; r < static_cast<int>(voci.size()); ++r) {
+        auto* t = new QTableWidgetItem(QString::fromStdString(voci[r].testo));
+        t->setBackground(faccia);
+        auto* c = new QTableWidgetItem(QString::fromStdString(voci[r].commento));
+        c->setBackground(Qt::white);
+        c->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+        grdANFGuida->setItem(r, 0, t);
+        grdANFGuida->setItem(r, 1, c);
+    }
+    grdANFGuida->resizeRowsToContents();
+    grdANFGuida->setUpdatesEnabled(true);
+    if (voci.empty()) {
+        // An empty grid would read as "no tables apply"; say what is the matter.
+        auto* vuoto = new QLabel(QString("Nessuna tabella: ") + kTabelleANFAssenti,
+                                 grdANFGuida->viewport());
+        vuoto->setObjectName("lblNessunaTabella");
+        vuoto->setGeometry(10, 10, 600, 30);
+    }
+
+    cmdChiudi = NuovoPulsante(this, "cmdChiudi", "Chiudi", 4770, 7320, 1335, 495);
+    cmdChiudi->setDefault(true);
+    connect(cmdChiudi, &QPushButton::clicked, this, [this] { ChiudiFinestra(this); });
+    setTabOrder(grdANFGuida, cmdChiudi);
+    Scorrevole(*this, m_cScroll);
+}
+
+void FrmANFGuida::resizeEvent(QResizeEvent* evento) {
+    FinestraLavoro::resizeEvent(evento);
+    ResizeFormScroll(*this, m_cScroll);
+}
+
+void FrmANFGuida::keyPressEvent(QKeyEvent* evento) {
+    if (Esc(evento)) return ChiudiFinestra(this);
+    FinestraLavoro::keyPressEvent(evento);
+}
+
+// ---------------------------------------------------------------- incomes
+
+FrmANFRedditi::FrmANFRedditi(QWidget* parent) : FinestraLavoro(parent) {
+    setObjectName("frmANFRedditi");
+    setWindowTitle("ANF Redditi");
+    SfondoGrigio(this);
+    resize(Px(10875), Px(7905));
+    lblInfo = NuovaEtichetta(this, "lblInfo", Q(TestoRedditiANF()), 60, 60, 10755, 7155);
+    lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cmdChiudi = NuovoPulsante(this, "cmdChiudi", "Chiudi", 4770, 7320, 1335, 495);
+    cmdChiudi->setDefault(true);
+    connect(cmdChiudi, &QPushButton::clicked, this, [this] { ChiudiFinestra(this); });
+    Scorrevole(*this, m_cScroll);
+}
+
+void FrmANFRedditi::resizeEvent(QResizeEvent* evento) {
+    FinestraLavoro::resizeEvent(evento);
+    ResizeFormScroll(*this, m_cScroll);
+}
+
+void FrmANFRedditi::keyPressEvent(QKeyEvent* evento) {
+    if (Esc(evento)) return ChiudiFinestra(this);
+    FinestraLavoro::keyPressEvent(evento);
+}
+
+}  // namespace ambrix

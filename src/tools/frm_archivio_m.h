@@ -1,0 +1,54 @@
+#pragma once
+// The dialog that inserts a new pensioner into the archive or changes one. Its checks and
+// saves are SchedaAnagrafe's; the dialog copies the boxes in and out.
+
+#include <QDialog>
+#include <cstdint>
+
+#include "tools/archivio_dati.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ambrix {
+
+class DBCombo;
+class Panel;
+
+class FrmArchivioM : public QDialog {
+    Q_OBJECT
+public:
+    // Shows the dialog modally for the person with that id (below 1: a new person) and
+    // gives the id of the saved row, or the id passed in when nothing was saved.
+    static std::int64_t StartUp(std::int64_t id, QWidget* parent = nullptr);
+
+    explicit FrmArchivioM(std::int64_t id, QWidget* parent = nullptr);
+
+    // False when the dialog told why it cannot open ("Operazione non possibile", "Utente
+    // non trovato"); it is then not shown.
+    bool Preparato() const { return preparato_; }
+    std::int64_t Risultato() const { return scheda_.Risultato(); }
+
+    DatiAnagrafe Dati() const;
+
+private:
+    void Mostra(const DatiAnagrafe& d);
+    void cmdOk_Click();
+    QLineEdit* Casella(QWidget* dove, const char* nome, int sinistra, int alto, int larghezza,
+                       const char* etichetta);
+
+    SchedaAnagrafe scheda_;
+    bool preparato_ = false;
+    QLabel* lblTitolo_;
+    QComboBox* cmbIscrizione_;
+    QComboBox* cmbSesso_;
+    QComboBox* cmbTipoVia_;
+    DBCombo* cmbComune_;
+    QLineEdit *TxtCognome_, *TxtNome_, *TxtCodiceFiscale_, *TxtTelefono_, *TxtCap_,
+        *TxtNomeVia_, *TxtNumeroCivico_;
+    QPushButton *cmdOk_, *cmdAnnulla_;
+};
+
+}  // namespace ambrix

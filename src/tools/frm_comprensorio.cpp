@@ -1,0 +1,155 @@
+#include "tools/frm_comprensorio.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+#include "controls/aspetto.h"
+#include "controls/panel.h"
+#include "core/interazione.h"
+#include "core/lingua.h"
+#include "core/servizi.h"
+#include "tools/aspetto_strumenti.h"
+#include "tools/comprensorio_sede.h"
+
+namespace ambrix {
+
+namespace {
+
+constexpr int kRiga = 420;
+constexpr int kPrimaRiga = 360;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A list of fixed rows, written as the source of the lookup list.
+QString Sorgente(const std::vector<std::pair<std::string, std::string>>& righe,
+                 const char* chiave, const char* valore) {
+    QString sql = "(";
+    for (size_t i = 0; i < righe.size(); ++i)
+        sql += QString(i ? " UNION " : "") + "SELECT '" + Q(righe[i].first) + "' AS " + chiave +
+               ", '" + Q(righe[i].second) + "' AS " + valore;
+    return sql + ") AS T_DATI";
+}
+
+}  // namespace
+
+FrmComprensorio::FrmComprensorio(QWidget* parent) : FinestraLavoro(parent) {
+    setObjectName("frmComprensorio");
+    SfondoGrigio(this);
+    resize(Px(5775), Px(4920));
+    PanelComprensorio = NuovoPanel(this, "PanelComprensorio", "", 60, 60, 5655, 4800);
+
+    int riga = 0;
+    auto etichetta = [&](const char* nome, const char* testo) {
+        NuovaEtichetta(PanelComprensorio, nome, testo, 120, kPrimaRiga + riga * kRiga + 30, 1575,
+                       255, true);
+    };
+    auto testo = [&](const char* nome, const char* lbl, const char* didascalia) {
+        etichetta(lbl, didascalia);
+        auto* t = new QLineEdit(PanelComprensorio);
+        t->setObjectName(nome);
+        t->setGeometry(RettangoloTwips(1800, kPrimaRiga + riga++ * kRiga, 3675, 315));
+        return t;
+    };
+    auto lista = [&](const char* nome, const char* lbl, const char* didascalia) {
+        etichetta(lbl, didascalia);
+        auto* l = new ListaStrumenti(PanelComprensorio);
+        l->setObjectName(nome);
+        l->setGeometry(RettangoloTwips(1800, kPrimaRiga + riga++ * kRiga, 3675, 315));
+        return l;
+    };
+    txtLega = testo("txtLega", "lblLega", "Lega:");
+    cmbComprensorio = lista("cmbComprensorio", "lblComprensorio", "Comprensorio:");
+    txtTipoVia = testo("txtTipoVia", "lblTipoVia", "Tipo di via:");
+    txtNomeVia = testo("txtNomeVia", "lblNomeVia", "Nome via:");
+    txtNumeroCivico = testo("txtNumeroCivico", "lblNumeroCivico", "Numero civico:");
+    cmbCitta = lista("cmbCitta", "lblCitta", "Città:");
+    TxtTelefono = testo("TxtTelefono", "lblTelefono", "Telefono:");
+    cmbTipoComprensorio = lista("cmbTipoComprensorio", "lblTipoComprensorio", "Categoria:");
+    cmbLingua = lista("cmbLingua", "lblLingua", "Lingua:");
+    cmdSalvaComprensorio = NuovoPulsante(PanelComprensorio, "cmdSalvaComprensorio", "&Salva", 4140,
+                                         kPrimaRiga + riga * kRiga + 60, 1335, 375);
+
+    InitFormScroll(*this, m_cScroll);
+    auto scorri = [this](int barra) { ScorriForm(*this, m_cScroll, barra); };
+    connect(&m_cScroll, &BarreScorrimento::Change, this, scorri);
+    connect(&m_cScroll, &BarreScorrimento::Scroll, this, scorri);
+
+    try {
+        db::Connection& c = DataBase().Connessione;
+        cmbTipoComprensorio->StartUp(c, "Tipo", "Tipo", Sorgente(TipiComprensorio(), "Tipo", "Tipo"));
+        cmbCitta->StartUp(c, "ID_Comune", "Nome", "Tabella_Comuni");
+        cmbComprensorio->StartUp(c, "ID_Comune", "Nome", "Tabella_Comuni");
+        cmbLingua->StartUp(c, "CHIAVE", "VALORE", Sorgente(LingueComprensorio(), "CHIAVE", "VALORE"));
+        CaricaComprensorio();
+    } catch (const std::exception& e) {
+        Interaction().Message(std::string("Impossibile leggere la personalizzazione della sede.\n") +
+                                  e.what(),
+                              48, "Ambrix");
+    }
+    // The language follows the list at once; it is stored only by Salva.
+    connect(cmbLingua, &ListaStrumenti::Change, this, [this] {
+        CambiaLingua(LinguaDaChiave(cmbLingua->Key().toStdString()));
+        AggiornaTesti();
+    });
+    connect(cmdSalvaComprensorio, &QPushButton::clicked, this, [this] { SalvaComprensorio(); });
+    AggiornaTesti();
+}
+
+void FrmComprensorio::CaricaComprensorio() {
+    DatiComprensorio d = ambrix::CaricaComprensorio();
+    txtLega->setText(Q(d.Lega));
+    txtNomeVia->setText(Q(d.NomeVia));
+    txtNumeroCivico->setText(Q(d.NumeroCivico));
+    txtTipoVia->setText(Q(d.TipoVia));
+    TxtTelefono->setText(Q(d.Telefono));
+    cmbComprensorio->setText(Q(d.Comprensorio));
+    if (!d.Tipo.empty()) cmbTipoComprensorio->SetKey(Q(d.Tipo));
+    cmbCitta->setText(Q(d.Citta));
+    if (d.Lingua != 0) cmbLingua->SetKey(QString::number(d.Lingua));
+}
+
+bool FrmComprensorio::SalvaComprensorio() {
+    DatiComprensorio d;
+    d.Lega = txtLega->text().toStdString();
+    d.NomeVia = txtNomeVia->text().toStdString();
+    d.NumeroCivico = txtNumeroCivico->text().toStdString();
+    d.TipoVia = txtTipoVia->text().toStdString();
+    d.Comprensorio = cmbComprensorio->text().toStdString();
+    d.Tipo = cmbTipoComprensorio->text().toStdString();
+    d.Citta = cmbCitta->text().toStdString();
+    d.Telefono = TxtTelefono->text().toStdString();
+    d.Lingua = LinguaDaChiave(cmbLingua->Key().toStdString());
+    bool ok = true;
+    try {
+        ambrix::SalvaComprensorio(d);
+    } catch (const std::exception& e) {
+        ok = false;
+        Interaction().Message(
+            std::string("Impossibile salvare la personalizzazione della sede.\n") + e.what(), 16,
+            "Ambrix");
+    }
+    CambiaLingua(ImpostaLingua(false));
+    AggiornaTesti();
+    return ok;
+}
+
+void FrmComprensorio::AggiornaTesti() {
+    setWindowTitle(Q(CaricaStringaRisorsa(111, gblLingua)));
+    PanelComprensorio->SetTitolo(Q(CaricaStringaRisorsa(112, gblLingua)));
+}
+
+void FrmComprensorio::closeEvent(QCloseEvent* evento) {
+    if (Interaction().Message("Salvare le modifiche apportate al comprensorio?", kBottoniSiNo,
+                              windowTitle().toStdString()) == kRispostaSi)
+        SalvaComprensorio();
+    // A language chosen but not saved is undone.
+    CambiaLingua(ImpostaLingua(false));
+    evento->accept();
+}
+
+void FrmComprensorio::resizeEvent(QResizeEvent* evento) {
+    FinestraLavoro::resizeEvent(evento);
+    ResizeFormScroll(*this, m_cScroll);
+}
+
+}  // namespace ambrix

@@ -1,0 +1,40 @@
+#pragma once
+// The office settings: who the office is (kind, district, league, address, telephone) and
+// the program's language. Changing the language switches it at once; saving or leaving
+// makes the stored language the current one again.
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "controls/finestra_lavoro.h"
+#include "controls/finestre.h"
+#include "tools/lista_strumenti.h"
+
+namespace ambrix {
+
+class Panel;
+
+class FrmComprensorio : public FinestraLavoro {
+    Q_OBJECT
+public:
+    explicit FrmComprensorio(QWidget* parent = nullptr);
+
+    QLineEdit *txtLega, *txtTipoVia, *txtNomeVia, *txtNumeroCivico, *TxtTelefono;
+    ListaStrumenti *cmbComprensorio, *cmbCitta, *cmbTipoComprensorio, *cmbLingua;
+    QPushButton* cmdSalvaComprensorio;
+    Panel* PanelComprensorio;
+
+    void CaricaComprensorio();
+    // Writes the settings; false after an error, which it has shown.
+    bool SalvaComprensorio();
+    void AggiornaTesti();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    BarreScorrimento m_cScroll;
+};
+
+}  // namespace ambrix

@@ -1,0 +1,336 @@
+// The rules of the data-entry steps that need no window.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/input.h"
+#include "entry/regole_inserimento.h"
+
+namespace ambrix {
+namespace {
+
+using Avvisi = std::vector<std::string>;
+
+// ------------------------------------------------------------------ opening protocol
+
+TEST(ParamsInserimento, EmptyAndMinusOneResetMinusTwoAndAKeyCountAPass) {
+    struct Caso {
+        const char* params;
+        bool azzerato;
+        int anagrafeID;
+        int giri;
+    };
+    const Caso casi[] = {{"", true, -1, 0},
+                         {"-1", true, -1, 0},
+                         {"-2", false, -1, 3},
+                         {"57", false, -2, 3}};
+    for (const Caso& c : casi) {
+        clsInput in;
+        in.SetAnagrafeID(-2);
+        in.SetNumeroGiri(2);
+        in.SetPensione(1, 800);
+        ApplicaParamsInserimento(in, c.params);
+        EXPECT_EQ(in.AnagrafeID(), c.anagrafeID) << c.params;
+        EXPECT_EQ(in.NumeroGiri(), c.giri) << c.params;
+        EXPECT_EQ(in.Pensione(1), c.azzerato ? 0 : 800) << c.params;
+    }
+}
+
+TEST(ParamsInserimento, TheWayBackMarksAPersonNotYetSavedWithMinusTwo) {
+    clsInput nuovo;
+    EXPECT_EQ(ParamsRitorno(nuovo), "-2");
+    EXPECT_EQ(nuovo.AnagrafeID(), -2);
+    clsInput salvato;
+    salvato.SetAnagrafeID(57);
+    EXPECT_EQ(ParamsRitorno(salvato), "57");
+    EXPECT_EQ(salvato.AnagrafeID(), 57);
+}
+
+TEST(ParamsInserimento, TheQuestionListsTheWarningsThenABlankLineAndContinuare) {
+    EXPECT_EQ(DomandaContinuare({"a", "b"}), "a\r\nb\r\n\r\nContinuare?");
+}
+
+// ------------------------------------------------------------------ step 1
+
+clsInput PensioneCorretta() {
+    clsInput in;
+    in.SetComuneID("H501");
+    in.SetTipoPensione(1, 1);
+    in.SetPensione(1, 900);
+    in.SetDataDecorrenza(1, CreaData(2005, 3, 1));
+    return in;
+}
+
+TEST(AvvisiDatiGenerali, AFreshRecordListsEveryWarningInOrder) {
+    clsInput in;
+    EXPECT_EQ(AvvisiDatiGenerali(in),
+              (Avvisi{"Manca il Comune di Residenza", "Manca la Pensione",
+                      "Manca il Tipo di Pensione", "La data di decorrenza, potrebbe essere errata",
+                      "La pensione al netto delle quote non cumulabili deve essere maggiore di 0"}));
+    EXPECT_TRUE(AvvisiDatiGenerali(PensioneCorretta()).empty());
+}
+
+TEST(AvvisiDatiGenerali, OnePension) {
+    const std::string netto =
+        "La pensione al netto delle quote non cumulabili deve essere maggiore di 0";
+    struct Caso {
+        const char* nome;
+        std::function<void(clsInput&)> modifica;
+        Avvisi attesi;
+    };
+    const Caso casi[] = {
+        {"blank municipality", [](clsInput& in) { in.SetComuneID("   "); },
+         {"Manca il Comune di Residenza"}},
+        {"quota equal to the amount",
+         [](clsInput& in) {
+             in.SetPensione(1, 500);
+             in.SetQuotNonCum(1, 500);
+         },
+         {netto}},
+        {"IIS lifts the net",
+         [](clsInput& in) {
+             in.SetPensione(1, 500);
+             in.SetQuotNonCum(1, 500);
+             in.SetTipoPensione(1, 3);
+             in.SetIndIntSpe(1, 10);
+         },
+         {}},
+        {"merged IIS takes it back",
+         [](clsInput& in) {
+             in.SetPensione(1, 500);
+             in.SetQuotNonCum(1, 500);
+             in.SetIndIntSpe(1, 10);
+             in.SetIndIntSpeCon(1, 10);
+         },
+         {netto}},
+        {"2 January 2011 is no default date",
+         [](clsInput& in) { in.SetDataDecorrenza(1, CreaData(2011, 1, 2)); }, {}},
+        {"1 January 2011 is", [](clsInput& in) { in.SetDataDecorrenza(1, "01/01/2011"); },
+         {"La data di decorrenza, potrebbe essere errata"}},
+        {"pensions 2 and 3 are not looked at",
+         [](clsInput& in) {
+             in.SetPensione(2, -5);
+             in.SetQuotNonCum(3, 99);
+         },
+         {}},
+    };
+    for (const Caso& c : casi) {
+        clsInput in = PensioneCorretta();
+        c.modifica(in);
+        EXPECT_EQ(AvvisiDatiGenerali(in), c.attesi) << c.nome;
+    }
+}
+
+TEST(AvvisiDatiGenerali, SeveralPensionsTestOnlyThoseWithAnAmount) {
+    const std::string dueImporti =
+        "Per i titolari di più pensioni bisogna inserire almeno due importi mensili";
+    clsInput soloSeconda = PensioneCorretta();
+    soloSeconda.SetTipoCalcolo(1);
+    soloSeconda.SetPensione(1, 0);
+    soloSeconda.SetPensione(2, 700);
+    soloSeconda.SetTipoPensione(2, 2);
+    soloSeconda.SetDataDecorrenza(2, CreaData(2009, 5, 1));
+    EXPECT_EQ(AvvisiDatiGenerali(soloSeconda), Avvisi{dueImporti});
+
+    clsInput unoETre = PensioneCorretta();
+    unoETre.SetTipoCalcolo(1);
+    unoETre.SetPensione(3, 300);
+    unoETre.SetDataDecorrenza(3, CreaData(2012, 5, 1));
+    EXPECT_EQ(AvvisiDatiGenerali(unoETre), Avvisi{"Pensione 3: Manca il Tipo di Pensione"});
+
+    clsInput nessuna;
+    nessuna.SetTipoCalcolo(1);
+    nessuna.SetComuneID("H501");
+    EXPECT_EQ(AvvisiDatiGenerali(nessuna), Avvisi{dueImporti});
+}
+
+// ------------------------------------------------------------------ step 2
+
+TEST(LettureFamiliari, TheLeadingNumberAndTheWholeNumberOfABox) {
+    struct Caso {
+        const char* testo;
+        double iniziale;
+        int intero;
+    };
+    const Caso casi[] = {{"12", 12, 12},     {"12abc", 12, 12}, {"abc", 0, 0},
+                         {"", 0, 0},         {"  7", 7, 7},     {"-3", -3, -3},
+                         {"2.5", 2.5, 2},    {"3.5", 3.5, 4},   {"9.", 9, 9},
+                         {"1,5", 1, 1},      {".", 0, 0},       {"99999", 99999, 32767}};
+    for (const Caso& c : casi) {
+        EXPECT_EQ(NumeroIniziale(c.testo), c.iniziale) << c.testo;
+        EXPECT_EQ(NumeroIntero(c.testo), c.intero) << c.testo;
+    }
+}
+
+TEST(RegoleFamiliari, TheShareListIsOpenOnlyForASpouseNotDependentWithChildren) {
+    struct Caso {
+        int coniuge, figli;
+        const char* tot;
+        bool abilitata;
+    };
+    const Caso casi[] = {{0, 0, "0", false}, {0, 1, "0", true},  {0, 3, "0", true},
+                         {0, 4, "0", false}, {0, 4, "5", true},  {0, 4, "x", false},
+                         {1, 2, "0", false}, {2, 2, "0", false}, {-1, 2, "0", false}};
+    for (const Caso& c : casi)
+        EXPECT_EQ(PercentualeAbilitata(c.coniuge, c.figli, c.tot), c.abilitata)
+            << c.coniuge << " " << c.figli << " " << c.tot;
+}
+
+TEST(RegoleFamiliari, LeavingTheCountBoxes) {
+    EXPECT_EQ(ValidaTotFigli("3"), "4");
+    EXPECT_EQ(ValidaTotFigli("abc"), "4");
+    EXPECT_EQ(ValidaTotFigli("12x"), "12");
+    // Numbers are compared as numbers: 9 of 12 stays.
+    EXPECT_EQ(ValidaParteFigli("9", "12", false), "9");
+    EXPECT_EQ(ValidaParteFigli("15", "12", false), "12");
+    EXPECT_EQ(ValidaParteFigli("0", "12", true), "1");
+    EXPECT_EQ(ValidaParteFigli("0", "12", false), "0");
+    EXPECT_EQ(ValidaParteFigli("2x", "12", false), "2");
+}
+
+TEST(RegoleFamiliari, WarningsOnlyWithFourOrMoreChildrenEachUnderTheFrameTitle) {
+    const std::string t = "Detrazioni per carichi familiari 2013";
+    EXPECT_TRUE(AvvisiFamiliari(t, {3, "1", "9", "9", "9"}).empty());
+    EXPECT_TRUE(AvvisiFamiliari(t, {4, "12", "3", "0", "9"}).empty());
+    EXPECT_EQ(AvvisiFamiliari(t, {4, "3", "5", "6", "4"}),
+              (Avvisi{t + ": Il numero di figli deve essese maggiore o uguale a 4",
+                      t + ": Il numero di disabili non può superare il numero figli",
+                      t + ": Il numero di disabili minori non può superare il numero di disabili",
+                      t + ": Il numero di minori non può superare il numero figli"}));
+}
+
+TEST(RegoleFamiliari, MembersFromTheTablesSmallestHouseholdToSeven) {
+    EXPECT_EQ(ComponentiANF(3), (std::vector<int>{3, 4, 5, 6, 7}));
+    EXPECT_EQ(ComponentiANF(7), (std::vector<int>{7}));
+    EXPECT_TRUE(ComponentiANF(8).empty());
+}
+
+// ------------------------------------------------------------------ step 3
+
+TEST(ModoSommaAggiuntiva, ParamsChooseTheWizardOrTheCalculatorOfAYear) {
+    clsInput in;
+    in.SetDataNascita(CreaData(1947, 5, 9));
+    ModoSommaAggiuntiva m = ModoDaParams("", in);
+    EXPECT_TRUE(m.Procedura);
+    EXPECT_EQ(m.AnnoCalcolo, 2013);
+    EXPECT_EQ(m.AnagrafeRighe, -1);
+    EXPECT_EQ(m.DataNascitaIniziale, CreaData(1947, 5, 9));
+    EXPECT_TRUE(m.CancellaRigheAllApertura);  // first pass of a new person
+    EXPECT_FALSE(m.CopiaAnnoPrecedente);
+
+    in.SetNumeroGiri(1);
+    EXPECT_FALSE(ModoDaParams(" ", in).CancellaRigheAllApertura);  // came back: rows stay
+
+    in.SetAnagrafeID(57);
+    m = ModoDaParams("", in);
+    EXPECT_EQ(m.AnagrafeRighe, 57);
+    EXPECT_FALSE(m.CancellaRigheAllApertura);
+    EXPECT_TRUE(m.CopiaAnnoPrecedente);
+
+    for (const auto& [params, anno] : std::vector<std::pair<const char*, int>>{
+             {"2007", 2007}, {" 2009 ", 2009}, {"2012", 2012}, {"2013", 2013}, {"2006", 2013},
+             {"abc", 2013}}) {
+        m = ModoDaParams(params, in);
+        EXPECT_FALSE(m.Procedura) << params;
+        EXPECT_EQ(m.AnnoCalcolo, anno) << params;
+        EXPECT_EQ(m.AnagrafeRighe, -1) << params;
+        EXPECT_EQ(m.DataNascitaIniziale, CreaData(1940, 1, 1)) << params;
+        EXPECT_TRUE(m.CancellaRigheAllApertura) << params;
+    }
+}
+
+TEST(ModoSommaAggiuntiva, TheIncomeLimitCountsThirteenMonthsOfTheCountedPensions) {
+    // Limit 9786.86 + 336 = 10122.86: 778.68 a month is 10122.84 a year.
+    clsInput in;
+    in.SetPensione(1, 700);
+    in.SetMagSoc(1, 78.68);
+    EXPECT_TRUE(VerificaLimiteReddito(in, 9786.86, 336));
+    in.SetMagSoc(1, 78.69);  // 10122.97
+    EXPECT_FALSE(VerificaLimiteReddito(in, 9786.86, 336));
+    in.SetMagSoc(1, 0);
+    in.SetPensione(2, 500);  // one pension: the second does not count
+    EXPECT_TRUE(VerificaLimiteReddito(in, 9786.86, 336));
+    in.SetTipoCalcolo(1);
+    EXPECT_FALSE(VerificaLimiteReddito(in, 9786.86, 336));
+    clsInput vuoto;
+    EXPECT_FALSE(VerificaLimiteReddito(vuoto, 9786.86, 336));  // no amount: step skipped
+    vuoto.SetPensione(1, 100);
+    vuoto.SetQuotNonCum(1, 200);  // a negative net counts 0
+    EXPECT_FALSE(VerificaLimiteReddito(vuoto, 9786.86, 336));
+}
+
+TEST(ModoSommaAggiuntiva, TheMonthsAt64AreReckonedInTheYearCalculated) {
+    // Born in March 1949: 64 in 2013 whatever the day the program runs.
+    MesiSpettanti m = AggiornaMesi(CreaData(1949, 3, 20), 2013, MesiIniziali());
+    EXPECT_EQ(m.Mesi, (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    ASSERT_TRUE(m.Messaggio);
+    EXPECT_EQ(*m.Messaggio,
+              "Se i mesi di godimento della pensione nell'anno sono inferiori a \r\n10 mesi, "
+              "indicarli nel relativo box della maschera successiva.");
+    // The calculator of 2009 reckons the same person 60.
+    EXPECT_EQ(AggiornaMesi(CreaData(1949, 3, 20), 2009, MesiIniziali()).Mesi, MesiIniziali());
+
+    MesiSpettanti gennaio = AggiornaMesi(CreaData(1949, 1, 31), 2013, {10, 9});
+    EXPECT_EQ(gennaio.Mesi, MesiIniziali());
+    EXPECT_FALSE(gennaio.Messaggio);
+    // Another age keeps what the list holds.
+    EXPECT_EQ(AggiornaMesi(CreaData(1943, 6, 1), 2013, m.Mesi).Mesi, m.Mesi);
+    EXPECT_EQ(EtaNellAnno(CreaData(1949, 12, 31), 2013), 64);
+}
+
+TEST(ModoSommaAggiuntiva, ControlsByAgeAndRows) {
+    EXPECT_EQ(StatoControlli(63, 3).Info, "L'utente ha meno di 64 anni");
+    EXPECT_FALSE(StatoControlli(63, 3).Aggiungi);
+    EXPECT_FALSE(StatoControlli(63, 3).Calcola);
+    EXPECT_TRUE(StatoControlli(64, 0).Aggiungi);
+    EXPECT_FALSE(StatoControlli(64, 0).Calcola);
+    EXPECT_TRUE(StatoControlli(70, 1).Calcola);
+    EXPECT_EQ(StatoControlli(70, 1).Info, "Inserire i dati");
+}
+
+TEST(ModoSommaAggiuntiva, ARowIsRefusedForNoIncomeNoYearsOrASecondIO) {
+    EXPECT_EQ(VerificaRiga(0, true, 20, false, false),
+              "Il \"Reddito da pensione\" deve essere superiore a \xE2\x82\xAC 0.00");
+    EXPECT_EQ(VerificaRiga(100, true, 0, false, false),
+              "Il \"N° anni contributivi\" deve essere maggiori di 0");
+    EXPECT_EQ(VerificaRiga(100, true, 20, true, true),
+              "Attenzione è possibile inserire una sola IO!");
+    EXPECT_FALSE(VerificaRiga(100, true, 20, true, false));
+    EXPECT_FALSE(VerificaRiga(100, false, 0, false, true));  // other income: no year check
+}
+
+TEST(ModoSommaAggiuntiva, TheResultText) {
+    DatiSommaAggiuntiva r;
+    r.Costante = 9856.86;
+    r.Importo = 420;
+    r.TotaleReddito = 10000;
+    r.Differenza = 276.86;
+    r.Anni = 20;
+    r.Mesi = 12;
+    r.SommaAggiuntiva = 276.86;
+    EXPECT_EQ(TestoRisultato(r),
+              "((9.856,86 + 420,00) - 10.000,00) = 276,86\r\n\r\nAnni ctr.: 20 \r\nSpetta: "
+              "\xE2\x82\xAC 276,86");
+    r.Mesi = 7;
+    r.Differenza = -5;
+    r.SommaAggiuntiva = 0;
+    EXPECT_EQ(TestoRisultato(r),
+              "((9.856,86 + 420,00) - 10.000,00) = -5,00\r\n\r\nAnni ctr.: 20 Mesi spettanti "
+              "nell'anno: 7\r\nSpetta: \xE2\x82\xAC 0,00");
+}
+
+TEST(ModoSommaAggiuntiva, ThePaymentGoesToTheFirstPensionWithAnAmount) {
+    clsInput in;
+    EXPECT_EQ(NumPensioneSomma(in), 1);
+    in.SetTipoCalcolo(1);
+    EXPECT_EQ(NumPensioneSomma(in), 0);
+    in.SetPensione(2, 300);
+    in.SetPensione(3, 300);
+    EXPECT_EQ(NumPensioneSomma(in), 2);
+}
+
+}  // namespace
+}  // namespace ambrix

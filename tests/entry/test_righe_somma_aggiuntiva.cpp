@@ -1,0 +1,176 @@
+// The fourteenth-payment income rows on the test database.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/somma_aggiuntiva.h"
+#include "entry/righe_somma_aggiuntiva.h"
+#include "support/cartella.h"
+#include "support/fakes.h"
+
+namespace ambrix {
+namespace {
+
+class RigheSomma : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { programma_ = std::make_unique<test::ProgrammaDiProva>(); }
+    static void TearDownTestSuite() { programma_.reset(); }
+    void SetUp() override {
+        for (int anno = 2007; anno <= 2013; ++anno)
+            for (int chiave : {-1, 57, 58}) EliminaRighe(anno, chiave, kTutteLeRighe);
+    }
+
+    static RigaSommaAggiuntiva Pensione(int chiave, int anno, const char* genere, int anni,
+                                        double reddito, const char* tipo = kTipoDipendente) {
+        RigaSommaAggiuntiva r;
+        r.AnagrafeID = chiave;
+        r.Anno = anno;
+        r.ID = NuovoID(anno, chiave);
+        r.Tipo = tipo;
+        r.Descrizione = tipo;
+        r.Genere = genere;
+        r.Anni = anni;
+        r.Reddito = reddito;
+        r.Mesi = 12;
+        r.DataDiNascita = CreaData(1945, 6, 2);
+        return r;
+    }
+    static RigaSommaAggiuntiva Altro(int chiave, int anno, double reddito,
+                                     const char* descrizione) {
+        RigaSommaAggiuntiva r = Pensione(chiave, anno, kGenereAltro, 0, reddito, kTipoAltro);
+        r.Descrizione = descrizione;
+        return r;
+    }
+    static std::vector<int> ID(int anno, int chiave) {
+        std::vector<int> id;
+        for (const RigaSommaAggiuntiva& r : CaricaRighe(anno, chiave)) id.push_back(r.ID);
+        return id;
+    }
+
+    test::ScriptedInteraction utente;
+
+private:
+    static inline std::unique_ptr<test::ProgrammaDiProva> programma_;
+};
+
+TEST_F(RigheSomma, NumbersStartAtOneAndGapsAreNeverFilled) {
+    EXPECT_EQ(NuovoID(2013, -1), 1);
+    for (int i = 0; i < 3; ++i) InserisciRiga(Pensione(-1, 2013, "VO", 20, 5000));
+    EliminaRighe(2013, -1, 2);
+    EXPECT_EQ(ID(2013, -1), (std::vector<int>{1, 3}));
+    EXPECT_EQ(NuovoID(2013, -1), 4);
+    EXPECT_EQ(NuovoID(2012, -1), 1);  // each year counts on its own
+    EliminaRighe(2013, -1, kTutteLeRighe);
+    EXPECT_TRUE(CaricaRighe(2013, -1).empty());
+}
+
+TEST_F(RigheSomma, ARowComesBackAsStoredApostropheAndDateIncluded) {
+    InserisciRiga(Altro(57, 2013, 1234.56, "Lavoro dipendente svolto all'estero"));
+    std::vector<RigaSommaAggiuntiva> righe = CaricaRighe(2013, 57);
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].Descrizione, "Lavoro dipendente svolto all'estero");
+    EXPECT_EQ(righe[0].Tipo, "Altro");
+    EXPECT_EQ(righe[0].Genere, "NN");
+    EXPECT_EQ(righe[0].Reddito, 1234.56);
+    EXPECT_EQ(righe[0].DataDiNascita, CreaData(1945, 6, 2));
+}
+
+TEST_F(RigheSomma, OnlyOneIOPerPersonAndYear) {
+    EXPECT_FALSE(EsisteRigaIO(2013, -1));
+    InserisciRiga(Pensione(-1, 2013, "IO", 10, 3000));
+    EXPECT_TRUE(EsisteRigaIO(2013, -1));
+    EXPECT_FALSE(EsisteRigaIO(2013, 57));
+    EliminaRighe(2013, -1, 1);
+    EXPECT_FALSE(EsisteRigaIO(2013, -1));
+}
+
+TEST_F(RigheSomma, TheLatestYearIsCopiedWithItsNumbersOnlyWhenItIsAnotherYear) {
+    InserisciRiga(Pensione(57, 2012, "VO", 20, 5000));
+    InserisciRiga(Pensione(57, 2012, "VO", 20, 5000));
+    EliminaRighe(2012, 57, 1);
+    InserisciRiga(Pensione(58, 2011, "VO", 20, 5000));
+    EXPECT_EQ(CopiaAnnoPrecedente(2013, 57), 1);
+    EXPECT_EQ(ID(2013, 57), (std::vector<int>{2}));
+    EXPECT_EQ(ID(2012, 57), (std::vector<int>{2}));  // the year copied stays
+    EXPECT_TRUE(CaricaRighe(2013, 58).empty());      // another person's rows are not touched
+    // Rows in 2013 already: nothing more is copied.
+    EXPECT_EQ(CopiaAnnoPrecedente(2013, 57), 0);
+    EXPECT_EQ(ID(2013, 57), (std::vector<int>{2}));
+    EXPECT_EQ(CopiaAnnoPrecedente(2013, 99), 0);  // no rows at all
+}
+
+TEST_F(RigheSomma, OnlySOWhenEveryPensionRowIsSO) {
+    InserisciRiga(Altro(-1, 2013, 100, "Pensione estera diretta"));
+    EXPECT_FALSE(VerificaSoloSO(2013, -1));  // other incomes only
+    InserisciRiga(Pensione(-1, 2013, "SO", 10, 3000));
+    InserisciRiga(Pensione(-1, 2013, "SO", 5, 2000));
+    EXPECT_TRUE(VerificaSoloSO(2013, -1));
+    InserisciRiga(Pensione(-1, 2013, "VO", 5, 2000));
+    EXPECT_FALSE(VerificaSoloSO(2013, -1));
+    EXPECT_FALSE(VerificaSoloSO(2012, -1));  // no row
+}
+
+TEST_F(RigheSomma, ThePercentageReachesEveryRowOtherIncomesIncluded) {
+    InserisciRiga(Pensione(-1, 2013, "SO", 10, 3000));
+    InserisciRiga(Altro(-1, 2013, 100, "Pensione estera diretta"));
+    InserisciRiga(Pensione(-1, 2012, "SO", 10, 3000));
+    AggiornaPercentuale(2013, -1, 40);
+    for (const RigaSommaAggiuntiva& r : CaricaRighe(2013, -1)) EXPECT_EQ(r.Percentuale, 40);
+    EXPECT_EQ(CaricaRighe(2012, -1).front().Percentuale, 0);
+}
+
+TEST_F(RigheSomma, TheComputationGroupsTheStoredRowsByTheirBirthDate) {
+    // 20 years as an employee and 5000 of pension, 3000 of other income: the band above 15
+    // years pays 420 up to 9856.86 + 420 - 8000.
+    InserisciRiga(Pensione(-1, 2013, "VO", 20, 5000));
+    InserisciRiga(Altro(-1, 2013, 3000, "Rendite finanziarie in Italia"));
+    AggiornaPercentuale(2013, -1, 100);
+    DatiSommaAggiuntiva r = CalcolaSommaAggiuntiva(2013, -1);
+    EXPECT_EQ(r.Codice, "0") << r.Messaggio;
+    EXPECT_EQ(r.Anni, 20);
+    EXPECT_EQ(r.TotaleReddito, 8000);
+    EXPECT_EQ(r.SommaAggiuntiva, 420);
+    EXPECT_TRUE(utente.messaggi.empty());
+}
+
+TEST_F(RigheSomma, TheIncomeLimitOfAYear) {
+    LimiteSommaAggiuntiva l = LimiteReddito(2013);
+    EXPECT_EQ(l.Costante, 9786.86);
+    EXPECT_EQ(l.Importo, 336);
+    l = LimiteReddito(2001);
+    EXPECT_EQ(l.Costante, 0);
+    EXPECT_EQ(l.Importo, 0);
+}
+
+}  // namespace
+}  // namespace ambrix
+
+// ------------------------------------------------------------------ allowance tables
+
+#include "entry/tabelle_anf.h"
+
+namespace ambrix {
+namespace {
+
+TEST_F(RigheSomma, TheAllowanceTablesOfferTheLatestVersionOfEachAndAltro) {
+    std::vector<VoceTabellaANF> voci = TabelleANF();
+    ASSERT_EQ(voci.size(), 3u);
+    EXPECT_EQ(voci[0].Testo, "Altro");
+    EXPECT_EQ(voci[0].Indice, -1);
+    EXPECT_EQ(voci[1].Testo, "Tabella 11");
+    EXPECT_EQ(voci[1].Indice, 2);
+    EXPECT_EQ(voci[2].Testo, "Tabella 19");
+    EXPECT_EQ(voci[2].Indice, 3);
+    std::optional<InfoTabellaANF> info = InfoTabella("Tabella 11");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->MinComponenti, 3);
+    EXPECT_EQ(info->Commento, "Nuclei con entrambi i genitori e almeno un figlio minore");
+    EXPECT_EQ(InfoTabella("Tabella 19")->Commento, "");
+    EXPECT_FALSE(InfoTabella("Tabella 11' OR '1'='1"));
+    EXPECT_FALSE(InfoTabella(""));
+}
+
+}  // namespace
+}  // namespace ambrix

@@ -1,0 +1,267 @@
+// The archive window, its record dialog and the tax-code calculator over the test database:
+// the wiring and the main paths (the rules are tested on their own).
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "aiuti_gui.h"
+#include "controls/dbcombo.h"
+#include "controls/panel.h"
+#include "core/servizi.h"
+#include "support/cartella.h"
+#include "support/fakes.h"
+#include "controls/dbcombo.h"
+#include "controls/date_picker.h"
+#include "tools/frm_archivio.h"
+#include "tools/frm_archivio_m.h"
+#include "tools/frm_codice_fiscale.h"
+
+using namespace ambrix;
+using namespace ambrix::test;
+
+namespace {
+
+// Runs `azione` on the modal dialog as soon as it is up.
+void QuandoAperto(std::function<void(QWidget*)> azione) {
+    QTimer::singleShot(0, [azione] {
+        QWidget* d = QApplication::activeModalWidget();
+        QVERIFY(d);
+        azione(d);
+    });
+}
+
+template <class T>
+T* Figlio(QWidget* w, const char* nome) {
+    T* f = w->findChild<T*>(nome);
+    if (!f) qFatal("manca %s", nome);
+    return f;
+}
+
+QString TitoloPanel(QWidget* w, const char* nome) { return Figlio<Panel>(w, nome)->Titolo(); }
+
+void Inserisci(const char* cognome, const char* nome) {
+    DataBase().Connessione.Execute("INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES (?, ?)",
+                                   {cognome, nome});
+}
+
+}  // namespace
+
+class TestArchivio : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        programma_ = std::make_unique<ProgrammaDiProva>();
+        utente_ = std::make_unique<ScriptedInteraction>();
+    }
+    void cleanup() {
+        utente_.reset();
+        programma_.reset();
+    }
+
+    void ArchivioVuotoPoiInserimento() {
+        FrmArchivio w;
+        w.Attiva();
+        QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (0/0)"));
+        QCOMPARE(utente_->messaggi.back().prompt, std::string("Nessun utente inserito"));
+        for (const char* nome : {"cmdModifica", "cmdElimina", "cmdCodiceFiscale", "chkRicerca"})
+            QVERIFY2(!Figlio<QWidget>(&w, nome)->isEnabled(), nome);
+        QVERIFY(!Figlio<QWidget>(&w, "cmdCalcola")->isEnabled());
+        QVERIFY(!Figlio<QWidget>(&w, "TxtRicercaCognome")->isEnabled());
+        QVERIFY(Figlio<QWidget>(&w, "cmdInserisci")->isEnabled());
+
+        // Typed in lower case, stored in capitals; a double quote cannot be typed.
+        QuandoAperto([](QWidget* d) {
+            QCOMPARE(d->windowTitle(), QString("Inserisci"));
+            QTest::keyClicks(Figlio<QLineEdit>(d, "TxtCognome"), "d'an\"gelo");
+            QTest::keyClicks(Figlio<QLineEdit>(d, "TxtNome"), "anna");
+            QTest::keyClicks(Figlio<QLineEdit>(d, "TxtCodiceFiscale"), "rssmra85t10a562s");
+            QTest::keyClick(Figlio<QLineEdit>(d, "TxtNome"), Qt::Key_Return);  // Enter = Ok
+        });
+        w.cmdInserisci_Click();
+        QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (1/1)"));
+        QCOMPARE(Figlio<QLineEdit>(&w, "TxtCognome")->text(), QString("D'ANGELO"));
+        QCOMPARE(Figlio<QLineEdit>(&w, "TxtCodiceFiscale")->text(), QString("RSSMRA85T10A562S"));
+        QCOMPARE(TitoloPanel(&w, "PanelDatiUtente"), QString("Dati utente (Nessuno)"));
+        QVERIFY(DataBase().rsTabella_Anagrafe.IsOpen());
+
+        // Escape cancels: nothing saved, the first row shown.
+        QuandoAperto([](QWidget* d) {
+            QTest::keyClicks(Figlio<QLineEdit>(d, "TxtCognome"), "zeta");
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        w.cmdInserisci_Click();
+        QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (1/1)"));
+        QCOMPARE(DataBase().Connessione.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt(),
+                 1);
+    }
+
+    void RicercaOrdineEdEliminazione() {
+        Inserisci("ROSSI", "ZENO");
+        Inserisci("D'ANGELO", "BRUNO");
+        Inserisci("VERDI", "ANNA");
+        FrmArchivio w;
+        w.Attiva();
+        QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (1/3)"));
+        QVERIFY(!Figlio<QToolButton>(&w, "cmdIndietro")->isEnabled());
+        QTest::mouseClick(Figlio<QToolButton>(&w, "cmdAvanti"), Qt::LeftButton);
+        QCOMPARE(Figlio<QLineEdit>(&w, "TxtCognome")->text(), QString("ROSSI"));
+
+        // The apostrophe, typed in lower case, searched with Enter.
+        auto* cognome = Figlio<QLineEdit>(&w, "TxtRicercaCognome");
+        QTest::keyClicks(cognome, "d'");
+        QCOMPARE(cognome->text(), QString("D'"));
+        QTest::keyClick(cognome, Qt::Key_Return);
+        QCOMPARE(TitoloPanel(&w, "PanelRicerca"), QString("Ricerca (Attiva)"));
+        QVERIFY(Figlio<QToolButton>(&w, "chkRicerca")->isChecked());
+        QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (1/1)"));
+        // Typing again ends the search.
+        QTest::keyClicks(cognome, "x");
+        QCOMPARE(TitoloPanel(&w, "PanelRicerca"), QString("Ricerca"));
+        QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (1/3)"));
+        // A search without results keeps the search usable.
+        QTest::mouseClick(Figlio<QToolButton>(&w, "chkRicerca"), Qt::LeftButton);
+        QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (0/0)"));
+        QCOMPARE(utente_->messaggi.back().prompt,
+                 std::string("La ricerca non ha trovato nessun risultato"));
+        QVERIFY(cognome->isEnabled());
+        QVERIFY(!Figlio<QWidget>(&w, "cmdElimina")->isEnabled());
+        QTest::mouseClick(Figlio<QToolButton>(&w, "chkRicerca"), Qt::LeftButton);
+        QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (1/3)"));
+
+        // Order by name.
+        auto* ordine = Figlio<QComboBox>(&w, "cmbOrdine");
+        ordine->setCurrentIndex(1);
+        emit ordine->activated(1);
+        QCOMPARE(Figlio<QLineEdit>(&w, "TxtNome")->text(), QString("ANNA"));
+
+        // Delete every row, answering Sì.
+        for (int i = 0; i < 3; ++i) {
+            utente_->risposte = {kRispostaSi};
+            w.cmdElimina_Click();
+        }
+        QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (0/0)"));
+        QCOMPARE(utente_->messaggi.back().prompt, std::string("Nessun utente inserito"));
+    }
+
+    void SchedaModificaConCodiceErrato() {
+        Inserisci("ROSSI", "MARIO");
+        const auto id = DataBase().Connessione.LastInsertId();
+        FrmArchivioM d(id);
+        QVERIFY(d.Preparato());
+        QCOMPARE(d.windowTitle(), QString("Modifica"));
+        Figlio<QLineEdit>(&d, "TxtCodiceFiscale")->setText("RSSMRA85T10A562T");
+        utente_->risposte = {kRispostaNo};
+        QVERIFY(MostraAttiva(d));
+        QTest::mouseClick(Figlio<QPushButton>(&d, "cmdOk"), Qt::LeftButton);
+        QVERIFY(d.isVisible());
+        QTRY_VERIFY(Figlio<QLineEdit>(&d, "TxtCodiceFiscale")->hasFocus());
+        QVERIFY(Figlio<QLineEdit>(&d, "TxtCodiceFiscale")->styleSheet().contains("255, 0, 0"));
+        QCOMPARE(d.Risultato(), id);
+
+        // A stored municipality opens as stored, in the list or not.
+        for (const char* comune : {"GENOVA", "PARIGI"}) {
+            DataBase().Connessione.Execute("UPDATE Tabella_Anagrafe SET Comune = ?", {comune});
+            FrmArchivioM m(id);
+            QCOMPARE(QString::fromStdString(m.Dati().Comune), QString(comune));
+        }
+    }
+
+    void CalcolatoreCodiceFiscale() {
+        FrmCodiceFiscale w;
+        QCOMPARE(w.CodiceFiscale()->text(), QString("Codice Fiscale"));
+        auto* luogo = Figlio<DBCombo>(&w, "cmbComune");
+        auto* provincia = Figlio<QLineEdit>(&w, "txtProvincia");
+        QTest::keyClicks(Figlio<QLineEdit>(&w, "txtCognome"), "Rossi");
+        QTest::keyClicks(Figlio<QLineEdit>(&w, "txtNome"), "Maria");
+        Figlio<QComboBox>(&w, "cmbSesso")->setCurrentIndex(1);
+        Figlio<DatePicker>(&w, "dtDataNascita")->SetDateSelected(CreaData(1950, 3, 1));
+        luogo->setText("MILANO");
+        QCOMPARE(provincia->text(), QString("MI"));
+
+        // Estero empties the place and the province, and offers the states.
+        auto* estero = Figlio<QCheckBox>(&w, "chkEstero");
+        estero->setChecked(true);
+        w.chkEstero_Click();
+        QCOMPARE(luogo->text(), QString());
+        QCOMPARE(provincia->text(), QString());
+        luogo->setText("SVIZZERA");
+        QCOMPARE(luogo->Key(), QString("Z133"));
+        QCOMPARE(provincia->text(), QString("Estero"));
+        w.cmdCalcola_Click();
+        QCOMPARE(w.CodiceFiscale()->text().left(15), QString("RSSMRA50C41Z133"));
+
+        // The print: the freshly computed code, opened.
+        RecordingOpener opener;
+        luogo->setText("");
+        w.cmdStampa_Click();
+        QCOMPARE(opener.aperti.size(), size_t(1));
+        QVERIFY(std::filesystem::file_size(opener.aperti[0]) > 0);
+    }
+
+    // The calculator opens over the archive, which stays loaded and gets its state back.
+    void CalcolatoreSopraLArchivio() {
+        Inserisci("ROSSI", "MARIO");
+        QMdiArea area;
+        area.resize(1000, 700);
+        ImpostaAreaLavoro(&area);
+        area.show();
+        auto* archivio = CaricaForm<FrmArchivio>("frmArchivio", kStatoMassimizzato, true);
+        QVERIFY(archivio);
+        QCOMPARE(TitoloPanel(archivio, "PanelNavigatore"), QString("Navigatore (1/1)"));
+        QTest::mouseClick(Figlio<QToolButton>(archivio, "cmdCodiceFiscale"), Qt::LeftButton);
+        auto* calcolatore = qobject_cast<FrmCodiceFiscale*>(FinestraCaricata("frmCodiceFiscale"));
+        QVERIFY(calcolatore);
+        QCOMPARE(FinestraCaricata("frmArchivio"), archivio);
+        QVERIFY(DataBase().rsTabella_Anagrafe.IsOpen());
+        QTest::mouseClick(Figlio<QPushButton>(calcolatore, "cmdChiudi"), Qt::LeftButton);
+        QTRY_VERIFY(!FinestraCaricata("frmCodiceFiscale"));
+        QTRY_COMPARE(area.activeSubWindow(), qobject_cast<QMdiSubWindow*>(archivio->parentWidget()));
+        QVERIFY(area.activeSubWindow()->isMaximized());
+        ImpostaAreaLavoro(nullptr);
+    }
+
+    // Pictures of the three windows for a look by eye, when $AMBRIX_SCHERMATE names a folder.
+    void Schermate() {
+        const QString cartella = qEnvironmentVariable("AMBRIX_SCHERMATE");
+        if (cartella.isEmpty()) QSKIP("AMBRIX_SCHERMATE not set");
+        QDir().mkpath(cartella);
+        DataBase().Connessione.Execute(
+            "INSERT INTO Tabella_Anagrafe (Cognome, Nome, Sesso, CodiceFiscale, Telefono, Comune, "
+            "Cap, TipoVia, NomeVia, NumeroCivico, Iscrizione) VALUES ('D''ANGELO', 'MARIA LUISA', "
+            "'F', 'DNGMLS50C41F205Q', '0471 123456', 'BOLZANO', '39100', 'PIAZZA', "
+            "'WALTHER', '12/A', 'Iscritto dal Servizio')");
+        Inserisci("ROSSI", "MARIO");
+        FrmArchivio a;
+        a.Attiva();
+        QVERIFY(MostraAttiva(a));
+        QVERIFY(a.grab().save(QDir(cartella).filePath("frmArchivio.png")));
+        DataBase().rsTabella_Anagrafe.Close();  // as the archive does before its dialog
+        FrmArchivioM m(DataBase().Connessione.LastInsertId() - 1);
+        QVERIFY(MostraAttiva(m));
+        QVERIFY(m.grab().save(QDir(cartella).filePath("frmArchivioM.png")));
+        m.hide();
+        FrmCodiceFiscale c;
+        QVERIFY(MostraAttiva(c));
+        QTest::keyClicks(c.findChild<QLineEdit*>("txtCognome"), "D'ANGELO");
+        QTest::keyClicks(c.findChild<QLineEdit*>("txtNome"), "MARIA LUISA");
+        c.findChild<DBCombo*>("cmbComune")->setText("MILANO");
+        c.cmdCalcola_Click();
+        QVERIFY(c.grab().save(QDir(cartella).filePath("frmCodiceFiscale.png")));
+    }
+
+private:
+    std::unique_ptr<ProgrammaDiProva> programma_;
+    std::unique_ptr<ScriptedInteraction> utente_;
+};
+
+QTEST_MAIN(TestArchivio)
+#include "tst_archivio.moc"

@@ -1,0 +1,260 @@
+// The utility window, the indexation converter, the allowance tools, the statistics and the
+// office settings inside a working area, over a test database that holds the stored
+// documents.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+#include <fstream>
+
+#include "controls/finestre.h"
+#include "controls/panel.h"
+#include "core/lingua.h"
+#include "core/servizi.h"
+#include "db/build.h"
+#include "render/documenti.h"
+#include "support/cartella.h"
+#include "support/fakes.h"
+#include "tools/frm_anf.h"
+#include "tools/frm_comprensorio.h"
+#include "tools/frm_perequazione.h"
+#include "tools/frm_statistiche.h"
+#include "tools/frm_utility.h"
+#include "tools/utility_voci.h"
+
+using namespace ambrix;
+using namespace ambrix::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Esegui(const QString& programma, const QStringList& argomenti, int* codice = nullptr) {
+    QProcess p;
+    p.start(programma, argomenti);
+    p.waitForFinished(20000);
+    if (codice) *codice = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+std::string Leggi(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Under `make screenshot`-like runs (AMBRIX_SCHERMATE set) the windows are saved as pictures.
+void Fotografa(QWidget* w, const char* nome) {
+    const QByteArray dir = qgetenv("AMBRIX_SCHERMATE");
+    if (dir.isEmpty()) return;
+    QCoreApplication::processEvents();
+    w->grab().save(QString::fromLocal8Bit(dir) + "/" + nome + ".png");
+}
+
+void EliminaChiuse() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class TstStrumenti : public QObject {
+    Q_OBJECT
+
+    VariabileAmbiente password_{"AMBRIX_DB_PASSWORD", ""};
+    CartellaTemporanea cartella_;
+    QMdiArea* area_ = nullptr;
+
+private slots:
+    void initTestCase() {
+        db::BuildOptions opt;
+        opt.folder = cartella_.Path();
+        opt.sources = {db::WithoutReferenceData(AMBRIX_DATA_DIR),
+                       fs::path(AMBRIX_TEST_DATA_DIR) / "fixture"};
+        opt.renderDocument = RenderDocumentoArchiviato;
+        db::BuildDatabase(opt);
+        ImpostaCartellaProgramma(cartella_.Path());
+        QCOMPARE(DataBaseConetti(), 1);
+        area_ = new QMdiArea;
+        area_->resize(1000, 700);
+        area_->show();
+        ImpostaAreaLavoro(area_);
+    }
+    void cleanupTestCase() {
+        ImpostaAreaLavoro(nullptr);
+        delete area_;
+        DataBaseDisconetti();
+        ImpostaCartellaProgramma({});
+    }
+    void cleanup() {
+        for (QMdiSubWindow* s : area_->subWindowList()) {
+            s->setAttribute(Qt::WA_DeleteOnClose);
+            s->close();
+        }
+        EliminaChiuse();
+    }
+
+    void utilityOpensToolsInPlaceOrOverIt() {
+        auto* u = CaricaForm<FrmUtility>("frmUtility", kStatoMassimizzato, true);
+        QVERIFY(u);
+        Fotografa(u, "frmUtility");
+        // Windows of other releases: disabled, and the button says why.
+        QVERIFY(!u->Pulsante("cmdCodiceFiscale")->isEnabled());
+        QVERIFY(!u->Pulsante("cmdCodiceFiscale")->toolTip().isEmpty());
+        // The guide opens over the utility window, which gets its state back on return.
+        u->Pulsante("cmdANFGuida")->click();
+        QVERIFY(FinestraCaricata("frmANFGuida"));
+        QVERIFY(FinestraCaricata("frmUtility"));
+        auto* guida = qobject_cast<FrmANFGuida*>(FinestraCaricata("frmANFGuida"));
+        Fotografa(guida, "frmANFGuida");
+        guida->cmdChiudi->click();
+        EliminaChiuse();
+        QVERIFY(!FinestraCaricata("frmANFGuida"));
+        QTRY_VERIFY(qobject_cast<QMdiSubWindow*>(u->parentWidget())->isMaximized());
+        // The converter replaces it.
+        QPointer<FrmUtility> vecchia(u);
+        u->Pulsante("cmdPerequazione")->click();
+        EliminaChiuse();
+        QVERIFY(FinestraCaricata("frmPerequazione"));
+        QVERIFY(vecchia.isNull());
+    }
+
+    void everyStoredDocumentOpens() {
+        ScriptedInteraction utente;
+        RecordingOpener opener;
+        auto* u = CaricaForm<FrmUtility>("frmUtility", kStatoMassimizzato, true);
+        for (const auto& d : DocumentiUtility()) {
+            opener.aperti.clear();
+            u->Pulsante(QString::fromStdString(d.pulsante))->click();
+            QCOMPARE(opener.aperti.size(), size_t(1));
+            const fs::path f = opener.aperti[0];
+            QCOMPARE(QString::fromStdString(f.filename().string()),
+                     QString::fromStdString(d.prefisso + "01" +
+                                            (d.tipo == TipoDocumento::PDF ? ".pdf" : ".xls")));
+            const std::string dati = Leggi(f);
+            if (d.tipo == TipoDocumento::PDF) {
+                int codice = -1;
+                Esegui("qpdf", {"--check", QString::fromStdString(f.string())}, &codice);
+                QVERIFY2(codice == 0, d.chiave.c_str());
+                QVERIFY(!Esegui("pdftotext", {QString::fromStdString(f.string()), "-"})
+                             .trimmed()
+                             .isEmpty());
+            } else {
+                QVERIFY(dati.rfind("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 0) == 0);
+                // Every municipality has its row; one without a known rate says so.
+                QVERIFY(dati.find("ROMA") != std::string::npos);
+                QVERIFY(dati.find("ABANO TERME") != std::string::npos);
+                QVERIFY(dati.find("aliquota non nota") != std::string::npos);
+            }
+        }
+        QVERIFY(utente.messaggi.empty());
+    }
+
+    void converterMapsTheListsToTheEngine() {
+        auto* p = CaricaForm<FrmPerequazione>("frmPerequazione", kStatoMassimizzato, true);
+        QVERIFY(p->txtPensione2->Locked());
+        QCOMPARE(p->cmbAnno1->count(), 7);
+        p->txtPensione1->SetValore(1000);
+        p->cmdOk->click();
+        QCOMPARE(p->txtPensione2->getValore(), 0.0);  // 2013 to 2013
+        p->cmbAnno1->setCurrentText("2012");
+        p->cmbPeriodicita2->setCurrentIndex(1);  // Annuale
+        p->cmdOk->click();
+        QCOMPARE(p->txtPensione2->getValore(), 13403.26);
+        Fotografa(p, "frmPerequazione");
+    }
+
+    void allowanceCalculatorShowsItsLines() {
+        auto* a = CaricaForm<FrmANFUtility>("frmANFUtility", kStatoMassimizzato, false);
+        a->cmdOk->click();
+        QCOMPARE(a->lblRisultato->text(), QString("Selezionare una tabella"));
+        a->txtReddito->SetValore(13000);
+        a->cmbAssegno->SetKey("2");
+        a->AggiornaComponenti();
+        QCOMPARE(a->cmbComponenti->count(), 5);  // 3 to 7
+        QCOMPARE(a->cmbAssegno->ToolTipText(),
+                 QString("Nuclei con entrambi i genitori e almeno un figlio minore"));
+        a->cmbComponenti->setCurrentText("3");
+        a->cmdOk->click();
+        QVERIFY(a->lblRisultato->text().endsWith(QString::fromUtf8("ANF: € 137,50")));
+        QVERIFY(a->lblRisultato->text().startsWith(QString::fromUtf8("Reddito: € 13.000,00")));
+        Fotografa(a, "frmANFUtility");
+        a->cmdANFRedditi->click();
+        Fotografa(FinestraCaricata("frmANFRedditi"), "frmANFRedditi");
+    }
+
+    void statisticsCountAndPrint() {
+        ScriptedInteraction utente;
+        RecordingOpener opener;
+        db::Connection& c = DataBase().Connessione;
+        c.Execute("DELETE FROM Tabella_Anagrafe");
+        c.Execute("INSERT INTO Tabella_Anagrafe (Cognome, Sesso, Iscrizione, DataInserimento) "
+                  "VALUES ('A', 'M', 'Iscritto', '2012-01-05'), ('B', 'F', NULL, '2012-02-01'), "
+                  "('C', 'F', 'Nessuno', '2013-03-03')");
+        auto* s = CaricaForm<FrmStatistiche>("frmStatistiche", kStatoMassimizzato, true);
+        QCOMPARE(s->txtTotale->text(), QString("3"));
+        s->cmbAnno->setCurrentText("2012");
+        QCOMPARE(s->txtTotale->text(), QString("2"));
+        QCOMPARE(s->txtNonSpecificato->text(), QString("1"));
+        QCOMPARE(s->txtFemmine->text(), QString("1"));
+        Fotografa(s, "frmStatistiche");
+        PrintOutcome esito = s->cmdStampa_Click();
+        QVERIFY2(esito, utente.messaggi.empty() ? "" : utente.messaggi[0].prompt.c_str());
+        const QString testo = Esegui("pdftotext", {"-layout", QString::fromStdString(esito.file.string()), "-"});
+        QVERIFY(testo.contains("Anno di inserimento: 2012"));
+        QVERIFY(testo.contains(QRegularExpression("Totale inseriti:\\s+2")));
+        QVERIFY(testo.contains(QRegularExpression("Senza Dati:\\s+1")));
+        QVERIFY(testo.contains(QRegularExpression("Iscritto TORV:\\s+1")));
+    }
+
+    void settingsSwitchTheLanguageAndUndoItOnNo() {
+        ScriptedInteraction utente;  // answers No to the question on closing
+        CambiaLingua(kItaliano);
+        auto* f = CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
+        QCOMPARE(f->windowTitle(), QString("Personalizzazione Sede"));
+        f->cmbLingua->setText("TEDESCO");
+        QCOMPARE(gblLingua, kTedesco);
+        QCOMPARE(f->windowTitle(), QString("Siehe Anpassen"));
+        QCOMPARE(f->PanelComprensorio->Titolo(), QString("Bezirk"));
+        Fotografa(f, "frmComprensorio");
+        ChiudiTutte();
+        QCOMPARE(utente.messaggi.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(utente.messaggi[0].prompt),
+                 QString("Salvare le modifiche apportate al comprensorio?"));
+        QCOMPARE(gblLingua, kItaliano);
+        QCOMPARE(DataBase().Connessione.QueryValue("SELECT Lingua FROM Tabella_Comprensorio WHERE ID = 1").ToInt(), 1040);
+    }
+
+    void settingsSaveTextAsTyped() {
+        ScriptedInteraction utente;
+        utente.risposte = {kRispostaSi};
+        auto* f = CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
+        f->txtNomeVia->setText("Sant'Antonio");
+        f->txtLega->setText("Val d'Ega");
+        f->cmbTipoComprensorio->setText("Patronato Dulp");
+        f->cmbLingua->setText("TEDESCO");
+        ChiudiTutte();  // Sì: saved on closing
+        QCOMPARE(gblLingua, kTedesco);
+        auto* g = CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
+        QCOMPARE(g->txtNomeVia->text(), QString("Sant'Antonio"));
+        QCOMPARE(g->txtLega->text(), QString("Val d'Ega"));
+        QCOMPARE(g->cmbTipoComprensorio->text(), QString("Patronato Dulp"));
+        QCOMPARE(g->cmbLingua->Key(), QString("1031"));
+        utente.risposte = {kRispostaNo};
+        ChiudiTutte();
+        DataBase().Connessione.Execute("UPDATE Tabella_Comprensorio SET Lingua = 1040");
+        CambiaLingua(kItaliano);
+    }
+
+private:
+    void ChiudiTutte() {
+        for (QMdiSubWindow* s : area_->subWindowList()) s->close();
+        EliminaChiuse();
+    }
+};
+
+QTEST_MAIN(TstStrumenti)
+#include "tst_strumenti.moc"

@@ -1,0 +1,273 @@
+// What the result window shows, computed on the test database.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "core/input.h"
+#include "core/servizi.h"
+#include "core/formati.h"
+#include "core/valuta.h"
+#include "db/database.h"
+#include "engine/calcolo_annullato.h"
+#include "results/risultato_modello.h"
+#include "support/cartella.h"
+#include "support/fakes.h"
+
+namespace ambrix {
+namespace {
+
+const std::string kE = "\xE2\x82\xAC";
+
+struct Pens {
+    int tipo;
+    double lordo;
+    Data decorrenza;
+    double conguaglio = 0;
+};
+
+clsInput Persona(const char* comune, std::vector<Pens> pensioni) {
+    clsInput in;
+    in.SetComuneID(comune);
+    in.SetTipoCalcolo(pensioni.size() > 1 ? 1 : 0);
+    int n = 1;
+    for (const Pens& p : pensioni) {
+        in.SetTipoPensione(n, p.tipo);
+        in.SetPensione(n, p.lordo);
+        in.SetDataDecorrenza(n, p.decorrenza);
+        in.SetConguaglio(n, p.conguaglio);
+        in.SetIscrizioneSindacale(n, true);
+        ++n;
+    }
+    return in;
+}
+
+class Risultato : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { programma_ = std::make_unique<test::ProgrammaDiProva>(); }
+    static void TearDownTestSuite() { programma_.reset(); }
+    test::ScriptedInteraction utente;
+
+private:
+    static inline std::unique_ptr<test::ProgrammaDiProva> programma_;
+};
+
+TEST_F(Risultato, TheTableStartsFromTheEarliestStartOfAPensionWithAnAmount) {
+    struct Caso {
+        const char* nome;
+        std::vector<Pens> pensioni;
+        int n;
+        int mese;
+    };
+    const Caso casi[] = {
+        {"before 2013", {{1, 1000, CreaData(2005, 3, 1)}}, 1, 1},
+        {"any day of June", {{1, 1000, CreaData(2013, 6, 30)}}, 1, 6},
+        {"December", {{1, 1000, CreaData(2013, 12, 1)}}, 1, 12},
+        {"total follows the earlier",
+         {{1, 1000, CreaData(2010, 1, 1)}, {2, 500, CreaData(2013, 9, 1)}}, -1, 1},
+        {"a pension without amount does not count",
+         {{1, 1000, CreaData(2013, 5, 1)}, {2, 0, CreaData(2005, 1, 1)}}, -1, 5},
+        {"no amounts at all",
+         {{1, 0, CreaData(2005, 1, 1)}, {2, 0, CreaData(2005, 1, 1)}}, -1, 12},
+    };
+    for (const Caso& c : casi) {
+        clsInput in = Persona("D969", c.pensioni);
+        clsPensione2013 y;
+        y.Fill(in, DataRiferimento(2013));
+        EXPECT_EQ(MeseInizio(y, in, c.n), c.mese) << c.nome;
+    }
+}
+
+TEST_F(Risultato, TheMonthColumnsShownByTheStartMonth) {
+    struct Caso {
+        Data inizio;
+        std::vector<int> mesiVisibili;
+    };
+    const Caso casi[] = {{CreaData(2013, 1, 15), {1, 3}}, {CreaData(2013, 2, 1), {2, 3}},
+                         {CreaData(2013, 3, 1), {3, 4}},  {CreaData(2013, 6, 1), {6}},
+                         {CreaData(2013, 11, 1), {11}},   {CreaData(2013, 12, 1), {}}};
+    for (const Caso& c : casi) {
+        clsInput in = Persona("D969", {{1, 1000, c.inizio}});
+        CalcoloRisultato calcolo = CalcolaRisultato(in);
+        TabellaMensile t = RiempiGriglia(*calcolo.Pensione2013, in, 1);
+        std::vector<int> visibili;
+        for (int m = 1; m <= 11; ++m)
+            if (t.Visibile[static_cast<size_t>(m)]) visibili.push_back(m);
+        EXPECT_EQ(visibili, c.mesiVisibili) << TestoData(c.inizio);
+        EXPECT_TRUE(t.Visibile[0] && t.Visibile[12] && t.Visibile[13] && t.Visibile[14]);
+    }
+}
+
+TEST_F(Risultato, TheTableReadsTheYearObjectTwentyRowsFifteenColumns) {
+    clsInput in = Persona("H501", {{1, 1000, CreaData(2005, 3, 1), -12.5},
+                                   {3, 800, CreaData(2013, 6, 1)}});
+    CalcoloRisultato calcolo = CalcolaRisultato(in);
+    const clsPensione2013& y = *calcolo.Pensione2013;
+    TabellaMensile t = RiempiGriglia(y, in, -1);
+    ASSERT_EQ(t.Righe.size(), 20u);
+    EXPECT_EQ(t.Intestazioni[1], "GENNAIO");
+    EXPECT_EQ(t.Intestazioni[12], "DICEMBRE");
+    EXPECT_EQ(t.Intestazioni[13], "TREDICESIMA");
+    EXPECT_EQ(t.Intestazioni[14], "ANNUALE 2013");
+    EXPECT_EQ(t.Righe[0].Etichetta, "Pensione lorda 2013");
+    EXPECT_EQ(t.Righe[13].Etichetta, "Acconto 30% add. com.le IRPEF 2013");
+    EXPECT_EQ(t.Righe[19].Etichetta, "Somma Aggiuntiva 14 ^");
+
+    // The net pension of every month and of the year, and the year column as the sum of
+    // the thirteen entries.
+    const RigaTabella& netta = t.Righe[18];
+    for (int m = 1; m <= 13; ++m) {
+        EXPECT_EQ(netta.Valori[static_cast<size_t>(m - 1)], y.vPensione(-1, 2, m, 2)) << m;
+        EXPECT_EQ(netta.Testi[static_cast<size_t>(m - 1)],
+                  FormatoEuroSemplice(y.vPensione(-1, 2, m, 2)));
+    }
+    EXPECT_EQ(netta.Valori[13], y.Pensione(-1, 2, 2, 2));
+    EXPECT_NEAR(std::accumulate(netta.Valori.begin(), netta.Valori.begin() + 13, 0.0),
+                netta.Valori[13], 0.005);
+    // The municipal row is the balance less the previous year's advance.
+    EXPECT_EQ(t.Righe[12].Valori[13],
+              y.AddizionaleComunale(-1, 2, 2) - y.AddizionaleComunale(-1, 2, 1));
+    // The adjustment keeps its sign after the euro; a negative elsewhere goes first.
+    EXPECT_EQ(t.Righe[15].Testi[0], kE + " -12,50");
+    EXPECT_EQ(t.Righe[0].Testi[0], FormatoEuroSemplice(y.vPensione(-1, 1, 1, 2)));
+    // A second call rebuilds the table: still 20 rows.
+    EXPECT_EQ(RiempiGriglia(y, in, 2).Righe.size(), 20u);
+    EXPECT_EQ(RiempiGriglia(y, in, 2).MeseInizio, 6);
+}
+
+TEST_F(Risultato, TheSummaryComparesWithThePreviousYearByTheStartDate) {
+    struct Caso {
+        Data inizio;
+        bool differenze, conguaglio01;
+    };
+    const Caso casi[] = {{CreaData(2013, 4, 1), false, false},
+                         {CreaData(2012, 4, 1), true, false},
+                         {CreaData(2008, 4, 1), true, true}};
+    const std::string mensileZero = "Mensile: " + kE + " 0,00";
+    for (const Caso& c : casi) {
+        clsInput in = Persona("D969", {{4, 1000, c.inizio}});
+        CalcoloRisultato calcolo = CalcolaRisultato(in);
+        const clsPensione2013& y = *calcolo.Pensione2013;
+        const clsPensione2012& p = *y.clsAnnoPrecedente();
+        Riepilogo r = MostraRiepilogo(y, in, 1);
+        EXPECT_EQ(r.Titolo, "Riepilogo (pensione 1)");
+        EXPECT_EQ(r.TipoPensione, "Tipo: Altra Pensione");
+        EXPECT_EQ(r.Decorrenza, "Decorrenza: " + TestoData(c.inizio));
+        EXPECT_EQ(r.PensioneLorda, "Pensione lorda: " + FormatoEuroSemplice(y.PensioneNettaQNC(1, 1, 2)));
+        EXPECT_EQ(r.IrpefComunale, "Irpef comunale: 0,80%");
+        EXPECT_EQ(r.AumentoMensile,
+                  c.differenze ? "Mensile: " + FormatoEuroSemplice(y.PensioneNettaQNC(1, 1, 2) -
+                                                                     p.PensioneNettaQNC(1, 1, 2))
+                               : mensileZero)
+            << TestoData(c.inizio);
+        EXPECT_EQ(r.Conguaglio01Mensile,
+                  c.conguaglio01 ? "Mensile: " + FormatoEuroSegnato(p.PensioneNettaQNC(1, 1, 1) -
+                                                             p.PensioneNettaQNC(1, 1, 2))
+                                 : mensileZero)
+            << TestoData(c.inizio);
+    }
+}
+
+TEST_F(Risultato, TheTotalSummaryAddsThePensionsAndShowsNoTypeOrDate) {
+    clsInput in = Persona("H501", {{1, 1000, CreaData(2005, 3, 1)},
+                                   {2, 700, CreaData(2012, 2, 1)},
+                                   {1, 0, CreaData(2005, 3, 1)}});
+    CalcoloRisultato calcolo = CalcolaRisultato(in);
+    const clsPensione2013& y = *calcolo.Pensione2013;
+    const clsPensione2012& p = *y.clsAnnoPrecedente();
+    Riepilogo r = MostraRiepilogo(y, in, -1);
+    EXPECT_EQ(r.Titolo, "Riepilogo (totale)");
+    EXPECT_EQ(r.TipoPensione, "Tipo: ");
+    EXPECT_EQ(r.Decorrenza, "Decorrenza: ");
+    EXPECT_EQ(r.PensioneLorda, "Pensione lorda: " + FormatoEuroSemplice(y.PensioneNettaQNC(1, 1, 2) +
+                                                                 y.PensioneNettaQNC(2, 1, 2)));
+    // Only the pension started by 2011 counts in the adjustment of the total.
+    EXPECT_EQ(r.Conguaglio01Annuale,
+              "Annuale: " + FormatoEuroSegnato(p.PensioneNettaQNC(1, 2, 1) - p.PensioneNettaQNC(1, 2, 2)));
+    EXPECT_EQ(MostraRiepilogo(y, in, 2).Titolo, "Riepilogo (pensione 2)");
+}
+
+TEST_F(Risultato, MissingRatesAreNamedOnceOverTheWholeChain) {
+    clsInput in = Persona("Z999", {{1, 1000, CreaData(2005, 3, 1)}});
+    CalcoloRisultato calcolo = CalcolaRisultato(in);
+    std::vector<std::string> avvisi = AvvisiDatiMancanti(*calcolo.Pensione2013);
+    auto contiene = [&](const std::string& t) {
+        return std::count(avvisi.begin(), avvisi.end(), t);
+    };
+    // One line for the municipality, every year it lacks named once.
+    EXPECT_EQ(contiene("aliquota addizionale comunale 2006, 2007, 2007 (acconto), 2008, 2008 "
+                       "(acconto), 2009, 2009 (acconto), 2010, 2010 (acconto), 2011, 2011 "
+                       "(acconto), 2012, 2012 (acconto) e 2013 (acconto) di SENZA DATI non "
+                       "presente: calcolata come 0"),
+              1)
+        << testing::PrintToString(avvisi);
+    const std::string testo = TestoDatiMancanti(avvisi);
+    EXPECT_NE(testo.find("\r\n- aliquota addizionale comunale 2006, 2007"), std::string::npos);
+    // The 2014 object sharing the 2013 one adds nothing twice.
+    calcolo.Pensione2014->clsAnnoPrecedente(calcolo.Pensione2013);
+    EXPECT_EQ(AvvisiDatiMancanti(*calcolo.Pensione2013, calcolo.Pensione2014.get()), avvisi);
+
+    clsInput genova = Persona("D969", {{1, 1000, CreaData(2005, 3, 1)}});
+    CalcoloRisultato completo = CalcolaRisultato(genova);
+    // Genova has the rates of 2012 and the advance of 2013; earlier years it lacks.
+    for (const std::string& a : AvvisiDatiMancanti(*completo.Pensione2013))
+        if (a.find("comunale") != std::string::npos) {
+            EXPECT_EQ(a.find("2012,"), std::string::npos) << a;
+            EXPECT_EQ(a.find("2013"), std::string::npos) << a;
+        }
+    EXPECT_EQ(TestoDatiMancanti({}), "");
+}
+
+TEST_F(Risultato, ACancelledPromptAbandonsTheCalculation) {
+    // On the 2012/2013 guarantee amount the 2012 pension can only be asked for.
+    clsInput in = Persona("D969", {{1, 1486.29, CreaData(2005, 3, 1)}});
+    EXPECT_THROW(CalcolaRisultato(in), CalcoloAnnullato);
+}
+
+TEST_F(Risultato, OnlyAMunicipalityWithSeveralRatesIsReported) {
+    EXPECT_TRUE(ComuneMultiAliquota("H501"));
+    EXPECT_FALSE(ComuneMultiAliquota("F205"));
+    EXPECT_FALSE(ComuneMultiAliquota(""));
+    EXPECT_FALSE(ComuneMultiAliquota("'; DROP TABLE Tabella_Comuni; --"));
+}
+
+TEST_F(Risultato, SavingANewPersonInsertsReloadsAndTheNextSaveAsks) {
+    clsInput in = Persona("H501", {{1, 1000, CreaData(2005, 3, 1)}});
+    // Cancelled insert: nothing stored, the key stays -1.
+    EXPECT_FALSE(SalvaPersona(in, [](int) { return -1; }));
+    EXPECT_EQ(in.AnagrafeID(), -1);
+    ASSERT_EQ(utente.messaggi.size(), 1u);
+    EXPECT_EQ(utente.messaggi.back().prompt, "Salvataggio non riuscito!");
+    EXPECT_EQ(utente.messaggi.back().title, "Salva");
+
+    int inserito = 0;
+    auto inserisci = [&](int id) {
+        EXPECT_EQ(id, -1);
+        db::Connection& c = DataBase().Connessione;
+        c.Execute("INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES (?, ?)",
+                  {"ROSSI", "MARIO"});
+        inserito = static_cast<int>(c.LastInsertId());
+        return inserito;
+    };
+    EXPECT_TRUE(SalvaPersona(in, inserisci));
+    EXPECT_GT(inserito, 0);
+    EXPECT_EQ(in.AnagrafeID(), inserito);
+    EXPECT_EQ(in.Cognome(), "ROSSI");  // reloaded from the archive
+    EXPECT_EQ(utente.messaggi.back().prompt, "Salvataggio riuscito!");
+
+    // A saved person is asked; No stores nothing and says nothing more.
+    utente.risposte = {kRispostaNo};
+    const size_t prima = utente.messaggi.size();
+    EXPECT_FALSE(SalvaPersona(in, inserisci));
+    ASSERT_EQ(utente.messaggi.size(), prima + 1);
+    EXPECT_EQ(utente.messaggi.back().prompt, "Salvare le modifiche apportate?");
+    utente.risposte = {kRispostaSi};
+    EXPECT_TRUE(SalvaPersona(in, inserisci));
+    EXPECT_EQ(utente.messaggi.back().prompt, "Salvataggio riuscito!");
+}
+
+}  // namespace
+}  // namespace ambrix

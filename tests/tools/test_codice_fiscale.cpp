@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/codice_fiscale.h"
+
+using namespace ambrix;
+
+namespace {
+
+// A code whose first 15 characters are given, closed by its right check character, so that
+// a case tests only the part it names.
+std::string ConControllo(const std::string& primi15) {
+    return primi15 + CarattereControllo(primi15);
+}
+
+}  // namespace
+
+TEST(CodiceFiscale, Calcolo) {
+    struct Caso {
+        const char* cognome;
+        const char* nome;
+        const char* comune;
+        int sesso;
+        Data nascita;
+        const char* atteso;
+    } casi[] = {
+        // Check characters worked out by hand from the decree's tables.
+        {"ROSSI", "MARIO", "A562", kSessoMaschio, CreaData(1985, 12, 10), "RSSMRA85T10A562S"},
+        {"Bianchi", "Laura", "H501", kSessoFemmina, CreaData(1970, 1, 1), "BNCLRA70A41H501B"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(CalcolaCodiceFiscale(c.cognome, c.nome, c.comune, c.sesso, c.nascita), c.atteso)
+            << c.cognome;
+}
+
+TEST(CodiceFiscale, CognomeNomeDataESesso) {
+    struct Caso {
+        const char* cognome;
+        const char* nome;
+        int sesso;
+        Data nascita;
+        const char* primi11;
+    } casi[] = {
+        {"ROSSI", "FRANCESCO", 0, CreaData(1950, 3, 1), "RSSFNC50C01"},  // 4+ consonants: 1st, 3rd, 4th
+        {"RE", "MARCO", 0, CreaData(1950, 3, 1), "REXMRC50C01"},
+        {"D'ANGELO", "ANNA", 1, CreaData(1950, 3, 1), "DNGNNA50C41"},  // a woman: day + 40
+        {"AIA", "IO", 0, CreaData(2000, 2, 29), "AIAIOX00B29"},      // vowels only
+        {"O'", "'", 0, CreaData(1999, 11, 5), "OXXXXX99S05"},        // nothing but signs
+        {"DE LUCA", "GIAN MARIA", 1, CreaData(1961, 7, 31), "DLCGMR61L71"},
+        {"rossi", "mario", 0, CreaData(1985, 12, 10), "RSSMRA85T10"},  // lower case
+        // Accented letters count as their plain letter, as the tax authority reads them.
+        {"ZOÈ", "ÈVA", 1, CreaData(1940, 6, 15), "ZOEVEA40H55"},
+        {"NOÈ", "NICOLÒ", 0, CreaData(1940, 8, 9), "NOENCL40M09"},
+        {"ZOE\xCC\x80", "ŠTEFAN", 0, CreaData(1940, 8, 9), "ZOESFN40M09"},  // combining accent
+    };
+    for (const auto& c : casi) {
+        const std::string codice = CalcolaCodiceFiscale(c.cognome, c.nome, "F205", c.sesso, c.nascita);
+        EXPECT_EQ(codice.substr(0, 11), c.primi11) << c.cognome << " " << c.nome;
+        EXPECT_EQ(codice.substr(11, 4), "F205");
+    }
+}
+
+TEST(CodiceFiscale, VerificaMessaggi) {
+    struct Caso {
+        std::string codice;
+        const char* atteso;
+    } casi[] = {
+        {"RSSMRA85T10A562S", "OK"},
+        {"BNCLRA70A41H501B", "OK"},
+        // Substitute letters for digits (two persons with one code): real codes, accepted.
+        {"RSSMRA85T10A56NH", "OK"},
+        {ConControllo("RSSMRAU5T1MA562"), "OK"},
+        {"RSSMRA85T10A562T", "Controcodice errato"},
+        {"", "Lunghezza errata"},
+        {"RSSMRA85T10A562", "Lunghezza errata"},
+        {"RSSMRA85T10A562SS", "Lunghezza errata"},
+        {" RSSMRA85T10A562", "1° carattere non consentito"},
+        {"rSSMRA85T10A562S", "1° carattere non consentito"},
+        {"RSSMRA85T10A56-S", "15° carattere non consentito"},
+        {"1SSMRA85T10A562S", "1° carattere non deve essere numerico"},
+        {"RSSMRA85T10556 S", "12° carattere non deve essere numerico"},  // position 12 first
+        {"RSSMRA85T10A5621", "16° carattere non deve essere numerico"},
+        {"RSSMRAA5T10A562S", "7° carattere deve essere numerico"},  // A stands for no digit
+        {"RSSMRA85F10A562S", "Mese data errato"},
+        {"RSSMRA85T00A562S", "Giorno data errato"},
+    };
+    for (const auto& c : casi) EXPECT_EQ(VerificaCodiceFiscale(c.codice), c.atteso) << c.codice;
+
+    EXPECT_EQ(MessaggioCodiceFiscale(-1), "OK");
+    EXPECT_EQ(MessaggioCodiceFiscale(17), "Errore sconosciuto");
+    EXPECT_EQ(MessaggioCodiceFiscale(40), "Errore sconosciuto");
+    EXPECT_EQ(MessaggioCodiceFiscale(100), "Errore sconosciuto");
+}
+
+TEST(CodiceFiscale, GiorniDelMese) {
+    // Month letter, year digits and day digits; true when the day passes.
+    struct Caso {
+        char mese;
+        const char* anno;
+        const char* giorno;
+        bool valido;
+    } casi[] = {
+        {'A', "85", "01", true},  {'A', "85", "31", true},  {'A', "85", "41", true},
+        {'A', "85", "71", true},  {'A', "85", "00", false}, {'A', "85", "32", false},
+        {'A', "85", "40", false}, {'A', "85", "72", false}, {'A', "85", "99", false},
+        {'D', "85", "30", true},  {'D', "85", "31", false}, {'D', "85", "71", false},
+        {'B', "85", "28", true},  {'B', "85", "30", false}, {'B', "85", "70", false},
+        {'B', "84", "29", true},  {'B', "84", "69", true},  {'B', "00", "29", true},
+        {'B', "85", "29", false}, {'B', "85", "69", false}, {'B', "96", "69", true},
+        {'B', "UQ", "29", true},  // 84 written with substitute letters
+    };
+    for (const auto& c : casi) {
+        const std::string codice =
+            ConControllo(std::string("RSSMRA") + c.anno + c.mese + c.giorno + "A562");
+        EXPECT_EQ(VerificaCodiceFiscale(codice), c.valido ? "OK" : "Giorno data errato") << codice;
+    }
+    // Day 12 written with substitute letters.
+    EXPECT_EQ(VerificaCodiceFiscale(ConControllo("RSSMRA85AMNA562")), "OK");
+}
+
+TEST(CodiceFiscale, AndataERitorno) {
+    // Every computed code verifies; changing only its check character breaks it.
+    const char* cognomi[] = {"ROSSI", "RE", "D'ANGELO", "ZOÈ", "AI", "Müller", "X"};
+    const char* nomi[] = {"FRANCESCO", "ANNA", "IO", "MARIA LUISA", "ÈVA", ""};
+    const Data date[] = {CreaData(1900, 1, 1), CreaData(1948, 2, 29), CreaData(1950, 3, 1),
+                         CreaData(1999, 12, 31), CreaData(2000, 2, 29), CreaData(2013, 9, 30)};
+    const char* comuni[] = {"A952", "Z112", "H501"};
+    int n = 0;
+    for (const char* cognome : cognomi)
+        for (const char* nome : nomi)
+            for (const Data& nascita : date)
+                for (int sesso : {kSessoMaschio, kSessoFemmina}) {
+                    const char* comune = comuni[n++ % 3];
+                    std::string codice = CalcolaCodiceFiscale(cognome, nome, comune, sesso, nascita);
+                    ASSERT_EQ(VerificaCodiceFiscale(codice), "OK") << codice;
+                    codice[15] = codice[15] == 'Z' ? 'A' : static_cast<char>(codice[15] + 1);
+                    EXPECT_EQ(VerificaCodiceFiscale(codice), "Controcodice errato") << codice;
+                }
+}
