@@ -24,6 +24,9 @@
 
 #define AMBRIX_GENMODELLI_LIBRERIA
 #include "results/tool/genera_modelli.cpp"
+#define AMBRIX_GENLOGHI_LIBRERIA
+#include "pdf/bmp_reader.h"
+#include "results/tool/genera_loghi.cpp"
 
 namespace ambrix {
 namespace {
@@ -112,6 +115,29 @@ TEST(Modelli, TheCertificateTemplatesAreTheGeneratorsOutput) {
         ++n;
     }
     EXPECT_EQ(n, 13);
+}
+
+// The header band's logos: the generator's output, bitmaps the writer reads, drawn in the
+// proportions the band gives them.
+TEST(Modelli, TheLogosAreTheGeneratorsOutput) {
+    test::CartellaTemporanea dir;
+    GeneraLoghi(dir.Path());
+    const struct {
+        const char* nome;
+        double larghezza, altezza;  // cm in the band
+    } loghi[] = {{"LogoVEK", 1.425, 1.99}, {"LogoPMX", 1.425, 1.99}, {"LogoDULP", 1.41, 1.585}};
+    for (const auto& l : loghi) {
+        const fs::path f = fs::path(AMBRIX_DATA_DIR) / "images" / (std::string(l.nome) + ".bmp");
+        EXPECT_EQ(test::pdf::ReadBytes(f),
+                  test::pdf::ReadBytes(dir / "images" / (std::string(l.nome) + ".bmp")))
+            << l.nome << " differs: run build/src/results/ambrix-genloghi and commit data/images";
+        std::vector<std::uint8_t> dati, tavolozza;
+        int w = 0, h = 0;
+        std::uint8_t bpp = 0;
+        ASSERT_TRUE(pdf::ReadBMPFile(f, dati, tavolozza, w, h, bpp, 0)) << l.nome;
+        EXPECT_EQ(bpp, 24);
+        EXPECT_NEAR(static_cast<double>(w) / h, l.larghezza / l.altezza, 0.01) << l.nome;
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -546,7 +546,7 @@ Foglio Informativa() {
         "farli aggiornare, rettificare o cancellare e opporsi al loro trattamento (articolo 7 "
         "del decreto), rivolgendosi all'ufficio indicato in alto, titolare del trattamento.",
     };
-    for (const char* p : paragrafi) f.Aggiungi(p[0] == 'G' ? 18 : 52, {{"testo", p, 1}});
+    for (const char* p : paragrafi) f.Aggiungi(p[0] == 'G' ? 18 : 40, {{"testo", p, 1}});
     Spazio(f, 12);
     f.Aggiungi(13, {{"sezione", " Dichiarazione di consenso", 1}});
     f.Aggiungi(46, {{"testo",
