@@ -83,6 +83,15 @@ PrintOutcome PrintTemplate(const TemplatePrint& print) {
         }
         for (const auto& [placeholder, value] : print.Placeholders)
             ReplacePlaceholder(*text, placeholder, value);
+        if (print.BeforeFill) {
+            auto late = print.BeforeFill();
+            if (!late) {
+                outcome.status = PrintOutcome::Stopped;
+                return outcome;
+            }
+            for (const auto& [placeholder, value] : *late)
+                ReplacePlaceholder(*text, placeholder, value);
+        }
         outcome.file = StartUpPDF(*text, "", file->filename().string());
         outcome.status = PrintOutcome::Printed;
     } catch (const std::exception& e) {

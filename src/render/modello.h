@@ -5,6 +5,7 @@
 // a caller states only its model key, year, file prefix and placeholder values.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ struct TemplatePrint {
     std::string FilePrefix;   // "Statistiche_", "CUD_2013_", ...
     // Placeholder ("%NOME%") and its formatted value, in the order they are filled.
     std::vector<std::pair<std::string, std::string>> Placeholders;
+    // The certificates' own step once the template is found and before it is filled (the
+    // year check, the operator's confirmation of the personal data, the calculation the
+    // values need): false ends the print there, without a message and without a file. Its
+    // result may add the values worked out by it, filled after Placeholders.
+    std::function<std::optional<std::vector<std::pair<std::string, std::string>>>()> BeforeFill =
+        nullptr;
 };
 
 struct PrintOutcome {
@@ -28,6 +35,7 @@ struct PrintOutcome {
         NoTemplate,  // no template row, or more than one, for the key (and year)
         Damaged,     // the stored text is not a workbook
         Failed,      // the worksheet could not be rendered
+        Stopped,     // the caller's step before the filling ended the print
     };
     Status status = Failed;
     std::filesystem::path file;  // the file written when printed

@@ -19,7 +19,10 @@
 #include "entry/controlli_passo.h"
 #include "entry/frm_inserimento_dati.h"
 #include "entry/regole_inserimento.h"
+#include "core/documento_archiviato.h"
+#include "results/frm_dati_zelvo.h"
 #include "results/inserimento_persona.h"
+#include "years/pensione_2014.h"
 
 namespace ambrix {
 
@@ -146,11 +149,8 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
                             .arg(kItaliano)
                             .arg(kTedesco));
     cmbLingua_->SetKey(QString::number(gblLingua));
-    // The certificates come with their own release.
-    for (QPushButton* b : {cmdCud_, cmdZelvo_}) {
-        b->setEnabled(false);
-        b->setToolTip(QString::fromUtf8("La stampa dei certificati non è ancora disponibile"));
-    }
+    connect(cmdZelvo_, &QPushButton::clicked, this, [this] { cmdZelvo_Click(); });
+    connect(cmdCud_, &QPushButton::clicked, this, [this] { cmdCud_Click(); });
     cmdIndietro_ = NuovoBottone(this, "cmdIndietro", "Indietro", 5880, kSotto + 1440, 1470, 345);
     connect(cmdIndietro_, &QPushButton::clicked, this, [this] { cmdIndietro_Click(); });
 
@@ -306,6 +306,33 @@ void FrmRisultato::cmdSalva_Click() {
 void FrmRisultato::cmdIndietro_Click() {
     CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
                                    QString::fromStdString(ParamsRitorno(*gblInput)));
+}
+
+}  // namespace ambrix
+
+namespace ambrix {
+
+RichiestaCertificato FrmRisultato::Richiesta() {
+    // The CUD of the next year is computed on the window's own 2014 object.
+    if (!calcolo_.Pensione2014) calcolo_.Pensione2014 = std::make_shared<clsPensione2014>();
+    return {*gblInput, calcolo_.Pensione2013, calcolo_.Pensione2014,
+            cmbAnno_->Key().toStdString(), cmbLingua_->Key().toInt()};
+}
+
+void FrmRisultato::cmdZelvo_Click() {
+    if (!calcolo_.Pensione2013) return;
+    StampaZelvo(
+        Richiesta(),
+        [this] {
+            FrmDatiZelvo dati(this);
+            return dati.StartUp(false) == FrmDatiZelvo::kOk;
+        },
+        [] { ApriDocumentoArchiviato("Volantino2012", "Volantino_2012_", TipoDocumento::PDF); });
+}
+
+void FrmRisultato::cmdCud_Click() {
+    if (!calcolo_.Pensione2013) return;
+    StampaCud(Richiesta(), [] { StampaInformativa(*gblInput); });
 }
 
 }  // namespace ambrix

@@ -9,6 +9,7 @@
 #include "controls/finestra_lavoro.h"
 #include "controls/finestre.h"
 #include "results/risultato_modello.h"
+#include "results/stampa_certificati.h"
 
 class QLabel;
 class QPushButton;
@@ -31,6 +32,10 @@ public:
     void MostraRiepilogo(int NumPensione);
     void cmdSalva_Click();
     void cmdIndietro_Click();
+    // The two certificates: the pension certificate and the CUD of the year box's year, in
+    // the language box's language.
+    void cmdZelvo_Click();
+    void cmdCud_Click();
     int PensioneMostrata() const { return mostrata_; }
     const CalcoloRisultato& Calcolo() const { return calcolo_; }
 
@@ -39,6 +44,7 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    RichiestaCertificato Richiesta();
     void Form_Load();
     void RiempiGriglia(int NumPensione);
     void ControllaMultiAliquota();

@@ -1,0 +1,126 @@
+#pragma once
+// The values the certificates print: the pension certificate ("ZELVO", one pension or
+// several) of the current year and the CUD of the current year and the next. Each print is
+// an ordered list of placeholder and text, filled into its template at the placeholder's
+// first occurrence in that order; a placeholder named twice (the year of the several-pensions
+// certificate) fills the first occurrences in turn. Nothing here reaches the user or the
+// database: the result window checks the year, asks for the personal data and renders.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/data.h"
+
+namespace ambrix {
+
+class clsInput;
+class clsPensioneBase;
+class clsPensione2013;
+class clsPensione2014;
+
+// Placeholder ("%NOME%") and its printed text, in the order they are filled.
+using ValoriCertificato = std::vector<std::pair<std::string, std::string>>;
+
+// ---------------------------------------------------------------------------------------
+// Model keys and file prefixes.
+
+// "ZELVO", "ZELVOTedesco", "ZELVOa", "ZELVOaTedesco" by the kind of calculation (0 one
+// pension) and the language (1031 German, anything else Italian).
+std::string ModelloZelvo(int tipoCalcolo, std::int32_t lingua);
+// "CUD", "CUDTedesco", "CUDa", "CUDaTedesco".
+std::string ModelloCud(int tipoCalcolo, std::int32_t lingua);
+// "ZELVO_2013_" / "ZELVOa_2013_", "CUD_2014_" / "CUDa_2014_": the language never enters it.
+std::string PrefissoZelvo(int tipoCalcolo, int anno);
+std::string PrefissoCud(int tipoCalcolo, int anno);
+
+// ---------------------------------------------------------------------------------------
+// The month columns of the pension certificate.
+
+// The fixed labels of the five columns.
+inline constexpr std::array<int, 5> kEtichetteMesi = {1, 3, 7, 12, 13};
+
+// The month each column shows for a pension started on that date (0: the column is empty).
+// A start before February of the current year, or none, counts as 1 January.
+std::array<int, 5> MesiCertificato(const std::optional<Data>& decorrenza);
+// "Gennaio" .. "Dicembre", "Tredicesima" / "Januar" .. "Dreizehnte"; empty outside 1 to 13.
+std::string NomeMeseCertificato(int mese, std::int32_t lingua);
+
+// The 24 families of a column, in filling order: "PENSIONELORDA" .. "PENSIONENETTALIRE".
+const std::vector<std::string>& FamiglieMesi();
+// "%P2_M7%" and "%PENSIONELORDA_P2_M7%".
+std::string SegnapostoNomeMese(int n, int etichetta);
+std::string SegnapostoFamiglia(std::string_view famiglia, int n, int etichetta);
+
+// Adds the five columns of pension n of the 2013 object (125 placeholders). In the
+// several-pensions certificate a pension whose entered amount is not above 0 gets empty
+// columns; in the one-pension certificate the columns are filled from the getters.
+void AggiungiMesiPensione(ValoriCertificato& valori, const clsPensioneBase& a2013,
+                          const clsInput& input, int n, bool piuPensioni, std::int32_t lingua);
+
+// ---------------------------------------------------------------------------------------
+// The pension certificate of the current year.
+
+struct TitoloCertificato {
+    std::string titolo;  // "Certificato INPS"
+    std::string ente;    // "l'INPS", as the note names the institution
+};
+// The one-pension certificate's title and institution by the type and start of pension 1.
+TitoloCertificato TitoloZelvo(int tipoPensione, const std::optional<Data>& decorrenza,
+                              std::int32_t lingua);
+// The family text, between double quotes, or empty.
+std::string NucleoFamiliare(int coniuge, int figli, std::int32_t lingua);
+// The note of the one-pension certificate for pension 1 started on that date; lines are
+// separated by CR LF. Empty for a start before February 2012 or after the current year.
+std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view ente,
+                      std::int32_t lingua);
+
+// Every value of the pension certificate for the computed 2013 object (its previous year is
+// read through it), in filling order: person, then the one- or several-pensions block.
+ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a2013,
+                              std::int32_t lingua);
+
+// ---------------------------------------------------------------------------------------
+// The CUD.
+
+// Whether the CUD of the year can be printed: some tested pension (pension 1 for one
+// pension; each pension with an entered amount above 0 otherwise) started before the year,
+// by the start dates of the 2013 object.
+bool CudDisponibile(const clsInput& input, const clsPensioneBase& a2013, int anno);
+
+// Fills and computes the 2014 object for its CUD at 31/12/2014 on top of the computed 2013
+// object: the 2013 monthly gross carried over unchanged, this year's waivers and family
+// data of the input as the 2014 ones, the 2013 object as its previous year.
+void PreparaCud2014(clsPensione2014& a2014, const std::shared_ptr<clsPensione2013>& a2013,
+                    const clsInput& input);
+
+// The CUD's values: the person from the current-year object, then each per-pension row
+// for pension 1 (no suffix) or for pensions 1, 2 and 3 (suffixes 1 to 3).
+ValoriCertificato ValoriCud(const clsInput& input, const clsPensioneBase& corrente,
+                            const clsPensioneBase& precedente);
+
+// The arrears and the 23 % withholdings on them of the previous year: d = 13 monthly grosses
+// with the definitive indexation less 13 with the provisional one; both 0 when d < 0.
+struct Arretrati {
+    double arretrati = 0;
+    double ritenute = 0;
+};
+Arretrati ArretratiCud(const clsPensioneBase& precedente, int n);
+Arretrati ArretratiDa(double d);
+
+// The information notice: the date and time, then surname and name ("Rossi Anna", a surname
+// alone keeps its blank), or a line of 40 underscores to write the name by hand.
+ValoriCertificato ValoriInformativa(const clsInput& input, const std::string& dataOra);
+
+// ---------------------------------------------------------------------------------------
+// The placeholders each template must hold, for the template checker and the generator:
+// the names filled once each (the year of "ZELVOa" three times is listed three times).
+// Empty for a key that is no certificate.
+std::vector<std::string> SegnapostiModello(std::string_view modello);
+
+}  // namespace ambrix

@@ -1,0 +1,263 @@
+// The pension certificate of the current year: the person, the title by the kind of
+// pension, the year's totals, the family text, the note and the month columns.
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "core/anni_lavoro.h"
+#include "core/formati.h"
+#include "core/input.h"
+#include "core/lingua.h"
+#include "results/certificati.h"
+#include "years/pensione_2013.h"
+
+namespace ambrix {
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+int AnnoDi(const std::optional<Data>& d) {
+    return d ? static_cast<int>(d->year()) : 0;
+}
+int MeseDi(const std::optional<Data>& d) {
+    return d ? static_cast<int>(static_cast<unsigned>(d->month())) : 0;
+}
+
+std::string Maiuscolo(std::string testo) {
+    for (char& c : testo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return testo;
+}
+
+std::string Trim(const std::string& s) {
+    const auto inizio = s.find_first_not_of(' ');
+    if (inizio == std::string::npos) return {};
+    return s.substr(inizio, s.find_last_not_of(' ') - inizio + 1);
+}
+
+std::string Decorrenza(const std::optional<Data>& d) {
+    return d ? TestoData(*d) : std::string();
+}
+
+// The person block, shared by the pension certificate and the CUD.
+void AggiungiPersona(ValoriCertificato& v, const clsInput& input, const clsPensioneBase& anno) {
+    v.emplace_back("%CODICEFISCALE%", input.CodiceFiscale());
+    v.emplace_back("%COGNOME%", input.Cognome());
+    v.emplace_back("%NOME%", input.Nome());
+    v.emplace_back("%SESSO%", input.Sesso());
+    v.emplace_back("%COMUNE%", anno.Comune(1));
+    v.emplace_back("%COMUNEID%", anno.ComuneID(1));
+    v.emplace_back("%PROVINCIA%", anno.ProvinciaID(1));
+}
+
+}  // namespace
+
+// Shared with the CUD.
+void AggiungiPersonaCertificato(ValoriCertificato& v, const clsInput& input,
+                                const clsPensioneBase& anno) {
+    AggiungiPersona(v, input, anno);
+}
+
+std::string ModelloZelvo(int tipoCalcolo, std::int32_t lingua) {
+    std::string chiave = tipoCalcolo == 0 ? "ZELVO" : "ZELVOa";
+    return lingua == kTedesco ? chiave + "Tedesco" : chiave;
+}
+
+std::string PrefissoZelvo(int tipoCalcolo, int anno) {
+    return (tipoCalcolo == 0 ? "ZELVO_" : "ZELVOa_") + FormatoAnno(anno) + "_";
+}
+
+TitoloCertificato TitoloZelvo(int tipoPensione, const std::optional<Data>& decorrenza,
+                              std::int32_t lingua) {
+    const bool de = lingua == kTedesco;
+    switch (tipoPensione) {
+        case 1:
+            if (AnnoDi(decorrenza) == kAnnoCorrente)
+                return de ? TitoloCertificato{"INPS Zertifikat - TE08", "Die INPS"}
+                          : TitoloCertificato{"Certificato INPS - TE08", "l'INPS"};
+            return de ? TitoloCertificato{"INPS Zertifikat", "Die INPS"}
+                      : TitoloCertificato{"Certificato INPS", "l'INPS"};
+        case 2:
+        case 3:
+            return de ? TitoloCertificato{"INPDAP Zertifikat", "Das INPDAP"}
+                      : TitoloCertificato{"Certificato INPDAP", "l'INPDAP"};
+        case 4:
+            return de ? TitoloCertificato{"Andere Rente", "Dem Amt"}
+                      : TitoloCertificato{"Certificato altra pensione", "l'ENTE"};
+        default:
+            return de ? TitoloCertificato{"Rentenschein", "Dem Amt"}
+                      : TitoloCertificato{"Certificato di pensione", "l'ENTE"};
+    }
+}
+
+std::string NucleoFamiliare(int coniuge, int figli, std::int32_t lingua) {
+    const bool de = lingua == kTedesco;
+    std::string testo;
+    switch (coniuge) {
+        case 0: testo = de ? "Ehepartner ist nicht abh\xC3\xA4ngig" : "Coniuge non a carico"; break;
+        case 1: testo = de ? "Unterhaltsberechtigten Ehegatten" : "Coniuge a carico"; break;
+        case 2: testo = de ? "Ehepartner abwesend" : "Coniuge assente"; break;
+        default: break;
+    }
+    static const char* const figliIt[] = {" nessun figlio", " 1 figlio", " 2 figlio", " 3 figlio",
+                                          " 4 o pi\xC3\xB9 figli"};
+    static const char* const figliDe[] = {" kein Kind", " 1 Kind", " 2 Kinder", " 3 Kinder",
+                                          " 4 oder mehr Kindern"};
+    if (figli >= 0 && figli <= 4) {
+        // The children's texts start with their own blank.
+        if (!testo.empty()) testo += de ? " und" : " e";
+        testo += de ? figliDe[figli] : figliIt[figli];
+    }
+    testo = Trim(testo);
+    return testo.empty() ? testo : "\"" + testo + "\"";
+}
+
+std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view enteVista,
+                      std::int32_t lingua) {
+    const std::string ente(enteVista);
+    const std::string ENTE = Maiuscolo(ente);
+    const std::string prec = FormatoAnno(kAnnoCorrente - 1);
+    const std::string anno = FormatoAnno(kAnnoCorrente);
+    const std::string succ = FormatoAnno(kAnnoCorrente + 1);
+    const int a = AnnoDi(decorrenza);
+    const int m = MeseDi(decorrenza);
+    const bool de = lingua == kTedesco;
+
+    if (a == kAnnoCorrente - 1 && m != 1) {
+        if (!de)
+            return ENTE +
+                   " ha calcolato le addizionali comunali e regionali sull'importo di pensione "
+                   "dell'anno precedente (per gli importi complessivi, vedere CUD " +
+                   anno + "). Il pensionato, se ha avuto altri redditi nell'anno " + prec +
+                   ", dovr\xC3\xA0 conguagliare le imposte in sede di dichiarazione dei redditi "
+                   "nel " +
+                   anno + ".";
+        return ENTE +
+               " hat die Gemeinde-u. Regionalsteuer auf die vorherige Jahresrente berechnet "
+               "(siehe CUD " +
+               anno + ")." + kCrLf + "Wer noch andere Einkommen im Jahr " + prec +
+               " erhalten hat, muss im Jahr " + anno + " die Steuern ausgleichen.";
+    }
+    if (a == kAnnoCorrente && m == 1) {
+        if (!de)
+            return "Essendo la pensione nata il 1\xC2\xB0 gennaio " + anno + ", " + ente +
+                   " non ha calcolato le addizionali comunali e regionali." + kCrLf +
+                   "Il pensionato se ha lavorato l'anno precedente, i conguagli per "
+                   "l'addizionale regionale e comunale sono stati gi\xC3\xA0 effettuati "
+                   "dall'ex datore di lavoro." +
+                   kCrLf + ENTE + " calcoler\xC3\xA0 le addizionali comunali e regionali nel " +
+                   succ + " (per gli importi complessivi, vedere CUD " + succ + ")." + kCrLf +
+                   "Pertanto, il prossimo anno, l'importo di pensione subir\xC3\xA0 una "
+                   "diminuzione al netto pari agli importi delle addizionali comunali e "
+                   "regionali.";
+        return "Nachdem die Rente mit 1. J\xC3\xA4nner " + anno + " gestartet ist, hat " + ente +
+               " die Lokalsteuern nicht berechnet." + kCrLf +
+               "F\xC3\xBCr den Rentner, welcher im Vorjahr gearbeitet hat, wurden die "
+               "Lokalsteuern vom ex-Arbeitgeber abgezogen." +
+               kCrLf + ENTE + " berechnet die Lokalsteuern auf das Gesamteinkommen vom CUD " +
+               succ + "." + kCrLf +
+               "Demzufolge wird die Rente um den Betrag der Lokalsteuern gek\xC3\xBCrzt.";
+    }
+    if (a == kAnnoCorrente) {
+        if (!de)
+            return "Essendo la pensione nata dopo il 1\xC2\xB0 gennaio " + anno + ", " + ente +
+                   " non ha calcolato le addizionali comunali e regionali sulle rate di "
+                   "pensione dell'anno in corso." +
+                   kCrLf +
+                   "Il pensionato se ha lavorato nel corrente anno deve conguagliare le imposte "
+                   "in sede di dichiarazione dei redditi." +
+                   kCrLf + ENTE +
+                   " calcoler\xC3\xA0 le addizionali comunali e regionali nell'anno " + succ +
+                   ", in proporzione alle rate di pensione erogate nel " + anno +
+                   " (per gli importi, vedere CUD " + succ + ")." + kCrLf +
+                   "pertanto il prossimo anno, l'importo di pensione subir\xC3\xA0 una "
+                   "diminuzione al netto pari agli importi delle addizionali comunali e "
+                   "regionali." +
+                   kCrLf + "Solo nel " + succ + " saranno calcolate in modo definitivo." + kCrLf +
+                   "ATTENZIONE:" + kCrLf +
+                   "Se il pensionato ha lavorato quest'anno, si consiglia di fare la "
+                   "dichiarazione il prossimo anno.";
+        return std::string(
+                   "Auch im Falle, dass der Rentner nur einige Monate Rente im Jahr bezogen hat, "
+                   "wurde keine Lokalsteuer abgezogen.") +
+               kCrLf +
+               "Dieser Rentner der vorher gearbeitet hat, muss diese Steuern beim 730 "
+               "ausgleichen." +
+               kCrLf + ENTE + " wird die Lokalsteuern des Jahres " + succ +
+               " auf die Monatsraten neu berechnen." + kCrLf +
+               "Demzufolge wird auch die n\xC3\xA4" "chste Rente um den Betrag der Lokalsteuern "
+               "gek\xC3\xBCrzt." +
+               kCrLf + "Nur im n\xC3\xA4" "chsten Jahr wird die Rente definitiv berechnet." +
+               kCrLf + "ACHTUNG:" + kCrLf +
+               "Hat der Rentner dieses Jahr gearbeitet, soll er das n\xC3\xA4" "chste Jahr die "
+               "Steuererkl\xC3\xA4rung machen.";
+    }
+    return {};
+}
+
+ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a2013,
+                              std::int32_t lingua) {
+    const clsPensioneBase& cur = a2013;
+    const std::shared_ptr<clsPensione2012> precedente = a2013.clsAnnoPrecedente();
+    const clsPensioneBase& prev = *precedente;
+    const bool de = lingua == kTedesco;
+    const std::string anno = FormatoAnno(kAnnoCorrente);
+
+    ValoriCertificato v;
+    AggiungiPersona(v, input, cur);
+    if (input.TipoCalcolo() == 0) {
+        const std::optional<Data> dec = cur.DataDecorrenza(1);
+        const TitoloCertificato t = TitoloZelvo(cur.TipoPensione(1), dec, lingua);
+        v.emplace_back("%CERTIFICATO%", t.titolo);
+        v.emplace_back("%ANNO%", anno);
+        v.emplace_back("%CATEGORIA_P1%", input.ZelvoCategoria(1));
+        v.emplace_back("%NUMERO_P1%", input.ZelvoNumero(1));
+        v.emplace_back("%DECORRENZA_P1%", Decorrenza(dec));
+        v.emplace_back("%AUMENTOCOSTOVITAMENSILE%",
+                       FormatoEuroSegnato(cur.PensioneNettaQNC(1, 1, 2) -
+                                          prev.PensioneNettaQNC(1, 1, 2)));
+        v.emplace_back("%CONGUAGLIO01ANNUALE%",
+                       AnnoDi(dec) > 2011 ? std::string("0,00")
+                                          : FormatoDecimale(prev.PensioneNettaQNC(1, 2, 1) -
+                                                            prev.PensioneNettaQNC(1, 2, 2)));
+        v.emplace_back("%DETRAZIONIPENSIONE%", FormatoEuroSegnato(cur.DetrazionePesione(1, 2)));
+        v.emplace_back("%DETRAZIONIFAMILIARI%",
+                       FormatoEuroSegnato(cur.DetrazioniFamiliari(1, 2)));
+        v.emplace_back("%IRPEFNETTA%", FormatoEuroSegnato(cur.ImpostaNetta(1, 2)));
+        v.emplace_back("%NUCLEOFAMILIARE%",
+                       NucleoFamiliare(input.DetFamConiuge(1), input.DetFamFigli(1), lingua));
+        v.emplace_back("%NOTE%", NotaZelvo(dec, t.ente, lingua));
+        AggiungiMesiPensione(v, cur, input, 1, false, lingua);
+        return v;
+    }
+
+    v.emplace_back("%CERTIFICATO%",
+                   de ? "Renten-Zertifikat mehr" : "Certificato di pi\xC3\xB9 pensioni");
+    double sommaCur = 0, sommaPrev = 0, definitiva = 0, provvisoria = 0;
+    for (int n = 1; n <= 3; ++n) {
+        sommaCur += cur.PensioneNettaQNC(n, 1, 2);
+        sommaPrev += prev.PensioneNettaQNC(n, 1, 2);
+        if (input.Pensione(n) > 0 && AnnoDi(cur.DataDecorrenza(n)) <= 2011) {
+            definitiva += prev.PensioneNettaQNC(n, 2, 1);
+            provvisoria += prev.PensioneNettaQNC(n, 2, 2);
+        }
+    }
+    v.emplace_back("%AUMENTOCOSTOVITAMENSILE%", FormatoEuroSegnato(sommaCur - sommaPrev));
+    v.emplace_back("%CONGUAGLIO01ANNUALE%", FormatoDecimale(definitiva - provvisoria));
+    v.emplace_back("%DETRAZIONIPENSIONE%", FormatoEuroSegnato(cur.DetrazionePesione(-1, 2)));
+    v.emplace_back("%DETRAZIONIFAMILIARI%", FormatoEuroSegnato(cur.DetrazioniFamiliari(-1, 2)));
+    v.emplace_back("%IRPEFNETTA%", FormatoEuroSegnato(cur.ImpostaNetta(-1, 2)));
+    v.emplace_back("%NUCLEOFAMILIARE%",
+                   NucleoFamiliare(input.DetFamConiuge(1), input.DetFamFigli(1), lingua));
+    for (int n = 1; n <= 3; ++n) {
+        const std::string p = std::to_string(n);
+        v.emplace_back("%ANNO%", anno);
+        v.emplace_back("%CATEGORIA_P" + p + "%", input.ZelvoCategoria(n));
+        v.emplace_back("%NUMERO_P" + p + "%", input.ZelvoNumero(n));
+        v.emplace_back("%DECORRENZA_P" + p + "%", Decorrenza(cur.DataDecorrenza(n)));
+        AggiungiMesiPensione(v, cur, input, n, true, lingua);
+    }
+    return v;
+}
+
+}  // namespace ambrix

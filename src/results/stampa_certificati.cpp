@@ -1,0 +1,89 @@
+#include "results/stampa_certificati.h"
+
+#include <charconv>
+#include <optional>
+
+#include "core/anni_lavoro.h"
+#include "core/formati.h"
+#include "core/input.h"
+#include "core/interazione.h"
+#include "results/certificati.h"
+#include "years/pensione_2014.h"
+
+namespace ambrix {
+namespace {
+
+constexpr int kSiNo = 4;
+constexpr int kSi = 6;
+
+std::optional<int> Anno(const std::string& chiave) {
+    int anno = 0;
+    auto [p, ec] = std::from_chars(chiave.data(), chiave.data() + chiave.size(), anno);
+    if (ec != std::errc() || p != chiave.data() + chiave.size()) return std::nullopt;
+    return anno;
+}
+
+}  // namespace
+
+PrintOutcome StampaZelvo(const RichiestaCertificato& r, const std::function<bool()>& datiUtente,
+                         const std::function<void()>& volantino) {
+    const std::optional<int> anno = Anno(r.anno);
+    // A year box without a year selects no template: nothing to print.
+    // Only the current year has a pension certificate, and no template for another: that
+    // year ends the print before the template is looked for, without a word.
+    if (!anno || *anno != kAnnoCorrente || !r.a2013) return PrintOutcome{PrintOutcome::Stopped, {}};
+    TemplatePrint stampa;
+    stampa.ModelKey = ModelloZelvo(r.input.TipoCalcolo(), r.lingua);
+    stampa.Year = anno;
+    stampa.FilePrefix = PrefissoZelvo(r.input.TipoCalcolo(), *anno);
+    stampa.BeforeFill = [&]() -> std::optional<ValoriCertificato> {
+        if (datiUtente && !datiUtente()) return std::nullopt;
+        return ValoriZelvo(r.input, *r.a2013, r.lingua);
+    };
+    PrintOutcome esito = PrintTemplate(stampa);
+    if (esito && Interaction().Message("Stampare il Volantino?", kSiNo, "Volantino") == kSi &&
+        volantino)
+        volantino();
+    return esito;
+}
+
+PrintOutcome StampaCud(const RichiestaCertificato& r, const std::function<void()>& informativa) {
+    const std::optional<int> anno = Anno(r.anno);
+    if (!anno || !r.a2013) return PrintOutcome{PrintOutcome::Stopped, {}};
+    TemplatePrint stampa;
+    stampa.ModelKey = ModelloCud(r.input.TipoCalcolo(), r.lingua);
+    stampa.Year = anno;
+    stampa.FilePrefix = PrefissoCud(r.input.TipoCalcolo(), *anno);
+    stampa.BeforeFill = [&]() -> std::optional<ValoriCertificato> {
+        const clsPensioneBase* corrente = nullptr;
+        const clsPensioneBase* precedente = nullptr;
+        if (*anno == kAnnoCorrente + 1 && r.a2014) {
+            PreparaCud2014(*r.a2014, r.a2013, r.input);
+            corrente = r.a2014.get();
+            precedente = r.a2013.get();
+        } else if (*anno == kAnnoCorrente) {
+            corrente = r.a2013.get();
+            precedente = r.a2013->clsAnnoPrecedente().get();
+        }
+        if (!corrente || !CudDisponibile(r.input, *r.a2013, *anno)) {
+            Interaction().Message("CUD non disponibile", 0, "CUD " + r.anno);
+            return std::nullopt;
+        }
+        return ValoriCud(r.input, *corrente, *precedente);
+    };
+    PrintOutcome esito = PrintTemplate(stampa);
+    const bool chiedi = esito.status == PrintOutcome::Printed ||
+                        esito.status == PrintOutcome::NoTemplate;
+    if (*anno == kAnnoCorrente && chiedi &&
+        Interaction().Message("Stampare l'informativa?", kSiNo, "Informativa") == kSi &&
+        informativa)
+        informativa();
+    return esito;
+}
+
+PrintOutcome StampaInformativa(const clsInput& input) {
+    return PrintTemplate(
+        {"Informativa", std::nullopt, "Informativa_", ValoriInformativa(input, DataOraAdesso())});
+}
+
+}  // namespace ambrix

@@ -1,0 +1,479 @@
+// The certificates' values: the month columns, the titles, the family text and the notes,
+// the pension certificate of one pension and of three, the CUD of 2013 and of 2014, each
+// checked against the figures the computed year objects give.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "core/formati.h"
+#include "core/input.h"
+#include "core/lingua.h"
+#include "results/certificati.h"
+#include "years/anni_prova.h"
+
+namespace ambrix {
+namespace {
+
+using test::PensioneProva;
+
+// The value filled into the first occurrence of a placeholder; "<absent>" when none is.
+std::string Valore(const ValoriCertificato& v, const std::string& nome) {
+    for (const auto& [k, t] : v)
+        if (k == nome) return t;
+    return "<absent>";
+}
+long Volte(const ValoriCertificato& v, const std::string& nome) {
+    return std::count_if(v.begin(), v.end(), [&](const auto& p) { return p.first == nome; });
+}
+
+// ---------------------------------------------------------------------------------------
+// Pure rules
+
+TEST(MesiCertificato, FiveColumnsByTheStartMonth) {
+    using M = std::array<int, 5>;
+    struct Caso {
+        std::optional<Data> inizio;
+        M mesi;
+    } casi[] = {
+        {std::nullopt, {1, 3, 7, 12, 13}},
+        {CreaData(2010, 6, 1), {1, 3, 7, 12, 13}},
+        {CreaData(2013, 1, 20), {1, 3, 7, 12, 13}},
+        {CreaData(2013, 2, 1), {2, 3, 7, 12, 13}},
+        {CreaData(2013, 3, 5), {3, 4, 7, 12, 13}},
+        {CreaData(2013, 4, 1), {0, 4, 7, 12, 13}},
+        {CreaData(2013, 6, 30), {0, 6, 7, 12, 13}},
+        {CreaData(2013, 7, 1), {0, 7, 0, 12, 13}},
+        {CreaData(2013, 8, 15), {0, 8, 0, 12, 13}},
+        {CreaData(2013, 11, 1), {0, 11, 0, 12, 13}},
+        {CreaData(2013, 12, 1), {0, 0, 0, 12, 13}},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(MesiCertificato(c.inizio), c.mesi) << (c.inizio ? TestoData(*c.inizio) : "-");
+}
+
+TEST(MesiCertificato, MonthNamesInBothLanguages) {
+    EXPECT_EQ(NomeMeseCertificato(1, kItaliano), "Gennaio");
+    EXPECT_EQ(NomeMeseCertificato(13, kItaliano), "Tredicesima");
+    EXPECT_EQ(NomeMeseCertificato(3, kTedesco), "M\xC3\xA4rz");
+    EXPECT_EQ(NomeMeseCertificato(13, kTedesco), "Dreizehnte");
+    EXPECT_EQ(NomeMeseCertificato(0, kItaliano), "");
+    EXPECT_EQ(FamiglieMesi().size(), 24u);
+    EXPECT_EQ(FamiglieMesi().front(), "PENSIONELORDA");
+    EXPECT_EQ(FamiglieMesi().back(), "PENSIONENETTALIRE");
+}
+
+TEST(TitoloZelvo, ByTypeAndStart) {
+    const auto prima = CreaData(2005, 1, 1), nel2013 = CreaData(2013, 5, 10);
+    struct Caso {
+        int tipo;
+        Data inizio;
+        std::int32_t lingua;
+        const char* titolo;
+        const char* ente;
+    } casi[] = {
+        {1, prima, kItaliano, "Certificato INPS", "l'INPS"},
+        {1, nel2013, kItaliano, "Certificato INPS - TE08", "l'INPS"},
+        {1, nel2013, kTedesco, "INPS Zertifikat - TE08", "Die INPS"},
+        {2, prima, kItaliano, "Certificato INPDAP", "l'INPDAP"},
+        {3, prima, kTedesco, "INPDAP Zertifikat", "Das INPDAP"},
+        {4, nel2013, kItaliano, "Certificato altra pensione", "l'ENTE"},
+        {4, prima, kTedesco, "Andere Rente", "Dem Amt"},
+        {0, prima, kItaliano, "Certificato di pensione", "l'ENTE"},
+        {5, prima, kTedesco, "Rentenschein", "Dem Amt"},
+    };
+    for (const Caso& c : casi) {
+        const TitoloCertificato t = TitoloZelvo(c.tipo, c.inizio, c.lingua);
+        EXPECT_EQ(t.titolo, c.titolo) << c.tipo;
+        EXPECT_EQ(t.ente, c.ente) << c.tipo;
+    }
+}
+
+TEST(NucleoFamiliare, SpouseAndChildren) {
+    EXPECT_EQ(NucleoFamiliare(1, 2, kItaliano), "\"Coniuge a carico e 2 figlio\"");
+    EXPECT_EQ(NucleoFamiliare(3, 0, kItaliano), "\"nessun figlio\"");
+    EXPECT_EQ(NucleoFamiliare(2, 5, kItaliano), "\"Coniuge assente\"");
+    EXPECT_EQ(NucleoFamiliare(9, 9, kItaliano), "");
+    EXPECT_EQ(NucleoFamiliare(0, 4, kItaliano), "\"Coniuge non a carico e 4 o pi\xC3\xB9 figli\"");
+    EXPECT_EQ(NucleoFamiliare(1, 3, kTedesco), "\"Unterhaltsberechtigten Ehegatten und 3 Kinder\"");
+    EXPECT_EQ(NucleoFamiliare(0, 1, kTedesco), "\"Ehepartner ist nicht abh\xC3\xA4ngig und 1 Kind\"");
+}
+
+TEST(NotaZelvo, EmptyOutsideTheYearsItExplains) {
+    EXPECT_EQ(NotaZelvo(std::nullopt, "l'INPS", kItaliano), "");
+    EXPECT_EQ(NotaZelvo(CreaData(2011, 6, 1), "l'INPS", kItaliano), "");
+    EXPECT_EQ(NotaZelvo(CreaData(2012, 1, 31), "l'INPS", kTedesco), "");
+    EXPECT_EQ(NotaZelvo(CreaData(2014, 2, 1), "l'INPS", kItaliano), "");
+}
+
+TEST(NotaZelvo, TheSixNotesVerbatim) {
+    EXPECT_EQ(NotaZelvo(CreaData(2012, 3, 1), "l'INPDAP", kItaliano),
+              "L'INPDAP ha calcolato le addizionali comunali e regionali sull'importo di pensione "
+              "dell'anno precedente (per gli importi complessivi, vedere CUD 2013). Il "
+              "pensionato, se ha avuto altri redditi nell'anno 2012, dovr\xC3\xA0 conguagliare "
+              "le imposte in sede di dichiarazione dei redditi nel 2013.");
+    EXPECT_EQ(NotaZelvo(CreaData(2012, 3, 1), "Das INPDAP", kTedesco),
+              "DAS INPDAP hat die Gemeinde-u. Regionalsteuer auf die vorherige Jahresrente "
+              "berechnet (siehe CUD 2013).\r\nWer noch andere Einkommen im Jahr 2012 erhalten "
+              "hat, muss im Jahr 2013 die Steuern ausgleichen.");
+    EXPECT_EQ(NotaZelvo(CreaData(2013, 1, 1), "l'INPS", kItaliano),
+              "Essendo la pensione nata il 1\xC2\xB0 gennaio 2013, l'INPS non ha calcolato le "
+              "addizionali comunali e regionali.\r\nIl pensionato se ha lavorato l'anno "
+              "precedente, i conguagli per l'addizionale regionale e comunale sono stati "
+              "gi\xC3\xA0 effettuati dall'ex datore di lavoro.\r\nL'INPS calcoler\xC3\xA0 le "
+              "addizionali comunali e regionali nel 2014 (per gli importi complessivi, vedere "
+              "CUD 2014).\r\nPertanto, il prossimo anno, l'importo di pensione subir\xC3\xA0 una "
+              "diminuzione al netto pari agli importi delle addizionali comunali e regionali.");
+    EXPECT_EQ(NotaZelvo(CreaData(2013, 1, 15), "Die INPS", kTedesco),
+              "Nachdem die Rente mit 1. J\xC3\xA4nner 2013 gestartet ist, hat Die INPS die "
+              "Lokalsteuern nicht berechnet.\r\nF\xC3\xBCr den Rentner, welcher im Vorjahr "
+              "gearbeitet hat, wurden die Lokalsteuern vom ex-Arbeitgeber abgezogen.\r\nDIE "
+              "INPS berechnet die Lokalsteuern auf das Gesamteinkommen vom CUD 2014.\r\n"
+              "Demzufolge wird die Rente um den Betrag der Lokalsteuern gek\xC3\xBCrzt.");
+    EXPECT_EQ(NotaZelvo(CreaData(2013, 5, 10), "l'INPS", kItaliano),
+              "Essendo la pensione nata dopo il 1\xC2\xB0 gennaio 2013, l'INPS non ha calcolato "
+              "le addizionali comunali e regionali sulle rate di pensione dell'anno in corso."
+              "\r\nIl pensionato se ha lavorato nel corrente anno deve conguagliare le imposte "
+              "in sede di dichiarazione dei redditi.\r\nL'INPS calcoler\xC3\xA0 le addizionali "
+              "comunali e regionali nell'anno 2014, in proporzione alle rate di pensione "
+              "erogate nel 2013 (per gli importi, vedere CUD 2014).\r\npertanto il prossimo "
+              "anno, l'importo di pensione subir\xC3\xA0 una diminuzione al netto pari agli "
+              "importi delle addizionali comunali e regionali.\r\nSolo nel 2014 saranno "
+              "calcolate in modo definitivo.\r\nATTENZIONE:\r\nSe il pensionato ha lavorato "
+              "quest'anno, si consiglia di fare la dichiarazione il prossimo anno.");
+    EXPECT_EQ(NotaZelvo(CreaData(2013, 9, 1), "Dem Amt", kTedesco),
+              "Auch im Falle, dass der Rentner nur einige Monate Rente im Jahr bezogen hat, "
+              "wurde keine Lokalsteuer abgezogen.\r\nDieser Rentner der vorher gearbeitet hat, "
+              "muss diese Steuern beim 730 ausgleichen.\r\nDEM AMT wird die Lokalsteuern des "
+              "Jahres 2014 auf die Monatsraten neu berechnen.\r\nDemzufolge wird auch die "
+              "n\xC3\xA4" "chste Rente um den Betrag der Lokalsteuern gek\xC3\xBCrzt.\r\nNur im "
+              "n\xC3\xA4" "chsten Jahr wird die Rente definitiv berechnet.\r\nACHTUNG:\r\nHat "
+              "der Rentner dieses Jahr gearbeitet, soll er das n\xC3\xA4" "chste Jahr die "
+              "Steuererkl\xC3\xA4rung machen.");
+}
+
+TEST(Modelli, KeysPrefixesAndPlaceholderLists) {
+    EXPECT_EQ(ModelloZelvo(0, kItaliano), "ZELVO");
+    EXPECT_EQ(ModelloZelvo(1, kTedesco), "ZELVOaTedesco");
+    EXPECT_EQ(ModelloCud(2, kTedesco), "CUDaTedesco");
+    EXPECT_EQ(ModelloCud(0, kItaliano), "CUD");
+    EXPECT_EQ(PrefissoCud(1, 2014), "CUDa_2014_");
+    EXPECT_EQ(PrefissoZelvo(0, 2013), "ZELVO_2013_");
+    EXPECT_EQ(SegnapostiModello("ZELVOa").size(), 401u);
+    EXPECT_EQ(SegnapostiModello("ZELVOTedesco").size(), 144u);
+    EXPECT_EQ(SegnapostiModello("CUD").size(), 7u + 13u);
+    EXPECT_EQ(SegnapostiModello("CUDaTedesco").size(), 7u + 39u);
+    EXPECT_TRUE(SegnapostiModello("Altro").empty());
+}
+
+// d = 13 x 10.00 = 130.00: arrears 130.00, withholdings 29.90; a negative d gives nothing.
+TEST(ArretratiCud, TwentyThreePerCentOfAPositiveDifference) {
+    const Arretrati a = ArretratiDa(13 * 10.0);
+    EXPECT_DOUBLE_EQ(a.arretrati, 130);
+    EXPECT_DOUBLE_EQ(a.ritenute, 29.9);
+    EXPECT_EQ(FormatoEuroSemplice(a.ritenute), "\xE2\x82\xAC 29,90");
+    const Arretrati b = ArretratiDa(-40);
+    EXPECT_EQ(b.arretrati, 0);
+    EXPECT_EQ(b.ritenute, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Whole certificates of computed year objects
+
+class Certificati : public test::ConDatabase {
+protected:
+    static clsInput Persona(std::initializer_list<PensioneProva> pensioni, const char* comune) {
+        clsInput in = test::InputDi(pensioni, comune);
+        in.SetCodiceFiscale("RSSNNA50A41D969X");
+        in.SetCognome("Rossi");
+        in.SetNome("Anna");
+        in.SetSesso("F");
+        in.SetDetFamConiuge(1, 1);
+        in.SetDetFamFigli(1, 2);
+        for (int n = 1; n <= 3; ++n) {
+            in.SetZelvoCategoria(n, "VO" + std::to_string(n));
+            in.SetZelvoNumero(n, "1234567" + std::to_string(n));
+        }
+        return in;
+    }
+    std::shared_ptr<clsPensione2013> Calcola(const clsInput& in) {
+        auto a = std::make_shared<clsPensione2013>();
+        a->Fill(in, CreaData(2013, 12, 31));
+        a->CalcolaPensione2013();
+        return a;
+    }
+    // Every value of pension n's column of month m, from the object.
+    static void VerificaColonna(const ValoriCertificato& v, const clsPensioneBase& a, int n,
+                                int etichetta, int m, std::int32_t lingua) {
+        SCOPED_TRACE("pension " + std::to_string(n) + " column " + std::to_string(etichetta));
+        auto f = [&](const char* fam) { return Valore(v, SegnapostoFamiglia(fam, n, etichetta)); };
+        EXPECT_EQ(Valore(v, SegnapostoNomeMese(n, etichetta)), NomeMeseCertificato(m, lingua));
+        EXPECT_EQ(f("PENSIONELORDA"), FormatoEuroSegnato(a.vPensione(n, 1, m)));
+        EXPECT_EQ(f("IndIntSpe"), FormatoEuroSegnato(a.vIndIntSpe(n, m)));
+        EXPECT_EQ(f("PENSIONELORDACOMPLESSIVA"),
+                  FormatoEuroSegnato(a.vPensione(n, 1, m) + a.vIndIntSpe(n, m) -
+                                     a.vIndIntSpeCon(n, m) + a.vANF(n, m) + a.vMagSoc(n, m) +
+                                     a.vIncMagSoc(n, m)));
+        EXPECT_EQ(f("PensioneNettaQNCM"), FormatoEuroSegnato(a.vPensioneNettaQNC(n, m)));
+        EXPECT_EQ(f("IRPEF"), FormatoEuroSegnato(a.vImpostaNetta(n, m)));
+        EXPECT_EQ(f("CONGUAGLIO01"), FormatoEuroSegnato(a.vConguaglio01(n, m)));
+        EXPECT_EQ(f("ADDIZIONALEREGIONALE"), FormatoEuroSegnato(a.vAddizionaleRegionale(n, m)));
+        EXPECT_EQ(f("ADDIZIONALEPROVINCIALE"), "\xE2\x82\xAC 0,00");
+        EXPECT_EQ(f("ADDIZIONALECOMUNALE"),
+                  FormatoEuroSegnato(a.vAddizionaleComunale(n, 2, m) -
+                                     a.vAddizionaleComunale(n, 1, m)));
+        EXPECT_EQ(f("ACCONTOADDIZIONALECOMUNALE"),
+                  FormatoEuroSegnato(a.vAddizionaleComunale(n, 3, m)));
+        EXPECT_EQ(f("QUOTAASSOCIATIVA"), FormatoEuroSegnato(a.vQuotaAssociativa(n, m)));
+        EXPECT_EQ(f("SOMMAAGGIUNTIVA"), FormatoEuroSegnato(a.vSommaAggiuntiva(n, m)));
+        EXPECT_EQ(f("PENSIONENETTA"), FormatoEuroSegnato(a.vPensione(n, 2, m)));
+        EXPECT_EQ(f("PENSIONENETTALIRE"), FormatoLire(a.vPensione(n, 2, m) * 1936.27));
+        EXPECT_NE(f("PENSIONENETTA"), "\xE2\x82\xAC 0,00");
+    }
+    static void VerificaColonnaVuota(const ValoriCertificato& v, int n, int etichetta) {
+        EXPECT_EQ(Valore(v, SegnapostoNomeMese(n, etichetta)), "");
+        for (const std::string& fam : FamiglieMesi())
+            EXPECT_EQ(Valore(v, SegnapostoFamiglia(fam, n, etichetta)), "")
+                << fam << " P" << n << " M" << etichetta;
+    }
+};
+
+TEST_F(Certificati, OnePensionStartedLongAgoInItalian) {
+    const clsInput in = Persona({{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1),
+                                  .Iscritto = true}},
+                                "D969");
+    auto a = Calcola(in);
+    const clsPensione2012& p = *a->clsAnnoPrecedente();
+    const ValoriCertificato v = ValoriZelvo(in, *a, kItaliano);
+
+    EXPECT_EQ(v.size(), 144u);
+    EXPECT_EQ(v[0], (std::pair<std::string, std::string>{"%CODICEFISCALE%", "RSSNNA50A41D969X"}));
+    EXPECT_EQ(Valore(v, "%COGNOME%"), "Rossi");
+    EXPECT_EQ(Valore(v, "%SESSO%"), "F");
+    EXPECT_EQ(Valore(v, "%COMUNE%"), "GENOVA");
+    EXPECT_EQ(Valore(v, "%COMUNEID%"), "D969");
+    EXPECT_EQ(Valore(v, "%PROVINCIA%"), a->ProvinciaID(1));
+    EXPECT_FALSE(a->ProvinciaID(1).empty());
+    EXPECT_EQ(Valore(v, "%CERTIFICATO%"), "Certificato INPS");
+    EXPECT_EQ(Valore(v, "%ANNO%"), "2013");
+    EXPECT_EQ(Valore(v, "%CATEGORIA_P1%"), "VO1");
+    EXPECT_EQ(Valore(v, "%NUMERO_P1%"), "12345671");
+    EXPECT_EQ(Valore(v, "%DECORRENZA_P1%"), "01/03/2005");
+    EXPECT_EQ(Valore(v, "%AUMENTOCOSTOVITAMENSILE%"),
+              FormatoEuroSegnato(a->PensioneNettaQNC(1, 1, 2) - p.PensioneNettaQNC(1, 1, 2)));
+    const double conguaglio = p.PensioneNettaQNC(1, 2, 1) - p.PensioneNettaQNC(1, 2, 2);
+    EXPECT_GT(conguaglio, 0);
+    EXPECT_EQ(Valore(v, "%CONGUAGLIO01ANNUALE%"), FormatoDecimale(conguaglio));
+    EXPECT_EQ(Valore(v, "%DETRAZIONIPENSIONE%"), FormatoEuroSegnato(a->DetrazionePesione(1, 2)));
+    EXPECT_EQ(Valore(v, "%DETRAZIONIFAMILIARI%"),
+              FormatoEuroSegnato(a->DetrazioniFamiliari(1, 2)));
+    EXPECT_EQ(Valore(v, "%IRPEFNETTA%"), FormatoEuroSegnato(a->ImpostaNetta(1, 2)));
+    EXPECT_EQ(Valore(v, "%NUCLEOFAMILIARE%"), "\"Coniuge a carico e 2 figlio\"");
+    EXPECT_EQ(Valore(v, "%NOTE%"), "");
+    const int mesi[] = {1, 3, 7, 12, 13};
+    for (int c = 0; c < 5; ++c)
+        VerificaColonna(v, *a, 1, kEtichetteMesi[c], mesi[c], kItaliano);
+    // The names the template checker requires are exactly those filled.
+    std::vector<std::string> nomi;
+    for (const auto& [k, t] : v) nomi.push_back(k);
+    std::vector<std::string> richiesti = SegnapostiModello("ZELVO");
+    std::sort(nomi.begin(), nomi.end());
+    std::sort(richiesti.begin(), richiesti.end());
+    EXPECT_EQ(nomi, richiesti);
+}
+
+TEST_F(Certificati, OnePensionStartedInMay2013InGerman) {
+    const clsInput in =
+        Persona({{.Tipo = 1, .Lordo = 1100, .Decorrenza = CreaData(2013, 5, 10)}}, "D969");
+    auto a = Calcola(in);
+    const ValoriCertificato de = ValoriZelvo(in, *a, kTedesco);
+    const ValoriCertificato it = ValoriZelvo(in, *a, kItaliano);
+    EXPECT_EQ(Valore(de, "%CERTIFICATO%"), "INPS Zertifikat - TE08");
+    EXPECT_EQ(Valore(it, "%CERTIFICATO%"), "Certificato INPS - TE08");
+    EXPECT_EQ(Valore(de, "%NOTE%"), NotaZelvo(CreaData(2013, 5, 10), "Die INPS", kTedesco));
+    EXPECT_EQ(Valore(it, "%NOTE%").rfind(
+                  "Essendo la pensione nata dopo il 1\xC2\xB0 gennaio 2013, l'INPS non", 0),
+              0u);
+    EXPECT_EQ(Valore(de, "%CONGUAGLIO01ANNUALE%"), "0,00");
+    EXPECT_EQ(Valore(de, "%NUCLEOFAMILIARE%"), "\"Unterhaltsberechtigten Ehegatten und 2 Kinder\"");
+    VerificaColonnaVuota(de, 1, 1);
+    VerificaColonna(de, *a, 1, 3, 5, kTedesco);
+    VerificaColonna(de, *a, 1, 7, 7, kTedesco);
+    VerificaColonna(de, *a, 1, 12, 12, kTedesco);
+    EXPECT_EQ(Valore(de, "%P1_M3%"), "Mai");
+    EXPECT_EQ(Valore(it, "%P1_M13%"), "Tredicesima");
+}
+
+TEST_F(Certificati, OneInpdapPensionStartedInMarch2012InGerman) {
+    const clsInput in =
+        Persona({{.Tipo = 3, .Lordo = 1500, .Decorrenza = CreaData(2012, 3, 1)}}, "D969");
+    auto a = Calcola(in);
+    const ValoriCertificato v = ValoriZelvo(in, *a, kTedesco);
+    EXPECT_EQ(Valore(v, "%CERTIFICATO%"), "INPDAP Zertifikat");
+    EXPECT_EQ(Valore(v, "%NOTE%").substr(0, 15), "DAS INPDAP hat ");
+    EXPECT_EQ(Valore(v, "%CONGUAGLIO01ANNUALE%"), "0,00");
+}
+
+// Three pensions: two long running, one started in April 2013; the totals are those of all
+// pensions, the year goes to each pension's block, and no note is written.
+TEST_F(Certificati, ThreePensionsInBothLanguages) {
+    const clsInput in = Persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+                                 {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1),
+                                  .IndIntSpe = 50},
+                                 {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2013, 4, 1)}},
+                                "F205");
+    auto a = Calcola(in);
+    const clsPensione2012& p = *a->clsAnnoPrecedente();
+    for (std::int32_t lingua : {kItaliano, kTedesco}) {
+        SCOPED_TRACE(lingua);
+        const ValoriCertificato v = ValoriZelvo(in, *a, lingua);
+        EXPECT_EQ(v.size(), 401u);
+        EXPECT_EQ(Valore(v, "%CERTIFICATO%"), lingua == kTedesco
+                                                  ? "Renten-Zertifikat mehr"
+                                                  : "Certificato di pi\xC3\xB9 pensioni");
+        EXPECT_EQ(Valore(v, "%COMUNE%"), "MILANO");
+        EXPECT_EQ(Volte(v, "%ANNO%"), 3);
+        EXPECT_EQ(Volte(v, "%NOTE%"), 0);
+        double cur = 0, prev = 0;
+        for (int n = 1; n <= 3; ++n) {
+            cur += a->PensioneNettaQNC(n, 1, 2);
+            prev += p.PensioneNettaQNC(n, 1, 2);
+        }
+        EXPECT_EQ(Valore(v, "%AUMENTOCOSTOVITAMENSILE%"), FormatoEuroSegnato(cur - prev));
+        // Pension 3 started after 2011 and takes no part in the January adjustment.
+        const double conguaglio = p.PensioneNettaQNC(1, 2, 1) + p.PensioneNettaQNC(2, 2, 1) -
+                                  (p.PensioneNettaQNC(1, 2, 2) + p.PensioneNettaQNC(2, 2, 2));
+        EXPECT_EQ(Valore(v, "%CONGUAGLIO01ANNUALE%"), FormatoDecimale(conguaglio));
+        EXPECT_EQ(Valore(v, "%DETRAZIONIPENSIONE%"),
+                  FormatoEuroSegnato(a->DetrazionePesione(-1, 2)));
+        EXPECT_EQ(Valore(v, "%IRPEFNETTA%"), FormatoEuroSegnato(a->ImpostaNetta(-1, 2)));
+        EXPECT_EQ(Valore(v, "%CATEGORIA_P2%"), "VO2");
+        EXPECT_EQ(Valore(v, "%DECORRENZA_P3%"), "01/04/2013");
+        VerificaColonna(v, *a, 1, 1, 1, lingua);
+        VerificaColonna(v, *a, 2, 7, 7, lingua);
+        EXPECT_NE(Valore(v, SegnapostoFamiglia("IndIntSpe", 2, 7)), "\xE2\x82\xAC 0,00");
+        VerificaColonnaVuota(v, 3, 1);
+        VerificaColonna(v, *a, 3, 3, 4, lingua);
+        VerificaColonna(v, *a, 3, 13, 13, lingua);
+    }
+}
+
+TEST_F(Certificati, SeveralPensionsWithoutAnAmountGetEmptyColumns) {
+    clsInput in = Persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+                           {.Tipo = 2, .Lordo = 0, .Decorrenza = CreaData(2005, 1, 1)}},
+                          "F205");
+    auto a = Calcola(in);
+    const ValoriCertificato v = ValoriZelvo(in, *a, kItaliano);
+    for (int etichetta : kEtichetteMesi) {
+        VerificaColonnaVuota(v, 2, etichetta);
+        VerificaColonnaVuota(v, 3, etichetta);
+    }
+    const clsPensione2012& p = *a->clsAnnoPrecedente();
+    EXPECT_EQ(Valore(v, "%CONGUAGLIO01ANNUALE%"),
+              FormatoDecimale(p.PensioneNettaQNC(1, 2, 1) - p.PensioneNettaQNC(1, 2, 2)));
+}
+
+// ---------------------------------------------------------------------------------------
+// The CUD
+
+TEST_F(Certificati, CudAvailability) {
+    const clsInput una =
+        Persona({{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2013, 3, 15)}}, "D969");
+    auto a = Calcola(una);
+    EXPECT_FALSE(CudDisponibile(una, *a, 2013));
+    EXPECT_TRUE(CudDisponibile(una, *a, 2014));
+
+    const clsInput piu = Persona({{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2013, 2, 1)},
+                                  {.Tipo = 2, .Lordo = 0, .Decorrenza = CreaData(2010, 1, 1)}},
+                                 "D969");
+    auto b = Calcola(piu);
+    EXPECT_FALSE(CudDisponibile(piu, *b, 2013));  // the only older pension has no amount
+    clsInput piu2 = piu;
+    piu2.SetPensione(2, 500);
+    EXPECT_TRUE(CudDisponibile(piu2, *b, 2013));
+}
+
+TEST_F(Certificati, Cud2013OfOnePension) {
+    const clsInput in = Persona({{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1),
+                                  .Iscritto = true}},
+                                "D969");
+    auto a = Calcola(in);
+    const clsPensione2012& p = *a->clsAnnoPrecedente();
+    const ValoriCertificato v = ValoriCud(in, *a, p);
+    EXPECT_EQ(v.size(), 20u);
+    EXPECT_EQ(Valore(v, "%COMUNE%"), "GENOVA");
+    EXPECT_EQ(Valore(v, "%GIORNIPENSIONE%"), std::to_string(p.NumeroGiorni(1)));
+    EXPECT_EQ(Valore(v, "%GIORNIPENSIONE%"), "366");
+    EXPECT_EQ(Valore(v, "%PENSIONEANNUAPRECEDENTE%"),
+              FormatoEuroSemplice(p.PensioneNettaQNC(1, 2, 2)));
+    EXPECT_EQ(Valore(v, "%IMPOSTANETTAANNUAPRECEDENTE%"), FormatoEuroSemplice(p.ImpostaNetta(1, 2)));
+    EXPECT_EQ(Valore(v, "%ADDIZIONALEREGIONALE%"),
+              FormatoEuroSemplice(a->AddizionaleRegionale(1, 2)));
+    EXPECT_EQ(Valore(v, "%ADDIZIONALECOMUNALE%"),
+              FormatoEuroSemplice(a->AddizionaleComunale(1, 2, 2) - a->AddizionaleComunale(1, 2, 1)));
+    EXPECT_EQ(Valore(v, "%ADDIZIONALECOMUNALEACCONTO%"),
+              FormatoEuroSemplice(a->AddizionaleComunale(1, 2, 3)));
+    EXPECT_EQ(Valore(v, "%DETRAZIONETOTALEPRECEDENTE%"),
+              FormatoEuroSemplice(p.DetrazionePesione(1, 2) + p.DetrazioniFamiliari(1, 2)));
+    const double d = p.Pensione(1, 5, 1, 1) - p.Pensione(1, 5, 1, 2);
+    ASSERT_GT(d, 0);
+    EXPECT_EQ(Valore(v, "%TOTALEARRETRATIPRECEDENTE%"), FormatoEuroSemplice(d));
+    EXPECT_EQ(Valore(v, "%TOTALERITENUTEPRECEDENTE%"), FormatoEuroSemplice(d * 23 / 100));
+    std::vector<std::string> nomi;
+    for (const auto& [k, t] : v) nomi.push_back(k);
+    EXPECT_EQ(nomi, SegnapostiModello("CUD"));
+}
+
+// The 2014 CUD is computed on demand over the window's 2013 object: its previous year is
+// that object, whose definitive indexation is never set, so no arrears are shown.
+TEST_F(Certificati, Cud2014OfThreePensionsComputedOnDemand) {
+    const clsInput in = Persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+                                 {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1),
+                                  .IndIntSpe = 50},
+                                 {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2013, 4, 1)}},
+                                "F205");
+    auto a2013 = Calcola(in);
+    auto a2014 = std::make_shared<clsPensione2014>();
+    PreparaCud2014(*a2014, a2013, in);
+    EXPECT_EQ(a2014->clsAnnoPrecedente(), a2013);
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(a2014->vPensione(n, 1, 1), a2013->Pensione(n, 1, 1));
+    ASSERT_TRUE(CudDisponibile(in, *a2013, 2014));
+
+    const ValoriCertificato v = ValoriCud(in, *a2014, *a2013);
+    EXPECT_EQ(v.size(), 46u);
+    std::vector<std::string> nomi;
+    for (const auto& [k, t] : v) nomi.push_back(k);
+    EXPECT_EQ(nomi, SegnapostiModello("CUDaTedesco"));
+    EXPECT_EQ(Valore(v, "%GIORNIPENSIONE3%"), std::to_string(a2013->NumeroGiorni(3)));
+    EXPECT_EQ(Valore(v, "%GIORNIPENSIONE1%"), "365");
+    for (int n = 1; n <= 3; ++n) {
+        const std::string s = std::to_string(n);
+        EXPECT_EQ(Valore(v, "%PENSIONEANNUAPRECEDENTE" + s + "%"),
+                  FormatoEuroSemplice(a2013->PensioneNettaQNC(n, 2, 2)));
+        EXPECT_EQ(Valore(v, "%ADDIZIONALEREGIONALE" + s + "%"),
+                  FormatoEuroSemplice(a2014->AddizionaleRegionale(n, 2)));
+        EXPECT_EQ(Valore(v, "%TOTALEARRETRATIPRECEDENTE" + s + "%"), "\xE2\x82\xAC 0,00");
+        EXPECT_EQ(Valore(v, "%TOTALERITENUTEPRECEDENTE" + s + "%"), "\xE2\x82\xAC 0,00");
+    }
+    // A second print computes again over the same 2013 object and gives the same values.
+    PreparaCud2014(*a2014, a2013, in);
+    EXPECT_EQ(ValoriCud(in, *a2014, *a2013), v);
+}
+
+// The one-pension CUD of a person with three pension slots carries pension 1 only; a person
+// with two pensions fills the third slot with zero days and zero amounts.
+TEST_F(Certificati, CudOfTwoPensionsFillsTheThirdSlotWithZeros) {
+    const clsInput in = Persona({{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2013, 2, 1)},
+                                 {.Tipo = 2, .Lordo = 800, .Decorrenza = CreaData(2010, 1, 1)}},
+                                "D969");
+    auto a = Calcola(in);
+    const ValoriCertificato v = ValoriCud(in, *a, *a->clsAnnoPrecedente());
+    EXPECT_EQ(Valore(v, "%GIORNIPENSIONE3%"), "0");
+    EXPECT_EQ(Valore(v, "%PENSIONEANNUAPRECEDENTE3%"), "\xE2\x82\xAC 0,00");
+    EXPECT_NE(Valore(v, "%PENSIONEANNUAPRECEDENTE2%"), "\xE2\x82\xAC 0,00");
+}
+
+}  // namespace
+}  // namespace ambrix

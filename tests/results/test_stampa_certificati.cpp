@@ -1,0 +1,109 @@
+// The certificate prints in the order the result window runs them: the year check and the
+// operator's dialog before anything is filled, the CUD's availability, the 2014 calculation
+// on demand, and the leaflet questions after the right outcomes only.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/input.h"
+#include "core/lingua.h"
+#include "results/stampa_certificati.h"
+#include "support/fakes.h"
+#include "years/anni_prova.h"
+
+namespace ambrix {
+namespace {
+
+class StampaCertificati : public test::ConDatabase {
+protected:
+    void Prepara(Data decorrenza) {
+        input = test::InputDi({{.Tipo = 1, .Lordo = 1000, .Decorrenza = decorrenza}}, "D969");
+        input.SetCognome("Rossi");
+        a2013 = std::make_shared<clsPensione2013>();
+        a2013->Fill(input, CreaData(2013, 12, 31));
+        a2013->CalcolaPensione2013();
+        a2014 = std::make_shared<clsPensione2014>();
+    }
+    RichiestaCertificato Richiesta(const char* anno, std::int32_t lingua = kItaliano) {
+        return {input, a2013, a2014, anno, lingua};
+    }
+    clsInput input;
+    std::shared_ptr<clsPensione2013> a2013;
+    std::shared_ptr<clsPensione2014> a2014;
+    test::RecordingOpener apertura;
+};
+
+TEST_F(StampaCertificati, PensionCertificateAfterTheDialogThenTheLeaflet) {
+    Prepara(CreaData(2005, 3, 1));
+    utente.risposte = {6};
+    int volantini = 0;
+    PrintOutcome esito = StampaZelvo(
+        Richiesta("2013", kTedesco),
+        [&] {
+            input.SetCognome("Bianchi");  // corrected by the operator
+            return true;
+        },
+        [&] { ++volantini; });
+    ASSERT_TRUE(esito);
+    EXPECT_EQ(esito.file.filename(), "ZELVO_2013_01.pdf");
+    EXPECT_EQ(apertura.aperti.size(), 1u);
+    ASSERT_EQ(utente.messaggi.size(), 1u);
+    EXPECT_EQ(utente.messaggi[0].prompt, "Stampare il Volantino?");
+    EXPECT_EQ(utente.messaggi[0].buttons, 4);
+    EXPECT_EQ(utente.messaggi[0].title, "Volantino");
+    EXPECT_EQ(volantini, 1);
+}
+
+TEST_F(StampaCertificati, PensionCertificateStopsSilently) {
+    Prepara(CreaData(2005, 3, 1));
+    int dialoghi = 0;
+    // 2014 has no pension certificate: no dialog, no file, no word.
+    PrintOutcome esito = StampaZelvo(Richiesta("2014"), [&] { return ++dialoghi, true; }, {});
+    EXPECT_EQ(esito.status, PrintOutcome::Stopped);
+    EXPECT_EQ(dialoghi, 0);
+    // Annulla in the dialog.
+    esito = StampaZelvo(Richiesta("2013"), [&] { return ++dialoghi, false; }, {});
+    EXPECT_EQ(esito.status, PrintOutcome::Stopped);
+    EXPECT_EQ(dialoghi, 1);
+    EXPECT_TRUE(utente.messaggi.empty());
+    EXPECT_TRUE(apertura.aperti.empty());
+    EXPECT_FALSE(std::filesystem::exists(esito.file));
+}
+
+TEST_F(StampaCertificati, CudOfAPensionStartedIn2013) {
+    Prepara(CreaData(2013, 3, 15));
+    int informative = 0;
+    PrintOutcome esito = StampaCud(Richiesta("2013"), [&] { ++informative; });
+    EXPECT_EQ(esito.status, PrintOutcome::Stopped);
+    ASSERT_EQ(utente.messaggi.size(), 1u);
+    EXPECT_EQ(utente.messaggi[0].prompt, "CUD non disponibile");
+    EXPECT_EQ(utente.messaggi[0].title, "CUD 2013");
+    EXPECT_TRUE(apertura.aperti.empty());
+
+    // 2014 is computed on demand over the 2013 object, and asks nothing afterwards.
+    esito = StampaCud(Richiesta("2014"), [&] { ++informative; });
+    ASSERT_TRUE(esito);
+    EXPECT_EQ(esito.file.filename(), "CUD_2014_01.pdf");
+    EXPECT_EQ(a2014->clsAnnoPrecedente(), a2013);
+    EXPECT_GT(a2014->vPensione(1, 2, 12), 0);
+    EXPECT_EQ(utente.messaggi.size(), 1u);
+    EXPECT_EQ(informative, 0);
+}
+
+TEST_F(StampaCertificati, Cud2013ThenTheNotice) {
+    Prepara(CreaData(2005, 3, 1));
+    utente.risposte = {6};
+    PrintOutcome esito =
+        StampaCud(Richiesta("2013", kTedesco), [&] { EXPECT_TRUE(StampaInformativa(input)); });
+    ASSERT_TRUE(esito);
+    EXPECT_EQ(esito.file.filename(), "CUD_2013_01.pdf");
+    ASSERT_EQ(utente.messaggi.size(), 1u);
+    EXPECT_EQ(utente.messaggi[0].prompt, "Stampare l'informativa?");
+    EXPECT_EQ(utente.messaggi[0].title, "Informativa");
+    ASSERT_EQ(apertura.aperti.size(), 2u);
+    EXPECT_EQ(apertura.aperti[1].filename(), "Informativa_01.pdf");
+}
+
+}  // namespace
+}  // namespace ambrix
