@@ -11,7 +11,7 @@ JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 # (they inherit the flag).
 MAKEFLAGS += --no-print-directory
 
-PACKAGES = make cmake g++ pkg-config qt6-base-dev libsqlcipher-dev libssl-dev libgtest-dev \
+PACKAGES = make cmake g++ pkg-config qt6-base-dev qt6-tools-dev libqt6opengl6-dev libsqlcipher-dev libssl-dev libgtest-dev \
            fonts-liberation fonts-dejavu-core qpdf poppler-utils xvfb xauth xdg-utils
 
 .PHONY: all deps configure build program test run screenshot clean bench bench-deps
@@ -72,5 +72,6 @@ bench-deps: deps
 bench: bench-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
 	  -DAMBRIX_BENCH=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target ambrix-bench
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target ambrix-bench ambrix-bench-archivio
 	$(BENCH_BUILD)/bench/ambrix-bench
+	$(BENCH_BUILD)/bench/archivio/ambrix-bench-archivio

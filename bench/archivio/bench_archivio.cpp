@@ -95,6 +95,7 @@ int main() {
         b.Ricerca(true, "ROSSI", "", "");
         b.Aggiorna(false);
     }, 20);
+    std::printf("  (the search finds %ld persons)\n", b.Conta());
     Misura("next row", nulla, [&] {
         b.Avanti();
         b.Aggiorna(false);

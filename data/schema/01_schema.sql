@@ -38,6 +38,8 @@ CREATE TABLE Tabella_Anagrafe (
 );
 CREATE INDEX IX_Anagrafe_Cognome ON Tabella_Anagrafe (Cognome, Nome);
 CREATE INDEX IX_Anagrafe_CodiceFiscale ON Tabella_Anagrafe (CodiceFiscale);
+-- The archive window lists the persons by name as well as by surname.
+CREATE INDEX IX_Anagrafe_Nome ON Tabella_Anagrafe (Nome, Cognome);
 
 -- One row per person and saved year of input.
 CREATE TABLE T_ANAGRAFE_DATI (

@@ -312,14 +312,15 @@ void FrmMain::resizeEvent(QResizeEvent* evento) {
 
 bool FrmMain::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == imgMenu_ && evento->type() == QEvent::Resize) ResizeMenuPanel();
-    // A menu button with the focus is lit in the menu frame's green, so that the operator
-    // sees where Space or Enter will act (the style draws no focus on a picture button).
+    // A menu button with the focus is lit in a green darker than the menu frame's, so that
+    // the operator sees where Space or Enter will act (the style draws no focus on a
+    // picture button).
     if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
         auto* pulsante = qobject_cast<QToolButton*>(oggetto);
         if (pulsante && pulsante->parentWidget() == panelMenu_) {
             QPalette pal = pulsante->palette();
             pal.setColor(QPalette::Button, evento->type() == QEvent::FocusIn
-                                               ? panelMenu_->ColoreBottom()
+                                               ? QColor(96, 176, 96)
                                                : imgMenu_->palette().color(QPalette::Button));
             pulsante->setPalette(pal);
         }

@@ -15,13 +15,14 @@
 #include <QToolTip>
 
 #include "controls/aspetto.h"
+#include "controls/bottone_tendina.h"
 
 namespace ambrix {
 
 namespace {
 
 constexpr int kAltezzaBox = 315;  // twips, whatever the host asks
-constexpr int kLatoBottone = 17;  // pixels
+constexpr int kLatoBottone = kLatoBottoneTendina;  // pixels
 const QColor kEvidenziato(251, 230, 148);
 
 QDate AQDate(const Data& d) {
@@ -39,8 +40,7 @@ QString Q(const std::string& s) {
 
 }  // namespace
 
-// The drop-down button: a dark chevron on a pale blue square, deeper blue while pressed,
-// tan on beige while disabled.
+// The drop-down button, with the lookup list's faces.
 class DatePickerButton : public QWidget {
 public:
     explicit DatePickerButton(DatePicker* box) : QWidget(box), box_(box) {
@@ -53,29 +53,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        QColor fondo, bordo, freccia;
-        if (!isEnabled()) {
-            fondo = QColor(245, 240, 225);
-            bordo = QColor(214, 204, 180);
-            freccia = QColor(190, 170, 130);
-        } else if (pressed) {
-            fondo = QColor(152, 181, 226);
-            bordo = QColor(109, 144, 203);
-            freccia = QColor(40, 50, 80);
-        } else {
-            fondo = QColor(207, 222, 247);
-            bordo = QColor(160, 185, 225);
-            freccia = QColor(60, 70, 100);
-        }
-        p.fillRect(rect(), fondo);
-        p.setPen(bordo);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-        p.setRenderHint(QPainter::Antialiasing);
-        QPen pen(freccia, 2);
-        p.setPen(pen);
-        const double cx = width() / 2.0, cy = height() / 2.0;
-        p.drawPolyline(QPolygonF({QPointF(cx - 4, cy - 2), QPointF(cx, cy + 2),
-                                  QPointF(cx + 4, cy - 2)}));
+        DisegnaBottoneTendina(p, rect(),
+                              !isEnabled() ? FacciaTendina::Disabilitata
+                              : pressed    ? FacciaTendina::Premuta
+                                           : FacciaTendina::Normale);
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
@@ -393,7 +374,9 @@ void DatePicker::Init() {
     const int localeFirst = static_cast<int>(QLocale().firstDayOfWeek()) % 7 + 1;
     model_.SetLocaleFirstDayOfWeek(localeFirst);
     // The program's boxes all start so; a window changes what it needs.
-    setFont(Carattere("MS Sans Serif", 8.25));
+    // The boxes were drawn in the old narrow "MS Sans Serif"; Arial's metric twin takes its
+    // place, as a wide face would crowd the day names.
+    setFont(Carattere("Arial", 8.25));
     calendar_->ApplicaCarattere(font());
     model_.onDateChanged = [this](const Data& from, const Data& to) { emit DateChanged(from, to); };
     setFixedHeight(Px(kAltezzaBox));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/formati.h"
 #include "core/lingua.h"
 
 namespace ambrix {
@@ -39,23 +40,9 @@ Data InMese(int anno, unsigned mese, unsigned giorno) {
     return CreaData(anno, mese, std::min(giorno, ultimo));
 }
 
-struct Nomi {
-    const char* mesi[12];
-    const char* giorni[7];  // Sunday first
-};
-
-constexpr Nomi kItalianoNomi = {
-    {"GENNAIO", "FEBBRAIO", "MARZO", "APRILE", "MAGGIO", "GIUGNO", "LUGLIO", "AGOSTO",
-     "SETTEMBRE", "OTTOBRE", "NOVEMBRE", "DICEMBRE"},
-    {"Dom", "Lun", "Mar", "Mer", "Gio", "Ven", "Sab"}};
-constexpr Nomi kTedescoNomi = {
-    {"JANUAR", "FEBRUAR", "MÄRZ", "APRIL", "MAI", "JUNI", "JULI", "AUGUST", "SEPTEMBER",
-     "OKTOBER", "NOVEMBER", "DEZEMBER"},
-    {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}};
-
-const Nomi& NomiLingua() {
-    return gblLingua == kTedesco ? kTedescoNomi : kItalianoNomi;
-}
+// Abbreviated weekdays, Sunday first.
+constexpr const char* kGiorniItaliano[7] = {"Dom", "Lun", "Mar", "Mer", "Gio", "Ven", "Sab"};
+constexpr const char* kGiorniTedesco[7] = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
 
 // Month names in the pattern are written with the first letter only in capitals.
 std::string NomeMeseProprio(int mese) {
@@ -96,13 +83,12 @@ int Weekday(const Data& d) {
 }
 
 std::string MonthName(int month) {
-    if (month < 1 || month > 12) return {};
-    return NomiLingua().mesi[month - 1];
+    return NomeMeseMaiuscolo(month, gblLingua);
 }
 
 std::string DayName(int weekday) {
     if (weekday < 1 || weekday > 7) return {};
-    return NomiLingua().giorni[weekday - 1];
+    return (gblLingua == kTedesco ? kGiorniTedesco : kGiorniItaliano)[weekday - 1];
 }
 
 std::string FormatDate(const Data& d, const std::string& pattern) {

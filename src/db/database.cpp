@@ -303,6 +303,28 @@ Rows Connection::Query(std::string_view sql, const Params& params) {
     return out;
 }
 
+Columns Connection::QueryColumns(std::string_view sql, const Params& params, Columns reuse,
+                                 std::size_t expectedRows) {
+    Require();
+    Stmt s = Run(db_, Prepared(sql), sql);
+    s.Bind(params);
+    Columns out = std::move(reuse);
+    out.names.clear();
+    out.rows = 0;
+    const int n = s.ColumnCount();
+    for (int i = 0; i < n; ++i) out.names.push_back(s.ColumnName(i));
+    out.cells.resize(static_cast<size_t>(n));
+    for (auto& c : out.cells) {
+        c.clear();
+        c.reserve(expectedRows);
+    }
+    while (s.Step()) {
+        for (int i = 0; i < n; ++i) out.cells[static_cast<size_t>(i)].push_back(s.Column(i));
+        ++out.rows;
+    }
+    return out;
+}
+
 Value Connection::QueryValue(std::string_view sql, const Params& params) {
     Require();
     Stmt s = Run(db_, Prepared(sql), sql);

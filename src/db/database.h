@@ -45,6 +45,13 @@ struct Rows {
     std::vector<std::vector<Value>> rows;
 };
 
+// The result of a query, read whole, column by column: cells[c][r] is column c of row r.
+struct Columns {
+    std::vector<std::string> names;
+    std::vector<std::vector<Value>> cells;
+    std::size_t rows = 0;
+};
+
 using Params = std::vector<Value>;
 
 class Connection {
@@ -71,6 +78,11 @@ public:
     // Runs a script of statements without parameters (the schema).
     void ExecuteScript(const std::string& sql);
     Rows Query(std::string_view sql, const Params& params = {});
+    // The same, column by column: one block of memory per column rather than per row.
+    // The columns of `reuse` are filled again (their memory kept), and room is made for
+    // `expectedRows` at once: growing a large result step by step costs more than reading it.
+    Columns QueryColumns(std::string_view sql, const Params& params = {}, Columns reuse = {},
+                         std::size_t expectedRows = 0);
     // The first column of the first row, Null when there is none.
     Value QueryValue(std::string_view sql, const Params& params = {});
 

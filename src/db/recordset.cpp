@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -284,8 +285,8 @@ bool FoldedStartsWith(std::string_view text, std::string_view prefix) {
     return std::memcmp(buf, prefix.data(), prefix.size()) == 0;
 }
 
-bool Meets(const std::vector<Value>& row, const Condition& c) {
-    const Value& v = row[static_cast<size_t>(c.index)];
+bool Meets(const std::vector<std::vector<Value>>& cells, size_t row, const Condition& c) {
+    const Value& v = cells[static_cast<size_t>(c.index)][row];
     if (c.literal.IsNull()) return c.op == Condition::Op::Eq ? v.IsNull() : !v.IsNull();
     if (v.IsNull()) return false;
     if (c.op == Condition::Op::Like) {
@@ -354,9 +355,15 @@ void Recordset::Requery() {
 }
 
 void Recordset::Load() {
-    Rows r = conn_->Query(sql_, params_);
-    columns_ = std::move(r.columns);
-    rows_ = std::move(r.rows);
+    // A failed read leaves the rows as they were.
+    Columns r = conn_->QueryColumns(sql_, params_, std::move(spare_), rowsLastRead_);
+    spare_ = Columns();
+    spare_.cells = std::move(cells_);
+    for (auto& c : spare_.cells) c.clear();
+    columns_ = std::move(r.names);
+    cells_ = std::move(r.cells);
+    rowCount_ = r.rows;
+    rowsLastRead_ = rowCount_;
     foldedColumns_.clear();
     for (const std::string& c : columns_) foldedColumns_.push_back(FoldCase(c));
     open_ = true;
@@ -368,7 +375,10 @@ void Recordset::Close() {
     open_ = false;
     columns_.clear();
     foldedColumns_.clear();
-    rows_.clear();
+    for (auto& c : cells_) c.clear();
+    if (spare_.cells.empty()) spare_.cells = std::move(cells_);
+    cells_.clear();
+    rowCount_ = 0;
     order_.clear();
     view_.clear();
     pos_ = 0;
@@ -397,13 +407,60 @@ struct SortKey {
 
 SortKey MakeKey(const Value& v) {
     bool text = !v.IsNull() && !IsNumeric(v);
-    return {&v, text ? FoldCase(v.ToText()) : std::string(), text};
+    if (!text) return {&v, std::string(), false};
+    const std::string* t = v.IfText();
+    return {&v, t ? FoldCase(*t) : FoldCase(v.ToText()), true};
 }
 
 // As CompareValues, reading the folded text of the keys.
 int CompareKeys(const SortKey& a, const SortKey& b) {
     if (a.text && b.text) return a.folded < b.folded ? -1 : (a.folded > b.folded ? 1 : 0);
     return CompareValues(*a.value, *b.value);
+}
+
+}  // namespace
+
+namespace {
+
+// The usual sort, one column of text (a surname), in one pass over packed keys: each row's
+// folded text with its first eight bytes as a number, so that most comparisons are one
+// comparison of numbers. Nulls come first; rows that compare equal keep the order they
+// were read in, as the stable sort does. False, with nothing done, for a column that holds
+// anything but text and Null.
+bool OrderByText(const std::vector<Value>& column, bool descending, std::vector<size_t>& order) {
+    for (const Value& v : column)
+        if (!v.IsNull() && !v.IfText()) return false;
+    std::vector<std::string> folded(column.size());
+    struct Key {
+        std::uint64_t head;
+        const std::string* text;  // null for Null
+        size_t row;
+    };
+    std::vector<Key> keys(column.size());
+    for (size_t r = 0; r < column.size(); ++r) {
+        const std::string* t = column[r].IfText();
+        std::uint64_t head = 0;
+        if (t) {
+            FoldCaseInto(*t, folded[r]);
+            for (size_t i = 0; i < 8; ++i)
+                head = (head << 8) |
+                       (i < folded[r].size() ? static_cast<unsigned char>(folded[r][i]) : 0u);
+        }
+        keys[r] = {head, t ? &folded[r] : nullptr, r};
+    }
+    auto compare = [](const Key& a, const Key& b) {
+        if (!a.text || !b.text) return (a.text ? 1 : 0) - (b.text ? 1 : 0);
+        if (a.head != b.head) return a.head < b.head ? -1 : 1;
+        int c = a.text->compare(*b.text);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    };
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        int c = compare(a, b);
+        if (c != 0) return descending ? c > 0 : c < 0;
+        return a.row < b.row;
+    });
+    for (size_t r = 0; r < keys.size(); ++r) order[r] = keys[r].row;
+    return true;
 }
 
 }  // namespace
@@ -417,14 +474,17 @@ void Recordset::Order() {
         columns.push_back(idx);
         descending.push_back(desc);
     }
-    order_.resize(rows_.size());
-    for (size_t i = 0; i < rows_.size(); ++i) order_[i] = i;
+    order_.resize(rowCount_);
+    for (size_t i = 0; i < rowCount_; ++i) order_[i] = i;
     if (columns.empty()) return;
+    if (columns.size() == 1 && OrderByText(cells_[static_cast<size_t>(columns[0])], descending[0],
+                                           order_))
+        return;
     const size_t k = columns.size();
     std::vector<SortKey> keys;
-    keys.reserve(rows_.size() * k);
-    for (const auto& row : rows_)
-        for (int c : columns) keys.push_back(MakeKey(row[static_cast<size_t>(c)]));
+    keys.reserve(rowCount_ * k);
+    for (size_t r = 0; r < rowCount_; ++r)
+        for (int c : columns) keys.push_back(MakeKey(cells_[static_cast<size_t>(c)][r]));
     std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
         for (size_t j = 0; j < k; ++j) {
             int cmp = CompareKeys(keys[a * k + j], keys[b * k + j]);
@@ -442,7 +502,7 @@ void Recordset::Rebuild() {
     view_.clear();
     for (size_t i : order_) {
         bool ok = std::all_of(conds.begin(), conds.end(),
-                              [&](const Condition& c) { return Meets(rows_[i], c); });
+                              [&](const Condition& c) { return Meets(cells_, i, c); });
         if (ok) view_.push_back(i);
     }
     pos_ = 0;
@@ -532,9 +592,9 @@ bool Recordset::Find(std::string_view criterion, long skipRows) {
     Prepare(conds, foldedColumns_, "Campo inesistente: ");
     long start = std::max<long>(pos_, 0) + skipRows;
     for (long i = start; i < static_cast<long>(view_.size()); ++i) {
-        const auto& row = rows_[view_[static_cast<size_t>(i)]];
+        const size_t row = view_[static_cast<size_t>(i)];
         if (std::all_of(conds.begin(), conds.end(),
-                        [&](const Condition& c) { return Meets(row, c); })) {
+                        [&](const Condition& c) { return Meets(cells_, row, c); })) {
             pos_ = i;
             return true;
         }
@@ -548,7 +608,7 @@ const Value& Recordset::Field(std::string_view name) const {
     int idx = FieldIndex(name);
     if (idx < 0) throw DbError(kErrNoSuchField, "Campo inesistente: " + std::string(name));
     if (Bof() || Eof()) throw DbError(kErrNoCurrentRecord, "Nessun record corrente");
-    return rows_[view_[static_cast<size_t>(pos_)]][static_cast<size_t>(idx)];
+    return cells_[static_cast<size_t>(idx)][view_[static_cast<size_t>(pos_)]];
 }
 
 }  // namespace ambrix::db

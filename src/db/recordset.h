@@ -80,9 +80,16 @@ private:
 
     std::vector<std::string> columns_;
     std::vector<std::string> foldedColumns_;
-    std::vector<std::vector<Value>> rows_;
-    std::vector<size_t> order_;  // every index into rows_, sorted
-    std::vector<size_t> view_;   // indices into rows_ after filter and sort
+    // The rows column by column (cells_[column][row]): a search reads one column straight
+    // through.
+    std::vector<std::vector<Value>> cells_;
+    size_t rowCount_ = 0;
+    size_t rowsLastRead_ = 0;  // room to make when the rows are read again
+    // The memory of the columns read before, emptied, filled at the next read: a large
+    // block handed back to the system costs its pages again when it is taken anew.
+    Columns spare_;
+    std::vector<size_t> order_;  // every row number, sorted
+    std::vector<size_t> view_;   // row numbers after filter and sort
     long pos_ = 0;              // index into view_; -1 before the first, size() after the last
 
     std::string filter_;

@@ -215,15 +215,24 @@ void EliminaPersona(db::Connection& conn, std::int64_t id) {
 
 void ArchivioBrowser::Apri() {
     // The search runs in the database with bound patterns, so that what is typed is matched
-    // as it stands; the recordset's own filter and sort stay empty.
+    // as it stands; the order comes from the indexes on the names.
+    const std::string altro = ordine_ == "Nome" ? "Cognome" : "Nome";
+    const db::Rows r = conn_.Query("SELECT ID FROM Tabella_Anagrafe" + where_ + " ORDER BY " +
+                                       ordine_ + ", " + altro + ", ID",
+                                   parametri_);
+    ids_.clear();
+    ids_.reserve(r.rows.size());
+    for (const auto& riga : r.rows) ids_.push_back(riga[0].ToInt());
+    pos_ = ids_.empty() ? -1 : 0;
+    LeggiRiga();
+}
+
+void ArchivioBrowser::LeggiRiga() {
     rs_.Close();
     rs_.Filter("");
     rs_.Sort("");
-    const std::string altro = ordine_ == "Nome" ? "Cognome" : "Nome";
-    rs_.Open(conn_,
-             std::string(kSelectArchivio) + where_ + " ORDER BY " + ordine_ + ", " + altro + ", ID",
-             parametri_);
-    if (rs_.RecordCount() > 0) rs_.MoveFirst();
+    const long long id = pos_ >= 0 ? static_cast<long long>(ids_[static_cast<size_t>(pos_)]) : -1;
+    rs_.Open(conn_, std::string(kSelectArchivio) + " WHERE ID = ?", {db::Value(id)});
 }
 
 void ArchivioBrowser::Carica(std::string_view params) {
@@ -232,9 +241,15 @@ void ArchivioBrowser::Carica(std::string_view params) {
     where_.clear();
     parametri_.clear();
     Apri();
-    if (rs_.RecordCount() == 0) return;
     const std::int64_t id = NumeroIniziale(params);
-    if (id > 0 && !rs_.Find("ID = " + std::to_string(id))) rs_.MoveFirst();
+    if (id <= 0) return;
+    // A person no longer in the archive leaves the first row.
+    for (size_t i = 0; i < ids_.size(); ++i)
+        if (ids_[i] == id) {
+            pos_ = static_cast<long>(i);
+            LeggiRiga();
+            break;
+        }
 }
 
 void ArchivioBrowser::Ricerca(bool attiva, const std::string& cognome, const std::string& nome,
@@ -247,8 +262,18 @@ void ArchivioBrowser::Ricerca(bool attiva, const std::string& cognome, const std
             {"Cognome", &cognome}, {"Nome", &nome}, {"CodiceFiscale", &codiceFiscale}};
         for (const auto& [colonna, testo] : campi) {
             if (testo->empty()) continue;
+            // The range finds the rows through the column's index (its NOCASE order compares
+            // the texts folded to small letters); LIKE keeps the match exact.
+            std::string basso = *testo;
+            for (char& c : basso)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            std::string alto = basso;
+            alto.back() = static_cast<char>(static_cast<unsigned char>(alto.back()) + 1);
+            const std::string c(colonna);
             where_ += where_.empty() ? " WHERE " : " AND ";
-            where_ += std::string(colonna) + " LIKE ? ESCAPE '\\'";
+            where_ += c + " >= ? AND " + c + " < ? AND " + c + " LIKE ? ESCAPE '\\'";
+            parametri_.emplace_back(basso);
+            parametri_.emplace_back(alto);
             parametri_.emplace_back(PatternPrefisso(*testo));
         }
     }
@@ -263,16 +288,19 @@ void ArchivioBrowser::Ordina(const std::string& colonna) {
 }
 
 void ArchivioBrowser::Indietro() {
-    if (rs_.IsOpen() && rs_.AbsolutePosition() > 1) rs_.MovePrevious();
+    if (!rs_.IsOpen() || pos_ < 1) return;
+    --pos_;
+    LeggiRiga();
 }
 
 void ArchivioBrowser::Avanti() {
-    if (rs_.IsOpen() && rs_.AbsolutePosition() >= 1 && rs_.AbsolutePosition() < rs_.RecordCount())
-        rs_.MoveNext();
+    if (!rs_.IsOpen() || pos_ < 0 || pos_ + 1 >= Conta()) return;
+    ++pos_;
+    LeggiRiga();
 }
 
 bool ArchivioBrowser::RigaCorrente() const {
-    return rs_.IsOpen() && rs_.RecordCount() > 0 && !rs_.Bof() && !rs_.Eof();
+    return rs_.IsOpen() && pos_ >= 0 && rs_.RecordCount() == 1 && !rs_.Bof() && !rs_.Eof();
 }
 
 std::int64_t ArchivioBrowser::IdCorrente() const {
@@ -306,8 +334,8 @@ ArchivioBrowser::Stato ArchivioBrowser::Aggiorna(bool avvisa) {
     Stato s;
     s.ricercaAttiva = ricercaAttiva_;
     s.titoloRicerca = ricercaAttiva_ ? "Ricerca (Attiva)" : "Ricerca";
-    const long conta = rs_.IsOpen() ? rs_.RecordCount() : 0;
-    const long pos = conta > 0 ? rs_.AbsolutePosition() : -1;
+    const long conta = rs_.IsOpen() ? Conta() : 0;
+    const long pos = conta > 0 && pos_ >= 0 ? pos_ + 1 : -1;
     if (conta > 0) {
         s.titoloNavigatore =
             "Navigatore (" + std::to_string(pos > 0 ? pos : 0) + "/" + std::to_string(conta) + ")";

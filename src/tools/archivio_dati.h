@@ -108,12 +108,20 @@ public:
     // The current person's id, 0 without a current row.
     std::int64_t IdCorrente() const;
     bool RigaCorrente() const;
+    // The persons found (all of them without a search).
+    long Conta() const { return static_cast<long>(ids_.size()); }
 
 private:
     void Apri();
+    void LeggiRiga();
 
     db::Connection& conn_;
+    // Holds the current person's row; open exactly while the browser is loaded.
     db::Recordset& rs_;
+    // The ids found, in the order shown, and the place of the current one (-1: none). Only
+    // the ids are read whole: an office's archive holds a hundred thousand persons.
+    std::vector<std::int64_t> ids_;
+    long pos_ = -1;
     std::string ordine_ = "Cognome";
     bool ricercaAttiva_ = false;
     std::string where_;

@@ -14,9 +14,12 @@ void SfondoGrigio(QWidget* finestra) {
     QPalette p = finestra->palette();
     p.setColor(QPalette::Window, ColoreRGB(0xE0E0E0));
     finestra->setPalette(p);
+    // The windows are laid out in twips for the classic 8-point dialog font; a larger
+    // desktop font would cut their labels.
+    finestra->setFont(Carattere("Tahoma", 8.25));
 }
 
-Panel* NuovoPanel(QWidget* padre, const char* nome, const QString& titolo, int x, int y, int w,
+Panel* NuovoPanelStrumenti(QWidget* padre, const char* nome, const QString& titolo, int x, int y, int w,
                   int h) {
     auto* p = new Panel(padre);
     p->setObjectName(nome);

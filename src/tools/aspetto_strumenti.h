@@ -12,10 +12,10 @@ namespace ambrix {
 
 class Panel;
 
-// The light grey of the tool windows (&H00E0E0E0&).
+// The light grey of the tool windows (&H00E0E0E0&) and their 8-point font.
 void SfondoGrigio(QWidget* finestra);
 // A titled frame in Tahoma 8.25 bold.
-Panel* NuovoPanel(QWidget* padre, const char* nome, const QString& titolo, int x, int y, int w,
+Panel* NuovoPanelStrumenti(QWidget* padre, const char* nome, const QString& titolo, int x, int y, int w,
                   int h);
 QLabel* NuovaEtichetta(QWidget* padre, const char* nome, const QString& testo, int x, int y,
                        int w, int h, bool destra = false);

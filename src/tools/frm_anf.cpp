@@ -32,50 +32,52 @@ FrmANFUtility::FrmANFUtility(QWidget* parent) : FinestraLavoro(parent) {
     setObjectName("frmANFUtility");
     setWindowTitle("ANF Utility");
     SfondoGrigio(this);
-    resize(Px(5670), Px(6165));
+    // Wider than the 5670-twip design: the labels of the income and the periods of the
+    // tables are longer in the fonts of a Linux desktop.
+    resize(Px(6750), Px(6165));
 
     auto* info = NuovaEtichetta(this, "lblInfo",
                                 "Il reddito di riferimento dell'intero nucleo familiare è quello "
                                 "posseduto nell'anno precedente al 1° luglio di ogni anno.",
-                                60, 60, 5535, 495);
+                                60, 60, 6615, 495);
     info->setWordWrap(true);
     auto* esempio = NuovaEtichetta(this, "lblEsempio",
                                    "Esempio: per le tabelle 2006/2007, l'anno solare di "
                                    "riferimento del reddito è il 2005.",
-                                   60, 660, 5535, 495);
+                                   60, 660, 6615, 495);
     esempio->setWordWrap(true);
     cmdANFRedditi = NuovoPulsante(this, "cmdANFRedditi", "Redditi da prendere in considerazione",
-                                  60, 1260, 5535, 375);
+                                  60, 1260, 6615, 375);
     cmdANFRedditi->setStyleSheet("QPushButton { background-color: #FF8080; }");
 
-    Panel* input = NuovoPanel(this, "PanelInput", "Dati", 60, 1740, 5535, 1635);
-    NuovaEtichetta(input, "lblReddito", "Reddito complessivo familiare:", 60, 420, 2280, 225);
+    Panel* input = NuovoPanelStrumenti(this, "PanelInput", "Dati", 60, 1740, 6615, 1635);
+    NuovaEtichetta(input, "lblReddito", "Reddito complessivo familiare:", 60, 420, 2760, 225);
     txtReddito = new MaskValuta(input);
     txtReddito->setObjectName("txtReddito");
-    txtReddito->setGeometry(RettangoloTwips(2340, 360, 1515, 315));
+    txtReddito->setGeometry(RettangoloTwips(2880, 360, 1515, 315));
     txtReddito->SetTipo(MaskValuta::kPositivi);
     txtReddito->SetValore(0);
-    NuovaEtichetta(input, "lblAssegno", "Tabella di riferimento:", 60, 840, 2295, 255);
-    cmbAssegno = new ListaStrumenti(input);
+    NuovaEtichetta(input, "lblAssegno", "Tabella di riferimento:", 60, 840, 2760, 255);
+    cmbAssegno = new DBCombo(input);
     cmbAssegno->setObjectName("cmbAssegno");
-    cmbAssegno->setGeometry(RettangoloTwips(2340, 780, 3135, 315));
-    NuovaEtichetta(input, "lblComponenti", "Componenti:", 60, 1260, 2280, 225);
+    cmbAssegno->setGeometry(RettangoloTwips(2880, 780, 3615, 315));
+    NuovaEtichetta(input, "lblComponenti", "Componenti:", 60, 1260, 2760, 225);
     cmbComponenti = new QComboBox(input);
     cmbComponenti->setObjectName("cmbComponenti");
-    cmbComponenti->setGeometry(RettangoloTwips(2340, 1200, 765, 315));
+    cmbComponenti->setGeometry(RettangoloTwips(2880, 1200, 765, 315));
 
-    Panel* risultato = NuovoPanel(this, "PanelANFUtility", "Risultato", 60, 3480, 5535, 2055);
-    lblRisultato = NuovaEtichetta(risultato, "lblRisultato", "Nessun dato", 120, 360, 5295, 1575);
+    Panel* risultato = NuovoPanelStrumenti(this, "PanelANFUtility", "Risultato", 60, 3480, 6615, 2055);
+    lblRisultato = NuovaEtichetta(risultato, "lblRisultato", "Nessun dato", 120, 360, 6375, 1575);
     lblRisultato->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblRisultato->setWordWrap(true);
     lblRisultato->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     cmdANFGuida = NuovoPulsante(this, "cmdANFGuida", "Guida ANF", 60, 5640, 1155, 435);
-    cmdOk = NuovoPulsante(this, "cmdOk", "OK", 2220, 5640, 1230, 435);
+    cmdOk = NuovoPulsante(this, "cmdOk", "OK", 2760, 5640, 1230, 435);
     cmdOk->setDefault(true);
-    cmdChiudi = NuovoPulsante(this, "cmdChiudi", "Chiudi", 4260, 5640, 1335, 435);
+    cmdChiudi = NuovoPulsante(this, "cmdChiudi", "Chiudi", 5340, 5640, 1335, 435);
 
-    connect(cmbAssegno, &ListaStrumenti::Change, this, &FrmANFUtility::AggiornaComponenti);
+    connect(cmbAssegno, &DBCombo::Change, this, &FrmANFUtility::AggiornaComponenti);
     connect(cmdOk, &QPushButton::clicked, this, &FrmANFUtility::cmdOk_Click);
     connect(cmdChiudi, &QPushButton::clicked, this, [this] { ChiudiFinestra(this); });
     connect(cmdANFGuida, &QPushButton::clicked, this,
@@ -90,7 +92,7 @@ FrmANFUtility::FrmANFUtility(QWidget* parent) : FinestraLavoro(parent) {
 
     Scorrevole(*this, m_cScroll);
     cmbAssegno->StartUp(DataBase().Connessione, kAssegnoDBKey, kAssegnoDBDesc, kAssegnoDBTable);
-    if (cmbAssegno->Righe() == 0) {
+    if (cmbAssegno->RigheLista() == 0) {
         // The operator learns at once that the calculator has nothing to look up.
         lblRisultato->setText(QString("Nessuna tabella: ") + kTabelleANFAssenti);
         cmbAssegno->setEnabled(false);
@@ -150,13 +152,14 @@ FrmANFGuida::FrmANFGuida(QWidget* parent) : FinestraLavoro(parent) {
     SfondoGrigio(this);
     resize(Px(10875), Px(7905));
 
-    lblInfo = NuovaEtichetta(this, "lblInfo", Q(TestoGuidaANF()), 60, 60, 10755, 1635);
+    // The notice is taller than designed so that its six lines show whole.
+    lblInfo = NuovaEtichetta(this, "lblInfo", Q(TestoGuidaANF()), 60, 60, 10755, 2100);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblInfo->setWordWrap(true);
 
     grdANFGuida = new QTableWidget(this);
     grdANFGuida->setObjectName("grdANFGuida");
-    grdANFGuida->setGeometry(RettangoloTwips(60, 1740, 10755, 5535));
+    grdANFGuida->setGeometry(RettangoloTwips(60, 2220, 10755, 5055));
     grdANFGuida->setColumnCount(2);
     grdANFGuida->setHorizontalHeaderLabels({"Tabella", "Descrizione"});
     grdANFGuida->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

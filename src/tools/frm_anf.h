@@ -12,7 +12,7 @@
 #include "controls/finestra_lavoro.h"
 #include "controls/finestre.h"
 #include "controls/mask_valuta.h"
-#include "tools/lista_strumenti.h"
+#include "controls/dbcombo.h"
 
 namespace ambrix {
 
@@ -22,7 +22,7 @@ public:
     explicit FrmANFUtility(QWidget* parent = nullptr);
 
     MaskValuta* txtReddito;
-    ListaStrumenti* cmbAssegno;
+    DBCombo* cmbAssegno;
     QComboBox* cmbComponenti;
     QLabel* lblRisultato;
     QPushButton *cmdOk, *cmdChiudi, *cmdANFGuida, *cmdANFRedditi;

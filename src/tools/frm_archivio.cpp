@@ -15,6 +15,7 @@
 #include "controls/panel.h"
 #include "core/input.h"
 #include "core/servizi.h"
+#include "entry/frm_inserimento_dati.h"
 #include "tools/frm_archivio_m.h"
 #include "tools/frm_codice_fiscale.h"
 
@@ -27,7 +28,7 @@ const QColor kBluScuro = ColoreRGB(0x400000);
 const QColor kNero(0, 0, 0);
 
 CreaFinestra& InserimentoDati() {
-    static CreaFinestra crea;
+    static CreaFinestra crea = [] { return static_cast<QWidget*>(new FrmInserimentoDati); };
     return crea;
 }
 

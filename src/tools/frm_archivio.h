@@ -26,7 +26,8 @@ public:
     explicit FrmArchivio(QWidget* parent = nullptr);
     ~FrmArchivio() override;
 
-    // How Calcola makes the data-entry window; while there is none, Calcola is disabled.
+    // How Calcola makes the data-entry window (a test may put another in its place; none
+    // disables Calcola).
     static void ImpostaInserimentoDati(CreaFinestra crea);
 
     // What the window shows now (the tests read it).

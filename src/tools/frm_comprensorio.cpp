@@ -36,7 +36,7 @@ FrmComprensorio::FrmComprensorio(QWidget* parent) : FinestraLavoro(parent) {
     setObjectName("frmComprensorio");
     SfondoGrigio(this);
     resize(Px(5775), Px(4920));
-    PanelComprensorio = NuovoPanel(this, "PanelComprensorio", "", 60, 60, 5655, 4800);
+    PanelComprensorio = NuovoPanelStrumenti(this, "PanelComprensorio", "", 60, 60, 5655, 4800);
 
     int riga = 0;
     auto etichetta = [&](const char* nome, const char* testo) {
@@ -52,7 +52,7 @@ FrmComprensorio::FrmComprensorio(QWidget* parent) : FinestraLavoro(parent) {
     };
     auto lista = [&](const char* nome, const char* lbl, const char* didascalia) {
         etichetta(lbl, didascalia);
-        auto* l = new ListaStrumenti(PanelComprensorio);
+        auto* l = new DBCombo(PanelComprensorio);
         l->setObjectName(nome);
         l->setGeometry(RettangoloTwips(1800, kPrimaRiga + riga++ * kRiga, 3675, 315));
         return l;
@@ -87,7 +87,7 @@ FrmComprensorio::FrmComprensorio(QWidget* parent) : FinestraLavoro(parent) {
                               48, "Ambrix");
     }
     // The language follows the list at once; it is stored only by Salva.
-    connect(cmbLingua, &ListaStrumenti::Change, this, [this] {
+    connect(cmbLingua, &DBCombo::Change, this, [this] {
         CambiaLingua(LinguaDaChiave(cmbLingua->Key().toStdString()));
         AggiornaTesti();
     });

@@ -8,7 +8,7 @@
 
 #include "controls/finestra_lavoro.h"
 #include "controls/finestre.h"
-#include "tools/lista_strumenti.h"
+#include "controls/dbcombo.h"
 
 namespace ambrix {
 
@@ -20,7 +20,7 @@ public:
     explicit FrmComprensorio(QWidget* parent = nullptr);
 
     QLineEdit *txtLega, *txtTipoVia, *txtNomeVia, *txtNumeroCivico, *TxtTelefono;
-    ListaStrumenti *cmbComprensorio, *cmbCitta, *cmbTipoComprensorio, *cmbLingua;
+    DBCombo *cmbComprensorio, *cmbCitta, *cmbTipoComprensorio, *cmbLingua;
     QPushButton* cmdSalvaComprensorio;
     Panel* PanelComprensorio;
 

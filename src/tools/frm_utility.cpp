@@ -3,8 +3,10 @@
 #include "controls/aspetto.h"
 #include "controls/panel.h"
 #include "core/documento_archiviato.h"
+#include "entry/frm_somma_aggiuntiva.h"
 #include "tools/aspetto_strumenti.h"
 #include "tools/frm_anf.h"
+#include "tools/frm_codice_fiscale.h"
 #include "tools/frm_perequazione.h"
 #include "tools/utility_voci.h"
 
@@ -17,6 +19,10 @@ constexpr const char* kNonDisponibile = "Disponibile con una prossima versione d
 }
 
 CreaFinestra FrmUtility::Creatore(const std::string& finestra) {
+    if (finestra == "frmCodiceFiscale")
+        return [] { return static_cast<QWidget*>(new FrmCodiceFiscale); };
+    if (finestra == "frmSommaAggiuntiva")
+        return [] { return static_cast<QWidget*>(new FrmSommaAggiuntiva); };
     if (finestra == "frmPerequazione") return [] { return static_cast<QWidget*>(new FrmPerequazione); };
     if (finestra == "frmANFUtility") return [] { return static_cast<QWidget*>(new FrmANFUtility); };
     if (finestra == "frmANFGuida") return [] { return static_cast<QWidget*>(new FrmANFGuida); };
@@ -31,10 +37,10 @@ FrmUtility::FrmUtility(QWidget* parent) : FinestraLavoro(parent) {
     SfondoGrigio(this);
     resize(Px(8145), Px(4695));
 
-    Panel* utility = NuovoPanel(this, "PanelUtility", "Utility", 60, 60, 1875, 1215);
-    Panel* anf = NuovoPanel(this, "PanelCalcoloANF", "Calcolo ANF", 2100, 60, 1875, 1215);
-    Panel* somma = NuovoPanel(this, "PanelSommaAggiuntiva", "Somma Aggiuntiva", 60, 1320, 3915, 3255);
-    Panel* documenti = NuovoPanel(this, "PanelDocumenti2011", "Documenti 2013", 4140, 60, 3915, 4035);
+    Panel* utility = NuovoPanelStrumenti(this, "PanelUtility", "Utility", 60, 60, 1875, 1215);
+    Panel* anf = NuovoPanelStrumenti(this, "PanelCalcoloANF", "Calcolo ANF", 2100, 60, 1875, 1215);
+    Panel* somma = NuovoPanelStrumenti(this, "PanelSommaAggiuntiva", "Somma Aggiuntiva", 60, 1320, 3915, 3255);
+    Panel* documenti = NuovoPanelStrumenti(this, "PanelDocumenti2011", "Documenti 2013", 4140, 60, 3915, 4035);
 
     const auto& strumenti = StrumentiUtility();
     for (size_t i = 0; i < strumenti.size(); ++i) {

@@ -149,12 +149,16 @@ void RiempiTutto(clsInput& x, int chiave) {
         x.SetRinunciaDetrazione(q, corrente);
         x.SetEta75(q, !corrente);
         x.SetDetFamConiuge(q, corrente ? 1 : 2);
+        // The children's flags differ from child to child, between a child's two flags and
+        // mostly between the years (six flags over two years allow no more), so that a flag
+        // saved from a sibling's field shows: this year and the year before,
+        // F1I 1 0, F2I 0 1, F3I 1 1, F1M 0 1, F2M 0 0, F3M 1 0.
         x.SetDetFamF1I(q, corrente);
         x.SetDetFamF1M(q, !corrente);
-        x.SetDetFamF2I(q, corrente);
-        x.SetDetFamF2M(q, !corrente);
-        x.SetDetFamF3I(q, corrente);
-        x.SetDetFamF3M(q, !corrente);
+        x.SetDetFamF2I(q, !corrente);
+        x.SetDetFamF2M(q, false);
+        x.SetDetFamF3I(q, true);
+        x.SetDetFamF3M(q, corrente);
         x.SetDetFamFigli(q, corrente ? 4 : 3);
         x.SetDetFamPercentuale(q, corrente ? 50 : 12.5);
         x.SetDetFamTotAltri(q, corrente ? 1 : 2);

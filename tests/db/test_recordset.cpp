@@ -62,6 +62,8 @@ TEST_F(RecordsetTest, FilterForms) {
         {"ID = 3", {3}},
         {"Iscrizione = Null", {2}},
         {"Importo = Null", {3}},
+        {"Iscrizione <> Null", {1, 3, 4, 5}},
+        {"Importo <> Null AND Sesso = 'M'", {1}},
         {"Cognome LIKE 'ross*'", {1, 3, 5}},
         {"Cognome LIKE 'ROSS%' AND Sesso = 'F'", {5}},
         {"Nome LIKE 'élo*'", {4}},  // accented capitals fold too
@@ -150,6 +152,14 @@ TEST_F(RecordsetTest, FindSearchesForwardFromTheCurrentRow) {
     EXPECT_EQ(rs["ID"].ToInt(), 3);
     EXPECT_FALSE(rs.Find("ID = 4"));  // BIANCHI lies behind
     EXPECT_TRUE(rs.Eof());
+
+    // Null is found by = and passed over by <>: from D'ANGELO, whose Iscrizione is Null,
+    // the next one with a value is ROSSI Mario.
+    rs.MoveFirst();
+    EXPECT_TRUE(rs.Find("Iscrizione = Null"));
+    EXPECT_EQ(rs["ID"].ToInt(), 2);
+    EXPECT_TRUE(rs.Find("Iscrizione <> Null"));
+    EXPECT_EQ(rs["ID"].ToInt(), 1);
 }
 
 TEST_F(RecordsetTest, FieldsByNameWithNullAwareReads) {
@@ -194,4 +204,9 @@ TEST_F(RecordsetTest, FilterKeepsTheSortedOrder) {
     EXPECT_EQ(Letti(), (Ids{1, 3, 6, 5}));
     rs.Sort("");
     EXPECT_EQ(Letti(), (Ids{1, 3, 5, 6}));
+    rs.Filter("");
+    rs.Sort("Iscrizione");  // Null first, then by folded text, ties as read
+    EXPECT_EQ(Letti(), (Ids{2, 6, 7, 1, 4, 3, 5}));
+    rs.Sort("Iscrizione DESC");
+    EXPECT_EQ(Letti(), (Ids{5, 3, 1, 4, 2, 6, 7}));
 }

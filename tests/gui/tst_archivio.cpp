@@ -16,6 +16,8 @@
 #include "aiuti_gui.h"
 #include "controls/dbcombo.h"
 #include "controls/panel.h"
+#include "core/input.h"
+#include "core/input_globale.h"
 #include "core/servizi.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
@@ -226,6 +228,22 @@ private slots:
         QTRY_VERIFY(!FinestraCaricata("frmCodiceFiscale"));
         QTRY_COMPARE(area.activeSubWindow(), qobject_cast<QMdiSubWindow*>(archivio->parentWidget()));
         QVERIFY(area.activeSubWindow()->isMaximized());
+
+        // Calcola: the person into the input record and the first step of the data entry,
+        // in place of the archive.
+        CreaInputGlobale();
+        const auto id = DataBase().Connessione.LastInsertId();
+        auto* calcola = Figlio<QPushButton>(archivio, "cmdCalcola");
+        QVERIFY(calcola->isEnabled());
+        QTest::mouseClick(calcola, Qt::LeftButton);
+        auto* passo = qobject_cast<FinestraLavoro*>(FinestraCaricata("frmInserimentoDati"));
+        QVERIFY(passo);
+        QCOMPARE(passo->Params(), QString::number(id));
+        QCOMPARE(gblInput->AnagrafeID(), static_cast<int>(id));
+        QTRY_VERIFY(!FinestraCaricata("frmArchivio"));
+        QVERIFY(!DataBase().rsTabella_Anagrafe.IsOpen());
+        for (QMdiSubWindow* w : area.subWindowList()) w->close();
+        RilasciaInputGlobale();
         ImpostaAreaLavoro(nullptr);
     }
 

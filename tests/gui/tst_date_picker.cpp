@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -65,7 +66,11 @@ private slots:
         QCOMPARE(f.box->TextBox()->text(), QString("01/01/2008"));
         QVERIFY(f.cambi.isEmpty());
         // The first write from the record raises one change, the old date still readable.
+        QSignalSpy spia(f.box, &DatePicker::DateChanged);
+        QVERIFY(spia.isValid());
         f.box->SetDateSelected(CreaData(1947, 3, 15));
+        QCOMPARE(spia.count(), 1);
+        QVERIFY(spia[0][1].value<Data>() == CreaData(1947, 3, 15));
         QCOMPARE(f.cambi.size(), 1);
         QVERIFY(f.cambi[0].first == CreaData(2008, 1, 1));
         QVERIFY(f.cambi[0].second == CreaData(1947, 3, 15));

@@ -377,29 +377,38 @@ private slots:
         };
         // The operator starts on the menu; Tab and Shift+Tab go round the buttons that can
         // be pressed (the information screen has nothing to stop at).
-        QTRY_COMPARE(conFuoco(), QString("cmdInfo"));
+        QStringList giro;
+        for (const char* nome : {"cmdArchivio", "cmdInserimentoDati", "cmdUtility",
+                                 "cmdStatistiche", "cmdComprensorio", "cmdInfo", "cmdAiuto",
+                                 "cmdStampe"})
+            if (w.Pulsante(nome)->isEnabled() && w.Pulsante(nome)->isVisible()) giro << nome;
+        QVERIFY(giro.contains("cmdInfo") && giro.contains("cmdAiuto"));
+        QTRY_COMPARE(conFuoco(), giro.first());
         // The focus is in sight: the button looks different with it.
-        const QImage conIlFuoco = w.Pulsante("cmdInfo")->grab().toImage();
+        const QImage conIlFuoco = w.Pulsante(giro.first())->grab().toImage();
+        for (int i = 1; i <= giro.size(); ++i) {
+            premi(Qt::Key_Tab);
+            QCOMPARE(conFuoco(), giro[i % giro.size()]);
+        }
         premi(Qt::Key_Tab);
-        QCOMPARE(conFuoco(), QString("cmdAiuto"));
-        QVERIFY(w.Pulsante("cmdInfo")->grab().toImage() != conIlFuoco);
-        premi(Qt::Key_Tab);
-        QCOMPARE(conFuoco(), QString("cmdInfo"));
+        QVERIFY(w.Pulsante(giro.first())->grab().toImage() != conIlFuoco);
         premi(Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(conFuoco(), QString("cmdAiuto"));
+        QCOMPARE(conFuoco(), giro.first());
         premi(Qt::Key_Backtab);
-        QCOMPARE(conFuoco(), QString("cmdInfo"));
+        QCOMPARE(conFuoco(), giro.last());
+        premi(Qt::Key_Tab);
+        QCOMPARE(conFuoco(), giro.first());
 
         // From the working window's frame (where a click in it leaves the focus) Tab comes
         // back to the menu.
         w.AreaMdi()->activeSubWindow()->setFocus();
         QVERIFY(!conFuoco().startsWith("cmd"));
         premi(Qt::Key_Tab);
-        QCOMPARE(conFuoco(), QString("cmdInfo"));
+        QCOMPARE(conFuoco(), giro.first());
 
         // Space and Enter press the button that has the focus; F1 opens the help from
         // anywhere in the window.
-        premi(Qt::Key_Tab);
+        w.Pulsante("cmdAiuto")->setFocus(Qt::TabFocusReason);
         premi(Qt::Key_Space);
         QCOMPARE(p.apertura.aperti.size(), size_t(1));
         premi(Qt::Key_Return);

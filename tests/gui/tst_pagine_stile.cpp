@@ -1,10 +1,11 @@
 // The "Stile" pages without Designer: filled from the first selected control, written back
 // in order on Apply, refusing a length or a default that is no number before writing
-// anything.
+// anything. With $AMBRIX_SCHERMATE set it also leaves pictures of both pages there.
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -145,6 +146,25 @@ private slots:
         QCOMPARE(pagina.Apply(), QString());
         QCOMPARE(primo.Titolo(), QString("Pensioni"));
         QCOMPARE(secondo.Titolo(), QString("Kestrel Frame"));
+    }
+
+    void Pictures() {
+        const QString cartella = qEnvironmentVariable("AMBRIX_SCHERMATE");
+        if (cartella.isEmpty()) QSKIP("no picture folder");
+        QDir().mkpath(cartella);
+        MaskValuta box;
+        box.SetPredefinito(12.5);
+        ppMaskValuta pagina;
+        pagina.SelectionChanged({&box});
+        pagina.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pagina));
+        QVERIFY(pagina.grab().save(QDir(cartella).filePath("ppMaskValuta.png")));
+        Panel panel;
+        ppPanel titolo;
+        titolo.SelectionChanged({&panel});
+        titolo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&titolo));
+        QVERIFY(titolo.grab().save(QDir(cartella).filePath("ppPanel.png")));
     }
 };
 

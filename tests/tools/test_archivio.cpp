@@ -224,7 +224,7 @@ TEST_F(Archivio, BrowserVuotoERicerca) {
         utente_.messaggi.clear();
         b.Ricerca(true, c.cognome, c.nome, c.cf);
         s = b.Aggiorna();
-        EXPECT_EQ(rs_.RecordCount(), c.trovati) << c.cognome << c.nome << c.cf;
+        EXPECT_EQ(b.Conta(), c.trovati) << c.cognome << c.nome << c.cf;
         const bool vuota = !*c.cognome && !*c.nome && !*c.cf;
         EXPECT_EQ(s.ricercaAttiva, !vuota);
         EXPECT_EQ(s.titoloRicerca, vuota ? "Ricerca" : "Ricerca (Attiva)");

@@ -47,4 +47,8 @@ TEST(SchedaCodiceFiscale, StampaDaCapoAFondo) {
           std::string("01/03/1950"), std::string("Luogo di nascita"), std::string("CODICE FISCALE")})
         EXPECT_NE(testo.find(atteso), std::string::npos) << atteso << "\n" << testo;
     EXPECT_EQ(testo.find('%'), std::string::npos) << testo;  // every placeholder filled
+    // A copy for a look by eye, when $AMBRIX_SCHERMATE names a folder.
+    if (const char* cartella = std::getenv("AMBRIX_SCHERMATE"))
+        std::filesystem::copy_file(esito.file, std::filesystem::path(cartella) / "CodiceFiscale.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "controls/date_picker.h"
+#include "controls/dbcombo.h"
 #include "controls/mask_valuta.h"
 #include "controls/pagine_stile.h"
 #include "controls/panel.h"
@@ -63,6 +64,9 @@ ControlliAmbrix::ControlliAmbrix(QObject* parent) : QObject(parent) {
     controlli_.append(new ControlloDesigner(
         "ambrix::MaskValuta", "controls/mask_valuta.h", QString::fromUtf8("Casella importo"),
         false, Geometria(120, 21), [](QWidget* p) { return new MaskValuta(p); }, this));
+    controlli_.append(new ControlloDesigner(
+        "ambrix::DBCombo", "controls/dbcombo.h", QString::fromUtf8("Elenco di ricerca"), false,
+        Geometria(160, 21), [](QWidget* p) { return new DBCombo(p); }, this));
     controlli_.append(new ControlloDesigner(
         "ambrix::DatePicker", "controls/date_picker.h",
         QString::fromUtf8("Casella data con calendario"), false, Geometria(89, 21),

@@ -3,8 +3,8 @@
 // property sheet, and a task-menu entry "Stile…" opens the settings page of the currency
 // box and of the titled frame.
 
-#include <QDesignerCustomWidgetCollectionInterface>
-#include <QDesignerCustomWidgetInterface>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <QDesignerTaskMenuExtension>
 #include <QExtensionFactory>
 #include <QIcon>
