@@ -140,6 +140,8 @@ FrmMain::FrmMain() {
 
     // The windows of the archive, the data entry, the tools, the statistics and the office
     // settings come with their own releases: until then their buttons are disabled.
+    // The archive's Calcola opens the wizard's first step for the person shown.
+    FrmArchivio::ImpostaInserimentoDati([] { return static_cast<QWidget*>(new FrmInserimentoDati); });
     voci_ = {
         {"cmdArchivio", 360, "Archivio", Icona::Archivio,
          [] { return static_cast<QWidget*>(new FrmArchivio); }, "frmArchivio"},

@@ -14,7 +14,7 @@
 
 namespace ambrix {
 
-QLabel* NuovaEtichetta(QWidget* genitore, const char* nome, const QString& testo, int sinistra,
+QLabel* EtichettaPasso(QWidget* genitore, const char* nome, const QString& testo, int sinistra,
                        int alto, int larghezza, int altezza) {
     auto* l = new QLabel(testo, genitore);
     l->setObjectName(nome);
@@ -23,7 +23,7 @@ QLabel* NuovaEtichetta(QWidget* genitore, const char* nome, const QString& testo
     return l;
 }
 
-Panel* NuovoPanel(QWidget* genitore, const char* nome, const QString& titolo, int sinistra,
+Panel* PanelPasso(QWidget* genitore, const char* nome, const QString& titolo, int sinistra,
                   int alto, int larghezza, int altezza) {
     auto* p = new Panel(genitore);
     p->setObjectName(nome);

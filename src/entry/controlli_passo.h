@@ -20,9 +20,9 @@ namespace ambrix {
 class DatePicker;
 class Panel;
 
-QLabel* NuovaEtichetta(QWidget* genitore, const char* nome, const QString& testo,
+QLabel* EtichettaPasso(QWidget* genitore, const char* nome, const QString& testo,
                        int sinistra, int alto, int larghezza, int altezza);
-Panel* NuovoPanel(QWidget* genitore, const char* nome, const QString& titolo, int sinistra,
+Panel* PanelPasso(QWidget* genitore, const char* nome, const QString& titolo, int sinistra,
                   int alto, int larghezza, int altezza);
 QPushButton* NuovoBottone(QWidget* genitore, const char* nome, const QString& testo,
                           int sinistra, int alto, int larghezza, int altezza);

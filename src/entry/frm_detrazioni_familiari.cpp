@@ -21,6 +21,7 @@
 #include "entry/frm_somma_aggiuntiva.h"
 #include "entry/regole_inserimento.h"
 #include "entry/tabelle_anf.h"
+#include "tools/frm_anf.h"
 
 namespace ambrix {
 
@@ -60,10 +61,10 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     picClient->setPalette(pal);
 
     // The family-allowance frame.
-    Panel* anf = NuovoPanel(this, "PanelANF", "Dati per calcolo ANF", 60, 60, 14340, 1335);
+    Panel* anf = PanelPasso(this, "PanelANF", "Dati per calcolo ANF", 60, 60, 14340, 1335);
     anf->SetColoreBottom(ColoreRGB(8421504));
     lblAssegnoTabella_ =
-        NuovaEtichetta(anf, "lblAssegnoTabella", "Tabella di riferimento:", 120, 420, 2010, 270);
+        EtichettaPasso(anf, "lblAssegnoTabella", "Tabella di riferimento:", 120, 420, 2010, 270);
     cmbAssegno_ = new DBCombo(anf);
     cmbAssegno_->setObjectName("cmbAssegno");
     cmbAssegno_->setGeometry(RettangoloTwips(2160, 390, 2640, DBCombo::kAltezzaTwips));
@@ -73,10 +74,10 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     cmbAssegno_->SetDBTable(QString::fromStdString(std::string("(") + kSorgenteTabelleANF + ") AS T_DATI"));
     cmbAssegno_->StartUp(DataBase().Connessione);
     for (const VoceTabellaANF& v : TabelleANF()) indiciTabelle_[v.Testo] = v.Indice;
-    lblComponenti_ = NuovaEtichetta(anf, "lblComponenti", "Componenti:", 4920, 420, 1200, 270);
+    lblComponenti_ = EtichettaPasso(anf, "lblComponenti", "Componenti:", 4920, 420, 1200, 270);
     cmbComponenti_ = NuovoElenco(anf, "cmbComponenti", {}, 6180, 375, 900, 345);
     lblRedditoComplessivoFamiliare_ =
-        NuovaEtichetta(anf, "lblRedditoComplessivoFamiliare",
+        EtichettaPasso(anf, "lblRedditoComplessivoFamiliare",
                        QString("Reddito complessivo familiare: (anno fiscale %1)")
                            .arg(kAnnoRedditoANF),
                        120, 870, 4860, 270);
@@ -85,13 +86,13 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     txtRedditoComplessivoFamiliare_->SetTipo(MaskValuta::kPositivi);
     txtRedditoComplessivoFamiliare_->SetSimbolo(QString::fromUtf8("\xE2\x82\xAC"));
     txtRedditoComplessivoFamiliare_->setGeometry(RettangoloTwips(5040, 825, 2040, 345));
-    lblAssegno_ = NuovaEtichetta(anf, "lblAssegno", "Assegno:", 120, 870, 1860, 270);
+    lblAssegno_ = EtichettaPasso(anf, "lblAssegno", "Assegno:", 120, 870, 1860, 270);
     txtAssegno_ = new MaskValuta(anf);
     txtAssegno_->setObjectName("txtAssegno");
     txtAssegno_->SetTipo(MaskValuta::kPositivi);
     txtAssegno_->SetSimbolo(QString::fromUtf8("\xE2\x82\xAC"));
     txtAssegno_->setGeometry(RettangoloTwips(2160, 825, 2640, 345));
-    lblAssegnoInfo_ = NuovaEtichetta(
+    lblAssegnoInfo_ = EtichettaPasso(
         anf, "lblAssegnoInfo",
         QString::fromUtf8("Utilizzare solo in caso di: mancanza del dato reddituale del nucleo, "
                           "di AF (assegno familiare su pensioni derivanti da lavoro autonomo) o "
@@ -120,10 +121,14 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     }
     cmdANFGuida_ = NuovoBottone(anf, "cmdANFGuida", "Guida ANF", 12600, 375, 1620, 345);
     cmdANFUtility_ = NuovoBottone(anf, "cmdANFUtility", "Utility ANF", 12600, 825, 1620, 345);
-    for (QPushButton* b : {cmdANFGuida_, cmdANFUtility_}) {
-        b->setEnabled(false);
-        b->setToolTip(QString::fromUtf8("Gli strumenti ANF non sono ancora disponibili"));
-    }
+    // The tools open over the step, which stays loaded and reloads from the record when it
+    // is active again.
+    connect(cmdANFGuida_, &QPushButton::clicked, this, [] {
+        CaricaForm<FrmANFGuida>("frmANFGuida", kStatoMassimizzato, false);
+    });
+    connect(cmdANFUtility_, &QPushButton::clicked, this, [] {
+        CaricaForm<FrmANFUtility>("frmANFUtility", kStatoMassimizzato, false);
+    });
     connect(cmbAssegno_, &DBCombo::Change, this, [this] { AggiornaTabellaANF(); });
 
     CreaFamiglia(0, "Corrente", 60, QString("Detrazioni per carichi familiari %1").arg(kAnnoCorrente));
@@ -177,13 +182,13 @@ void FrmDetrazioniFamiliari::CreaFamiglia(int indice, const char* suffisso, int 
                                           const QString& titolo) {
     Famiglia& f = famiglie_[static_cast<size_t>(indice)];
     const QString s = suffisso;
-    f.panel = NuovoPanel(this, qPrintable("PanelFamiliari" + s), titolo, sinistra, 1500, 7140,
+    f.panel = PanelPasso(this, qPrintable("PanelFamiliari" + s), titolo, sinistra, 1500, 7140,
                          3015);
     const char* etichette[] = {"Coniuge:",        "Numero figli:",    "Percentuale",
                                "Totale figli:",   "Minori di 3 anni:", "Totale Disabili:",
                                "Altri familiari:"};
     for (int r = 0; r < 7; ++r)
-        NuovaEtichetta(f.panel, qPrintable(QString("lblFam%1%2").arg(r).arg(s)), etichette[r], 120,
+        EtichettaPasso(f.panel, qPrintable(QString("lblFam%1%2").arg(r).arg(s)), etichette[r], 120,
                        375 + r * 360 + 30, 1740, 270);
     f.coniuge = NuovoElenco(f.panel, qPrintable("cmbConiuge" + s),
                             {"Non a Carico", "A Carico", "Assente"}, 1920, 375, 2100, 315);
@@ -208,14 +213,14 @@ void FrmDetrazioniFamiliari::CreaFamiglia(int indice, const char* suffisso, int 
     const int colonnaDisab = 5880, colonnaM3a = 6480;
     const bool precedente = indice == 1;
     const int altoIntestazione = 375;
-    NuovaEtichetta(f.panel, qPrintable("lblDISAB" + s), "DISAB", colonnaDisab - 150,
+    EtichettaPasso(f.panel, qPrintable("lblDISAB" + s), "DISAB", colonnaDisab - 150,
                    altoIntestazione, 600, 270);
-    NuovaEtichetta(f.panel, qPrintable("lblM3A" + s), "M<3A", colonnaM3a - 60, altoIntestazione,
+    EtichettaPasso(f.panel, qPrintable("lblM3A" + s), "M<3A", colonnaM3a - 60, altoIntestazione,
                    600, 270);
     const char* figli[] = {"Primo figlio:", "Secondo figlio:", "Terzo figlio:"};
     for (int c = 0; c < 3; ++c) {
         const int alto = 735 + c * 360;
-        NuovaEtichetta(f.panel, qPrintable(QString("lblFiglio%1%2").arg(c).arg(s)), figli[c],
+        EtichettaPasso(f.panel, qPrintable(QString("lblFiglio%1%2").arg(c).arg(s)), figli[c],
                    4200, alto + 30, 1620, 270);
         const QString numero = QString::number(c + 1);
         f.disab[static_cast<size_t>(c)] = NuovaCasella(

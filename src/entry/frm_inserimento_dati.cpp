@@ -66,7 +66,7 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
     picClient->setPalette(pal);
 
     // General data.
-    Panel* generali = NuovoPanel(this, "PanelDatiGenerali", "Dati Generali", 60, 60, 13260, 1380);
+    Panel* generali = PanelPasso(this, "PanelDatiGenerali", "Dati Generali", 60, 60, 13260, 1380);
     optTipoCalcolo_[0] = NuovaOpzione(generali, "opt_TipoCalcolo0", "Titolare di una pensione",
                                       240, 420, 2700, 300);
     optTipoCalcolo_[1] = NuovaOpzione(generali, "opt_TipoCalcolo1",
@@ -76,7 +76,7 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
                                      QString::fromUtf8("> 75 Anni di età"), 3420, 420, 3000, 300);
     ckbDetrazione_ =
         NuovaCasella(generali, "ckbDetrazione", "Rinuncia alla detrazione", 3420, 840, 3000, 300);
-    NuovaEtichetta(generali, "lblComune", "Comune di residenza:", 6780, 450, 2280, 300);
+    EtichettaPasso(generali, "lblComune", "Comune di residenza:", 6780, 450, 2280, 300);
     cmbComune_ = new DBCombo(generali);
     cmbComune_->setObjectName("cmbComune");
     cmbComune_->setGeometry(RettangoloTwips(9120, 420, 3900, DBCombo::kAltezzaTwips));
@@ -99,10 +99,10 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
         ControlliPensione& c = pensioni_[static_cast<size_t>(i)];
-        c.panel = NuovoPanel(this, qPrintable("PanelPensione" + n), "Pensione " + n,
+        c.panel = PanelPasso(this, qPrintable("PanelPensione" + n), "Pensione " + n,
                              60 + i * kPassoPensione, 1530, kLarghezzaPensione, 4380);
         for (int r = 0; r < 9; ++r)
-            NuovaEtichetta(c.panel, qPrintable(QString("lbl%1_%2").arg(r).arg(n)), etichette[r],
+            EtichettaPasso(c.panel, qPrintable(QString("lbl%1_%2").arg(r).arg(n)), etichette[r],
                            kSinistraEtichetta, kRigaPrima + r * kPassoRiga + 30,
                            r == 0 ? kSinistraTipo - kSinistraEtichetta - 30 : kLarghezzaEtichetta,
                            270);

@@ -30,21 +30,21 @@ FrmDatiZelvo::FrmDatiZelvo(QWidget* parent) : QDialog(parent) {
     pal.setColor(QPalette::Window, ColoreRGB(0xE0E0E0));
     setPalette(pal);
 
-    Panel* utente = NuovoPanel(this, "fra_Utanti", "Dati utente", 120, 60, 6375, 795);
+    Panel* utente = PanelPasso(this, "fra_Utanti", "Dati utente", 120, 60, 6375, 795);
     utente->SetColoreBottom(ColoreRGB(8421504));
-    NuovaEtichetta(utente, "lbl_Cognome", "Cognome:", 120, 420, 1065, 225);
+    EtichettaPasso(utente, "lbl_Cognome", "Cognome:", 120, 420, 1065, 225);
     txtCognome_ = Casella(utente, "txt_Cognome", 1275, 360);
-    NuovaEtichetta(utente, "lbl_Nome", "Nome:", 3060, 420, 1065, 225);
+    EtichettaPasso(utente, "lbl_Nome", "Nome:", 3060, 420, 1065, 225);
     txtNome_ = Casella(utente, "txt_Nome", 4215, 360);
     QList<QWidget*> ordine = {txtCognome_, txtNome_};
     const int sinistre[] = {120, 3360, 6600};
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
-        panel_[i] = NuovoPanel(this, qPrintable("fra_Pensione" + n), "Pensione " + n,
+        panel_[i] = PanelPasso(this, qPrintable("fra_Pensione" + n), "Pensione " + n,
                                sinistre[i], 960, 3135, 1275);
-        NuovaEtichetta(panel_[i], qPrintable("lbl_Categoria" + n), "Categoria:", 180, 525, 1065, 225);
+        EtichettaPasso(panel_[i], qPrintable("lbl_Categoria" + n), "Categoria:", 180, 525, 1065, 225);
         txtCategoria_[i] = Casella(panel_[i], "txt_Categoria" + n, 1335, 420);
-        NuovaEtichetta(panel_[i], qPrintable("lbl_N" + n), "N.:", 180, 945, 1065, 225);
+        EtichettaPasso(panel_[i], qPrintable("lbl_N" + n), "N.:", 180, 945, 1065, 225);
         txtN_[i] = Casella(panel_[i], "txt_N" + n, 1335, 840);
         ordine << txtCategoria_[i] << txtN_[i];
     }

@@ -23,6 +23,7 @@
 #include "results/frm_dati_zelvo.h"
 #include "results/inserimento_persona.h"
 #include "years/pensione_2014.h"
+#include "tools/frm_archivio_m.h"
 
 namespace ambrix {
 
@@ -38,7 +39,7 @@ constexpr int kAltezzaTabella = 6840;
 constexpr int kSotto = 1590 + kAltezzaTabella + 90;
 
 QLabel* Valore(QWidget* genitore, const char* nome, int sinistra, int alto, int larghezza) {
-    return NuovaEtichetta(genitore, nome, QString(), sinistra, alto, larghezza, 225);
+    return EtichettaPasso(genitore, nome, QString(), sinistra, alto, larghezza, 225);
 }
 
 QString Q(const std::string& s) {
@@ -47,7 +48,11 @@ QString Q(const std::string& s) {
 
 }  // namespace
 
-std::function<int(QWidget*, int)> FrmRisultato::InserisciPersona = InserisciPersonaArchivio;
+std::function<int(QWidget*, int)> FrmRisultato::InserisciPersona = [](QWidget* finestra,
+                                                                     int id) {
+    // The archive's insert dialog gives the new key, or the one passed in when cancelled.
+    return static_cast<int>(FrmArchivioM::StartUp(id, finestra));
+};
 
 FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     setObjectName("frmRisultato");
@@ -64,7 +69,7 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     picClient->setAutoFillBackground(true);
     picClient->setPalette(pal);
 
-    panelRiepilogo_ = NuovoPanel(this, "PanelRiepilogo", QString(), 60, 60, kLarghezzaContenuto, 1155);
+    panelRiepilogo_ = PanelPasso(this, "PanelRiepilogo", QString(), 60, 60, kLarghezzaContenuto, 1155);
     panelRiepilogo_->SetColoreBottom(ColoreRGB(16744576));
     lblPensioneLorda_ = Valore(panelRiepilogo_, "lblPensioneLorda", 120, 420, 3120);
     lblIrpefComunale_ = Valore(panelRiepilogo_, "lblIrpefComunale", 3300, 420, 3000);
@@ -100,8 +105,8 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     grdPensione_->setStyleSheet("QTableWidget { gridline-color: black; }");
 
     panelAumento_ =
-        NuovoPanel(this, "PanelAumentoCostoVita", "Aumento per costo vita", 60, kSotto, 5700, 1335);
-    panelImporti2008_ = NuovoPanel(
+        PanelPasso(this, "PanelAumentoCostoVita", "Aumento per costo vita", 60, kSotto, 5700, 1335);
+    panelImporti2008_ = PanelPasso(
         this, "PanelImporti2008",
         QString("Importi lordi, mensili / annuali %1").arg(kAnnoPrecedente), 5820, kSotto, 5100,
         1335);
@@ -109,11 +114,11 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
         p->SetColoreTop(ColoreRGB(12648447));
         p->SetColoreBottom(ColoreRGB(33023));
     }
-    QLabel* aumento = NuovaEtichetta(
+    QLabel* aumento = EtichettaPasso(
         panelAumento_, "lblAumentoCostoVita",
         QString("Differenze lorde %1/%2").arg(kAnnoCorrente).arg(kAnnoPrecedente), 120, 420, 2700,
         225);
-    QLabel* conguaglio01 = NuovaEtichetta(panelAumento_, "lblConguaglio01",
+    QLabel* conguaglio01 = EtichettaPasso(panelAumento_, "lblConguaglio01",
                                           QString("Conguaglio 0,1 %1").arg(kAnnoPrecedente), 2940,
                                           420, 2640, 225);
     for (QLabel* l : {aumento, conguaglio01}) l->setFont(Carattere("MS Sans Serif", 8.25, true));
@@ -154,7 +159,7 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     cmdIndietro_ = NuovoBottone(this, "cmdIndietro", "Indietro", 5880, kSotto + 1440, 1470, 345);
     connect(cmdIndietro_, &QPushButton::clicked, this, [this] { cmdIndietro_Click(); });
 
-    lblDatiMancanti_ = NuovaEtichetta(this, "lblDatiMancanti", QString(), 60, kAltezza + 60,
+    lblDatiMancanti_ = EtichettaPasso(this, "lblDatiMancanti", QString(), 60, kAltezza + 60,
                                       kLarghezzaContenuto, 900);
     lblDatiMancanti_->setWordWrap(true);
     lblDatiMancanti_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

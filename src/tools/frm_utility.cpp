@@ -10,6 +10,8 @@
 #include "tools/frm_perequazione.h"
 #include "tools/utility_voci.h"
 
+#include "entry/frm_somma_aggiuntiva.h"
+
 namespace ambrix {
 
 namespace {
@@ -24,6 +26,8 @@ CreaFinestra FrmUtility::Creatore(const std::string& finestra) {
     if (finestra == "frmPerequazione") return [] { return static_cast<QWidget*>(new FrmPerequazione); };
     if (finestra == "frmANFUtility") return [] { return static_cast<QWidget*>(new FrmANFUtility); };
     if (finestra == "frmANFGuida") return [] { return static_cast<QWidget*>(new FrmANFGuida); };
+    if (finestra == "frmSommaAggiuntiva")
+        return [] { return static_cast<QWidget*>(new FrmSommaAggiuntiva); };
     return {};
 }
 

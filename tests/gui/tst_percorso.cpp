@@ -205,7 +205,15 @@ private slots:
         QVERIFY(!Figlio<QCheckBox>(w, "ckbF3hCorrente")->isEnabled());
         QVERIFY(!Figlio<QComboBox>(w, "cmbComponenti")->isVisibleTo(w));
         QVERIFY(Figlio<MaskValuta>(w, "txtAssegno")->isVisibleTo(w));
-        QVERIFY(!Figlio<QWidget>(w, "cmdANFGuida")->isEnabled());
+        // The guide opens over the step; when it closes the step shows the record again.
+        Figlio<QComboBox>(w, "cmbConiugeCorrente")->setCurrentIndex(2);
+        Figlio<QPushButton>(w, "cmdANFGuida")->click();
+        Elabora();
+        QCOMPARE(Attiva()->objectName(), QString("frmANFGuida"));
+        Attiva()->parentWidget()->close();
+        Elabora();
+        QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+        QCOMPARE(Figlio<QComboBox>(w, "cmbConiugeCorrente")->currentIndex(), 1);
 
         // Spouse not dependent with two children: the share list opens.
         Figlio<QComboBox>(w, "cmbConiugeCorrente")->setCurrentIndex(0);
