@@ -7,7 +7,7 @@
 #include "controls/aspetto.h"
 #include "controls/panel.h"
 
-namespace ambrix {
+namespace ambrix::strumenti {
 
 void SfondoGrigio(QWidget* finestra) {
     finestra->setAutoFillBackground(true);
@@ -71,4 +71,4 @@ void ImpostaStatoFinestra(QWidget* finestra, int stato) {
         w->showNormal();
 }
 
-}  // namespace ambrix
+}  // namespace ambrix::strumenti

@@ -12,6 +12,9 @@ namespace ambrix {
 
 class Panel;
 
+// Kept apart from the wizard's helpers of the same names.
+namespace strumenti {
+
 // The light grey of the tool windows (&H00E0E0E0&) and their 8-point font.
 void SfondoGrigio(QWidget* finestra);
 // A titled frame in Tahoma 8.25 bold.
@@ -27,4 +30,5 @@ void ChiudiFinestra(QWidget* finestra);
 int StatoFinestra(QWidget* finestra);
 void ImpostaStatoFinestra(QWidget* finestra, int stato);
 
+}  // namespace strumenti
 }  // namespace ambrix

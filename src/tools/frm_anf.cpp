@@ -11,6 +11,8 @@
 
 namespace ambrix {
 
+using namespace strumenti;
+
 namespace {
 
 void Scorrevole(QWidget& finestra, BarreScorrimento& scroll) {

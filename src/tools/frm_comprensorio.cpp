@@ -13,6 +13,8 @@
 
 namespace ambrix {
 
+using namespace strumenti;
+
 namespace {
 
 constexpr int kRiga = 420;

@@ -12,6 +12,8 @@
 
 namespace ambrix {
 
+using namespace strumenti;
+
 namespace {
 
 QComboBox* Lista(QWidget* padre, const char* nome, const std::vector<std::string>& voci, int y) {

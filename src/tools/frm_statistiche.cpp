@@ -12,6 +12,8 @@
 
 namespace ambrix {
 
+using namespace strumenti;
+
 namespace {
 
 constexpr const char* kNomeFinestra = "frmStatistiche";

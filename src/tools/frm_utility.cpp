@@ -14,6 +14,8 @@
 
 namespace ambrix {
 
+using namespace strumenti;
+
 namespace {
 constexpr const char* kNonDisponibile = "Disponibile con una prossima versione del programma";
 }
