@@ -155,6 +155,8 @@ protected:
 
 TEST_F(StoredDocumentsDb, WritesTheFileAndReportsFailures) {
     const std::string bmp = "BM" + std::string(50, '\x02');
+    // In place of the shipped logo of that key.
+    DataBase().Connessione.Execute("DELETE FROM T_IMMAGINI WHERE FileName = 'LogoVEK'");
     Immagine("LogoVEK", Involucro(84) + bmp);
     EXPECT_TRUE(LoadFileBMPFromDB(" LogoVEK "));
     EXPECT_EQ(Leggi(programma.Path() / "LogoVEK.bmp"), bmp);

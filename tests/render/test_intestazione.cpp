@@ -31,7 +31,9 @@ void Sede(const db::Value& tipo, int lingua, const db::Value& comprensorio = "Va
         {tipo, comprensorio, "Centro", "Via", "Roma", "12", "Bolzano", telefono, lingua});
 }
 
+// Stores a stand-in picture in place of the shipped logo of that key.
 void Logo(const std::string& chiave) {
+    DataBase().Connessione.Execute("DELETE FROM T_IMMAGINI WHERE FileName = ?", {chiave});
     std::string bmp = "BM" + std::string(60, '\0');
     DataBase().Connessione.Execute("INSERT INTO T_IMMAGINI (FileName, ImgData) VALUES (?, ?)",
                                    {chiave, db::Blob(bmp.begin(), bmp.end())});
@@ -135,6 +137,7 @@ TEST(HeaderBand, LogoThatCannotBeReadIsLeftOutAndTheLinesStay) {
     ambrix::test::ProgrammaDiProva programma;
     Sede("Vekora", 1040);
     // No picture stored under the key, and no older file beside the program.
+    DataBase().Connessione.Execute("DELETE FROM T_IMMAGINI");
     Disegnato d(kFoglio);
     EXPECT_TRUE(d.log->images.empty());
     EXPECT_EQ(Banda(*d.log).size(), 5u);

@@ -67,7 +67,9 @@ TEST(Modelli, EveryTemplateKeepsTheAuthoringRules) {
         SCOPED_TRACE(f.string());
         const std::string t = test::pdf::ReadBytes(f);
         EXPECT_EQ(t.rfind("<?xml version=\"1.0\"?>", 0), 0u);
-        EXPECT_TRUE(t.size() >= 11 && t.compare(t.size() - 11, 11, "</Workbook>") == 0);
+        // A line end after the closing tag is allowed: the print cuts the text there.
+        const std::string fine = t.substr(0, t.find_last_not_of("\r\n") + 1);
+        EXPECT_TRUE(fine.size() >= 11 && fine.compare(fine.size() - 11, 11, "</Workbook>") == 0);
         EXPECT_EQ(Conta(t, "<Table"), 1);
         EXPECT_LE(Conta(t, "<RowBreak>"), 1);
         EXPECT_EQ(pdf::Windows1252ToUtf8(pdf::Utf8ToWindows1252(t)), t) << "text outside Windows-1252";
