@@ -21,7 +21,6 @@
 #include "entry/regole_inserimento.h"
 #include "core/documento_archiviato.h"
 #include "results/frm_dati_zelvo.h"
-#include "results/inserimento_persona.h"
 #include "years/pensione_2014.h"
 #include "tools/frm_archivio_m.h"
 

@@ -333,8 +333,9 @@ private slots:
         QCOMPARE(Figlio<Panel>(r, "PanelRiepilogo")->Titolo(), QString("Riepilogo (totale)"));
         QVERIFY(Figlio<QPushButton>(r, "cmdPensione2")->isEnabled());
         QVERIFY(!Figlio<QPushButton>(r, "cmdPensione3")->isEnabled());
-        QVERIFY(!Figlio<QPushButton>(r, "cmdCud")->isEnabled());
-        QVERIFY(!Figlio<QPushButton>(r, "cmdCud")->toolTip().isEmpty());
+        // The two certificates can be printed from here.
+        QVERIFY(Figlio<QPushButton>(r, "cmdCud")->isEnabled());
+        QVERIFY(Figlio<QPushButton>(r, "cmdZelvo")->isEnabled());
         // Rome applies several rates: told once, at the opening.
         const std::string multi = kMessaggioMultiAliquota;
         QCOMPARE(Messaggi(multi), 1);

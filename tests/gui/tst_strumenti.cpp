@@ -101,9 +101,8 @@ private slots:
         auto* u = CaricaForm<FrmUtility>("frmUtility", kStatoMassimizzato, true);
         QVERIFY(u);
         Fotografa(u, "frmUtility");
-        // Windows of other releases: disabled, and the button says why.
-        QVERIFY(!u->Pulsante("cmdCodiceFiscale")->isEnabled());
-        QVERIFY(!u->Pulsante("cmdCodiceFiscale")->toolTip().isEmpty());
+        // Every tool of this release is there.
+        QVERIFY(u->Pulsante("cmdCodiceFiscale")->isEnabled());
         // The guide opens over the utility window, which gets its state back on return.
         u->Pulsante("cmdANFGuida")->click();
         QVERIFY(FinestraCaricata("frmANFGuida"));
