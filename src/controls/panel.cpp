@@ -108,4 +108,23 @@ void Panel::paintEvent(QPaintEvent*) {
     p.drawRect(0, 0, w - 1, h - 1);
 }
 
+Panel* NuovoPanelFinestra(QWidget* padre, const char* nome, const QString& titolo, int sinistra,
+                          int alto, int larghezza, int altezza) {
+    auto* p = new Panel(padre);
+    p->setObjectName(nome);
+    p->SetTitolo(titolo);
+    p->SetFont(Carattere("Tahoma", 8.25, true));
+    p->setGeometry(RettangoloTwips(sinistra, alto, larghezza, altezza));
+    return p;
+}
+
+Panel* NuovoPanelFinestra(QWidget* padre, const char* nome, const QString& titolo,
+                          const QRect& dove, const QColor& colore) {
+    Panel* p = NuovoPanelFinestra(padre, nome, titolo, 0, 0, 0, 0);
+    p->SetColoreTitolo(colore);
+    p->SetColoreBordo(colore);
+    p->setGeometry(dove);
+    return p;
+}
+
 }  // namespace ambrix

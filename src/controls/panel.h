@@ -69,4 +69,11 @@ private:
     QColor coloreBottom_{218, 233, 243};
 };
 
+// A titled frame of a working window, placed in twips, with the windows' bold title font.
+Panel* NuovoPanelFinestra(QWidget* padre, const char* nome, const QString& titolo, int sinistra,
+                          int alto, int larghezza, int altezza);
+// The same, placed in pixels, with its title and border in one colour.
+Panel* NuovoPanelFinestra(QWidget* padre, const char* nome, const QString& titolo,
+                          const QRect& dove, const QColor& colore);
+
 }  // namespace ambrix

@@ -23,16 +23,6 @@ QLabel* EtichettaPasso(QWidget* genitore, const char* nome, const QString& testo
     return l;
 }
 
-Panel* PanelPasso(QWidget* genitore, const char* nome, const QString& titolo, int sinistra,
-                  int alto, int larghezza, int altezza) {
-    auto* p = new Panel(genitore);
-    p->setObjectName(nome);
-    p->SetTitolo(titolo);
-    p->SetFont(Carattere("Tahoma", 8.25, true));
-    p->setGeometry(RettangoloTwips(sinistra, alto, larghezza, altezza));
-    return p;
-}
-
 QPushButton* NuovoBottone(QWidget* genitore, const char* nome, const QString& testo,
                           int sinistra, int alto, int larghezza, int altezza) {
     auto* b = new QPushButton(testo, genitore);

@@ -22,8 +22,6 @@ class Panel;
 
 QLabel* EtichettaPasso(QWidget* genitore, const char* nome, const QString& testo,
                        int sinistra, int alto, int larghezza, int altezza);
-Panel* PanelPasso(QWidget* genitore, const char* nome, const QString& titolo, int sinistra,
-                  int alto, int larghezza, int altezza);
 QPushButton* NuovoBottone(QWidget* genitore, const char* nome, const QString& testo,
                           int sinistra, int alto, int larghezza, int altezza);
 QCheckBox* NuovaCasella(QWidget* genitore, const char* nome, const QString& testo, int sinistra,

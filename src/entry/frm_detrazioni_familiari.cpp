@@ -61,7 +61,7 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     picClient->setPalette(pal);
 
     // The family-allowance frame.
-    Panel* anf = PanelPasso(this, "PanelANF", "Dati per calcolo ANF", 60, 60, 14340, 1335);
+    Panel* anf = NuovoPanelFinestra(this, "PanelANF", "Dati per calcolo ANF", 60, 60, 14340, 1335);
     anf->SetColoreBottom(ColoreRGB(8421504));
     lblAssegnoTabella_ =
         EtichettaPasso(anf, "lblAssegnoTabella", "Tabella di riferimento:", 120, 420, 2010, 270);
@@ -182,7 +182,7 @@ void FrmDetrazioniFamiliari::CreaFamiglia(int indice, const char* suffisso, int 
                                           const QString& titolo) {
     Famiglia& f = famiglie_[static_cast<size_t>(indice)];
     const QString s = suffisso;
-    f.panel = PanelPasso(this, qPrintable("PanelFamiliari" + s), titolo, sinistra, 1500, 7140,
+    f.panel = NuovoPanelFinestra(this, qPrintable("PanelFamiliari" + s), titolo, sinistra, 1500, 7140,
                          3015);
     const char* etichette[] = {"Coniuge:",        "Numero figli:",    "Percentuale",
                                "Totale figli:",   "Minori di 3 anni:", "Totale Disabili:",

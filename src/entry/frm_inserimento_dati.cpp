@@ -66,7 +66,7 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
     picClient->setPalette(pal);
 
     // General data.
-    Panel* generali = PanelPasso(this, "PanelDatiGenerali", "Dati Generali", 60, 60, 13260, 1380);
+    Panel* generali = NuovoPanelFinestra(this, "PanelDatiGenerali", "Dati Generali", 60, 60, 13260, 1380);
     optTipoCalcolo_[0] = NuovaOpzione(generali, "opt_TipoCalcolo0", "Titolare di una pensione",
                                       240, 420, 2700, 300);
     optTipoCalcolo_[1] = NuovaOpzione(generali, "opt_TipoCalcolo1",
@@ -99,7 +99,7 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
         ControlliPensione& c = pensioni_[static_cast<size_t>(i)];
-        c.panel = PanelPasso(this, qPrintable("PanelPensione" + n), "Pensione " + n,
+        c.panel = NuovoPanelFinestra(this, qPrintable("PanelPensione" + n), "Pensione " + n,
                              60 + i * kPassoPensione, 1530, kLarghezzaPensione, 4380);
         for (int r = 0; r < 9; ++r)
             EtichettaPasso(c.panel, qPrintable(QString("lbl%1_%2").arg(r).arg(n)), etichette[r],

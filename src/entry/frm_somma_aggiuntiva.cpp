@@ -77,7 +77,7 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     picClient->setAutoFillBackground(true);
     picClient->setPalette(pal);
 
-    fraDati_ = PanelPasso(this, "fra_Dati", "Inserimento dati", 60, 60, 6900, 2310);
+    fraDati_ = NuovoPanelFinestra(this, "fra_Dati", "Inserimento dati", 60, 60, 6900, 2310);
     EtichettaPasso(fraDati_, "lbl_Eta", QString::fromUtf8("Età:"), 120, 435, 1500, 270);
     dtEta_ = NuovaCasellaData(fraDati_, "dt_Eta", CreaData(1900, 1, 1), CreaData(2010, 12, 31),
                               1680, 390, 1440, 330);
@@ -109,7 +109,7 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     for (const char* d : kAltriRedditi) cmbAltriRedditi_->addItem(QString::fromUtf8(d));
     cmbAltriRedditi_->hide();  // shares its place with the pension kind
 
-    Panel* risultato = PanelPasso(this, "fra_Risultato", "Risultato", 7020, 60, 4320, 2310);
+    Panel* risultato = NuovoPanelFinestra(this, "fra_Risultato", "Risultato", 7020, 60, 4320, 2310);
     lblInfo_ = EtichettaPasso(risultato, "lbl_Info", "Info", 120, 390, 4080, 1800);
     lblInfo_->setFont(Carattere("Tahoma", 8.25, true));
     lblInfo_->setWordWrap(true);

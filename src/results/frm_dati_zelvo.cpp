@@ -30,7 +30,7 @@ FrmDatiZelvo::FrmDatiZelvo(QWidget* parent) : QDialog(parent) {
     pal.setColor(QPalette::Window, ColoreRGB(0xE0E0E0));
     setPalette(pal);
 
-    Panel* utente = PanelPasso(this, "fra_Utanti", "Dati utente", 120, 60, 6375, 795);
+    Panel* utente = NuovoPanelFinestra(this, "fra_Utanti", "Dati utente", 120, 60, 6375, 795);
     utente->SetColoreBottom(ColoreRGB(8421504));
     EtichettaPasso(utente, "lbl_Cognome", "Cognome:", 120, 420, 1065, 225);
     txtCognome_ = Casella(utente, "txt_Cognome", 1275, 360);
@@ -40,7 +40,7 @@ FrmDatiZelvo::FrmDatiZelvo(QWidget* parent) : QDialog(parent) {
     const int sinistre[] = {120, 3360, 6600};
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
-        panel_[i] = PanelPasso(this, qPrintable("fra_Pensione" + n), "Pensione " + n,
+        panel_[i] = NuovoPanelFinestra(this, qPrintable("fra_Pensione" + n), "Pensione " + n,
                                sinistre[i], 960, 3135, 1275);
         EtichettaPasso(panel_[i], qPrintable("lbl_Categoria" + n), "Categoria:", 180, 525, 1065, 225);
         txtCategoria_[i] = Casella(panel_[i], "txt_Categoria" + n, 1335, 420);

@@ -68,7 +68,7 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     picClient->setAutoFillBackground(true);
     picClient->setPalette(pal);
 
-    panelRiepilogo_ = PanelPasso(this, "PanelRiepilogo", QString(), 60, 60, kLarghezzaContenuto, 1155);
+    panelRiepilogo_ = NuovoPanelFinestra(this, "PanelRiepilogo", QString(), 60, 60, kLarghezzaContenuto, 1155);
     panelRiepilogo_->SetColoreBottom(ColoreRGB(16744576));
     lblPensioneLorda_ = Valore(panelRiepilogo_, "lblPensioneLorda", 120, 420, 3120);
     lblIrpefComunale_ = Valore(panelRiepilogo_, "lblIrpefComunale", 3300, 420, 3000);
@@ -104,8 +104,8 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     grdPensione_->setStyleSheet("QTableWidget { gridline-color: black; }");
 
     panelAumento_ =
-        PanelPasso(this, "PanelAumentoCostoVita", "Aumento per costo vita", 60, kSotto, 5700, 1335);
-    panelImporti2008_ = PanelPasso(
+        NuovoPanelFinestra(this, "PanelAumentoCostoVita", "Aumento per costo vita", 60, kSotto, 5700, 1335);
+    panelImporti2008_ = NuovoPanelFinestra(
         this, "PanelImporti2008",
         QString("Importi lordi, mensili / annuali %1").arg(kAnnoPrecedente), 5820, kSotto, 5100,
         1335);

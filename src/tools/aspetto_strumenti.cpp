@@ -19,16 +19,6 @@ void SfondoGrigio(QWidget* finestra) {
     finestra->setFont(Carattere("Tahoma", 8.25));
 }
 
-Panel* NuovoPanelStrumenti(QWidget* padre, const char* nome, const QString& titolo, int x, int y, int w,
-                  int h) {
-    auto* p = new Panel(padre);
-    p->setObjectName(nome);
-    p->SetTitolo(titolo);
-    p->SetFont(Carattere("Tahoma", 8.25, true));
-    p->setGeometry(RettangoloTwips(x, y, w, h));
-    return p;
-}
-
 QLabel* NuovaEtichetta(QWidget* padre, const char* nome, const QString& testo, int x, int y,
                        int w, int h, bool destra) {
     auto* l = new QLabel(testo, padre);

@@ -17,9 +17,6 @@ namespace strumenti {
 
 // The light grey of the tool windows (&H00E0E0E0&) and their 8-point font.
 void SfondoGrigio(QWidget* finestra);
-// A titled frame in Tahoma 8.25 bold.
-Panel* NuovoPanelStrumenti(QWidget* padre, const char* nome, const QString& titolo, int x, int y, int w,
-                  int h);
 QLabel* NuovaEtichetta(QWidget* padre, const char* nome, const QString& testo, int x, int y,
                        int w, int h, bool destra = false);
 QPushButton* NuovoPulsante(QWidget* padre, const char* nome, const QString& testo, int x, int y,

@@ -52,7 +52,7 @@ FrmANFUtility::FrmANFUtility(QWidget* parent) : FinestraLavoro(parent) {
                                   60, 1260, 6615, 375);
     cmdANFRedditi->setStyleSheet("QPushButton { background-color: #FF8080; }");
 
-    Panel* input = NuovoPanelStrumenti(this, "PanelInput", "Dati", 60, 1740, 6615, 1635);
+    Panel* input = NuovoPanelFinestra(this, "PanelInput", "Dati", 60, 1740, 6615, 1635);
     NuovaEtichetta(input, "lblReddito", "Reddito complessivo familiare:", 60, 420, 2760, 225);
     txtReddito = new MaskValuta(input);
     txtReddito->setObjectName("txtReddito");
@@ -68,7 +68,7 @@ FrmANFUtility::FrmANFUtility(QWidget* parent) : FinestraLavoro(parent) {
     cmbComponenti->setObjectName("cmbComponenti");
     cmbComponenti->setGeometry(RettangoloTwips(2880, 1200, 765, 315));
 
-    Panel* risultato = NuovoPanelStrumenti(this, "PanelANFUtility", "Risultato", 60, 3480, 6615, 2055);
+    Panel* risultato = NuovoPanelFinestra(this, "PanelANFUtility", "Risultato", 60, 3480, 6615, 2055);
     lblRisultato = NuovaEtichetta(risultato, "lblRisultato", "Nessun dato", 120, 360, 6375, 1575);
     lblRisultato->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblRisultato->setWordWrap(true);

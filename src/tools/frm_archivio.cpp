@@ -34,18 +34,6 @@ CreaFinestra& InserimentoDati() {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-Panel* NuovoPanel(QWidget* padre, const char* nome, const char* titolo, const QRect& dove,
-                  const QColor& colore) {
-    auto* p = new Panel(padre);
-    p->setObjectName(nome);
-    p->SetTitolo(QString::fromUtf8(titolo));
-    p->SetFont(Carattere("Tahoma", 8.25, true));
-    p->SetColoreTitolo(colore);
-    p->SetColoreBordo(colore);
-    p->setGeometry(dove);
-    return p;
-}
-
 QLabel* Etichetta(QWidget* padre, const char* nome, const char* testo, int sinistra, int alto,
                   int larghezza, const QColor& colore) {
     auto* l = new QLabel(QString::fromUtf8(testo), padre);
@@ -113,7 +101,7 @@ FrmArchivio::~FrmArchivio() {
 }
 
 void FrmArchivio::CostruisciRicerca() {
-    PanelRicerca_ = NuovoPanel(this, "PanelRicerca", "Ricerca", RettangoloTwips(60, 60, 7335, 1035),
+    PanelRicerca_ = NuovoPanelFinestra(this, "PanelRicerca", "Ricerca", RettangoloTwips(60, 60, 7335, 1035),
                                kNero);
     auto box = [this](const char* nome, const char* etichetta, const char* nomeEtichetta,
                       int sinistra, QLabel** lbl) {
@@ -155,9 +143,9 @@ void FrmArchivio::CostruisciRicerca() {
 }
 
 void FrmArchivio::CostruisciDati() {
-    PanelDatiUtente_ = NuovoPanel(this, "PanelDatiUtente", "Dati utente",
+    PanelDatiUtente_ = NuovoPanelFinestra(this, "PanelDatiUtente", "Dati utente",
                                   RettangoloTwips(60, 1140, 5235, 1815), kRossoScuro);
-    PanelDatiAbitazione_ = NuovoPanel(this, "PanelDatiAbitazione", "Dati abitazione",
+    PanelDatiAbitazione_ = NuovoPanelFinestra(this, "PanelDatiAbitazione", "Dati abitazione",
                                       RettangoloTwips(60, 3000, 5235, 2535), kBluScuro);
     auto* imgDatiUtente = new QLabel(PanelDatiUtente_);
     imgDatiUtente->setObjectName("imgDatiUtente");
@@ -201,7 +189,7 @@ void FrmArchivio::CostruisciDati() {
 }
 
 void FrmArchivio::CostruisciComandi() {
-    PanelFunzioni_ = NuovoPanel(this, "PanelFunzioni", "Funzioni",
+    PanelFunzioni_ = NuovoPanelFinestra(this, "PanelFunzioni", "Funzioni",
                                 RettangoloTwips(5340, 1140, 2055, 1815), kNero);
     cmdInserisci_ = Pulsante(PanelFunzioni_, "cmdInserisci", "Inserisci un nuovo utente",
                              QStyle::SP_FileDialogNewFolder, 255, 360);
@@ -216,7 +204,7 @@ void FrmArchivio::CostruisciComandi() {
     connect(cmdElimina_, &QToolButton::clicked, this, [this] { cmdElimina_Click(); });
     connect(cmdCodiceFiscale_, &QToolButton::clicked, this, [this] { cmdCodiceFiscale_Click(); });
 
-    PanelNavigatore_ = NuovoPanel(this, "PanelNavigatore", "Navigatore (0/0)",
+    PanelNavigatore_ = NuovoPanelFinestra(this, "PanelNavigatore", "Navigatore (0/0)",
                                   RettangoloTwips(5340, 3000, 2055, 2535), kNero);
     cmdIndietro_ = Pulsante(PanelNavigatore_, "cmdIndietro", "Utente precedente",
                             QStyle::SP_ArrowLeft, 255, 360);

@@ -37,18 +37,6 @@ void Seleziona(QComboBox* c, const std::string& testo) {
     c->setCurrentIndex(i);
 }
 
-Panel* NuovoPanel(QWidget* padre, const char* nome, const char* titolo, const QRect& dove,
-                  const QColor& colore) {
-    auto* p = new Panel(padre);
-    p->setObjectName(nome);
-    p->SetTitolo(QString::fromUtf8(titolo));
-    p->SetFont(Carattere("Tahoma", 8.25, true));
-    p->SetColoreTitolo(colore);
-    p->SetColoreBordo(colore);
-    p->setGeometry(dove);
-    return p;
-}
-
 QLabel* Etichetta(QWidget* padre, const char* testo, int sinistra, int alto, int larghezza,
                   const QColor& colore) {
     auto* l = new QLabel(QString::fromUtf8(testo), padre);
@@ -115,7 +103,7 @@ FrmArchivioM::FrmArchivioM(std::int64_t id, QWidget* parent)
     cmbIscrizione_->setToolTip(QString::fromUtf8("Iscrizione al sindacato"));
     Riempi(cmbIscrizione_, ElencoIscrizioni());
 
-    Panel* utente = NuovoPanel(this, "PanelDatiUtente", "Dati utente",
+    Panel* utente = NuovoPanelFinestra(this, "PanelDatiUtente", "Dati utente",
                                RettangoloTwips(60, 540, 5235, 1815), kRossoScuro);
     auto* img1 = new QLabel(utente);
     img1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
@@ -130,7 +118,7 @@ FrmArchivioM::FrmArchivioM(std::int64_t id, QWidget* parent)
     TxtCodiceFiscale_ = Casella(utente, "TxtCodiceFiscale", 660, 1380, 2535, "Codice &fiscale");
     TxtTelefono_ = Casella(utente, "TxtTelefono", 3300, 1380, 1815, "&Telefono");
 
-    Panel* casa = NuovoPanel(this, "PanelDatiAbitazione", "Dati abitazione",
+    Panel* casa = NuovoPanelFinestra(this, "PanelDatiAbitazione", "Dati abitazione",
                              RettangoloTwips(60, 2400, 5235, 2535), kBluScuro);
     auto* img2 = new QLabel(casa);
     img2->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(32, 32));

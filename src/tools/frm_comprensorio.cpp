@@ -38,7 +38,7 @@ FrmComprensorio::FrmComprensorio(QWidget* parent) : FinestraLavoro(parent) {
     setObjectName("frmComprensorio");
     SfondoGrigio(this);
     resize(Px(5775), Px(4920));
-    PanelComprensorio = NuovoPanelStrumenti(this, "PanelComprensorio", "", 60, 60, 5655, 4800);
+    PanelComprensorio = NuovoPanelFinestra(this, "PanelComprensorio", "", 60, 60, 5655, 4800);
 
     int riga = 0;
     auto etichetta = [&](const char* nome, const char* testo) {

@@ -33,8 +33,8 @@ FrmPerequazione::FrmPerequazione(QWidget* parent) : FinestraLavoro(parent) {
     SfondoGrigio(this);
     resize(Px(5310), Px(2700));
 
-    Panel* lati[2] = {NuovoPanelStrumenti(this, "PanelPerequazione", "Pensione di partenza", 60, 60, 2535, 2055),
-                      NuovoPanelStrumenti(this, "PanelPensione2", "Pensione di arrivo", 2700, 60, 2535, 2055)};
+    Panel* lati[2] = {NuovoPanelFinestra(this, "PanelPerequazione", "Pensione di partenza", 60, 60, 2535, 2055),
+                      NuovoPanelFinestra(this, "PanelPensione2", "Pensione di arrivo", 2700, 60, 2535, 2055)};
     MaskValuta* importi[2];
     QComboBox *periodicita[2], *anni[2], *tipi[2];
     for (int k = 0; k < 2; ++k) {

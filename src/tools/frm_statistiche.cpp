@@ -45,7 +45,7 @@ FrmStatistiche::FrmStatistiche(QWidget* parent) : FinestraLavoro(parent) {
     SfondoGrigio(this);
     resize(Px(4200), Px(4860));
 
-    Panel* opzioni = NuovoPanelStrumenti(this, "PanelOpzioni", "Opzioni", 60, 60, 4080, 795);
+    Panel* opzioni = NuovoPanelFinestra(this, "PanelOpzioni", "Opzioni", 60, 60, 4080, 795);
     NuovaEtichetta(opzioni, "lblAnno", "Anno:", 120, 390, 600, 255, true);
     cmbAnno = new QComboBox(opzioni);
     cmbAnno->setObjectName("cmbAnno");
@@ -55,12 +55,12 @@ FrmStatistiche::FrmStatistiche(QWidget* parent) : FinestraLavoro(parent) {
     cmdStampa->setToolTip("Stampa");
     cmdStampa->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
 
-    Panel* dati = NuovoPanelStrumenti(this, "PanelDati", "Dati", 60, 960, 4080, 1515);
+    Panel* dati = NuovoPanelFinestra(this, "PanelDati", "Dati", 60, 960, 4080, 1515);
     txtTotale = Conteggio(dati, "txtTotale", "Totale inseriti:", 360);
     txtMaschi = Conteggio(dati, "txtMaschi", "Maschi:", 780);
     txtFemmine = Conteggio(dati, "txtFemmine", "Femmine:", 1140);
 
-    Panel* iscr = NuovoPanelStrumenti(this, "PanelIscrizione", "Stato iscrizione", 60, 2580, 4080, 2220);
+    Panel* iscr = NuovoPanelFinestra(this, "PanelIscrizione", "Stato iscrizione", 60, 2580, 4080, 2220);
     txtNonSpecificato = Conteggio(iscr, "txtNonSpecificato", "Senza Dati:", 360);
     txtNessuno = Conteggio(iscr, "txtNessuno", "Nessuno:", 720);
     txtNonIscritto = Conteggio(iscr, "txtNonIscritto", "Non iscritto TORV:", 1080);

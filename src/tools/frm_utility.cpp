@@ -39,10 +39,10 @@ FrmUtility::FrmUtility(QWidget* parent) : FinestraLavoro(parent) {
     SfondoGrigio(this);
     resize(Px(8145), Px(4695));
 
-    Panel* utility = NuovoPanelStrumenti(this, "PanelUtility", "Utility", 60, 60, 1875, 1215);
-    Panel* anf = NuovoPanelStrumenti(this, "PanelCalcoloANF", "Calcolo ANF", 2100, 60, 1875, 1215);
-    Panel* somma = NuovoPanelStrumenti(this, "PanelSommaAggiuntiva", "Somma Aggiuntiva", 60, 1320, 3915, 3255);
-    Panel* documenti = NuovoPanelStrumenti(this, "PanelDocumenti2011", "Documenti 2013", 4140, 60, 3915, 4035);
+    Panel* utility = NuovoPanelFinestra(this, "PanelUtility", "Utility", 60, 60, 1875, 1215);
+    Panel* anf = NuovoPanelFinestra(this, "PanelCalcoloANF", "Calcolo ANF", 2100, 60, 1875, 1215);
+    Panel* somma = NuovoPanelFinestra(this, "PanelSommaAggiuntiva", "Somma Aggiuntiva", 60, 1320, 3915, 3255);
+    Panel* documenti = NuovoPanelFinestra(this, "PanelDocumenti2011", "Documenti 2013", 4140, 60, 3915, 4035);
 
     const auto& strumenti = StrumentiUtility();
     for (size_t i = 0; i < strumenti.size(); ++i) {
