@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -22,6 +23,8 @@
 #include "core/formati.h"
 #include "core/input.h"
 #include "core/input_globale.h"
+#include "core/interazione.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "db/database.h"
 #include "entry/frm_detrazioni_familiari.h"
@@ -111,7 +114,7 @@ class TestPercorso : public QObject {
 
 private slots:
     void initTestCase() {
-        programma_ = std::make_unique<ProgrammaDiProva>();
+        programma_ = std::make_unique<ProgrammaDiProva>(true);  // the leaflet is printed
         CreaInputGlobale();
     }
     void cleanupTestCase() {
@@ -429,6 +432,70 @@ private slots:
         QCOMPARE(gblInput->Cognome(), std::string("ROSSI"));
         QCOMPARE(gblInput->ZelvoCategoria(2), std::string());
         QCOMPARE(d.Risultato(), FrmDatiZelvo::kOk);
+    }
+
+    // The two print buttons as the operator uses them: the year and language boxes choose the
+    // template, the user-data dialog is confirmed with Enter, the leaflet questions follow.
+    void ResultPrintsTheCertificates() {
+        Persona(1, "D969");
+        gblInput->SetCognome("ROSSI");
+        FrmRisultato* r = ApriRisultato();
+        QVERIFY(r);
+        RecordingOpener apertura;
+        auto* anno = Figlio<DBCombo>(r, "cmbAnno");
+        auto* lingua = Figlio<DBCombo>(r, "cmbLingua");
+        auto* zelvo = Figlio<QPushButton>(r, "cmdZelvo");
+        auto* cud = Figlio<QPushButton>(r, "cmdCud");
+        const auto nomi = [&] {
+            QStringList n;
+            for (const auto& f : apertura.aperti) n << QString::fromStdString(f.filename().string());
+            return n;
+        };
+        // Answers the modal user-data dialog with a key, as the operator would.
+        int dialoghi = 0;
+        const auto rispondi = [&](Qt::Key tasto) {
+            QTimer::singleShot(0, [&dialoghi, tasto] {
+                QWidget* d = QApplication::activeModalWidget();
+                if (!qobject_cast<FrmDatiZelvo*>(d)) return;
+                ++dialoghi;
+                QWidget* fuoco = d->focusWidget() ? d->focusWidget() : d;
+                QTest::keyClick(fuoco, tasto);
+            });
+        };
+
+        // Pension certificate, German: Enter confirms the dialog, the leaflet is wanted.
+        anno->SetKey("2013");
+        lingua->SetKey(QString::number(kTedesco));
+        utente_->risposte = {kRispostaSi};
+        rispondi(Qt::Key_Return);
+        zelvo->click();
+        QCOMPARE(dialoghi, 1);
+        QCOMPARE(nomi(), (QStringList{"ZELVO_2013_01.pdf", "Volantino_2012_01.pdf"}));
+        QCOMPARE(Messaggi("Stampare il Volantino?"), 1);
+
+        // Escape in the dialog prints nothing and asks nothing.
+        rispondi(Qt::Key_Escape);
+        zelvo->click();
+        QCOMPARE(dialoghi, 2);
+        QCOMPARE(apertura.aperti.size(), size_t{2});
+        QCOMPARE(Messaggi("Stampare il Volantino?"), 1);
+
+        // The CUD of 2013 in Italian, then the information notice.
+        lingua->SetKey(QString::number(kItaliano));
+        utente_->risposte = {kRispostaSi};
+        cud->click();
+        QCOMPARE(nomi().mid(2), (QStringList{"CUD_2013_01.pdf", "Informativa_01.pdf"}));
+        QCOMPARE(Messaggi("Stampare l'informativa?"), 1);
+
+        // 2014: the CUD is computed on demand and asks nothing after; the pension certificate
+        // of 2014 does not exist and ends without a word.
+        anno->SetKey("2014");
+        cud->click();
+        zelvo->click();
+        QCOMPARE(dialoghi, 2);
+        QCOMPARE(nomi().mid(4), QStringList{"CUD_2014_01.pdf"});
+        QCOMPARE(Messaggi("Stampare l'informativa?"), 1);
+        for (const auto& f : apertura.aperti) QVERIFY2(std::filesystem::file_size(f) > 1000, f.c_str());
     }
 
     // ------------------------------------------------------------ the whole journey

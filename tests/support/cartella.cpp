@@ -6,6 +6,7 @@
 
 #include "core/servizi.h"
 #include "db/build.h"
+#include "render/documenti.h"
 
 namespace ambrix::test {
 
@@ -38,17 +39,18 @@ VariabileAmbiente::~VariabileAmbiente() {
         ::unsetenv(nome_.c_str());
 }
 
-void CostruisciDatabaseDiProva(const fs::path& cartella) {
+void CostruisciDatabaseDiProva(const fs::path& cartella, bool documenti) {
     db::BuildOptions opt;
     opt.folder = cartella;
     // The shipped reference tables give way to the fixture's few rows, which the tests know.
     opt.sources = {db::WithoutReferenceData(AMBRIX_DATA_DIR),
                    fs::path(AMBRIX_TEST_DATA_DIR) / "fixture"};
+    if (documenti) opt.renderDocument = RenderDocumentoArchiviato;
     db::BuildDatabase(opt);
 }
 
-ProgrammaDiProva::ProgrammaDiProva() {
-    CostruisciDatabaseDiProva(cartella_.Path());
+ProgrammaDiProva::ProgrammaDiProva(bool documenti) {
+    CostruisciDatabaseDiProva(cartella_.Path(), documenti);
     ImpostaCartellaProgramma(cartella_.Path());
     if (DataBaseConetti() != 1) throw std::runtime_error("database di prova non aperto");
 }

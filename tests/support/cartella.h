@@ -33,14 +33,15 @@ private:
 };
 
 // Builds the database of a program folder from data/ without its reference tables and the
-// test fixture under tests/data/fixture, with the key file the build creates.
-void CostruisciDatabaseDiProva(const std::filesystem::path& cartella);
+// test fixture under tests/data/fixture, with the key file the build creates. The stored
+// documents (leaflets, guides) are drawn only when asked for: it takes a while.
+void CostruisciDatabaseDiProva(const std::filesystem::path& cartella, bool documenti = false);
 
 // A program folder with the test database, made the program folder and connected; the
 // connection is closed and the folder removed at the end.
 class ProgrammaDiProva {
 public:
-    ProgrammaDiProva();
+    explicit ProgrammaDiProva(bool documenti = false);
     ~ProgrammaDiProva();
     const std::filesystem::path& Path() const { return cartella_.Path(); }
 
