@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -63,6 +64,14 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     // The family-allowance frame.
     Panel* anf = NuovoPanelFinestra(this, "PanelANF", "Dati per calcolo ANF", 60, 60, 14340, 1335);
     anf->SetColoreBottom(ColoreRGB(8421504));
+    {
+        // The frame runs from white to mid grey: the usual light grey of a disabled caption
+        // vanishes halfway down it, so a disabled pension button is greyed darker here.
+        QPalette p = anf->palette();
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            p.setColor(QPalette::Disabled, r, QColor(88, 88, 88));
+        anf->setPalette(p);
+    }
     lblAssegnoTabella_ =
         EtichettaPasso(anf, "lblAssegnoTabella", "Tabella di riferimento:", 120, 420, 2010, 270);
     cmbAssegno_ = new DBCombo(anf);
