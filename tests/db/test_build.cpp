@@ -224,7 +224,9 @@ TEST(BuildDatabase, NeverMakesANewKeyWhereAnArchiveExists) {
             << m;
         EXPECT_TRUE(Contiene(m, "l'archivio non si può aprire senza la sua chiave")) << m;
         EXPECT_FALSE(fs::exists(dir / kKeyFileName));
-        if (std::string(archivio) == kDatabaseName) EXPECT_FALSE(fs::exists(dir / kUpgradeName));
+        if (std::string(archivio) == kDatabaseName) {
+            EXPECT_FALSE(fs::exists(dir / kUpgradeName));
+        }
     }
 }
 
