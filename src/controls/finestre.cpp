@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
+#include <QPalette>
 #include <QWidget>
 
 namespace ambrix {
@@ -58,6 +59,22 @@ void ImpostaStato(QMdiSubWindow* sub, int stato) {
 }
 
 }  // namespace
+
+QWidget* PreparaFinestra(QWidget& finestra, const char* nome, const QString& titolo,
+                         int larghezza, int altezza, const QColor& sfondo) {
+    finestra.setObjectName(nome);
+    finestra.setWindowTitle(titolo);
+    finestra.resize(Px(larghezza), Px(altezza));
+    finestra.setAutoFillBackground(true);
+    QPalette pal = finestra.palette();
+    pal.setColor(QPalette::Window, sfondo);
+    finestra.setPalette(pal);
+    auto* picClient = new QWidget(&finestra);
+    picClient->setObjectName("picClient");
+    picClient->setAutoFillBackground(true);
+    picClient->setPalette(pal);
+    return picClient;
+}
 
 void ImpostaAreaLavoro(QMdiArea* area, std::function<void()> resizeMenuPanel) {
     QObject::disconnect(gAttivazione);

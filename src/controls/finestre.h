@@ -12,6 +12,8 @@ class QMdiSubWindow;
 class QScrollBar;
 class QWidget;
 
+class QColor;
+
 namespace ambrix {
 
 // Window states of CaricaForm.
@@ -94,6 +96,11 @@ private:
     // The square between the two bars, painted as a scroll area paints it.
     QWidget* angolo_ = nullptr;
 };
+
+// Gives a window its name, caption and design size (twips) on a plain background, and the
+// child "picClient" that holds its controls once InitFormScroll has moved them there.
+QWidget* PreparaFinestra(QWidget& finestra, const char* nome, const QString& titolo,
+                         int larghezza, int altezza, const QColor& sfondo);
 
 // Makes the window's content scroll: attaches the bars and moves every control placed on
 // the window into its child "picClient", which takes the window's present size (its

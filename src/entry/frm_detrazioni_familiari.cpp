@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include "controls/aspetto.h"
+#include "controls/finestre.h"
 #include "controls/dbcombo.h"
 #include "controls/mask_valuta.h"
 #include "controls/panel.h"
@@ -47,19 +48,9 @@ QLineEdit* NuovoConteggio(QWidget* genitore, const QString& nome, int alto) {
 }  // namespace
 
 FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro(parent) {
-    setObjectName("frmDetrazioniFamiliari");
-    setWindowTitle("Detrazioni Familiari");
     // Wider than the first design: labels, lists and the child boxes each get their own
     // column and read whole in the system's fonts.
-    resize(Px(14460), Px(4935));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kSfondo);
-    setPalette(pal);
-    auto* picClient = new QWidget(this);
-    picClient->setObjectName("picClient");
-    picClient->setAutoFillBackground(true);
-    picClient->setPalette(pal);
+    PreparaFinestra(*this, "frmDetrazioniFamiliari", "Detrazioni Familiari", 14460, 4935, kSfondo);
 
     // The family-allowance frame.
     Panel* anf = NuovoPanelFinestra(this, "PanelANF", "Dati per calcolo ANF", 60, 60, 14340, 1335);

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "controls/aspetto.h"
+#include "controls/finestre.h"
 #include "controls/date_picker.h"
 #include "controls/dbcombo.h"
 #include "controls/mask_valuta.h"
@@ -52,18 +53,8 @@ MaskValuta* NuovoImporto(QWidget* genitore, const QString& nome, int alto, int t
 }  // namespace
 
 FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent) {
-    setObjectName("frmInserimentoDati");
-    setWindowTitle("Insermento Dati");
     // Wider than the first design: every label reads whole in the system's fonts.
-    resize(Px(13440), Px(6810));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kSfondo);
-    setPalette(pal);
-    auto* picClient = new QWidget(this);
-    picClient->setObjectName("picClient");
-    picClient->setAutoFillBackground(true);
-    picClient->setPalette(pal);
+    PreparaFinestra(*this, "frmInserimentoDati", "Insermento Dati", 13440, 6810, kSfondo);
 
     // General data.
     Panel* generali = NuovoPanelFinestra(this, "PanelDatiGenerali", "Dati Generali", 60, 60, 13260, 1380);

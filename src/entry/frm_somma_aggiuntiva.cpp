@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "controls/aspetto.h"
+#include "controls/finestre.h"
 #include "controls/date_picker.h"
 #include "controls/mask_valuta.h"
 #include "controls/panel.h"
@@ -65,17 +66,7 @@ QLineEdit* SoloCifre(QWidget* genitore, const char* nome, int cifre) {
 }  // namespace
 
 FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent) {
-    setObjectName("frmSommaAggiuntiva");
-    setWindowTitle("Somma Aggiuntiva");
-    resize(Px(11400), Px(6795));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kSfondo);
-    setPalette(pal);
-    auto* picClient = new QWidget(this);
-    picClient->setObjectName("picClient");
-    picClient->setAutoFillBackground(true);
-    picClient->setPalette(pal);
+    PreparaFinestra(*this, "frmSommaAggiuntiva", "Somma Aggiuntiva", 11400, 6795, kSfondo);
 
     fraDati_ = NuovoPanelFinestra(this, "fra_Dati", "Inserimento dati", 60, 60, 6900, 2310);
     EtichettaPasso(fraDati_, "lbl_Eta", QString::fromUtf8("Età:"), 120, 435, 1500, 270);

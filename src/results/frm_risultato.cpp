@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "controls/aspetto.h"
+#include "controls/finestre.h"
 #include "controls/dbcombo.h"
 #include "controls/panel.h"
 #include "core/anni_lavoro.h"
@@ -54,19 +55,9 @@ std::function<int(QWidget*, int)> FrmRisultato::InserisciPersona = [](QWidget* f
 };
 
 FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
-    setObjectName("frmRisultato");
-    setWindowTitle("Risultato");
     // Wider and taller than the first design: every summary text reads whole in the system's
     // fonts and the table shows its twenty rows without scrolling.
-    resize(Px(kLarghezza), Px(kAltezza));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kSfondo);
-    setPalette(pal);
-    auto* picClient = new QWidget(this);
-    picClient->setObjectName("picClient");
-    picClient->setAutoFillBackground(true);
-    picClient->setPalette(pal);
+    PreparaFinestra(*this, "frmRisultato", "Risultato", kLarghezza, kAltezza, kSfondo);
 
     panelRiepilogo_ = NuovoPanelFinestra(this, "PanelRiepilogo", QString(), 60, 60, kLarghezzaContenuto, 1155);
     panelRiepilogo_->SetColoreBottom(ColoreRGB(16744576));

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "controls/aspetto.h"
+#include "controls/finestre.h"
 #include "core/interazione.h"
 #include "core/servizi.h"
 #include "tools/codice_fiscale.h"
@@ -39,18 +40,7 @@ QLabel* Etichetta(QWidget* padre, const char* testo, int sinistra, int alto, int
 }  // namespace
 
 FrmCodiceFiscale::FrmCodiceFiscale(QWidget* parent) : FinestraLavoro(parent) {
-    setObjectName("frmCodiceFiscale");
-    setWindowTitle("Codice Fiscale");
-    resize(Px(6360), Px(4590));
-    setAutoFillBackground(true);
-    QPalette bianco = palette();
-    bianco.setColor(QPalette::Window, Qt::white);
-    setPalette(bianco);
-
-    auto* picClient = new QWidget(this);
-    picClient->setObjectName("picClient");
-    picClient->setAutoFillBackground(true);
-    picClient->setPalette(bianco);
+    PreparaFinestra(*this, "frmCodiceFiscale", "Codice Fiscale", 6360, 4590, Qt::white);
 
     // The card: its band with the title, then the fields with their labels.
     auto* banda = new QLabel(this);

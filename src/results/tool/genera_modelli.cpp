@@ -16,6 +16,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "results/certificati.h"
@@ -52,140 +53,74 @@ struct Foglio {
     int UltimaRiga() const { return static_cast<int>(righe.size()); }
 };
 
-// The styles every template shares. Blue-grey office colours; borders of weight 1.
-const char* const kStili = R"( <Styles>
-  <Style ss:ID="Default" ss:Name="Normal">
-   <Alignment ss:Vertical="Bottom"/>
-   <Font ss:FontName="Arial" x:Family="Swiss" ss:Size="8"/>
-  </Style>
-  <Style ss:ID="vuoto">
-   <Font ss:FontName="Arial" x:Family="Swiss" ss:Size="6"/>
-  </Style>
-  <Style ss:ID="banda">
-   <Alignment ss:Horizontal="Center" ss:Vertical="Center"/>
-   <Font ss:FontName="Arial" x:Family="Swiss" ss:Size="13" ss:Bold="1" ss:Color="#FFFFFF"/>
-   <Interior ss:Color="#1F3A5F" ss:Pattern="Solid"/>
-  </Style>
-  <Style ss:ID="sottotitolo">
-   <Alignment ss:Horizontal="Center" ss:Vertical="Center"/>
-   <Borders>
-    <Border ss:Position="Bottom" ss:LineStyle="Continuous" ss:Weight="2" ss:Color="#1F3A5F"/>
-   </Borders>
-   <Font ss:FontName="Times New Roman" x:Family="Roman" ss:Size="8" ss:Color="#404040"/>
-  </Style>
-  <Style ss:ID="sezione">
-   <Alignment ss:Vertical="Center"/>
-   <Font ss:FontName="Arial" x:Family="Swiss" ss:Size="8" ss:Bold="1" ss:Color="#1F3A5F"/>
-   <Interior ss:Color="#DCE4EE" ss:Pattern="Solid"/>
-  </Style>
-  <Style ss:ID="etichetta">
-   <Alignment ss:Vertical="Top"/>
-   <Borders>
-    <Border ss:Position="Left" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-    <Border ss:Position="Right" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-    <Border ss:Position="Top" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-   </Borders>
-   <Font ss:FontName="Arial" x:Family="Swiss" ss:Size="6" ss:Color="#4A5A70"/>
-  </Style>
-  <Style ss:ID="valore">
-   <Alignment ss:Vertical="Center"/>
-   <Borders>
-    <Border ss:Position="Left" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-    <Border ss:Position="Right" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-    <Border ss:Position="Bottom" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-   </Borders>
-   <Font ss:FontName="Arial" x:Family="Swiss" ss:Size="9" ss:Bold="1"/>
-  </Style>
-  <Style ss:ID="importo">
-   <Alignment ss:Horizontal="Right" ss:Vertical="Center"/>
-   <Borders>
-    <Border ss:Position="Left" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-    <Border ss:Position="Right" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-    <Border ss:Position="Bottom" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-   </Borders>
-   <Font ss:FontName="Arial" x:Family="Swiss" ss:Size="9" ss:Bold="1"/>
-  </Style>
-  <Style ss:ID="testata">
-   <Alignment ss:Horizontal="Center" ss:Vertical="Center"/>
-   <Borders>
-    <Border ss:Position="Left" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-    <Border ss:Position="Right" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-    <Border ss:Position="Top" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-    <Border ss:Position="Bottom" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-   </Borders>
-   <Font ss:FontName="Arial" x:Family="Swiss" ss:Size="7" ss:Bold="1" ss:Color="#FFFFFF"/>
-   <Interior ss:Color="#4A6A92" ss:Pattern="Solid"/>
-  </Style>
-  <Style ss:ID="testatasx">
-   <Alignment ss:Vertical="Center"/>
-   <Borders>
-    <Border ss:Position="Left" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-    <Border ss:Position="Right" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-    <Border ss:Position="Top" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-    <Border ss:Position="Bottom" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-   </Borders>
-   <Font ss:FontName="Arial" x:Family="Swiss" ss:Size="7" ss:Bold="1" ss:Color="#FFFFFF"/>
-   <Interior ss:Color="#4A6A92" ss:Pattern="Solid"/>
-  </Style>
-  <Style ss:ID="voce">
-   <Alignment ss:Vertical="Center"/>
-   <Borders>
-    <Border ss:Position="Left" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#B4BFCE"/>
-    <Border ss:Position="Right" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#B4BFCE"/>
-    <Border ss:Position="Bottom" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#B4BFCE"/>
-   </Borders>
-   <Font ss:FontName="Arial" x:Family="Swiss" ss:Size="6.5"/>
-  </Style>
-  <Style ss:ID="cifra">
-   <Alignment ss:Horizontal="Right" ss:Vertical="Center"/>
-   <Borders>
-    <Border ss:Position="Right" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#B4BFCE"/>
-    <Border ss:Position="Bottom" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#B4BFCE"/>
-   </Borders>
-   <Font ss:FontName="Arial" x:Family="Swiss" ss:Size="6.5"/>
-  </Style>
-  <Style ss:ID="vocetot">
-   <Alignment ss:Vertical="Center"/>
-   <Borders>
-    <Border ss:Position="Left" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#B4BFCE"/>
-    <Border ss:Position="Right" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#B4BFCE"/>
-    <Border ss:Position="Bottom" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#B4BFCE"/>
-   </Borders>
-   <Font ss:FontName="Arial" x:Family="Swiss" ss:Size="6.5" ss:Bold="1"/>
-   <Interior ss:Color="#EEF2F7" ss:Pattern="Solid"/>
-  </Style>
-  <Style ss:ID="cifratot">
-   <Alignment ss:Horizontal="Right" ss:Vertical="Center"/>
-   <Borders>
-    <Border ss:Position="Right" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#B4BFCE"/>
-    <Border ss:Position="Bottom" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#B4BFCE"/>
-   </Borders>
-   <Font ss:FontName="Arial" x:Family="Swiss" ss:Size="6.5" ss:Bold="1"/>
-   <Interior ss:Color="#EEF2F7" ss:Pattern="Solid"/>
-  </Style>
-  <Style ss:ID="nota">
-   <Alignment ss:Vertical="Top"/>
-   <Borders>
-    <Border ss:Position="Left" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-    <Border ss:Position="Right" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-    <Border ss:Position="Top" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-    <Border ss:Position="Bottom" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-   </Borders>
-   <Font ss:FontName="Arial" x:Family="Swiss" ss:Size="7.5"/>
-  </Style>
-  <Style ss:ID="testo">
-   <Alignment ss:Vertical="Top"/>
-   <Font ss:FontName="Times New Roman" x:Family="Roman" ss:Size="9"/>
-  </Style>
-  <Style ss:ID="piede">
-   <Alignment ss:Vertical="Center"/>
-   <Borders>
-    <Border ss:Position="Top" ss:LineStyle="Continuous" ss:Weight="1" ss:Color="#7F8FA6"/>
-   </Borders>
-   <Font ss:FontName="Times New Roman" x:Family="Roman" ss:Size="7" ss:Color="#404040"/>
-  </Style>
- </Styles>
-)";
+// The styles every template shares. Blue-grey office colours. Borders are named by the
+// sides they draw (L, R, T, B), all of one weight and colour; an empty text leaves the
+// attribute out.
+struct Stile {
+    const char* id;
+    const char* orizzontale;  // alignment
+    const char* verticale;
+    const char* lati;
+    int peso;
+    const char* coloreBordo;
+    bool times;  // Times New Roman, else Arial
+    const char* dimensione;
+    bool grassetto;
+    const char* colore;
+    const char* sfondo;
+};
+
+constexpr Stile kStili[] = {
+    {"Default", "", "Bottom", "", 0, "", false, "8", false, "", ""},
+    {"vuoto", "", "", "", 0, "", false, "6", false, "", ""},
+    {"banda", "Center", "Center", "", 0, "", false, "13", true, "#FFFFFF", "#1F3A5F"},
+    {"sottotitolo", "Center", "Center", "B", 2, "#1F3A5F", true, "8", false, "#404040", ""},
+    {"sezione", "", "Center", "", 0, "", false, "8", true, "#1F3A5F", "#DCE4EE"},
+    {"etichetta", "", "Top", "LRT", 1, "#7F8FA6", false, "6", false, "#4A5A70", ""},
+    {"valore", "", "Center", "LRB", 1, "#7F8FA6", false, "9", true, "", ""},
+    {"importo", "Right", "Center", "LRB", 1, "#7F8FA6", false, "9", true, "", ""},
+    {"testata", "Center", "Center", "LRTB", 1, "#7F8FA6", false, "7", true, "#FFFFFF", "#4A6A92"},
+    {"testatasx", "", "Center", "LRTB", 1, "#7F8FA6", false, "7", true, "#FFFFFF", "#4A6A92"},
+    {"voce", "", "Center", "LRB", 1, "#B4BFCE", false, "6.5", false, "", ""},
+    {"cifra", "Right", "Center", "RB", 1, "#B4BFCE", false, "6.5", false, "", ""},
+    {"vocetot", "", "Center", "LRB", 1, "#B4BFCE", false, "6.5", true, "", "#EEF2F7"},
+    {"cifratot", "Right", "Center", "RB", 1, "#B4BFCE", false, "6.5", true, "", "#EEF2F7"},
+    {"nota", "", "Top", "LRTB", 1, "#7F8FA6", false, "7.5", false, "", ""},
+    {"testo", "", "Top", "", 0, "", true, "9", false, "", ""},
+    {"piede", "", "Center", "T", 1, "#7F8FA6", true, "7", false, "#404040", ""},
+};
+
+std::string Stili() {
+    const auto attributo = [](const char* nome, const std::string& valore) {
+        return valore.empty() ? std::string() : " " + std::string(nome) + "=\"" + valore + "\"";
+    };
+    std::string s = " <Styles>\r\n";
+    for (const Stile& st : kStili) {
+        const std::string id = st.id;
+        s += "  <Style ss:ID=\"" + id + "\"" + (id == "Default" ? " ss:Name=\"Normal\"" : "") + ">\r\n";
+        if (*st.verticale)
+            s += "   <Alignment" + attributo("ss:Horizontal", st.orizzontale) +
+                 attributo("ss:Vertical", st.verticale) + "/>\r\n";
+        if (*st.lati) {
+            s += "   <Borders>\r\n";
+            for (const char* lato : {"Left", "Right", "Top", "Bottom"}) {
+                if (std::string_view(st.lati).find(lato[0]) == std::string_view::npos) continue;
+                s += std::string("    <Border ss:Position=\"") + lato +
+                     "\" ss:LineStyle=\"Continuous\" ss:Weight=\"" + std::to_string(st.peso) +
+                     "\" ss:Color=\"" + st.coloreBordo + "\"/>\r\n";
+            }
+            s += "   </Borders>\r\n";
+        }
+        s += std::string("   <Font ss:FontName=\"") +
+             (st.times ? "Times New Roman\" x:Family=\"Roman\"" : "Arial\" x:Family=\"Swiss\"") +
+             " ss:Size=\"" + st.dimensione + "\"" + (st.grassetto ? " ss:Bold=\"1\"" : "") +
+             attributo("ss:Color", st.colore) + "/>\r\n";
+        if (*st.sfondo)
+            s += std::string("   <Interior ss:Color=\"") + st.sfondo + "\" ss:Pattern=\"Solid\"/>\r\n";
+        s += "  </Style>\r\n";
+    }
+    return s + " </Styles>\r\n";
+}
 
 std::string Xml(const Foglio& f) {
     std::string s = "<?xml version=\"1.0\"?>\r\n<?mso-application progid=\"Excel.Sheet\"?>\r\n";
@@ -195,10 +130,7 @@ std::string Xml(const Foglio& f) {
          " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\r\n";
     s += " <DocumentProperties xmlns=\"urn:schemas-microsoft-com:office:office\">\r\n  <Title>" +
          f.titolo + "</Title>\r\n  <Author>Ambrix</Author>\r\n </DocumentProperties>\r\n";
-    std::string stili = kStili;
-    for (size_t p = 0; (p = stili.find('\n', p)) != std::string::npos; p += 2)
-        stili.replace(p, 1, "\r\n");
-    s += stili;
+    s += Stili();
     s += " <Worksheet ss:Name=\"Foglio1\">\r\n  <Table ss:ExpandedColumnCount=\"" +
          std::to_string(f.Colonne()) + "\" ss:ExpandedRowCount=\"" +
          std::to_string(f.righe.size()) + "\" x:FullColumns=\"1\" x:FullRows=\"1\">\r\n";
@@ -338,6 +270,19 @@ void Persona(Foglio& f, const Lingua& L, bool nucleo = false) {
                     {L("Provincia", "Provinz"), "%PROVINCIA%", 2}});
 }
 
+// The year's figures of a pension certificate, one row of boxes.
+void TotaliAnno(Foglio& f, const Lingua& L) {
+    Caselle(f, {{L("Aumento mensile per perequazione", "Monatliche Erh\xC3\xB6hung durch Anpassung"),
+                 "%AUMENTOCOSTOVITAMENSILE%", 1, true},
+                {L("Conguaglio di gennaio, annuo (\xE2\x82\xAC)", "J\xC3\xA4nnerausgleich, j\xC3\xA4hrlich (\xE2\x82\xAC)"),
+                 "%CONGUAGLIO01ANNUALE%", 1, true},
+                {L("Detrazioni da pensione, anno", "Absetzbetrag Rente, Jahr"), "%DETRAZIONIPENSIONE%",
+                 1, true},
+                {L("Detrazioni familiari, anno", "Absetzbetr\xC3\xA4ge Familie, Jahr"),
+                 "%DETRAZIONIFAMILIARI%", 1, true},
+                {L("IRPEF netta, anno", "IRPEF netto, Jahr"), "%IRPEFNETTA%", 2, true}});
+}
+
 // ---------------------------------------------------------------------------------------
 // The templates
 
@@ -354,15 +299,7 @@ Foglio Zelvo(const Lingua& L) {
                 {L("Numero di pensione", "Rentennummer"), "%NUMERO_P1%", 2},
                 {L("Decorrenza", "Rentenbeginn"), "%DECORRENZA_P1%", 1},
                 {L("Nucleo familiare", "Familienstand"), "%NUCLEOFAMILIARE%", 2}});
-    Caselle(f, {{L("Aumento mensile per perequazione", "Monatliche Erh\xC3\xB6hung durch Anpassung"),
-                 "%AUMENTOCOSTOVITAMENSILE%", 1, true},
-                {L("Conguaglio di gennaio, annuo (\xE2\x82\xAC)", "J\xC3\xA4nnerausgleich, j\xC3\xA4hrlich (\xE2\x82\xAC)"),
-                 "%CONGUAGLIO01ANNUALE%", 1, true},
-                {L("Detrazioni da pensione, anno", "Absetzbetrag Rente, Jahr"), "%DETRAZIONIPENSIONE%",
-                 1, true},
-                {L("Detrazioni familiari, anno", "Absetzbetr\xC3\xA4ge Familie, Jahr"),
-                 "%DETRAZIONIFAMILIARI%", 1, true},
-                {L("IRPEF netta, anno", "IRPEF netto, Jahr"), "%IRPEFNETTA%", 2, true}});
+    TotaliAnno(f, L);
     Sezione(f, L("Dettaglio mensile della pensione", "Monatliche Aufstellung der Rente"));
     TabellaMesi(f, L, 1, 10.5);
     Sezione(f, L("Note", "Anmerkungen"));
@@ -383,15 +320,7 @@ Foglio ZelvoPiu(const Lingua& L) {
             "Kontrollaufstellung der Renten, erstellt nach den Angaben der Rententr\xC3\xA4ger"));
     Persona(f, L, true);
     Sezione(f, L("Totale delle pensioni", "Summe der Renten"));
-    Caselle(f, {{L("Aumento mensile per perequazione", "Monatliche Erh\xC3\xB6hung durch Anpassung"),
-                 "%AUMENTOCOSTOVITAMENSILE%", 1, true},
-                {L("Conguaglio di gennaio, annuo (\xE2\x82\xAC)", "J\xC3\xA4nnerausgleich, j\xC3\xA4hrlich (\xE2\x82\xAC)"),
-                 "%CONGUAGLIO01ANNUALE%", 1, true},
-                {L("Detrazioni da pensione, anno", "Absetzbetrag Rente, Jahr"), "%DETRAZIONIPENSIONE%",
-                 1, true},
-                {L("Detrazioni familiari, anno", "Absetzbetr\xC3\xA4ge Familie, Jahr"),
-                 "%DETRAZIONIFAMILIARI%", 1, true},
-                {L("IRPEF netta, anno", "IRPEF netto, Jahr"), "%IRPEFNETTA%", 2, true}});
+    TotaliAnno(f, L);
     for (int n = 1; n <= 3; ++n) {
         const std::string p = std::to_string(n);
         Spazio(f, n == 3 ? 4 : 5);
