@@ -13,13 +13,6 @@ namespace ambrix {
 
 namespace {
 
-// Digits of a whole number with "." every three digits.
-std::string Raggruppa(std::string cifre) {
-    for (int i = static_cast<int>(cifre.size()) - 3; i > 0; i -= 3)
-        cifre.insert(static_cast<size_t>(i), ".");
-    return cifre;
-}
-
 // "1.234,56" with the minus cut off, and whether a minus belongs in front: a value that
 // rounds to zero has none.
 struct Parti {

@@ -8,16 +8,15 @@
 
 namespace ambrix {
 
-namespace {
-
-// Digits of a whole number with "." every three digits.
 std::string Raggruppa(std::string cifre) {
-    for (int i = static_cast<int>(cifre.size()) - 3; i > 0; i -= 3)
-        cifre.insert(static_cast<size_t>(i), ".");
-    return cifre;
+    std::string gruppi;
+    gruppi.reserve(cifre.size() + cifre.size() / 3);
+    for (size_t i = 0; i < cifre.size(); ++i) {
+        if (i > 0 && (cifre.size() - i) % 3 == 0) gruppi += '.';
+        gruppi += cifre[i];
+    }
+    return gruppi;
 }
-
-}  // namespace
 
 std::string FormatoImporto(double valore) {
     if (!std::isfinite(valore)) return "0,00";

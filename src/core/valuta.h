@@ -11,6 +11,9 @@ namespace ambrix {
 // The euro sign, UTF-8.
 inline constexpr const char* kEuro = "\xE2\x82\xAC";
 
+// The digits of a whole number with "." every three: "1234567" gives "1.234.567".
+std::string Raggruppa(std::string cifre);
+
 // The amount rounded half up to two decimals, with "." between thousands and "," before
 // the decimals: "1.234,56", "-5,00", "0,50". An amount that rounds to zero has no sign.
 std::string FormatoImporto(double valore);
