@@ -186,6 +186,12 @@ protected:
         EXPECT_TRUE(std::regex_search(info.out,
                                       std::regex("Pages:\\s+" + std::to_string(pagine) + "\n")))
             << info.out;
+        // A one-page certificate is an A4 sheet, so that it prints upright and unscaled.
+        if (pagine == 1) {
+            EXPECT_TRUE(std::regex_search(
+                info.out, std::regex("Page size:\\s+59[45]\\.\\d+ x 84[12]\\.\\d+ pts")))
+                << info.out;
+        }
         if (const char* copia = std::getenv("AMBRIX_MODELLI_PDF"))
             fs::copy_file(r.file, fs::path(copia) / (modello + (anno ? std::to_string(*anno) : "") + ".pdf"),
                           fs::copy_options::overwrite_existing);

@@ -10,6 +10,7 @@
 // most one page break, Arial and Times only, text inside Windows-1252. Widths are in points
 // (1 pt = 0.035278 cm); the columns of every sheet add up to 538.5 pt, 19 cm on A4.
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -490,7 +491,23 @@ Foglio Informativa() {
     return f;
 }
 
-void Scrivi(const fs::path& file, const Foglio& f) {
+// The renderer sizes the page to the table: band (3 cm) + rows + a 1 cm border all round.
+// A one-page sheet gets a last empty row that brings its rows to 700.16 pt (24.7 cm), so
+// that the page is an A4 sheet and prints on one the right way up, its text at the top. A
+// sheet with a page break keeps its size: the renderer rounds its parts to whole
+// centimetres.
+void RiempiA4(Foglio& f) {
+    constexpr double kRigheA4 = 700.16;
+    if (f.interruzione > 0) return;
+    double righe = 0;
+    for (const Riga& r : f.righe) righe += std::round(r.altezza * 100) / 100;  // as written
+    const double resto = std::round((kRigheA4 - righe) * 100) / 100;
+    if (resto < 0) throw std::runtime_error(f.titolo + ": il foglio supera una pagina A4");
+    if (resto > 0) f.Aggiungi(resto, {{"vuoto", "", f.Colonne()}});
+}
+
+void Scrivi(const fs::path& file, Foglio f) {
+    RiempiA4(f);
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << Xml(f);
