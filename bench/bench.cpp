@@ -359,11 +359,40 @@ void PdfHaru(const fs::path& file, int pages) {
     HPDF_Free(pdf);
 }
 
+// The medians of two bodies run in turn, so that a change of load on a shared machine
+// falls on both alike.
+std::pair<double, double> MedianInTurn(const std::function<void()>& a,
+                                       const std::function<void()>& b, int minRuns,
+                                       double budget = 1.0) {
+    std::vector<double> ta, tb;
+    a();  // warm-up
+    b();
+    auto time = [](const std::function<void()>& body, std::vector<double>& t) {
+        const auto start = Clock::now();
+        body();
+        t.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    };
+    const auto start = Clock::now();
+    while (static_cast<int>(ta.size()) < minRuns ||
+           (std::chrono::duration<double>(Clock::now() - start).count() < budget &&
+            ta.size() < 2000)) {
+        time(a, ta);
+        time(b, tb);
+    }
+    auto median = [](std::vector<double>& t) {
+        std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2),
+                         t.end());
+        return t[t.size() / 2];
+    };
+    return {median(ta), median(tb)};
+}
+
 void BenchPdf(const fs::path& dir) {
     for (int pages : {1, 50}) {
         const fs::path a = dir / "nostro.pdf", b = dir / "haru.pdf";
-        double ours = Median([&] { PdfNostro(a, pages); }, {}, pages == 1 ? 50 : 10);
-        double peer = Median([&] { PdfHaru(b, pages); }, {}, pages == 1 ? 50 : 10);
+        const auto [ours, peer] = MedianInTurn([&] { PdfNostro(a, pages); },
+                                               [&] { PdfHaru(b, pages); }, pages == 1 ? 50 : 10,
+                                               pages == 1 ? 1.0 : 2.0);
         Row("PDF writer, " + std::to_string(pages) + " A4 page(s) of 82 boxes (libharu)", ours,
             peer, "<= 1x libharu", ours <= peer);
     }

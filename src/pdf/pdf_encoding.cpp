@@ -199,8 +199,17 @@ void AppendSignificant(std::string& out, T value, int significant, int decimals)
     // figure of a page (sizes, positions, widths), written without a detour through text.
     const T limit = static_cast<T>(kPowersOfTen[significant]);
     if (value == std::trunc(value) && std::fabs(value) < limit) {
-        if (AppendRounded(out, negative, static_cast<std::uint64_t>(std::fabs(value)), 0, decimals))
-            return;
+        std::uint64_t whole = static_cast<std::uint64_t>(std::fabs(value));
+        char buf[24];
+        char* end = buf + sizeof buf;
+        char* p = end;
+        do {
+            *--p = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        if (negative && value != 0) *--p = '-';
+        out.append(p, static_cast<std::size_t>(end - p));
+        return;
     }
     char buf[64];
     auto res =
