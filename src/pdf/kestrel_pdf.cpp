@@ -203,7 +203,8 @@ void clsKestrelPDF::CloseFile() noexcept {
     if (fd_ < 0) return;
     try {
         Flush();
-    } catch (const PdfError&) {
+    } catch (...) {
+        out_.clear();
     }
     ::close(fd_);
     fd_ = -1;
@@ -236,7 +237,7 @@ void clsKestrelPDF::ReserveObjects(int count) const {
 int clsKestrelPDF::WriteObject(std::string_view text, int number, bool closing) {
     RequireFile();
     if (number == -1 && !closing) {
-        // A line of a stream, the most frequent case: written as it stands, without a copy.
+        // A line of a stream, the most frequent case: appended as it stands.
         if (text.find_first_not_of(' ') == std::string_view::npos) return number;
         out_.append(text);
         EndLine();
