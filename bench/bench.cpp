@@ -285,8 +285,8 @@ void BoxHaru(HPDF_Page page, float h, float x, float y, float height, float widt
         HPDF_Page_Fill(page);
     }
     const float right = x + width, top = y + height;
-    const float sides[4][4] = {{x, top, right, top}, {right, top, right, y},
-                               {right, y, x, y},     {x, y, x, top}};
+    const float sides[4][4] = {
+        {x, top, right, top}, {right, top, right, y}, {right, y, x, y}, {x, y, x, top}};
     for (const auto& s : sides) {
         HPDF_Page_SetGrayStroke(page, 0);
         HPDF_Page_SetLineWidth(page, 1.0f / 50);
@@ -318,8 +318,9 @@ void BoxHaru(HPDF_Page page, float h, float x, float y, float height, float widt
     float previous = 0;
     for (int i = 0; i < n; ++i) {
         const float w = HPDF_Page_TextWidth(page, lines[i]);
-        const float tx = alignO == 1 ? right - w - blank : alignO == 2 ? x + (width - w) / 2
-                                                                       : x + blank;
+        const float tx = alignO == 1   ? right - w - blank
+                         : alignO == 2 ? x + (width - w) / 2
+                                       : x + blank;
         const float dx = i == 0 ? tx : (alignO != 0 ? tx - previous : 0);
         previous = tx;
         HPDF_Page_MoveTextPos(page, dx, i == 0 ? baseline : -(m + m / 3));
@@ -380,8 +381,7 @@ std::pair<double, double> MedianInTurn(const std::function<void()>& a,
         time(b, tb);
     }
     auto median = [](std::vector<double>& t) {
-        std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2),
-                         t.end());
+        std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
         return t[t.size() / 2];
     };
     return {median(ta), median(tb)};
@@ -390,9 +390,9 @@ std::pair<double, double> MedianInTurn(const std::function<void()>& a,
 void BenchPdf(const fs::path& dir) {
     for (int pages : {1, 50}) {
         const fs::path a = dir / "nostro.pdf", b = dir / "haru.pdf";
-        const auto [ours, peer] = MedianInTurn([&] { PdfNostro(a, pages); },
-                                               [&] { PdfHaru(b, pages); }, pages == 1 ? 50 : 10,
-                                               pages == 1 ? 1.0 : 2.0);
+        const auto [ours, peer] =
+            MedianInTurn([&] { PdfNostro(a, pages); }, [&] { PdfHaru(b, pages); },
+                         pages == 1 ? 50 : 10, pages == 1 ? 1.0 : 2.0);
         Row("PDF writer, " + std::to_string(pages) + " A4 page(s) of 82 boxes (libharu)", ours,
             peer, "<= 1x libharu", ours <= peer);
     }

@@ -774,7 +774,8 @@ void clsKestrelPDF::DrawTextBox(float X, float Y, double H, double W, int BUp, i
             if (we == paragraph.size()) break;
             ws = we + 1;
         }
-        lines_.push_back(empty ? std::string_view() : paragraph.substr(lineStart, lineEnd - lineStart));
+        lines_.push_back(empty ? std::string_view()
+                               : paragraph.substr(lineStart, lineEnd - lineStart));
         if (to == body.size()) break;
         from = to + 1;
         if (body[to] == '\r' && from < body.size() && body[from] == '\n') ++from;
@@ -898,8 +899,8 @@ void clsKestrelPDF::SetMiterLimit(float W) {
 
 void clsKestrelPDF::PaintPath(int Options) {
     // The operators that end the path, one line each.
-    static constexpr std::string_view kPaint[8] = {
-        "", "S\r\n", "h\r\n", "h\r\nS\r\n", "f\r\n", "B\r\n", "f\r\n", "b\r\n"};
+    static constexpr std::string_view kPaint[8] = {"",      "S\r\n", "h\r\n", "h\r\nS\r\n",
+                                                   "f\r\n", "B\r\n", "f\r\n", "b\r\n"};
     const std::string_view paint = kPaint[Options & 7];
     if (paint.empty()) return;
     Put(paint);

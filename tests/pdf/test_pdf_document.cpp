@@ -560,8 +560,8 @@ TEST_F(PdfTest, PagesLargerThanTheWritersPiecesKeepTheirOffsets) {
     for (int page = 0; page < 2; ++page) {
         pdf.BeginPage();
         for (int i = 0; i < 2500; ++i) {
-            pdf.DrawTextBox(10, -20 - static_cast<float>(i % 700), 12, 150, 1, 1, 1, 1, 0, 0, 0,
-                            0, i % 4 == 0 ? 0xE0E0E0 : -1, "Importo (lordo) \xE2\x82\xAC 1.234,56",
+            pdf.DrawTextBox(10, -20 - static_cast<float>(i % 700), 12, 150, 1, 1, 1, 1, 0, 0, 0, 0,
+                            i % 4 == 0 ? 0xE0E0E0 : -1, "Importo (lordo) \xE2\x82\xAC 1.234,56",
                             "F1", 8, 0, i % 3, 2);
         }
         pdf.DrawImg("Foto", 10, 10, 30, 40);
