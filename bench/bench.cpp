@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -269,6 +270,66 @@ void PdfNostro(const fs::path& file, int pages) {
     pdf.ClosePDFFile();
 }
 
+// The same page drawn by libharu: every operator the text box writes (the frame of each
+// box, its four sides with their colour and width, the text wrapped at blanks and placed as
+// the box places it), and the same lines and rectangles. The only operator left out is the
+// "n" before a filled rectangle, which libharu refuses outside a path. Helvetica has
+// built-in widths, as our Arial tables are; neither font is embedded.
+void BoxHaru(HPDF_Page page, float h, float x, float y, float height, float width, bool back,
+             const char* text, HPDF_Font font, float size, int alignO) {
+    HPDF_Page_GSave(page);
+    HPDF_Page_Concat(page, 1, 0, 0, 1, 0, h);
+    if (back) {
+        HPDF_Page_SetRGBFill(page, 224 / 255.0f, 224 / 255.0f, 224 / 255.0f);
+        HPDF_Page_Rectangle(page, x, y, width, height);
+        HPDF_Page_Fill(page);
+    }
+    const float right = x + width, top = y + height;
+    const float sides[4][4] = {
+        {x, top, right, top}, {right, top, right, y}, {right, y, x, y}, {x, y, x, top}};
+    for (const auto& s : sides) {
+        HPDF_Page_SetGrayStroke(page, 0);
+        HPDF_Page_SetLineWidth(page, 1.0f / 50);
+        HPDF_Page_MoveTo(page, s[0], s[1]);
+        HPDF_Page_LineTo(page, s[2], s[3]);
+        HPDF_Page_Stroke(page);
+    }
+    HPDF_Page_SetGrayFill(page, 0);
+    HPDF_Page_BeginText(page);
+    HPDF_Page_SetFontAndSize(page, font, size);
+    // Lines that fit the box with a blank on each side, as the box wraps them.
+    const float blank = HPDF_Page_TextWidth(page, " ");
+    char lines[8][64];
+    int n = 0;
+    for (const char* rest = text; *rest && n < 8;) {
+        HPDF_REAL used = 0;
+        HPDF_UINT fit = HPDF_Page_MeasureText(page, rest, width - 2 * blank, HPDF_TRUE, &used);
+        if (fit == 0) fit = static_cast<HPDF_UINT>(std::strlen(rest));
+        std::size_t len = std::min<std::size_t>(fit, 63);
+        std::memcpy(lines[n], rest, len);
+        while (len > 0 && lines[n][len - 1] == ' ') --len;
+        lines[n++][len] = 0;
+        rest += fit;
+        while (*rest == ' ') ++rest;
+    }
+    const float m = HPDF_Page_TextWidth(page, "M");
+    float baseline = y + height / 2 + m * static_cast<float>(n) / 2 +
+                     (m / 3) * static_cast<float>(n - 1) / 2 - m;
+    float previous = 0;
+    for (int i = 0; i < n; ++i) {
+        const float w = HPDF_Page_TextWidth(page, lines[i]);
+        const float tx = alignO == 1   ? right - w - blank
+                         : alignO == 2 ? x + (width - w) / 2
+                                       : x + blank;
+        const float dx = i == 0 ? tx : (alignO != 0 ? tx - previous : 0);
+        previous = tx;
+        HPDF_Page_MoveTextPos(page, dx, i == 0 ? baseline : -(m + m / 3));
+        HPDF_Page_ShowText(page, lines[i]);
+    }
+    HPDF_Page_EndText(page);
+    HPDF_Page_GRestore(page);
+}
+
 void PdfHaru(const fs::path& file, int pages) {
     HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
     HPDF_Font f1 = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
@@ -276,31 +337,13 @@ void PdfHaru(const fs::path& file, int pages) {
     const char* text = "Pensione lorda di dicembre 1.234,56";
     for (int p = 0; p < pages; ++p) {
         HPDF_Page page = HPDF_AddPage(pdf);
-        HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_A4, HPDF_PAGE_PORTRAIT);
+        HPDF_Page_SetWidth(page, 595.2f);
+        HPDF_Page_SetHeight(page, 842);
         const float h = HPDF_Page_GetHeight(page);
-        HPDF_Page_SetLineWidth(page, 1);
         for (int i = 0; i < kBoxes; ++i) {
             const float x = 30 + static_cast<float>(i % 4) * 135;
-            const float y = h - 40 - static_cast<float>(i / 4) * 36 - 30;
-            if (i % 5 == 0) {
-                HPDF_Page_SetRGBFill(page, 0.878f, 0.878f, 0.878f);
-                HPDF_Page_Rectangle(page, x, y, 130, 30);
-                HPDF_Page_Fill(page);
-                HPDF_Page_SetRGBFill(page, 0, 0, 0);
-            }
-            HPDF_Page_MoveTo(page, x, y + 30);
-            HPDF_Page_LineTo(page, x + 130, y + 30);
-            HPDF_Page_LineTo(page, x + 130, y);
-            HPDF_Page_LineTo(page, x, y);
-            HPDF_Page_LineTo(page, x, y + 30);
-            HPDF_Page_Stroke(page);
-            HPDF_Font f = i % 3 ? f1 : f2;
-            HPDF_Page_BeginText(page);
-            HPDF_Page_SetFontAndSize(page, f, 8);
-            const float w = HPDF_Page_TextWidth(page, text);
-            const float tx = i % 3 == 1 ? x + 130 - w : i % 3 == 2 ? x + (130 - w) / 2 : x;
-            HPDF_Page_TextOut(page, tx, y + 11, text);
-            HPDF_Page_EndText(page);
+            const float y = -40 - static_cast<float>(i / 4) * 36;
+            BoxHaru(page, h, x, y, 30, 130, i % 5 == 0, text, i % 3 ? f1 : f2, 8, i % 3);
         }
         for (int i = 0; i < 40; ++i) {
             HPDF_Page_MoveTo(page, 20, h - 20 - static_cast<float>(i) * 20);
@@ -309,7 +352,7 @@ void PdfHaru(const fs::path& file, int pages) {
         }
         for (int i = 0; i < 20; ++i) {
             HPDF_Page_Rectangle(page, 25 + static_cast<float>(i) * 5,
-                                h - 25 - static_cast<float>(i) * 5 - 50, 100, 50);
+                                h - 25 - static_cast<float>(i) * 5, 100, 50);
             HPDF_Page_Stroke(page);
         }
     }
@@ -317,11 +360,39 @@ void PdfHaru(const fs::path& file, int pages) {
     HPDF_Free(pdf);
 }
 
+// The medians of two bodies run in turn, so that a change of load on a shared machine
+// falls on both alike.
+std::pair<double, double> MedianInTurn(const std::function<void()>& a,
+                                       const std::function<void()>& b, int minRuns,
+                                       double budget = 1.0) {
+    std::vector<double> ta, tb;
+    a();  // warm-up
+    b();
+    auto time = [](const std::function<void()>& body, std::vector<double>& t) {
+        const auto start = Clock::now();
+        body();
+        t.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    };
+    const auto start = Clock::now();
+    while (static_cast<int>(ta.size()) < minRuns ||
+           (std::chrono::duration<double>(Clock::now() - start).count() < budget &&
+            ta.size() < 2000)) {
+        time(a, ta);
+        time(b, tb);
+    }
+    auto median = [](std::vector<double>& t) {
+        std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
+        return t[t.size() / 2];
+    };
+    return {median(ta), median(tb)};
+}
+
 void BenchPdf(const fs::path& dir) {
     for (int pages : {1, 50}) {
         const fs::path a = dir / "nostro.pdf", b = dir / "haru.pdf";
-        double ours = Median([&] { PdfNostro(a, pages); }, {}, pages == 1 ? 50 : 10);
-        double peer = Median([&] { PdfHaru(b, pages); }, {}, pages == 1 ? 50 : 10);
+        const auto [ours, peer] =
+            MedianInTurn([&] { PdfNostro(a, pages); }, [&] { PdfHaru(b, pages); },
+                         pages == 1 ? 50 : 10, pages == 1 ? 1.0 : 2.0);
         Row("PDF writer, " + std::to_string(pages) + " A4 page(s) of 82 boxes (libharu)", ours,
             peer, "<= 1x libharu", ours <= peer);
     }

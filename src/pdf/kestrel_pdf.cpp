@@ -59,39 +59,11 @@ std::string WithoutBlanks(std::string_view text) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
+    if (a == b) return true;
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-// The text of a text box as lines of words: a line break (CR LF, LF or CR) always starts a
-// new line; line breaks at the end start none.
-std::vector<std::string> Paragraphs(std::string_view text) {
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
-    std::vector<std::string> out(1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out.emplace_back();
-        } else {
-            out.back() += c;
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> Words(const std::string& paragraph) {
-    std::vector<std::string> out(1);
-    for (char c : paragraph) {
-        if (c == ' ') {
-            out.emplace_back();
-        } else {
-            out.back() += c;
-        }
-    }
-    return out;
 }
 
 // The radian factor of the angles, in single precision.
@@ -115,7 +87,10 @@ PdfDateTime PdfLocalNow() {
 }
 
 clsKestrelPDF::clsKestrelPDF() = default;
-clsKestrelPDF::~clsKestrelPDF() = default;
+
+clsKestrelPDF::~clsKestrelPDF() {
+    CloseFile();
+}
 
 // ---- Properties and units -------------------------------------------------------------
 
@@ -180,10 +155,65 @@ std::string clsKestrelPDF::Point(float X, float Y) const {
     return FormatNum(ToPoints(X)) + " " + FormatNum(ToPoints(Y));
 }
 
+// ---- Output ---------------------------------------------------------------------------
+
+// Pieces are handed to the file once this much has gathered.
+constexpr std::size_t kFlushAt = 256 * 1024;
+
+void clsKestrelPDF::PutNum(float value) {
+    pdf::AppendNum(out_, value);
+}
+
+void clsKestrelPDF::PutPoint(float X, float Y) {
+    pdf::AppendNum(out_, ToPoints(X));
+    out_ += ' ';
+    pdf::AppendNum(out_, ToPoints(Y));
+}
+
+void clsKestrelPDF::EndLine() {
+    out_.append(kCRLF, 2);
+    FlushIfLarge();
+}
+
+void clsKestrelPDF::FlushIfLarge() {
+    if (out_.size() >= kFlushAt) Flush();
+}
+
+void clsKestrelPDF::Flush() {
+    const char* p = out_.data();
+    std::size_t left = out_.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // What could not be written is dropped: the file is unusable all the same.
+            out_.clear();
+            throw PdfError("Errore di scrittura del file PDF " + path_.string());
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+        written_ += static_cast<std::uint64_t>(n);
+    }
+    out_.clear();
+}
+
+// Hands over what is gathered and closes the file, without a word when that fails: for a
+// file that is abandoned.
+void clsKestrelPDF::CloseFile() noexcept {
+    if (fd_ < 0) return;
+    try {
+        Flush();
+    } catch (...) {
+        out_.clear();
+    }
+    ::close(fd_);
+    fd_ = -1;
+}
+
 // ---- Pieces of output -----------------------------------------------------------------
 
 void clsKestrelPDF::RequireFile() const {
-    if (!file_.is_open()) throw PdfError("Il file PDF non è aperto");
+    if (fd_ < 0) throw PdfError("Il file PDF non è aperto");
 }
 
 void clsKestrelPDF::RequireStream() const {
@@ -207,16 +237,14 @@ void clsKestrelPDF::ReserveObjects(int count) const {
 int clsKestrelPDF::WriteObject(std::string_view text, int number, bool closing) {
     RequireFile();
     if (number == -1 && !closing) {
-        // A line of a stream, the most frequent case: written as it stands, without a copy.
+        // A line of a stream, the most frequent case: appended as it stands.
         if (text.find_first_not_of(' ') == std::string_view::npos) return number;
-        file_.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file_.write(kCRLF, 2);
-        if (!file_) throw PdfError("Errore di scrittura del file PDF " + path_.string());
-        offset_ += text.size() + 2;
+        out_.append(text);
+        EndLine();
         return number;
     }
     const bool blankText = text.find_first_not_of(' ') == std::string_view::npos;
-    std::string out;
+    const std::size_t start = out_.size();
     if (number != -1) {
         if (number == 0) number = highestObject_ + 1;
         if (number < 0 || number > kHighestObjectNumber) {
@@ -224,24 +252,27 @@ int clsKestrelPDF::WriteObject(std::string_view text, int number, bool closing) 
         }
         highestObject_ = std::max(highestObject_, number);
         if (xref_.size() <= static_cast<std::size_t>(number)) xref_.resize(number + 1u);
-        std::string position = Num(static_cast<long long>(offset_));
+        std::string position = Num(static_cast<long long>(Offset()));
         xref_[static_cast<std::size_t>(number)] =
             std::string(10 - std::min<std::size_t>(position.size(), 10), '0') + position +
             " 00000 n";
-        out = Num(number) + " 0 obj";
+        out_ += Num(number);
+        out_ += " 0 obj";
         if (!blankText) {
-            out += kCRLF;
-            out += text;
+            out_ += kCRLF;
+            out_ += text;
         }
     } else {
-        out = text;
+        out_ += text;
     }
-    if (closing) out += std::string(kCRLF) + "endobj";
-    if (out.find_first_not_of(' ') != std::string::npos) {
-        out += kCRLF;
-        file_.write(out.data(), static_cast<std::streamsize>(out.size()));
-        if (!file_) throw PdfError("Errore di scrittura del file PDF " + path_.string());
-        offset_ += out.size();
+    if (closing) {
+        out_ += kCRLF;
+        out_ += "endobj";
+    }
+    if (out_.find_first_not_of(' ', start) != std::string::npos) {
+        EndLine();
+    } else {
+        out_.resize(start);
     }
     return number;
 }
@@ -281,10 +312,11 @@ void clsKestrelPDF::InitPDFFile(const fs::path& strFileName) {
 }
 
 void clsKestrelPDF::OpenFile(const fs::path& path) {
-    if (file_.is_open()) file_.close();
+    CloseFile();
     // A writer serves one document: whatever an earlier one registered is dropped, so that
     // nothing of it is referred to from the new file.
-    offset_ = 0;
+    out_.clear();
+    written_ = 0;
     highestObject_ = 0;
     xref_.clear();
     streamOpen_ = false;
@@ -300,18 +332,15 @@ void clsKestrelPDF::OpenFile(const fs::path& path) {
     errno = 0;
     // A print carries personal data: readable by its owner only, also when it replaces an
     // older file of the same name.
-    if (int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
-        (void)::fchmod(fd, 0600);
-        ::close(fd);
-    }
-    errno = 0;
-    file_.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!file_.is_open()) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
         std::string reason = errno != 0 ? std::strerror(errno) : "errore sconosciuto";
         throw PdfError("Impossibile creare il file PDF " + path.string() + ": " + reason);
     }
-    file_.clear();
+    (void)::fchmod(fd, 0600);
+    fd_ = fd;
     path_ = path;
+    out_.reserve(kFlushAt + kFlushAt / 4);
 
     WriteObject("%PDF-1.3", -1, false);
     std::string info = std::string("<<") + kCR + "/Title " + pdf::PdfTextString(title_) + kCR +
@@ -350,7 +379,7 @@ void clsKestrelPDF::ClosePDFFile() {
                        " ]" + kCR + "/Resources 4 0 R" + kCR + ">>";
     WriteObject(tree, 3, true);
 
-    const std::uint64_t xrefOffset = offset_;
+    const std::uint64_t xrefOffset = Offset();
     WriteObject("xref", -1, false);
     WriteObject("0 " + Num(highestObject_ + 1), -1, false);
     WriteObject("0000000000 65535 f", -1, false);
@@ -366,8 +395,15 @@ void clsKestrelPDF::ClosePDFFile() {
     WriteObject(std::string("startxref") + kCR + Num(static_cast<long long>(xrefOffset)), -1,
                 false);
     WriteObject(std::string("%%EOF") + kCR, -1, false);
-    file_.close();
-    if (file_.fail()) throw PdfError("Errore di scrittura del file PDF " + path_.string());
+    try {
+        Flush();
+    } catch (const PdfError&) {
+        CloseFile();
+        throw;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) throw PdfError("Errore di scrittura del file PDF " + path_.string());
 }
 
 // ---- Pages and form objects -----------------------------------------------------------
@@ -383,7 +419,7 @@ int clsKestrelPDF::BeginPage() {
     pageList_ += Num(page) + " 0 R ";
     WriteObject("", 0, false);
     WriteObject("<< /Length " + Num(page + 2) + " 0 R >>" + kCR + "stream", -1, false);
-    streamStart_ = offset_;
+    streamStart_ = Offset();
     streamOpen_ = true;
     DrawPageObjects();
     wordSpacing_ = 0;
@@ -394,10 +430,12 @@ int clsKestrelPDF::BeginPage() {
 
 void clsKestrelPDF::EndStream() {
     RequireStream();
-    const std::uint64_t length = offset_ - streamStart_;
+    const std::uint64_t length = Offset() - streamStart_;
     streamOpen_ = false;
     WriteObject("endstream", -1, true);
     WriteObject(Num(static_cast<long long>(length)), 0, true);
+    // The page (or form object) is complete: it goes to the file in one piece.
+    Flush();
 }
 
 void clsKestrelPDF::EndPage() {
@@ -419,7 +457,7 @@ void clsKestrelPDF::StartObject(std::string_view name, int Options) {
                     FormatNum(paperHeight_ - margin_) + "]" + kCR + "/Matrix [1 0 0 1 0 0]" + kCR +
                     "/Length " + Num(object + 1) + " 0 R >>" + kCR + "stream",
                 -1, false);
-    streamStart_ = offset_;
+    streamStart_ = Offset();
     streamOpen_ = true;
     formList_ += pdf::PdfName(n) + " " + Num(object) + " 0 R " + kCR;
     forms_.push_back({n, Options});
@@ -427,7 +465,9 @@ void clsKestrelPDF::StartObject(std::string_view name, int Options) {
 
 void clsKestrelPDF::DrawObject(std::string_view name) {
     RequireStream();
-    WriteObject(pdf::PdfName(name) + " Do", -1, false);
+    pdf::AppendName(out_, name);
+    Put(" Do");
+    EndLine();
 }
 
 void clsKestrelPDF::DrawPageObjects() {
@@ -562,30 +602,58 @@ void clsKestrelPDF::SetTextRenderingMode(float W) {
     if (W == 0 || W == 1 || W == 2) WriteObject(FormatNum(W) + " Tr", -1, false);
 }
 
+std::string_view clsKestrelPDF::CodePageText(std::string_view utf8) {
+    // ASCII is the same in both: the usual text is taken as it stands.
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return utf8;
+    }
+    text_ = pdf::Utf8ToWindows1252(utf8);
+    return text_;
+}
+
 void clsKestrelPDF::DrawText(float X, float Y, std::string_view strTemp, std::string_view FontName,
                              float FontSize, int Align, float Rotate) {
     RequireStream();
-    const std::string text = pdf::Utf8ToWindows1252(strTemp);
+    const std::string_view text = CodePageText(strTemp);
     float x = X;
     if (Align == 1) {
         x = X - Measure(text, FontName, FontSize);
     } else if (Align == 2) {
         x = X - Measure(text, FontName, FontSize) / 2;
     }
-    WriteObject("BT", -1, false);
-    WriteObject(pdf::PdfName(FontName) + " " + FormatNum(FontSize) + " Tf", -1, false);
+    Put("BT");
+    EndLine();
+    pdf::AppendName(out_, FontName);
+    Put(" ");
+    PutNum(FontSize);
+    Put(" Tf");
+    EndLine();
     if (Rotate != 0) {
         float a = Rotate * kDegrees;
         float c = std::cos(a);
         float s = std::sin(a);
-        WriteObject(FormatNum(c) + " " + FormatNum(s) + " " + FormatNum(-s) + " " + FormatNum(c) +
-                        " " + Point(x, Y) + " Tm",
-                    -1, false);
+        PutNum(c);
+        Put(" ");
+        PutNum(s);
+        Put(" ");
+        PutNum(-s);
+        Put(" ");
+        PutNum(c);
+        Put(" ");
+        PutPoint(x, Y);
+        Put(" Tm");
     } else {
-        WriteObject(Point(x, Y) + " Td", -1, false);
+        PutPoint(x, Y);
+        Put(" Td");
     }
-    WriteObject("(" + EscapeText(text) + ") Tj", -1, false);
-    WriteObject("ET", -1, false);
+    EndLine();
+    Put("(");
+    pdf::AppendEscapedText(out_, text);
+    Put(") Tj");
+    EndLine();
+    Put("ET");
+    EndLine();
 }
 
 void clsKestrelPDF::DrawTextBox(float X, float Y, double H, double W, int BUp, int BDw, int BSx,
@@ -594,15 +662,18 @@ void clsKestrelPDF::DrawTextBox(float X, float Y, double H, double W, int BUp, i
                                 float FontSize, int FontColor, int AlignO, int AlignV,
                                 int /*Rotate*/) {
     RequireStream();
-    const std::string text = pdf::Utf8ToWindows1252(strTemp);
+    const std::string_view text = CodePageText(strTemp);
     const auto w = static_cast<float>(W);
     const auto h = static_cast<float>(H);
     const auto right = static_cast<float>(X + W);
     const auto top = static_cast<float>(Y + H);
 
-    WriteObject(std::string("q") + kCR + "1 0 0 1 " + FormatNum(border_) + " " +
-                    FormatNum(paperHeight_ - border_) + " cm",
-                -1, false);
+    Put("q\r1 0 0 1 ");
+    PutNum(border_);
+    Put(" ");
+    PutNum(paperHeight_ - border_);
+    Put(" cm");
+    EndLine();
     if (BackColor >= 0) {
         SetColorFill(BackColor);
         Rectangle(X, Y, w, h, 4, 0);
@@ -620,15 +691,14 @@ void clsKestrelPDF::DrawTextBox(float X, float Y, double H, double W, int BUp, i
     side(BSx, BSxColor, X, Y, X, top);
 
     // Blank text, and a box with no width to wrap in, get no text at all.
-    const bool blank = text.find_first_not_of(" \r\n") == std::string::npos;
+    const bool blank = text.find_first_not_of(" \r\n") == std::string_view::npos;
     if (blank || !(W > 0)) {
-        WriteObject("Q", -1, false);
+        Put("Q");
+        EndLine();
         return;
     }
     SetColorFill(FontColor);
 
-    // Words go on the current line while it stays within W with a blank after it; a word
-    // that fits no line stands alone on its own line.
     // A line's width is measured from the sums of its characters' widths, kept as the line
     // grows: the same figure Measure gives for the line's text, without building it.
     struct Sums {
@@ -656,42 +726,66 @@ void clsKestrelPDF::DrawTextBox(float X, float Y, double H, double W, int BUp, i
         return FromPoints(length * scaling / 100);
     };
     const Sums blankSums = sums(" ");
-    std::vector<std::string> lines;
-    for (const std::string& paragraph : Paragraphs(text)) {
-        lines.emplace_back();
+
+    // The text as lines of words. A line break (CR LF, LF or CR) always starts a new line;
+    // line breaks at the end start none. Words go on the current line while it stays
+    // within W with a blank after it; a word that fits no line stands alone on its own
+    // line. Words are parted by single blanks, so a line is a stretch of the text itself,
+    // from its first word (blanks before it are dropped) to its last.
+    std::string_view body = text;
+    while (!body.empty() && (body.back() == '\r' || body.back() == '\n')) body.remove_suffix(1);
+    lines_.clear();
+    for (std::size_t from = 0;;) {
+        std::size_t to = body.find_first_of("\r\n", from);
+        if (to == std::string_view::npos) to = body.size();
+        const std::string_view paragraph = body.substr(from, to - from);
         Sums current;
-        for (const std::string& word : Words(paragraph)) {
-            const Sums w = sums(word);
-            if (!lines.back().empty()) {
+        bool empty = true;
+        std::size_t lineStart = 0, lineEnd = 0;
+        for (std::size_t ws = 0;;) {
+            std::size_t we = paragraph.find(' ', ws);
+            if (we == std::string_view::npos) we = paragraph.size();
+            const Sums word = sums(paragraph.substr(ws, we - ws));
+            if (!empty) {
                 // The line, a blank, the word and a blank after it.
                 Sums candidate = current;
-                candidate.widths += 2 * blankSums.widths + w.widths;
-                candidate.blanks += 2 * blankSums.blanks + w.blanks;
-                candidate.size += 2 + w.size;
+                candidate.widths += 2 * blankSums.widths + word.widths;
+                candidate.blanks += 2 * blankSums.blanks + word.blanks;
+                candidate.size += 2 + word.size;
                 if (width(candidate) > W) {
-                    lines.emplace_back();
+                    lines_.push_back(paragraph.substr(lineStart, lineEnd - lineStart));
+                    empty = true;
                     current = Sums();
                 }
             }
-            std::string& line = lines.back();
-            if (!line.empty()) {
-                line += ' ';
+            if (!empty) {
                 current.widths += blankSums.widths;
                 current.blanks += blankSums.blanks;
                 current.size += 1;
+                lineEnd = we;
+            } else if (we > ws) {
+                empty = false;
+                lineStart = ws;
+                lineEnd = we;
             }
-            line += word;
-            current.widths += w.widths;
-            current.blanks += w.blanks;
-            current.size += w.size;
+            current.widths += word.widths;
+            current.blanks += word.blanks;
+            current.size += word.size;
+            if (we == paragraph.size()) break;
+            ws = we + 1;
         }
+        lines_.push_back(empty ? std::string_view()
+                               : paragraph.substr(lineStart, lineEnd - lineStart));
+        if (to == body.size()) break;
+        from = to + 1;
+        if (body[to] == '\r' && from < body.size() && body[from] == '\n') ++from;
     }
 
-    const double n = static_cast<double>(lines.size());
-    const double hM = Measure("M", FontName, FontSize);
-    const double b = Measure(" ", FontName, FontSize);
-    auto start = [&](const std::string& line) -> double {
-        const double L = Measure(line, FontName, FontSize);
+    const double n = static_cast<double>(lines_.size());
+    const double hM = width(sums("M"));
+    const double b = width(blankSums);
+    auto start = [&](std::string_view line) -> double {
+        const double L = width(sums(line));
         switch (AlignO) {
             case 0:
                 return X + b;
@@ -713,22 +807,28 @@ void clsKestrelPDF::DrawTextBox(float X, float Y, double H, double W, int BUp, i
     }
     const double step = -(hM + hM / 3);
 
-    WriteObject(
-        "BT" + std::string(kCRLF) + pdf::PdfName(FontName) + " " + FormatNum(FontSize) + " Tf",
-        -1, false);
+    Put("BT\r\n");
+    pdf::AppendName(out_, FontName);
+    Put(" ");
+    PutNum(FontSize);
+    Put(" Tf");
+    EndLine();
     double previous = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        double x = start(lines[i]);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        double x = start(lines_[i]);
         double dx = i == 0 ? x : (AlignO == 1 || AlignO == 2 ? x - previous : 0);
         double dy = i == 0 ? baseline : step;
         previous = x;
-        WriteObject(FormatNum(ToPoints(static_cast<float>(dx))) + " " +
-                        FormatNum(ToPoints(static_cast<float>(dy))) + " Td" + kCRLF + "(" +
-                        EscapeText(lines[i]) + ") Tj",
-                    -1, false);
+        PutNum(ToPoints(static_cast<float>(dx)));
+        Put(" ");
+        PutNum(ToPoints(static_cast<float>(dy)));
+        Put(" Td\r\n(");
+        pdf::AppendEscapedText(out_, lines_[i]);
+        Put(") Tj");
+        EndLine();
     }
-    WriteObject("ET", -1, false);
-    WriteObject("Q", -1, false);
+    Put("ET\r\nQ");
+    EndLine();
 }
 
 // ---- Graphics -------------------------------------------------------------------------
@@ -736,7 +836,9 @@ void clsKestrelPDF::DrawTextBox(float X, float Y, double H, double W, int BUp, i
 void clsKestrelPDF::ColorOperator(int rgb, const char* grey, const char* colour) {
     RequireStream();
     if (rgb <= 0 && rgb >= -255) {
-        WriteObject(FormatNum(-static_cast<double>(rgb) / 255) + grey, -1, false);
+        pdf::AppendNum(out_, -static_cast<double>(rgb) / 255);
+        Put(grey);
+        EndLine();
         return;
     }
     const int red = rgb % 256;
@@ -745,9 +847,13 @@ void clsKestrelPDF::ColorOperator(int rgb, const char* grey, const char* colour)
     if (red < 0 || green < 0 || blue < 0) {
         throw PdfError("Colore non valido: " + Num(rgb));
     }
-    WriteObject(FormatNum(red / 255.0) + " " + FormatNum(green / 255.0) + " " +
-                    FormatNum(blue / 255.0) + colour,
-                -1, false);
+    pdf::AppendNum(out_, red / 255.0);
+    Put(" ");
+    pdf::AppendNum(out_, green / 255.0);
+    Put(" ");
+    pdf::AppendNum(out_, blue / 255.0);
+    Put(colour);
+    EndLine();
 }
 
 void clsKestrelPDF::SetColorStroke(int rgb) {
@@ -771,7 +877,9 @@ void clsKestrelPDF::SetDash(float dash_on, float dash_off) {
 
 void clsKestrelPDF::SetLineWidth(float W) {
     RequireStream();
-    WriteObject(FormatNum(ToPoints(W)) + " w", -1, false);
+    PutNum(ToPoints(W));
+    Put(" w");
+    EndLine();
 }
 
 void clsKestrelPDF::SetLineCap(int W) {
@@ -790,56 +898,54 @@ void clsKestrelPDF::SetMiterLimit(float W) {
 }
 
 void clsKestrelPDF::PaintPath(int Options) {
-    switch (Options & 7) {
-        case 1:
-            WriteObject("S", -1, false);
-            break;
-        case 2:
-            WriteObject("h", -1, false);
-            break;
-        case 3:
-            WriteObject("h", -1, false);
-            WriteObject("S", -1, false);
-            break;
-        case 4:
-        case 6:
-            WriteObject("f", -1, false);
-            break;
-        case 5:
-            WriteObject("B", -1, false);
-            break;
-        case 7:
-            WriteObject("b", -1, false);
-            break;
-        default:
-            break;
-    }
+    // The operators that end the path, one line each.
+    static constexpr std::string_view kPaint[8] = {"",      "S\r\n", "h\r\n", "h\r\nS\r\n",
+                                                   "f\r\n", "B\r\n", "f\r\n", "b\r\n"};
+    const std::string_view paint = kPaint[Options & 7];
+    if (paint.empty()) return;
+    Put(paint);
+    FlushIfLarge();
 }
 
 void clsKestrelPDF::MoveTo(float X, float Y) {
     RequireStream();
-    WriteObject(Point(X, Y) + " m", -1, false);
+    PutPoint(X, Y);
+    Put(" m");
+    EndLine();
 }
 
 void clsKestrelPDF::LineTo(float X, float Y, int Options) {
     RequireStream();
-    WriteObject(Point(X, Y) + " l", -1, false);
+    PutPoint(X, Y);
+    Put(" l");
+    EndLine();
     PaintPath(Options);
 }
 
 void clsKestrelPDF::Curve(float X1, float Y1, float X2, float Y2, float X3, float Y3, int Options) {
     RequireStream();
-    WriteObject(Point(X1, Y1) + " " + Point(X2, Y2) + " " + Point(X3, Y3) + " c", -1, false);
+    PutPoint(X1, Y1);
+    Put(" ");
+    PutPoint(X2, Y2);
+    Put(" ");
+    PutPoint(X3, Y3);
+    Put(" c");
+    EndLine();
     PaintPath(Options);
 }
 
 void clsKestrelPDF::Rectangle(float X, float Y, float xdim, float ydim, int Options, float Ray) {
     RequireStream();
-    WriteObject("n", -1, false);
+    Put("n");
+    EndLine();
     if (Ray <= 0) {
-        WriteObject(
-            Point(X, Y) + " " + FormatNum(ToPoints(xdim)) + " " + FormatNum(ToPoints(ydim)) + " re",
-            -1, false);
+        PutPoint(X, Y);
+        Put(" ");
+        PutNum(ToPoints(xdim));
+        Put(" ");
+        PutNum(ToPoints(ydim));
+        Put(" re");
+        EndLine();
     } else {
         float r = Ray;
         if (r > xdim / 2) r = xdim / 2;

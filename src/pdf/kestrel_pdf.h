@@ -3,7 +3,9 @@
 // text in TrueType fonts that are named but not embedded (with built-in width tables) and
 // in the standard fonts, wrapped and aligned text boxes, lines, rectangles, curves and
 // bitmaps. Every length and cross-reference offset is taken from the count of bytes
-// written when it is needed, so nothing is buffered or written twice.
+// written when it is needed, so nothing is written twice. The bytes are gathered in
+// memory and handed to the file in large pieces (a page's content in one piece), at the
+// latest by ClosePDFFile.
 //
 // Text is given as UTF-8 and written as Windows-1252, one byte per character (the euro is
 // 128; a character the code page lacks becomes "?"). Lengths are given and returned in the
@@ -18,7 +20,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -200,6 +201,8 @@ private:
     float MeasurePoints(std::string_view text, std::string_view FontName, float FontSize) const;
     float Measure(std::string_view text, std::string_view FontName, float FontSize) const;
     const FontEntry* FindFont(std::string_view FontName) const;
+    // The text in Windows-1252: ASCII as it stands, anything else converted into text_.
+    std::string_view CodePageText(std::string_view utf8);
 
     void RequireFile() const;
     void RequireStream() const;
@@ -208,6 +211,17 @@ private:
     void EndStream();
     void ColorOperator(int rgb, const char* grey, const char* colour);
     std::string Point(float X, float Y) const;
+
+    // The stream lines of the drawing operators are put together in place at the end of
+    // out_: pieces, numbers and points appended, then EndLine.
+    void Put(std::string_view piece) { out_.append(piece); }
+    void PutNum(float value);
+    void PutPoint(float X, float Y);
+    void EndLine();
+    std::uint64_t Offset() const { return written_ + out_.size(); }
+    void Flush();
+    void FlushIfLarge();
+    void CloseFile() noexcept;
 
     std::string author_ = "Autore";
     std::string application_ = "Applicazione";
@@ -223,9 +237,10 @@ private:
     float paperWidth_ = 595.2f;
     float paperHeight_ = 842;
 
-    std::ofstream file_;
+    int fd_ = -1;
     std::filesystem::path path_;
-    std::uint64_t offset_ = 0;  // bytes written: where the next piece starts
+    std::string out_;            // bytes not yet handed to the file
+    std::uint64_t written_ = 0;  // bytes handed to the file
     int highestObject_ = 0;
     std::vector<std::string> xref_;  // entry of each object number, [0] unused
     bool streamOpen_ = false;
@@ -243,6 +258,10 @@ private:
     float horizontalScaling_ = 0;  // 0 counts as 100
 
     std::function<PdfDateTime()> clock_ = PdfLocalNow;
+
+    // Scratch of the text boxes, kept to spare an allocation per box.
+    std::string text_;
+    std::vector<std::string_view> lines_;
 };
 
 }  // namespace ambrix

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/utf8.h"
@@ -122,106 +123,117 @@ std::string RoundDecimal(bool negative, std::string_view digitsView, int exponen
     return out;
 }
 
-// RoundDecimal in a buffer on the stack, for the numbers of a page (a few digits each side
-// of the point): the same digits, the same rounding of a tie to even, no heap. Gives the
-// length written, or 0 when the number needs more room than that, which RoundDecimal
-// then takes.
-std::size_t RoundDecimalInto(char* out, bool negative, std::string_view digits, int exponent,
-                             int decimals) {
-    constexpr int kRoom = 96;
-    const int n = static_cast<int>(digits.size());
-    const int point = exponent + 1;
-    const int wholeLen = point <= 0 ? 1 : point;
-    if (decimals > 40 || wholeLen > 48 || point < -40 || n > 40) return 0;
-    // all = whole part, then the fraction cut or padded to `decimals` digits.
-    char all[kRoom + 1];
-    int len = 0;
-    // The i-th digit of the fraction (0-based), '0' beyond its end.
-    auto fractionDigit = [&](int i) -> char {
-        if (point <= 0) {
-            int k = i - (-point);
-            return k < 0 ? '0' : (k < n ? digits[static_cast<std::size_t>(k)] : '0');
+constexpr std::uint64_t kPowersOfTen[20] = {1ull,
+                                            10ull,
+                                            100ull,
+                                            1000ull,
+                                            10000ull,
+                                            100000ull,
+                                            1000000ull,
+                                            10000000ull,
+                                            100000000ull,
+                                            1000000000ull,
+                                            10000000000ull,
+                                            100000000000ull,
+                                            1000000000000ull,
+                                            10000000000000ull,
+                                            100000000000000ull,
+                                            1000000000000000ull,
+                                            10000000000000000ull,
+                                            100000000000000000ull,
+                                            1000000000000000000ull,
+                                            10000000000000000000ull};
+
+// The figures of a page: a value of at most 17 significant digits, M * 10^scale, rounded
+// to `decimals` places with a tie to the even digit and written in integer arithmetic on
+// the stack, the same text RoundDecimal gives. False, with nothing written, when the
+// value is too large for it (RoundDecimal then takes it).
+bool AppendRounded(std::string& out, bool negative, std::uint64_t m, int scale, int decimals) {
+    if (decimals > 9 || m >= kPowersOfTen[17]) return false;
+    const int shift = scale + decimals;  // the value in units of the last place kept
+    std::uint64_t n = 0;
+    if (shift >= 0) {
+        if (shift > 19 || m > UINT64_MAX / kPowersOfTen[shift]) return false;
+        n = m * kPowersOfTen[shift];
+    } else if (-shift < 18) {
+        const std::uint64_t p = kPowersOfTen[-shift];
+        const std::uint64_t rest = m % p, half = p / 2;
+        n = m / p;
+        if (rest > half || (rest == half && (n & 1) != 0)) ++n;
+    }  // else every digit lies below half a unit of the last place: 0
+    const std::uint64_t unit = kPowersOfTen[decimals];
+    std::uint64_t whole = n / unit, fraction = n % unit;
+    char buf[48];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    int places = decimals;
+    while (places > 0 && fraction % 10 == 0) {  // no trailing zeros
+        fraction /= 10;
+        --places;
+    }
+    if (places > 0) {
+        for (int i = 0; i < places; ++i) {
+            *--p = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
         }
-        int k = point + i;
-        return k < n ? digits[static_cast<std::size_t>(k)] : '0';
-    };
-    const int fractionLen = point <= 0 ? -point + n : (point >= n ? 0 : n - point);
-    all[len++] = '0';  // room for a carry out of the first digit
-    if (point <= 0) {
-        all[len++] = '0';
-    } else {
-        for (int i = 0; i < point; ++i) all[len++] = i < n ? digits[static_cast<std::size_t>(i)] : '0';
+        *--p = '.';
     }
-    for (int i = 0; i < decimals; ++i) all[len++] = fractionDigit(i);
-    bool up = false;
-    if (fractionLen > decimals) {
-        const char next = fractionDigit(decimals);
-        bool restNonZero = false;
-        for (int i = decimals + 1; i < fractionLen && !restNonZero; ++i)
-            restNonZero = fractionDigit(i) != '0';
-        if (next > '5' || (next == '5' && restNonZero)) {
-            up = true;
-        } else if (next == '5') {
-            up = ((all[len - 1] - '0') % 2) == 1;
-        }
-    }
-    if (up) {
-        int i = len;
-        while (i > 0) {
-            --i;
-            if (all[i] == '9') {
-                all[i] = '0';
-            } else {
-                ++all[i];
-                break;
-            }
-        }
-    }
-    const int intEnd = len - decimals;
-    int fracEnd = len;
-    while (fracEnd > intEnd && all[fracEnd - 1] == '0') --fracEnd;
-    int intStart = 0;
-    while (intStart < intEnd && all[intStart] == '0') ++intStart;
-    const bool zeroInt = intStart == intEnd;
-    std::size_t o = 0;
-    if (negative && !(zeroInt && fracEnd == intEnd)) out[o++] = '-';
-    if (zeroInt) {
-        out[o++] = '0';
-    } else {
-        for (int i = intStart; i < intEnd; ++i) out[o++] = all[i];
-    }
-    if (fracEnd > intEnd) {
-        out[o++] = '.';
-        for (int i = intEnd; i < fracEnd; ++i) out[o++] = all[i];
-    }
-    return o;
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative && n != 0) *--p = '-';
+    out.append(p, static_cast<std::size_t>(end - p));
+    return true;
 }
 
 template <class T>
-std::string FormatSignificant(T value, int significant, int decimals) {
-    if (!std::isfinite(value)) return "0";
+void AppendSignificant(std::string& out, T value, int significant, int decimals) {
+    if (!std::isfinite(value)) {
+        out += '0';
+        return;
+    }
     if (decimals < 0) decimals = 0;
+    const bool negative = std::signbit(value);
+    // A whole value of no more than the significant digits is its own digits: the usual
+    // figure of a page (sizes, positions, widths), written without a detour through text.
+    const T limit = static_cast<T>(kPowersOfTen[significant]);
+    if (value == std::trunc(value) && std::fabs(value) < limit) {
+        std::uint64_t whole = static_cast<std::uint64_t>(std::fabs(value));
+        char buf[24];
+        char* end = buf + sizeof buf;
+        char* p = end;
+        do {
+            *--p = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        if (negative && value != 0) *--p = '-';
+        out.append(p, static_cast<std::size_t>(end - p));
+        return;
+    }
     char buf[64];
     auto res =
         std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1);
     std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
-    bool negative = !text.empty() && text.front() == '-';
-    if (negative) text.remove_prefix(1);
-    std::size_t e = text.find('e');
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    const std::size_t e = text.find('e');
     char digitBuf[64];
     std::size_t nd = 0;
+    std::uint64_t m = 0;
     for (char c : text.substr(0, e)) {
-        if (c != '.') digitBuf[nd++] = c;
+        if (c == '.') continue;
+        digitBuf[nd++] = c;
+        m = m * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    std::string_view digits(digitBuf, nd);
     int exponent = 0;
     std::string_view expText = text.substr(e + 1);
-    if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
-    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
-    char out[128];
-    if (std::size_t n = RoundDecimalInto(out, negative, digits, exponent, decimals))
-        return std::string(out, n);
-    return RoundDecimal(negative, digits, exponent, decimals);
+    const bool negativeExponent = !expText.empty() && expText.front() == '-';
+    if (!expText.empty() && (expText.front() == '+' || expText.front() == '-'))
+        expText.remove_prefix(1);
+    for (char c : expText) exponent = exponent * 10 + (c - '0');
+    if (negativeExponent) exponent = -exponent;
+    if (AppendRounded(out, negative, m, exponent - static_cast<int>(nd) + 1, decimals)) return;
+    out += RoundDecimal(negative, std::string_view(digitBuf, nd), exponent, decimals);
 }
 
 }  // namespace
@@ -247,21 +259,43 @@ std::string Windows1252ToUtf8(std::string_view text) {
     return out;
 }
 
+void AppendNum(std::string& out, float value, int decimals) {
+    AppendSignificant(out, value, 7, decimals);
+}
+
+void AppendNum(std::string& out, double value, int decimals) {
+    AppendSignificant(out, value, 15, decimals);
+}
+
 std::string FormatNum(float value, int decimals) {
-    return FormatSignificant(value, 7, decimals);
+    std::string out;
+    AppendNum(out, value, decimals);
+    return out;
 }
 
 std::string FormatNum(double value, int decimals) {
-    return FormatSignificant(value, 15, decimals);
+    std::string out;
+    AppendNum(out, value, decimals);
+    return out;
+}
+
+void AppendEscapedText(std::string& out, std::string_view text) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' || c == '(' || c == ')') {
+            out.append(text.data() + from, i - from);
+            out += '\\';
+            from = i;
+        }
+    }
+    out.append(text.data() + from, text.size() - from);
 }
 
 std::string EscapeText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\\' || c == '(' || c == ')') out += '\\';
-        out += c;
-    }
+    AppendEscapedText(out, text);
     return out;
 }
 
@@ -329,8 +363,14 @@ std::string ASCII85Encode(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::string PdfName(std::string_view name) {
+    std::string out;
+    AppendName(out, name);
+    return out;
+}
+
+void AppendName(std::string& out, std::string_view name) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out = "/";
+    out += '/';
     for (char ch : name) {
         const auto c = static_cast<unsigned char>(ch);
         const bool delimiter = std::string_view("()<>[]{}/%#").find(ch) != std::string_view::npos;
@@ -342,7 +382,6 @@ std::string PdfName(std::string_view name) {
             out += ch;
         }
     }
-    return out;
 }
 
 }  // namespace ambrix::pdf

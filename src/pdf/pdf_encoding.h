@@ -41,10 +41,14 @@ std::string Windows1252ToUtf8(std::string_view text);
 // fifteen.
 std::string FormatNum(float value, int decimals = 3);
 std::string FormatNum(double value, int decimals = 3);
+// The same text appended to `out`, without a string of its own.
+void AppendNum(std::string& out, float value, int decimals = 3);
+void AppendNum(std::string& out, double value, int decimals = 3);
 
 // Escapes a text for a PDF string literal: backslashes doubled, then "(" and ")" preceded
 // by a backslash; line breaks and bytes above 127 pass unchanged.
 std::string EscapeText(std::string_view text);
+void AppendEscapedText(std::string& out, std::string_view text);
 
 // ASCII base-85 text of the bytes, as the ASCII85Decode filter reads it, with "~>" at the
 // end and no line breaks.
@@ -61,5 +65,6 @@ std::string PdfTextString(std::string_view utf8);
 // delimiter ( ) < > [ ] { } / % and # is written as #xx, so that a template's font or
 // object name can never end the name early or start a comment. An empty name gives "/".
 std::string PdfName(std::string_view name);
+void AppendName(std::string& out, std::string_view name);
 
 }  // namespace ambrix::pdf

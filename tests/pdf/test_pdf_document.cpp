@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <optional>
 
 #include <clocale>
+#include <csignal>
 #include <ctime>
 #include <locale>
 #include <set>
@@ -546,4 +548,66 @@ TEST(PdfFile, IsReadableByItsOwnerOnly) {
         fs::remove(file);  // the second time the file is new
     }
     ::umask(vecchia);
+}
+
+// The writer hands its bytes to the file in large pieces: a page far larger than a piece,
+// and a document of many of them, keep exact stream lengths and cross-reference offsets.
+TEST_F(PdfTest, PagesLargerThanTheWritersPiecesKeepTheirOffsets) {
+    Open();
+    pdf.LoadFont("F1", "Arial", 0);
+    const std::vector<std::uint8_t> picture(300 * 400 * 3, 0x5A);
+    pdf.LoadImgFromArray("Foto", picture, {}, 300, 400, 24, 0);
+    for (int page = 0; page < 2; ++page) {
+        pdf.BeginPage();
+        for (int i = 0; i < 2500; ++i) {
+            pdf.DrawTextBox(10, -20 - static_cast<float>(i % 700), 12, 150, 1, 1, 1, 1, 0, 0, 0, 0,
+                            i % 4 == 0 ? 0xE0E0E0 : -1, "Importo (lordo) \xE2\x82\xAC 1.234,56",
+                            "F1", 8, 0, i % 3, 2);
+        }
+        pdf.DrawImg("Foto", 10, 10, 30, 40);
+        pdf.EndPage();
+    }
+    const std::string bytes = Close();
+    EXPECT_GT(bytes.size(), 1024u * 1024);
+    // Fonts 5 and 6, the picture 7 and 8, page 1 is 9 with its content 10 and length 11.
+    const std::string content = StreamOf(bytes, 10);
+    EXPECT_GT(content.size(), 512u * 1024);
+    EXPECT_EQ(ObjectOf(bytes, 11), std::to_string(content.size()) + "\r\n");
+    EXPECT_TRUE(Contains(text, "Importo (lordo) \xE2\x82\xAC 1.234,56"));
+}
+
+// A file that stops taking bytes (here the file-size limit of the process) is reported, at
+// the latest when the document is closed; closing then leaves the writer closed.
+TEST(PdfFile, AWriteThatFailsIsReported) {
+    CartellaTemporanea dir;
+    const fs::path file = dir / "limite.pdf";
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool reported = false;
+    clsKestrelPDF pdf;
+    try {
+        pdf.InitPDFFile(file);
+        for (int page = 0; page < 20; ++page) {
+            pdf.BeginPage();
+            for (int i = 0; i < 500; ++i) pdf.Rectangle(1, 2, 3, 4, 1);
+            pdf.EndPage();
+        }
+        pdf.ClosePDFFile();
+    } catch (const PdfError& e) {
+        reported = Contains(e.what(), "Errore di scrittura del file PDF");
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(reported);
+    if (reported) {
+        try {
+            pdf.ClosePDFFile();
+        } catch (const PdfError&) {
+        }
+        EXPECT_THROW(pdf.BeginPage(), PdfError);
+    }
 }

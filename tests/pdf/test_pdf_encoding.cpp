@@ -42,6 +42,56 @@ TEST(FormatNum, WritesPlainDecimalsRoundedToEven) {
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
 }
 
+TEST(FormatNum, WholeValuesHugeValuesAndManyDecimals) {
+    // Whole values and values of a few digits are written by integer arithmetic, the rest
+    // by rounding the decimal text: both give the same figures at their borders.
+    struct Case {
+        const char* name;
+        std::string actual;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"largest whole float of seven digits", FormatNum(9999999.0f), "9999999"},
+        {"whole float of eight digits", FormatNum(10000000.0f), "10000000"},
+        {"whole float beyond seven digits", FormatNum(16777216.0f), "16777220"},
+        {"minus zero, float", FormatNum(-0.0f), "0"},
+        {"minus zero, double", FormatNum(-0.0), "0"},
+        {"largest whole double of fifteen digits", FormatNum(999999999999999.0), "999999999999999"},
+        {"whole double of sixteen digits", FormatNum(1e15), "1000000000000000"},
+        {"huge double", FormatNum(1e20), "100000000000000000000"},
+        {"huge float", FormatNum(-3.4e38f), "-340000000000000000000000000000000000000"},
+        {"just below a tie", FormatNum(0.0004999f), "0"},
+        {"a tie on an even digit", FormatNum(-1234.5625f), "-1234.562"},
+        {"seven digits leave one decimal", FormatNum(999999.94f), "999999.9"},
+        {"carry from the decimals", FormatNum(0.9995), "1"},
+        {"negative tie to zero", FormatNum(-0.0005), "0"},
+        {"negative tie away", FormatNum(-0.0015), "-0.002"},
+        {"far below the last place", FormatNum(1e-30), "0"},
+        {"twelve decimals", FormatNum(1.0 / 3, 12), "0.333333333333"},
+        {"nine decimals of a whole value", FormatNum(1e15, 9), "1000000000000000"},
+        {"ten decimals", FormatNum(12.5, 10), "12.5"},
+        {"whole tie down to even", FormatNum(2.5f, 0), "2"},
+        {"whole tie up to even", FormatNum(3.5f, 0), "4"},
+        {"one decimal, tie down", FormatNum(0.05, 1), "0"},
+        {"one decimal, tie up", FormatNum(0.15, 1), "0.2"},
+        {"negative whole with decimals", FormatNum(-7.0f, 5), "-7"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
+}
+
+TEST(PdfText, AppendersAddToWhatIsThere) {
+    std::string out = "x ";
+    AppendNum(out, 28.3464567f);
+    out += ' ';
+    AppendNum(out, 0.125, 2);
+    out += ' ';
+    AppendName(out, "F 1");
+    out += " (";
+    AppendEscapedText(out, "a(b)\\");
+    out += ')';
+    EXPECT_EQ(out, "x 28.346 0.12 /F#201 (a\\(b\\)\\\\)");
+}
+
 TEST(FormatNum, IgnoresTheLocale) {
     // Whatever locale the application has switched to (Qt sets the C locale to the user's),
     // the file keeps its decimal point. The C locale with a decimal comma is tried where the
