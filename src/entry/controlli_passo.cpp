@@ -14,49 +14,6 @@
 
 namespace ambrix {
 
-QLabel* EtichettaPasso(QWidget* genitore, const char* nome, const QString& testo, int sinistra,
-                       int alto, int larghezza, int altezza) {
-    auto* l = new QLabel(testo, genitore);
-    l->setObjectName(nome);
-    l->setGeometry(RettangoloTwips(sinistra, alto, larghezza, altezza));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
-QPushButton* NuovoBottone(QWidget* genitore, const char* nome, const QString& testo,
-                          int sinistra, int alto, int larghezza, int altezza) {
-    auto* b = new QPushButton(testo, genitore);
-    b->setObjectName(nome);
-    b->setGeometry(RettangoloTwips(sinistra, alto, larghezza, altezza));
-    return b;
-}
-
-QCheckBox* NuovaCasella(QWidget* genitore, const char* nome, const QString& testo, int sinistra,
-                        int alto, int larghezza, int altezza) {
-    auto* c = new QCheckBox(testo, genitore);
-    c->setObjectName(nome);
-    c->setGeometry(RettangoloTwips(sinistra, alto, larghezza, altezza));
-    return c;
-}
-
-QRadioButton* NuovaOpzione(QWidget* genitore, const char* nome, const QString& testo,
-                           int sinistra, int alto, int larghezza, int altezza) {
-    auto* o = new QRadioButton(testo, genitore);
-    o->setObjectName(nome);
-    o->setGeometry(RettangoloTwips(sinistra, alto, larghezza, altezza));
-    return o;
-}
-
-QComboBox* NuovoElenco(QWidget* genitore, const char* nome, const QStringList& voci, int sinistra,
-                       int alto, int larghezza, int altezza) {
-    auto* c = new QComboBox(genitore);
-    c->setObjectName(nome);
-    c->addItems(voci);
-    c->setCurrentIndex(-1);
-    c->setGeometry(RettangoloTwips(sinistra, alto, larghezza, altezza));
-    return c;
-}
-
 void ApriAiuto(QWidget* finestra) {
     // The main window owns the help: its Aiuto button knows where the page is.
     QWidget* principale = finestra->window();

@@ -64,7 +64,7 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
         anf->setPalette(p);
     }
     lblAssegnoTabella_ =
-        EtichettaPasso(anf, "lblAssegnoTabella", "Tabella di riferimento:", 120, 420, 2010, 270);
+        NuovaEtichetta(anf, "lblAssegnoTabella", "Tabella di riferimento:", 120, 420, 2010, 270);
     cmbAssegno_ = new DBCombo(anf);
     cmbAssegno_->setObjectName("cmbAssegno");
     cmbAssegno_->setGeometry(RettangoloTwips(2160, 390, 2640, DBCombo::kAltezzaTwips));
@@ -74,10 +74,10 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     cmbAssegno_->SetDBTable(QString::fromStdString(std::string("(") + kSorgenteTabelleANF + ") AS T_DATI"));
     cmbAssegno_->StartUp(DataBase().Connessione);
     for (const VoceTabellaANF& v : TabelleANF()) indiciTabelle_[v.Testo] = v.Indice;
-    lblComponenti_ = EtichettaPasso(anf, "lblComponenti", "Componenti:", 4920, 420, 1200, 270);
+    lblComponenti_ = NuovaEtichetta(anf, "lblComponenti", "Componenti:", 4920, 420, 1200, 270);
     cmbComponenti_ = NuovoElenco(anf, "cmbComponenti", {}, 6180, 375, 900, 345);
     lblRedditoComplessivoFamiliare_ =
-        EtichettaPasso(anf, "lblRedditoComplessivoFamiliare",
+        NuovaEtichetta(anf, "lblRedditoComplessivoFamiliare",
                        QString("Reddito complessivo familiare: (anno fiscale %1)")
                            .arg(kAnnoRedditoANF),
                        120, 870, 4860, 270);
@@ -86,13 +86,13 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     txtRedditoComplessivoFamiliare_->SetTipo(MaskValuta::kPositivi);
     txtRedditoComplessivoFamiliare_->SetSimbolo(QString::fromUtf8("\xE2\x82\xAC"));
     txtRedditoComplessivoFamiliare_->setGeometry(RettangoloTwips(5040, 825, 2040, 345));
-    lblAssegno_ = EtichettaPasso(anf, "lblAssegno", "Assegno:", 120, 870, 1860, 270);
+    lblAssegno_ = NuovaEtichetta(anf, "lblAssegno", "Assegno:", 120, 870, 1860, 270);
     txtAssegno_ = new MaskValuta(anf);
     txtAssegno_->setObjectName("txtAssegno");
     txtAssegno_->SetTipo(MaskValuta::kPositivi);
     txtAssegno_->SetSimbolo(QString::fromUtf8("\xE2\x82\xAC"));
     txtAssegno_->setGeometry(RettangoloTwips(2160, 825, 2640, 345));
-    lblAssegnoInfo_ = EtichettaPasso(
+    lblAssegnoInfo_ = NuovaEtichetta(
         anf, "lblAssegnoInfo",
         QString::fromUtf8("Utilizzare solo in caso di: mancanza del dato reddituale del nucleo, "
                           "di AF (assegno familiare su pensioni derivanti da lavoro autonomo) o "
@@ -188,7 +188,7 @@ void FrmDetrazioniFamiliari::CreaFamiglia(int indice, const char* suffisso, int 
                                "Totale figli:",   "Minori di 3 anni:", "Totale Disabili:",
                                "Altri familiari:"};
     for (int r = 0; r < 7; ++r)
-        EtichettaPasso(f.panel, qPrintable(QString("lblFam%1%2").arg(r).arg(s)), etichette[r], 120,
+        NuovaEtichetta(f.panel, qPrintable(QString("lblFam%1%2").arg(r).arg(s)), etichette[r], 120,
                        375 + r * 360 + 30, 1740, 270);
     f.coniuge = NuovoElenco(f.panel, qPrintable("cmbConiuge" + s),
                             {"Non a Carico", "A Carico", "Assente"}, 1920, 375, 2100, 315);
@@ -213,14 +213,14 @@ void FrmDetrazioniFamiliari::CreaFamiglia(int indice, const char* suffisso, int 
     const int colonnaDisab = 5880, colonnaM3a = 6480;
     const bool precedente = indice == 1;
     const int altoIntestazione = 375;
-    EtichettaPasso(f.panel, qPrintable("lblDISAB" + s), "DISAB", colonnaDisab - 150,
+    NuovaEtichetta(f.panel, qPrintable("lblDISAB" + s), "DISAB", colonnaDisab - 150,
                    altoIntestazione, 600, 270);
-    EtichettaPasso(f.panel, qPrintable("lblM3A" + s), "M<3A", colonnaM3a - 60, altoIntestazione,
+    NuovaEtichetta(f.panel, qPrintable("lblM3A" + s), "M<3A", colonnaM3a - 60, altoIntestazione,
                    600, 270);
     const char* figli[] = {"Primo figlio:", "Secondo figlio:", "Terzo figlio:"};
     for (int c = 0; c < 3; ++c) {
         const int alto = 735 + c * 360;
-        EtichettaPasso(f.panel, qPrintable(QString("lblFiglio%1%2").arg(c).arg(s)), figli[c],
+        NuovaEtichetta(f.panel, qPrintable(QString("lblFiglio%1%2").arg(c).arg(s)), figli[c],
                    4200, alto + 30, 1620, 270);
         const QString numero = QString::number(c + 1);
         f.disab[static_cast<size_t>(c)] = NuovaCasella(

@@ -67,7 +67,7 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
                                      QString::fromUtf8("> 75 Anni di età"), 3420, 420, 3000, 300);
     ckbDetrazione_ =
         NuovaCasella(generali, "ckbDetrazione", "Rinuncia alla detrazione", 3420, 840, 3000, 300);
-    EtichettaPasso(generali, "lblComune", "Comune di residenza:", 6780, 450, 2280, 300);
+    NuovaEtichetta(generali, "lblComune", "Comune di residenza:", 6780, 450, 2280, 300);
     cmbComune_ = new DBCombo(generali);
     cmbComune_->setObjectName("cmbComune");
     cmbComune_->setGeometry(RettangoloTwips(9120, 420, 3900, DBCombo::kAltezzaTwips));
@@ -93,7 +93,7 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
         c.panel = NuovoPanelFinestra(this, qPrintable("PanelPensione" + n), "Pensione " + n,
                              60 + i * kPassoPensione, 1530, kLarghezzaPensione, 4380);
         for (int r = 0; r < 9; ++r)
-            EtichettaPasso(c.panel, qPrintable(QString("lbl%1_%2").arg(r).arg(n)), etichette[r],
+            NuovaEtichetta(c.panel, qPrintable(QString("lbl%1_%2").arg(r).arg(n)), etichette[r],
                            kSinistraEtichetta, kRigaPrima + r * kPassoRiga + 30,
                            r == 0 ? kSinistraTipo - kSinistraEtichetta - 30 : kLarghezzaEtichetta,
                            270);

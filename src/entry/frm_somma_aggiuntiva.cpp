@@ -69,30 +69,30 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     PreparaFinestra(*this, "frmSommaAggiuntiva", "Somma Aggiuntiva", 11400, 6795, kSfondo);
 
     fraDati_ = NuovoPanelFinestra(this, "fra_Dati", "Inserimento dati", 60, 60, 6900, 2310);
-    EtichettaPasso(fraDati_, "lbl_Eta", QString::fromUtf8("Età:"), 120, 435, 1500, 270);
+    NuovaEtichetta(fraDati_, "lbl_Eta", QString::fromUtf8("Età:"), 120, 435, 1500, 270);
     dtEta_ = NuovaCasellaData(fraDati_, "dt_Eta", CreaData(1900, 1, 1), CreaData(2010, 12, 31),
                               1680, 390, 1440, 330);
     dtEta_->SetDateSelected(kDataProgetto);
-    EtichettaPasso(fraDati_, "lbl_Percentuale", "Percentuale SO:", 3480, 435, 1560, 270);
+    NuovaEtichetta(fraDati_, "lbl_Percentuale", "Percentuale SO:", 3480, 435, 1560, 270);
     txtPercentuale_ = SoloCifre(fraDati_, "Txt_Percentuale", 3);
     txtPercentuale_->setGeometry(RettangoloTwips(5100, 390, 720, 330));
     cmbTipo_ = NuovoElenco(fraDati_, "Cmb_Tipo",
                            {"Pensione Dipendente", "Pensione Autonoma", "Altri Redditi"}, 120, 840,
                            2400, 330);
     cmdAggiungi_ = NuovoBottone(fraDati_, "Cmd_Aggiungi", "Aggiungi", 5580, 1860, 1200, 345);
-    EtichettaPasso(fraDati_, "Lbl_Genere", "Tipo di pensione:", 2640, 885, 1800, 270);
+    NuovaEtichetta(fraDati_, "Lbl_Genere", "Tipo di pensione:", 2640, 885, 1800, 270);
     cmbGenere_ = NuovoElenco(fraDati_, "Cmb_Genere", {"VO", "IO", "SO"}, 4500, 840, 840, 330);
-    EtichettaPasso(fraDati_, "Lbl_Reddito", "Reddito da pensione:", 120, 1335, 2100, 270);
+    NuovaEtichetta(fraDati_, "Lbl_Reddito", "Reddito da pensione:", 120, 1335, 2100, 270);
     txtReddito_ = new MaskValuta(fraDati_);
     txtReddito_->setObjectName("Txt_Reddito");
     txtReddito_->SetTipo(MaskValuta::kPositivi);
     txtReddito_->SetSimbolo(QString::fromUtf8("\xE2\x82\xAC"));
     txtReddito_->setGeometry(RettangoloTwips(2280, 1290, 1440, 330));
-    EtichettaPasso(fraDati_, "Lbl_Anni", QString::fromUtf8("N° anni contributivi:"), 3840, 1335,
+    NuovaEtichetta(fraDati_, "Lbl_Anni", QString::fromUtf8("N° anni contributivi:"), 3840, 1335,
                    1920, 270);
     txtAnni_ = SoloCifre(fraDati_, "Txt_Anni", 2);
     txtAnni_->setGeometry(RettangoloTwips(5820, 1290, 600, 330));
-    EtichettaPasso(fraDati_, "lbl_Mesi", QString::fromUtf8("N° mesi spettanti nell'anno:"), 120,
+    NuovaEtichetta(fraDati_, "lbl_Mesi", QString::fromUtf8("N° mesi spettanti nell'anno:"), 120,
                    1905, 2880, 270);
     cmbMesi_ = NuovoElenco(fraDati_, "Cmb_Mesi", {}, 3060, 1860, 720, 330);
     for (int m : MesiIniziali()) cmbMesi_->addItem(QString::number(m));
@@ -101,7 +101,7 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     cmbAltriRedditi_->hide();  // shares its place with the pension kind
 
     Panel* risultato = NuovoPanelFinestra(this, "fra_Risultato", "Risultato", 7020, 60, 4320, 2310);
-    lblInfo_ = EtichettaPasso(risultato, "lbl_Info", "Info", 120, 390, 4080, 1800);
+    lblInfo_ = NuovaEtichetta(risultato, "lbl_Info", "Info", 120, 390, 4080, 1800);
     lblInfo_->setFont(Carattere("Tahoma", 8.25, true));
     lblInfo_->setWordWrap(true);
     lblInfo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

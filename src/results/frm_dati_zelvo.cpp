@@ -32,9 +32,9 @@ FrmDatiZelvo::FrmDatiZelvo(QWidget* parent) : QDialog(parent) {
 
     Panel* utente = NuovoPanelFinestra(this, "fra_Utanti", "Dati utente", 120, 60, 6375, 795);
     utente->SetColoreBottom(ColoreRGB(8421504));
-    EtichettaPasso(utente, "lbl_Cognome", "Cognome:", 120, 420, 1065, 225);
+    NuovaEtichetta(utente, "lbl_Cognome", "Cognome:", 120, 420, 1065, 225);
     txtCognome_ = Casella(utente, "txt_Cognome", 1275, 360);
-    EtichettaPasso(utente, "lbl_Nome", "Nome:", 3060, 420, 1065, 225);
+    NuovaEtichetta(utente, "lbl_Nome", "Nome:", 3060, 420, 1065, 225);
     txtNome_ = Casella(utente, "txt_Nome", 4215, 360);
     QList<QWidget*> ordine = {txtCognome_, txtNome_};
     const int sinistre[] = {120, 3360, 6600};
@@ -42,9 +42,9 @@ FrmDatiZelvo::FrmDatiZelvo(QWidget* parent) : QDialog(parent) {
         const QString n = QString::number(i + 1);
         panel_[i] = NuovoPanelFinestra(this, qPrintable("fra_Pensione" + n), "Pensione " + n,
                                sinistre[i], 960, 3135, 1275);
-        EtichettaPasso(panel_[i], qPrintable("lbl_Categoria" + n), "Categoria:", 180, 525, 1065, 225);
+        NuovaEtichetta(panel_[i], qPrintable("lbl_Categoria" + n), "Categoria:", 180, 525, 1065, 225);
         txtCategoria_[i] = Casella(panel_[i], "txt_Categoria" + n, 1335, 420);
-        EtichettaPasso(panel_[i], qPrintable("lbl_N" + n), "N.:", 180, 945, 1065, 225);
+        NuovaEtichetta(panel_[i], qPrintable("lbl_N" + n), "N.:", 180, 945, 1065, 225);
         txtN_[i] = Casella(panel_[i], "txt_N" + n, 1335, 840);
         ordine << txtCategoria_[i] << txtN_[i];
     }

@@ -39,7 +39,7 @@ constexpr int kAltezzaTabella = 6840;
 constexpr int kSotto = 1590 + kAltezzaTabella + 90;
 
 QLabel* Valore(QWidget* genitore, const char* nome, int sinistra, int alto, int larghezza) {
-    return EtichettaPasso(genitore, nome, QString(), sinistra, alto, larghezza, 225);
+    return NuovaEtichetta(genitore, nome, QString(), sinistra, alto, larghezza, 225);
 }
 
 QString Q(const std::string& s) {
@@ -104,11 +104,11 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
         p->SetColoreTop(ColoreRGB(12648447));
         p->SetColoreBottom(ColoreRGB(33023));
     }
-    QLabel* aumento = EtichettaPasso(
+    QLabel* aumento = NuovaEtichetta(
         panelAumento_, "lblAumentoCostoVita",
         QString("Differenze lorde %1/%2").arg(kAnnoCorrente).arg(kAnnoPrecedente), 120, 420, 2700,
         225);
-    QLabel* conguaglio01 = EtichettaPasso(panelAumento_, "lblConguaglio01",
+    QLabel* conguaglio01 = NuovaEtichetta(panelAumento_, "lblConguaglio01",
                                           QString("Conguaglio 0,1 %1").arg(kAnnoPrecedente), 2940,
                                           420, 2640, 225);
     for (QLabel* l : {aumento, conguaglio01}) l->setFont(Carattere("MS Sans Serif", 8.25, true));
@@ -149,7 +149,7 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     cmdIndietro_ = NuovoBottone(this, "cmdIndietro", "Indietro", 5880, kSotto + 1440, 1470, 345);
     connect(cmdIndietro_, &QPushButton::clicked, this, [this] { cmdIndietro_Click(); });
 
-    lblDatiMancanti_ = EtichettaPasso(this, "lblDatiMancanti", QString(), 60, kAltezza + 60,
+    lblDatiMancanti_ = NuovaEtichetta(this, "lblDatiMancanti", QString(), 60, kAltezza + 60,
                                       kLarghezzaContenuto, 900);
     lblDatiMancanti_->setWordWrap(true);
     lblDatiMancanti_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

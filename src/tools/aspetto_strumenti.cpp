@@ -19,23 +19,6 @@ void SfondoGrigio(QWidget* finestra) {
     finestra->setFont(Carattere("Tahoma", 8.25));
 }
 
-QLabel* NuovaEtichetta(QWidget* padre, const char* nome, const QString& testo, int x, int y,
-                       int w, int h, bool destra) {
-    auto* l = new QLabel(testo, padre);
-    l->setObjectName(nome);
-    l->setGeometry(RettangoloTwips(x, y, w, h));
-    l->setAlignment((destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    return l;
-}
-
-QPushButton* NuovoPulsante(QWidget* padre, const char* nome, const QString& testo, int x, int y,
-                           int w, int h) {
-    auto* b = new QPushButton(testo, padre);
-    b->setObjectName(nome);
-    b->setGeometry(RettangoloTwips(x, y, w, h));
-    return b;
-}
-
 void ChiudiFinestra(QWidget* finestra) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(finestra->parentWidget()))
         sub->close();

@@ -48,7 +48,7 @@ FrmANFUtility::FrmANFUtility(QWidget* parent) : FinestraLavoro(parent) {
                                    "riferimento del reddito è il 2005.",
                                    60, 660, 6615, 495);
     esempio->setWordWrap(true);
-    cmdANFRedditi = NuovoPulsante(this, "cmdANFRedditi", "Redditi da prendere in considerazione",
+    cmdANFRedditi = NuovoBottone(this, "cmdANFRedditi", "Redditi da prendere in considerazione",
                                   60, 1260, 6615, 375);
     cmdANFRedditi->setStyleSheet("QPushButton { background-color: #FF8080; }");
 
@@ -74,10 +74,10 @@ FrmANFUtility::FrmANFUtility(QWidget* parent) : FinestraLavoro(parent) {
     lblRisultato->setWordWrap(true);
     lblRisultato->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    cmdANFGuida = NuovoPulsante(this, "cmdANFGuida", "Guida ANF", 60, 5640, 1155, 435);
-    cmdOk = NuovoPulsante(this, "cmdOk", "OK", 2760, 5640, 1230, 435);
+    cmdANFGuida = NuovoBottone(this, "cmdANFGuida", "Guida ANF", 60, 5640, 1155, 435);
+    cmdOk = NuovoBottone(this, "cmdOk", "OK", 2760, 5640, 1230, 435);
     cmdOk->setDefault(true);
-    cmdChiudi = NuovoPulsante(this, "cmdChiudi", "Chiudi", 5340, 5640, 1335, 435);
+    cmdChiudi = NuovoBottone(this, "cmdChiudi", "Chiudi", 5340, 5640, 1335, 435);
 
     connect(cmbAssegno, &DBCombo::Change, this, &FrmANFUtility::AggiornaComponenti);
     connect(cmdOk, &QPushButton::clicked, this, &FrmANFUtility::cmdOk_Click);
@@ -197,7 +197,7 @@ FrmANFGuida::FrmANFGuida(QWidget* parent) : FinestraLavoro(parent) {
         vuoto->setGeometry(10, 10, 600, 30);
     }
 
-    cmdChiudi = NuovoPulsante(this, "cmdChiudi", "Chiudi", 4770, 7320, 1335, 495);
+    cmdChiudi = NuovoBottone(this, "cmdChiudi", "Chiudi", 4770, 7320, 1335, 495);
     cmdChiudi->setDefault(true);
     connect(cmdChiudi, &QPushButton::clicked, this, [this] { ChiudiFinestra(this); });
     setTabOrder(grdANFGuida, cmdChiudi);
@@ -223,7 +223,7 @@ FrmANFRedditi::FrmANFRedditi(QWidget* parent) : FinestraLavoro(parent) {
     resize(Px(10875), Px(7905));
     lblInfo = NuovaEtichetta(this, "lblInfo", Q(TestoRedditiANF()), 60, 60, 10755, 7155);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    cmdChiudi = NuovoPulsante(this, "cmdChiudi", "Chiudi", 4770, 7320, 1335, 495);
+    cmdChiudi = NuovoBottone(this, "cmdChiudi", "Chiudi", 4770, 7320, 1335, 495);
     cmdChiudi->setDefault(true);
     connect(cmdChiudi, &QPushButton::clicked, this, [this] { ChiudiFinestra(this); });
     Scorrevole(*this, m_cScroll);

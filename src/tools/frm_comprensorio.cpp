@@ -43,7 +43,7 @@ FrmComprensorio::FrmComprensorio(QWidget* parent) : FinestraLavoro(parent) {
     int riga = 0;
     auto etichetta = [&](const char* nome, const char* testo) {
         NuovaEtichetta(PanelComprensorio, nome, testo, 120, kPrimaRiga + riga * kRiga + 30, 1575,
-                       255, true);
+                       255, Qt::AlignRight | Qt::AlignVCenter);
     };
     auto testo = [&](const char* nome, const char* lbl, const char* didascalia) {
         etichetta(lbl, didascalia);
@@ -68,7 +68,7 @@ FrmComprensorio::FrmComprensorio(QWidget* parent) : FinestraLavoro(parent) {
     TxtTelefono = testo("TxtTelefono", "lblTelefono", "Telefono:");
     cmbTipoComprensorio = lista("cmbTipoComprensorio", "lblTipoComprensorio", "Categoria:");
     cmbLingua = lista("cmbLingua", "lblLingua", "Lingua:");
-    cmdSalvaComprensorio = NuovoPulsante(PanelComprensorio, "cmdSalvaComprensorio", "&Salva", 4140,
+    cmdSalvaComprensorio = NuovoBottone(PanelComprensorio, "cmdSalvaComprensorio", "&Salva", 4140,
                                          kPrimaRiga + riga * kRiga + 60, 1335, 375);
 
     InitFormScroll(*this, m_cScroll);

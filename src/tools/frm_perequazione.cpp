@@ -40,10 +40,10 @@ FrmPerequazione::FrmPerequazione(QWidget* parent) : FinestraLavoro(parent) {
     for (int k = 0; k < 2; ++k) {
         const std::string n = std::to_string(k + 1);
         Panel* p = lati[k];
-        NuovaEtichetta(p, ("lblPensione" + n).c_str(), "Pensione:", 60, 420, 915, 255, true);
-        NuovaEtichetta(p, ("lblPeriodicita" + n).c_str(), "Periodicità:", 60, 840, 915, 255, true);
-        NuovaEtichetta(p, ("lblAnno" + n).c_str(), "Anno:", 60, 1260, 915, 255, true);
-        NuovaEtichetta(p, ("lblTipo" + n).c_str(), "Tipo:", 60, 1680, 915, 255, true);
+        NuovaEtichetta(p, ("lblPensione" + n).c_str(), "Pensione:", 60, 420, 915, 255, Qt::AlignRight | Qt::AlignVCenter);
+        NuovaEtichetta(p, ("lblPeriodicita" + n).c_str(), "Periodicità:", 60, 840, 915, 255, Qt::AlignRight | Qt::AlignVCenter);
+        NuovaEtichetta(p, ("lblAnno" + n).c_str(), "Anno:", 60, 1260, 915, 255, Qt::AlignRight | Qt::AlignVCenter);
+        NuovaEtichetta(p, ("lblTipo" + n).c_str(), "Tipo:", 60, 1680, 915, 255, Qt::AlignRight | Qt::AlignVCenter);
         importi[k] = new MaskValuta(p);
         importi[k]->setObjectName(QString::fromStdString("txtPensione" + n));
         importi[k]->setGeometry(RettangoloTwips(1020, 360, 1395, 315));
@@ -62,7 +62,7 @@ FrmPerequazione::FrmPerequazione(QWidget* parent) : FinestraLavoro(parent) {
     cmbTipo1 = tipi[0];
     cmbTipo2 = tipi[1];
 
-    cmdOk = NuovoPulsante(this, "cmdOk", "Ok", 1920, 2220, 1455, 375);
+    cmdOk = NuovoBottone(this, "cmdOk", "Ok", 1920, 2220, 1455, 375);
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, &FrmPerequazione::cmdOk_Click);
 

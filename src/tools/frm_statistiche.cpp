@@ -28,7 +28,7 @@ void MostraErrore(const std::string& routine, const std::exception& e) {
 
 QLineEdit* Conteggio(QWidget* padre, const char* nome, const char* etichetta, int y) {
     NuovaEtichetta(padre, (std::string("lbl") + (nome + 3)).c_str(), etichetta, 120, y + 30, 2340,
-                   255, true);
+                   255, Qt::AlignRight | Qt::AlignVCenter);
     auto* t = new QLineEdit("0", padre);
     t->setObjectName(nome);
     t->setReadOnly(true);
@@ -46,12 +46,12 @@ FrmStatistiche::FrmStatistiche(QWidget* parent) : FinestraLavoro(parent) {
     resize(Px(4200), Px(4860));
 
     Panel* opzioni = NuovoPanelFinestra(this, "PanelOpzioni", "Opzioni", 60, 60, 4080, 795);
-    NuovaEtichetta(opzioni, "lblAnno", "Anno:", 120, 390, 600, 255, true);
+    NuovaEtichetta(opzioni, "lblAnno", "Anno:", 120, 390, 600, 255, Qt::AlignRight | Qt::AlignVCenter);
     cmbAnno = new QComboBox(opzioni);
     cmbAnno->setObjectName("cmbAnno");
     cmbAnno->setGeometry(RettangoloTwips(780, 360, 1335, 315));
     for (const auto& a : AnniStatistiche()) cmbAnno->addItem(QString::fromStdString(a));
-    cmdStampa = NuovoPulsante(opzioni, "cmdStampa", "&Stampa", 2580, 330, 1335, 375);
+    cmdStampa = NuovoBottone(opzioni, "cmdStampa", "&Stampa", 2580, 330, 1335, 375);
     cmdStampa->setToolTip("Stampa");
     cmdStampa->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
 

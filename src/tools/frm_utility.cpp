@@ -49,11 +49,11 @@ FrmUtility::FrmUtility(QWidget* parent) : FinestraLavoro(parent) {
         const auto& s = strumenti[i];
         QPushButton* b;
         if (i < 4)
-            b = NuovoPulsante(i < 2 ? utility : anf, s.pulsante.c_str(),
+            b = NuovoBottone(i < 2 ? utility : anf, s.pulsante.c_str(),
                               QString::fromStdString(s.didascalia), 120, i % 2 ? 780 : 360, 1635,
                               315);
         else
-            b = NuovoPulsante(somma, s.pulsante.c_str(), QString::fromStdString(s.didascalia), 120,
+            b = NuovoBottone(somma, s.pulsante.c_str(), QString::fromStdString(s.didascalia), 120,
                               360 + static_cast<int>(i - 4) * 420, 3615, 315);
         if (!Creatore(s.finestra)) {
             b->setEnabled(false);
@@ -64,7 +64,7 @@ FrmUtility::FrmUtility(QWidget* parent) : FinestraLavoro(parent) {
     const int alti[] = {360, 840, 1260, 1800, 2280, 2700, 3120, 3600};
     const auto& docs = DocumentiUtility();
     for (size_t i = 0; i < docs.size(); ++i) {
-        QPushButton* b = NuovoPulsante(documenti, docs[i].pulsante.c_str(),
+        QPushButton* b = NuovoBottone(documenti, docs[i].pulsante.c_str(),
                                        QString::fromStdString(docs[i].didascalia), 120, alti[i],
                                        3615, 315);
         connect(b, &QPushButton::clicked, this, [this, i] { ApriDocumento(i); });
