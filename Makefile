@@ -72,6 +72,8 @@ bench-deps: deps
 bench: bench-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
 	  -DAMBRIX_BENCH=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target ambrix-bench ambrix-bench-archivio
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target ambrix-bench ambrix-bench-archivio \
+	  ambrix-banco-risultato
 	$(BENCH_BUILD)/bench/ambrix-bench
 	$(BENCH_BUILD)/bench/archivio/ambrix-bench-archivio
+	QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/tests/ambrix-banco-risultato

@@ -1,9 +1,20 @@
 #include "app/icone.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QStyle>
+#include <QStyleOption>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "controls/aspetto.h"
 #include "core/lingua.h"
@@ -262,6 +273,82 @@ QPixmap Disegna(int lato, void (*disegno)(QPainter&)) {
     return pm;
 }
 
+// An icon drawn at a set of sides, each the first time a size needs it rather than all at
+// start. It answers as an icon holding every side would: for a size asked, the smallest
+// side at least as large (or the largest), scaled down to fit, and the style's picture for
+// a disabled or selected button.
+class IconaPigra : public QIconEngine {
+public:
+    IconaPigra(std::function<QPixmap(int)> disegno, std::vector<int> lati)
+        : disegno_(std::move(disegno)), lati_(std::move(lati)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const auto chiave = std::make_tuple(size.width(), size.height(), static_cast<int>(mode));
+        if (auto it = pronte_.find(chiave); it != pronte_.end()) return it->second;
+        QPixmap pm = Lato(LatoPer(size));
+        QSize misura = pm.size();
+        if (misura.width() > size.width() || misura.height() > size.height()) {
+            misura.scale(size, Qt::KeepAspectRatio);
+            pm = pm.scaled(misura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        if (mode != QIcon::Normal) {
+            QStyleOption opzioni(0);
+            opzioni.palette = QGuiApplication::palette();
+            const QPixmap generata = QApplication::style()->generatedIconPixmap(mode, pm, &opzioni);
+            if (!generata.isNull()) pm = generata;
+        }
+        (void)state;
+        pronte_.emplace(chiave, pm);
+        return pm;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal dpr =
+            painter->device() ? painter->device()->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * dpr, mode, state));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int lato = LatoPer(size);
+        QSize misura(lato, lato);
+        if (lato > size.width() || lato > size.height()) misura.scale(size, Qt::KeepAspectRatio);
+        return misura;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> out;
+        for (int lato : lati_) out.append(QSize(lato, lato));
+        return out;
+    }
+
+    QIconEngine* clone() const override { return new IconaPigra(*this); }
+    QString key() const override { return QStringLiteral("IconaPigra"); }
+
+private:
+    // The side an icon holding every side would pick for this size.
+    int LatoPer(const QSize& size) const {
+        const long richiesta = static_cast<long>(size.width()) * size.height();
+        int scelto = lati_.front();
+        for (int lato : lati_) {
+            const long a = static_cast<long>(lato) * lato, b = static_cast<long>(scelto) * scelto;
+            if (std::min(a, b) >= richiesta ? a < b : a > b) scelto = lato;
+        }
+        return scelto;
+    }
+
+    const QPixmap& Lato(int lato) {
+        auto it = disegnate_.find(lato);
+        if (it == disegnate_.end()) it = disegnate_.emplace(lato, disegno_(lato)).first;
+        return it->second;
+    }
+
+    std::function<QPixmap(int)> disegno_;
+    std::vector<int> lati_;
+    std::map<int, QPixmap> disegnate_;
+    std::map<std::tuple<int, int, int>, QPixmap> pronte_;
+};
+
 }  // namespace
 
 QPixmap DisegnaIcona(Icona icona, int lato) {
@@ -287,15 +374,13 @@ QPixmap DisegnaIcona(Icona icona, int lato) {
 }
 
 QIcon IconaMenu(Icona icona) {
-    QIcon i;
-    for (int lato : {16, 24, 32, 48, 64}) i.addPixmap(DisegnaIcona(icona, lato));
-    return i;
+    return QIcon(new IconaPigra([icona](int lato) { return DisegnaIcona(icona, lato); },
+                                {16, 24, 32, 48, 64}));
 }
 
 QIcon IconaApplicazione() {
-    QIcon i;
-    for (int lato : {16, 24, 32, 48, 64, 128, 256}) i.addPixmap(Disegna(lato, Applicazione));
-    return i;
+    return QIcon(new IconaPigra([](int lato) { return Disegna(lato, Applicazione); },
+                                {16, 24, 32, 48, 64, 128, 256}));
 }
 
 QPixmap LogoInfo(std::int32_t lingua) {

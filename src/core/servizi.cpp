@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 
@@ -116,8 +117,14 @@ int DataBaseConetti() {
     try {
         db::Connection& c = DataBase().Connessione;
         c.Open(archivio, db::DatabasePassword(cartella));
-        // Silent damage becomes a message here, before anything is saved on it.
+        // Silent damage becomes a message here, before anything is saved on it. The check
+        // reads every page once: through a small page cache, so that it does not take (and
+        // fault in) memory for a whole archive it does not keep; the archive's own cache
+        // size comes back after it.
+        const std::int64_t cache = c.QueryValue("PRAGMA cache_size").ToInt(-2000);
+        c.Execute("PRAGMA cache_size = 64");
         db::Rows controllo = c.Query("PRAGMA quick_check(5)");
+        c.Execute("PRAGMA cache_size = " + std::to_string(cache));
         std::string esito;
         for (const auto& riga : controllo.rows)
             if (!riga.empty()) esito += (esito.empty() ? "" : "; ") + riga[0].ToText();

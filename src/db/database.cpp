@@ -2,6 +2,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <utility>
@@ -62,6 +63,15 @@ public:
     std::string ColumnName(int i) const {
         const char* n = sqlite3_column_name(s_, i);
         return n ? n : "";
+    }
+    // Column i of the row into v, writing a text over the one v holds.
+    void ColumnInto(int i, Value& v) const {
+        if (sqlite3_column_type(s_, i) == SQLITE_TEXT) {
+            auto p = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
+            v.AssignText(std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(s_, i))));
+        } else {
+            v = Column(i);
+        }
     }
     Value Column(int i) const {
         switch (sqlite3_column_type(s_, i)) {
@@ -225,7 +235,10 @@ void Connection::Open(const std::filesystem::path& file, const std::string& key,
             throw DbError(SQLITE_NOTADB, "Il file " + file.filename().string() +
                                              " è vuoto (0 byte): non è un archivio");
     }
-    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+    // A connection is used by one thread at a time (the program has one): without SQLite's
+    // own lock on it every value read costs no lock and unlock.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                      (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
     try {
         db = OpenKeyed(file, flags, key);
@@ -314,14 +327,23 @@ Columns Connection::QueryColumns(std::string_view sql, const Params& params, Col
     const int n = s.ColumnCount();
     for (int i = 0; i < n; ++i) out.names.push_back(s.ColumnName(i));
     out.cells.resize(static_cast<size_t>(n));
-    for (auto& c : out.cells) {
-        c.clear();
-        c.reserve(expectedRows);
-    }
+    for (auto& c : out.cells) c.reserve(expectedRows);
+    // The rows of the earlier read are written over in place, then the rest appended.
+    size_t kept = out.cells.empty() ? 0 : out.cells.front().size();
+    for (const auto& c : out.cells) kept = std::min(kept, c.size());
+    for (auto& c : out.cells) c.resize(kept);
     while (s.Step()) {
-        for (int i = 0; i < n; ++i) out.cells[static_cast<size_t>(i)].push_back(s.Column(i));
+        const size_t r = out.rows;
+        for (int i = 0; i < n; ++i) {
+            auto& c = out.cells[static_cast<size_t>(i)];
+            if (r < kept)
+                s.ColumnInto(i, c[r]);
+            else
+                c.push_back(s.Column(i));
+        }
         ++out.rows;
     }
+    for (auto& c : out.cells) c.resize(out.rows);
     return out;
 }
 

@@ -79,7 +79,8 @@ public:
     void ExecuteScript(const std::string& sql);
     Rows Query(std::string_view sql, const Params& params = {});
     // The same, column by column: one block of memory per column rather than per row.
-    // The columns of `reuse` are filled again (their memory kept), and room is made for
+    // The columns of `reuse` are filled again: their rows are written over (the memory of
+    // their texts kept) and the rest appended; room is made for
     // `expectedRows` at once: growing a large result step by step costs more than reading it.
     Columns QueryColumns(std::string_view sql, const Params& params = {}, Columns reuse = {},
                          std::size_t expectedRows = 0);

@@ -358,8 +358,7 @@ void Recordset::Load() {
     // A failed read leaves the rows as they were.
     Columns r = conn_->QueryColumns(sql_, params_, std::move(spare_), rowsLastRead_);
     spare_ = Columns();
-    spare_.cells = std::move(cells_);
-    for (auto& c : spare_.cells) c.clear();
+    spare_.cells = std::move(cells_);  // written over at the next read
     columns_ = std::move(r.names);
     cells_ = std::move(r.cells);
     rowCount_ = r.rows;
@@ -375,7 +374,7 @@ void Recordset::Close() {
     open_ = false;
     columns_.clear();
     foldedColumns_.clear();
-    for (auto& c : cells_) c.clear();
+    // The rows stay in the spare memory, written over when the recordset opens again.
     if (spare_.cells.empty()) spare_.cells = std::move(cells_);
     cells_.clear();
     rowCount_ = 0;
@@ -420,50 +419,66 @@ int CompareKeys(const SortKey& a, const SortKey& b) {
 
 }  // namespace
 
-namespace {
-
 // The usual sort, one column of text (a surname), in one pass over packed keys: each row's
-// folded text with its first eight bytes as a number, so that most comparisons are one
-// comparison of numbers. Nulls come first; rows that compare equal keep the order they
-// were read in, as the stable sort does. False, with nothing done, for a column that holds
+// text folded once, end to end into one block, with its first eight bytes as a number, so
+// that most comparisons are one comparison of numbers. Nulls come first; rows that compare
+// equal keep the order they were read in, as the stable sort does. The keys and the block
+// are kept from one sort to the next. False, with nothing done, for a column that holds
 // anything but text and Null.
-bool OrderByText(const std::vector<Value>& column, bool descending, std::vector<size_t>& order) {
-    for (const Value& v : column)
-        if (!v.IsNull() && !v.IfText()) return false;
-    std::vector<std::string> folded(column.size());
-    struct Key {
-        std::uint64_t head;
-        const std::string* text;  // null for Null
-        size_t row;
-    };
-    std::vector<Key> keys(column.size());
+bool Recordset::OrderByText(const std::vector<Value>& column, bool descending) {
+    size_t bytes = 0;
+    for (const Value& v : column) {
+        const std::string* t = v.IfText();
+        if (!t && !v.IsNull()) return false;
+        if (t) bytes += t->size();
+    }
+    if (column.size() > UINT32_MAX || bytes > UINT32_MAX) return false;
+    std::vector<TextKey>& keys = sortKeys_;
+    keys.clear();
+    sortText_.clear();
+    sortText_.reserve(bytes);
+    thread_local std::string folded;
+    size_t nulls = 0;
     for (size_t r = 0; r < column.size(); ++r) {
         const std::string* t = column[r].IfText();
-        std::uint64_t head = 0;
-        if (t) {
-            FoldCaseInto(*t, folded[r]);
-            for (size_t i = 0; i < 8; ++i)
-                head = (head << 8) |
-                       (i < folded[r].size() ? static_cast<unsigned char>(folded[r][i]) : 0u);
+        if (!t) {
+            order_[nulls++] = r;
+            continue;
         }
-        keys[r] = {head, t ? &folded[r] : nullptr, r};
+        FoldCaseInto(*t, folded);
+        std::uint64_t head = 0;
+        for (size_t i = 0; i < 8; ++i)
+            head = (head << 8) | (i < folded.size() ? static_cast<unsigned char>(folded[i]) : 0u);
+        keys.push_back({head, static_cast<std::uint32_t>(r),
+                        static_cast<std::uint32_t>(sortText_.size()),
+                        static_cast<std::uint32_t>(folded.size())});
+        sortText_ += folded;
     }
-    auto compare = [](const Key& a, const Key& b) {
-        if (!a.text || !b.text) return (a.text ? 1 : 0) - (b.text ? 1 : 0);
-        if (a.head != b.head) return a.head < b.head ? -1 : 1;
-        int c = a.text->compare(*b.text);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    };
-    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        int c = compare(a, b);
+    const char* text = sortText_.data();
+    std::sort(keys.begin(), keys.end(), [&](const TextKey& a, const TextKey& b) {
+        int c;
+        if (a.head != b.head) {
+            c = a.head < b.head ? -1 : 1;
+        } else {
+            // The first eight bytes are equal (or the zeros after the end): compare the rest.
+            const std::uint32_t n = std::min(a.size, b.size), k = std::min<std::uint32_t>(n, 8);
+            c = n > k ? std::memcmp(text + a.start + k, text + b.start + k, n - k) : 0;
+            if (c == 0) c = a.size == b.size ? 0 : (a.size < b.size ? -1 : 1);
+            c = c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
         if (c != 0) return descending ? c > 0 : c < 0;
         return a.row < b.row;
     });
-    for (size_t r = 0; r < keys.size(); ++r) order[r] = keys[r].row;
+    // The nulls, gathered in front in the order they were read, go after the texts when
+    // the order is descending.
+    size_t first = nulls;
+    if (descending) {
+        for (size_t i = nulls; i-- > 0;) order_[keys.size() + i] = order_[i];
+        first = 0;
+    }
+    for (size_t i = 0; i < keys.size(); ++i) order_[first + i] = keys[i].row;
     return true;
 }
-
-}  // namespace
 
 void Recordset::Order() {
     std::vector<int> columns;
@@ -477,8 +492,7 @@ void Recordset::Order() {
     order_.resize(rowCount_);
     for (size_t i = 0; i < rowCount_; ++i) order_[i] = i;
     if (columns.empty()) return;
-    if (columns.size() == 1 && OrderByText(cells_[static_cast<size_t>(columns[0])], descending[0],
-                                           order_))
+    if (columns.size() == 1 && OrderByText(cells_[static_cast<size_t>(columns[0])], descending[0]))
         return;
     const size_t k = columns.size();
     std::vector<SortKey> keys;

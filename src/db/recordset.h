@@ -7,6 +7,7 @@
 // an apostrophe inside a quoted text is doubled. The filter and the sort stay set while
 // the recordset is closed and opened again, and through Requery; an empty text clears them.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,7 @@ private:
     // Orders every row by the sort (once per read or change of the sort), then keeps the
     // rows that meet the filter in that order.
     void Order();
+    bool OrderByText(const std::vector<Value>& column, bool descending);
     void Rebuild();
     void Require() const;
 
@@ -89,6 +91,16 @@ private:
     // block handed back to the system costs its pages again when it is taken anew.
     Columns spare_;
     std::vector<size_t> order_;  // every row number, sorted
+    // A row of a text column as the sort sees it: its first eight folded bytes as a number,
+    // and where its whole folded text lies in sortText_.
+    struct TextKey {
+        std::uint64_t head;
+        std::uint32_t row;
+        std::uint32_t start;
+        std::uint32_t size;
+    };
+    std::vector<TextKey> sortKeys_;  // kept for the next sort, as the text is
+    std::string sortText_;
     std::vector<size_t> view_;   // row numbers after filter and sort
     long pos_ = 0;              // index into view_; -1 before the first, size() after the last
 

@@ -47,6 +47,14 @@ public:
     std::string ToText() const { return Text().value_or(std::string()); }
     // The stored text itself, without a copy; null for any other kind.
     const std::string* IfText() const { return std::get_if<std::string>(&v_); }
+    // Makes the value this text, written into the memory of the text it holds when it holds
+    // one: rows read again over the previous ones allocate nothing for their texts.
+    void AssignText(std::string_view t) {
+        if (std::string* s = std::get_if<std::string>(&v_))
+            s->assign(t);
+        else
+            v_.emplace<std::string>(t);
+    }
     // A flag is true when it holds a number other than 0 (older files stored true as -1).
     bool ToFlag() const { return ToInt(0) != 0; }
     // The bytes of a text or blob; a number gives its text form, Null no bytes.

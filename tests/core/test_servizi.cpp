@@ -40,6 +40,15 @@ TEST(DataBaseConetti, OpensTheDatabaseOfTheProgramFolder) {
     ProgrammaDiProva programma;
     EXPECT_TRUE(DataBase().Connessione.IsOpen());
     EXPECT_TRUE(utente.messaggi.empty());
+    // The check at the opening reads through a small page cache; the archive's own cache
+    // (as any connection opens with) comes back after it.
+    {
+        db::Connection altra;
+        altra.Open(CartellaProgramma() / db::kDatabaseName,
+                   db::DatabasePassword(CartellaProgramma()));
+        EXPECT_EQ(DataBase().Connessione.QueryValue("PRAGMA cache_size"),
+                  altra.QueryValue("PRAGMA cache_size"));
+    }
     DataBase().rsTabella_Comuni.Open(DataBase().Connessione);
     EXPECT_GT(DataBase().rsTabella_Comuni.RecordCount(), 0);
     EXPECT_EQ(DataBaseDisconetti(), 1);

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <numeric>
+#include <optional>
+#include <random>
+
 #include "db/recordset.h"
 #include "support/cartella.h"
 
@@ -209,4 +215,94 @@ TEST_F(RecordsetTest, FilterKeepsTheSortedOrder) {
     EXPECT_EQ(Letti(), (Ids{2, 6, 7, 1, 4, 3, 5}));
     rs.Sort("Iscrizione DESC");
     EXPECT_EQ(Letti(), (Ids{5, 3, 1, 4, 2, 6, 7}));
+}
+
+// A read writes over the rows of the read before: whatever the rows became in between
+// (texts longer or shorter, a text turned Null or a number, fewer rows, more rows, another
+// statement with other columns), the recordset shows what a new one shows.
+TEST_F(RecordsetTest, ReadingAgainOverThePreviousRowsShowsTheNewRows) {
+    auto righe = [](Recordset& r) {
+        std::vector<std::vector<Value>> out;
+        if (r.RecordCount() == 0) return out;
+        for (r.MoveFirst(); !r.Eof(); r.MoveNext()) {
+            out.emplace_back();
+            for (int i = 0; i < r.FieldCount(); ++i) out.back().push_back(r[r.FieldName(i)]);
+        }
+        return out;
+    };
+    const char* passi[] = {
+        "UPDATE Persone SET Cognome = 'UN COGNOME BEN PIU LUNGO DEL SOLITO' WHERE ID = 1",
+        "UPDATE Persone SET Cognome = 'R', Nome = NULL, Iscrizione = 12 WHERE ID = 2",
+        "DELETE FROM Persone WHERE ID > 3",
+        "INSERT INTO Persone (Cognome, Nome, Importo) VALUES ('NUOVO', 'Primo', 1), "
+        "('NUOVO', 'Secondo', X'00FF'), (NULL, 'Terzo', 'testo')",
+    };
+    rs.Close();
+    rs.Sort("Cognome");
+    rs.Open(c);
+    for (const char* passo : passi) {
+        c.Execute(passo);
+        rs.Requery();
+        Recordset nuovo("Persone");
+        nuovo.Sort("Cognome");
+        nuovo.Open(c);
+        EXPECT_EQ(righe(rs), righe(nuovo)) << passo;
+    }
+    rs.Close();
+    rs.Sort("");
+    rs.Open(c, "SELECT Nome, ID FROM Persone WHERE ID > ?", {Value(2)});
+    EXPECT_EQ(rs["Nome"], Value("Luca"));
+    EXPECT_EQ(rs.FieldCount(), 2);
+    EXPECT_EQ(rs.RecordCount(), 4);
+    rs.Open(c);
+    EXPECT_EQ(rs.FieldCount(), 6);
+    EXPECT_EQ(rs.RecordCount(), 6);
+}
+
+// The sort of one text column against the folded texts sorted stably, on texts that share
+// their first eight bytes, end inside them, differ only in case or in an accented capital
+// (whose two bytes may straddle the eighth), with Null among them, both ways.
+TEST(RecordsetSort, TextColumnMatchesAStableSortOfTheFoldedTexts) {
+    CartellaTemporanea dir;
+    Connection c;
+    c.Open(dir / "s.db", "", Connection::Mode::Create);
+    c.Execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, Testo TEXT)");
+    const char* pezzi[] = {"A", "a", "B", "\xC3\x89", "\xC3\xA9", " ", "ROSSI", "rossi", "Z"};
+    std::mt19937 rnd(7);
+    std::vector<std::optional<std::string>> testi;
+    {
+        Transaction t(c);
+        for (int i = 0; i < 3000; ++i) {
+            std::optional<std::string> s;
+            if (rnd() % 20 != 0) {
+                s.emplace();
+                const int n = static_cast<int>(rnd() % 6);
+                for (int k = 0; k < n; ++k) *s += pezzi[rnd() % std::size(pezzi)];
+            }
+            testi.push_back(s);
+            c.Execute("INSERT INTO T (Testo) VALUES (?)", {s ? Value(*s) : Value()});
+        }
+        t.Commit();
+    }
+    for (bool discendente : {false, true}) {
+        std::vector<std::int64_t> attesi(testi.size());
+        std::iota(attesi.begin(), attesi.end(), 1);
+        std::stable_sort(attesi.begin(), attesi.end(), [&](std::int64_t a, std::int64_t b) {
+            const auto& x = testi[static_cast<size_t>(a - 1)];
+            const auto& y = testi[static_cast<size_t>(b - 1)];
+            if (!x || !y) return discendente ? (x && !y) : (!x && y);
+            const std::string fx = FoldCase(*x), fy = FoldCase(*y);
+            return discendente ? fx > fy : fx < fy;
+        });
+        Recordset rs("T");
+        rs.Sort(discendente ? "Testo DESC" : "Testo");
+        rs.Open(c);
+        std::vector<std::int64_t> letti;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) letti.push_back(rs["ID"].ToInt());
+        EXPECT_EQ(letti, attesi) << (discendente ? "DESC" : "ASC");
+        rs.Requery();  // the second sort, in the memory of the first
+        letti.clear();
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) letti.push_back(rs["ID"].ToInt());
+        EXPECT_EQ(letti, attesi) << (discendente ? "DESC" : "ASC") << " after Requery";
+    }
 }

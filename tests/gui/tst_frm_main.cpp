@@ -15,6 +15,7 @@
 #include "app/stile.h"
 #include "app/frm_info.h"
 #include "app/frm_main.h"
+#include "app/icone.h"
 #include "core/input.h"
 #include "core/lingua.h"
 #include "controls/panel.h"
@@ -136,6 +137,34 @@ private slots:
         QCOMPARE(b->isEnabled(), abilitato);
         QCOMPARE(!b->isHidden(), visibile);
         QVERIFY(!b->icon().isNull());
+    }
+
+    // The icons are drawn at a side only when a size needs it: asked for any size and mode,
+    // they give what an icon holding every side drawn at once gives, pixel for pixel.
+    void IconsAnswerAsIconsDrawnAtEverySide() {
+        struct Caso {
+            QIcon pigra;
+            std::vector<int> lati;
+        };
+        std::vector<Caso> casi;
+        for (Icona i : {Icona::Archivio, Icona::Info, Icona::Aiuto, Icona::Stampe})
+            casi.push_back({IconaMenu(i), {16, 24, 32, 48, 64}});
+        casi.push_back({IconaApplicazione(), {16, 24, 32, 48, 64, 128, 256}});
+        for (Caso& caso : casi) {
+            QIcon intera;
+            for (int lato : caso.lati) intera.addPixmap(caso.pigra.pixmap(lato, lato));
+            for (int lato : caso.lati)
+                QCOMPARE(caso.pigra.pixmap(lato, lato).size(), QSize(lato, lato));
+            QCOMPARE(caso.pigra.availableSizes(), intera.availableSizes());
+            for (QSize misura : {QSize(8, 8), QSize(20, 20), QSize(32, 32), QSize(41, 41),
+                                 QSize(40, 24), QSize(100, 100), QSize(300, 300)}) {
+                QCOMPARE(caso.pigra.actualSize(misura), intera.actualSize(misura));
+                for (QIcon::Mode modo :
+                     {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+                    QCOMPARE(caso.pigra.pixmap(misura, modo).toImage(),
+                             intera.pixmap(misura, modo).toImage());
+            }
+        }
     }
 
     void MenuFrameFollowsTheWindow() {

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     }
     ImpostaAreaLavoro(nullptr);
 
-    std::printf("three pensions, Milano, %d runs (median, ms)\n", giri);
+    std::printf("result window, three pensions, Milano, %d runs (median, ms)\n", giri);
     std::printf("  calculation (fill and the 2013 chain)       %7.2f\n", Mediana(calcolo));
     std::printf("  calculation + summary + table (no widgets)  %7.2f\n", Mediana(modello));
     std::printf("  switching pension (no widgets)              %7.2f\n", Mediana(cambio));
