@@ -99,7 +99,6 @@ bool DecodeReference(std::string_view ref, std::string& out) {
     return true;
 }
 
-
 // The kind of a tag: the first row whose two pieces both occur anywhere in it decides.
 int TagTypeOf(std::string_view tag) {
     if (tag.empty()) return kXMLTagNone;
@@ -128,6 +127,14 @@ std::string_view TrimBlanks(const char* a, const char* b) {
     while (a < b && *a == ' ') ++a;
     while (b > a && b[-1] == ' ') --b;
     return {a, static_cast<std::size_t>(b - a)};
+}
+
+// The piece [from, from + length) of a text, both known to lie within it.
+inline std::string_view Piece(std::string_view text, std::size_t from, std::size_t length) {
+    return {text.data() + from, length};
+}
+inline std::string_view From(std::string_view text, std::size_t from) {
+    return {text.data() + from, text.size() - from};
 }
 
 // A name as the reader keeps it: without line breaks and without blanks at either end. The
@@ -178,28 +185,63 @@ inline const char* FindEither(const char* p, const char* last, char a, char b) {
     return p;
 }
 
+// The first ">" or "<" in [p, last), or last; *breaks tells whether a line break comes
+// before it.
+inline const char* FindTagEnd(const char* p, const char* last, bool& breaks) {
+    breaks = false;
+#if defined(__SSE2__)
+    const __m128i gt = _mm_set1_epi8('>');
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    unsigned seen = 0;
+    while (last - p >= 16) {
+        const auto block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned stop = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, gt), _mm_cmpeq_epi8(block, lt))));
+        const unsigned br = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
+        if (stop) {
+            const unsigned k = static_cast<unsigned>(__builtin_ctz(stop));
+            breaks = (seen | (br & ((1u << k) - 1))) != 0;
+            return p + k;
+        }
+        seen |= br;
+        p += 16;
+    }
+    breaks = seen != 0;
+#endif
+    for (; p < last && *p != '>' && *p != '<'; ++p) breaks |= *p == '\r' || *p == '\n';
+    return p;
+}
+
+// How a tag cut from the text can be read: the common forms, an element or an end tag with
+// no "<" after its first character (so that nothing in it can make it a declaration, a
+// comment or an instruction), in one pass, without line breaks even more simply.
+constexpr int kFormOther = 0;
+constexpr int kFormPlain = 1;
+constexpr int kFormPlainOneLine = 2;
+
 // The first tag of a text, from its first "<" to the first ">" after it: false when none.
-// plain: an element or an end tag with no "<" after its first character, so that nothing in
-// it can make it a declaration, a comment or an instruction: the common forms, read in one
-// pass.
-bool FindTag(std::string_view text, std::size_t& start, std::size_t& end, bool& plain) {
+bool FindTag(std::string_view text, std::size_t& start, std::size_t& end, int& form) {
     const char* const first = text.data();
     const char* const last = first + text.size();
     const char* lt = FindByte(first, last, '<');
     if (lt == last) return false;
-    const char* gt = FindEither(lt + 1, last, '>', '<');
-    plain = gt < last && *gt == '>';
-    if (!plain) gt = FindByte(gt, last, '>');
+    bool breaks = false;
+    const char* gt = FindTagEnd(lt + 1, last, breaks);
+    const bool plain = gt < last && *gt == '>' && lt[1] != '?' && lt[1] != '!';
+    if (gt < last && *gt != '>') gt = FindByte(gt, last, '>');
     if (gt == last) return false;
     start = static_cast<std::size_t>(lt - first);
     end = static_cast<std::size_t>(gt - first);
-    plain = plain && lt[1] != '?' && lt[1] != '!';
+    form = !plain ? kFormOther : breaks ? kFormPlain : kFormPlainOneLine;
     return true;
 }
 
 // The kind of a tag cut from the text, the plain ones without searching it again.
-int KindOf(std::string_view tag, bool plain) {
-    if (plain) return tag[1] == '/' ? kXMLTagEnd : kXMLTagElement;
+int KindOf(std::string_view tag, int form) {
+    if (form != kFormOther) return tag[1] == '/' ? kXMLTagEnd : kXMLTagElement;
     return TagTypeOf(tag);
 }
 
@@ -455,20 +497,20 @@ std::string_view XMLTAG::Parse(std::string_view xmlStr) {
         return {};
     }
     std::size_t start = 0, end = 0;
-    bool plain = false;
-    if (!FindTag(xmlStr, start, end, plain)) {
+    int form = kFormOther;
+    if (!FindTag(xmlStr, start, end, form)) {
         // Without a tag the text stays as it is.
-        ReadTag({}, false, nullptr);
+        ReadTag({}, kFormOther, nullptr);
         return xmlStr;
     }
     // Everything before the tag is skipped.
-    ReadTag(xmlStr.substr(start, end - start + 1), plain, nullptr);
+    ReadTag(xmlStr.substr(start, end - start + 1), form, nullptr);
     return xmlStr.substr(end + 1);
 }
 
-void XMLTAG::ReadTag(std::string_view tag, bool plain, xmldetail::Arena* arena) {
-    if (plain) {
-        ReadPlainTag(tag, arena);
+void XMLTAG::ReadTag(std::string_view tag, int form, xmldetail::Arena* arena) {
+    if (form != kFormOther) {
+        ReadPlainTag(tag, form == kFormPlain, arena);
         return;
     }
     isTerminated_ = Contains(tag, "/>");
@@ -499,7 +541,7 @@ void XMLTAG::ReadTag(std::string_view tag, bool plain, xmldetail::Arena* arena) 
     }
 }
 
-void XMLTAG::ReadPlainTag(std::string_view tag, xmldetail::Arena* arena) {
+void XMLTAG::ReadPlainTag(std::string_view tag, bool breaks, xmldetail::Arena* arena) {
     const char* const s = tag.data();
     const std::size_t n = tag.size();
     // The first ">" ends the tag, so a "/>" can only be its end.
@@ -507,18 +549,23 @@ void XMLTAG::ReadPlainTag(std::string_view tag, xmldetail::Arena* arena) {
     std::string built;
     if (s[1] == '/') {
         tagType_ = kXMLTagEnd;
-        name_ = CleanName(tag.substr(2, n - 3), built);
+        if (breaks)
+            name_ = CleanName(Piece(tag, 2, n - 3), built);
+        else
+            name_ = TrimBlanks(s + 2, s + n - 1);
         return;
     }
     tagType_ = kXMLTagElement;
     // Only a blank ends an element's name; without one anywhere in the tag, the first "/"
     // of a terminated tag or its ">".
     std::size_t cut = static_cast<std::size_t>(FindByte(s + 1, s + n - 1, ' ') - s);
-    if (cut == n - 1 && isTerminated_) cut = static_cast<std::size_t>(FindByte(s + 1, s + n, '/') - s);
+    if (cut == n - 1 && isTerminated_)
+        cut = static_cast<std::size_t>(FindByte(s + 1, s + n, '/') - s);
     bool lineBreak = false;
-    for (std::size_t i = 1; i < cut; ++i) lineBreak |= s[i] == '\r' || s[i] == '\n';
+    if (breaks)
+        for (std::size_t i = 1; i < cut; ++i) lineBreak |= s[i] == '\r' || s[i] == '\n';
     if (lineBreak)
-        name_ = CleanName(tag.substr(1, cut - 1), built);
+        name_ = CleanName(Piece(tag, 1, cut - 1), built);
     else
         name_.assign(s + 1, cut - 1);
     // The attributes stand between the name (as kept) and the closing "/>" or ">".
@@ -540,8 +587,9 @@ void XMLTAG::LoadAttributes(std::string_view tag, xmldetail::Arena* arena) {
         RemoveAll(text, "<?");
         RemoveAll(text, "?>");
     }
-    const std::string_view rest = TrimView(
-        name_.size() < text.size() ? std::string_view(text).substr(name_.size()) : std::string_view());
+    const std::string_view rest =
+        TrimView(name_.size() < text.size() ? std::string_view(text).substr(name_.size())
+                                            : std::string_view());
     // A tag without attributes keeps the list it had.
     if (!rest.empty()) ReadAttributes(rest, arena);
 }
@@ -566,10 +614,9 @@ void XMLTAG::ReadAttributes(std::string_view text, xmldetail::Arena* arena) {
         }
         const std::string_view name = eq ? TrimBlanks(p, eq) : std::string_view();
         const std::string_view value = eq ? TrimBlanks(q1 + 1, q2) : std::string_view();
-        XMLATTRIBUTE* a =
-            arena ? ::new (arena->Allocate(sizeof(XMLATTRIBUTE)))
-                        XMLATTRIBUTE(name, value, owner_, parent_)
-                  : new XMLATTRIBUTE(name, value, owner_, parent_);
+        XMLATTRIBUTE* a = arena ? ::new (arena->Allocate(sizeof(XMLATTRIBUTE)))
+                                      XMLATTRIBUTE(name, value, owner_, parent_)
+                                : new XMLATTRIBUTE(name, value, owner_, parent_);
         attributes_.list_.AddNext(a, arena);
         p = q2 + 1;
         while (p < last && *p == ' ') ++p;
@@ -610,8 +657,7 @@ std::string XMLTAG::GetTagName(std::string_view tag) {
     }
 }
 
-std::string XMLTAG::GetValue(std::string_view tag, std::string_view open,
-                             std::string_view close) {
+std::string XMLTAG::GetValue(std::string_view tag, std::string_view open, std::string_view close) {
     std::string v(tag);
     RemoveAll(v, open);
     RemoveAll(v, close);
@@ -720,52 +766,47 @@ xmldetail::Arena* XMLNODE::ArenaForChildren() const {
     return pooled_ && owner_ ? &owner_->arena_ : nullptr;
 }
 
-void XMLNODE::SetText(std::string_view text, bool inDocument) {
-    if (inDocument) {
-        text_ = text;
-        return;
-    }
+void XMLNODE::SetOwnedText(std::string_view text) {
     if (!owned_) owned_ = std::make_unique<Owned>();
     owned_->text.assign(text);
     text_ = owned_->text;
 }
 
-void XMLNODE::SetEndName(std::string_view name) {
-    hasEndTag_ = true;
-    endTagOwnName_ = name != startTag_.name();
-    if (!endTagOwnName_) return;
+void XMLNODE::SetOwnEndName(std::string_view name) {
+    endTagOwnName_ = true;
     if (!owned_) owned_ = std::make_unique<Owned>();
     owned_->endName.assign(name);
 }
 
 std::string_view XMLNODE::Parse(std::string_view xmlStr) {
+    // The node reads afresh: nothing of an earlier read stays but the text.
+    startTag_.Clear();
+    // An end tag only for an element that has one to read: an absent end tag and an empty
+    // one read the same.
+    hasEndTag_ = false;
+    endTagOwnName_ = false;
+    if (children_.Count() > 0) children_ = XMLNODELIST();
     std::size_t start = npos, end = npos;
-    bool plain = false;
-    if (!xmlStr.empty() && !FindTag(xmlStr, start, end, plain)) start = end = npos;
-    return ParseFrom(xmlStr, start, end, plain, ArenaForChildren(), InOwnerText(xmlStr));
+    int form = kFormOther;
+    if (!xmlStr.empty() && !FindTag(xmlStr, start, end, form)) start = end = npos;
+    return ParseFrom(xmlStr, start, end, form, ArenaForChildren(), InOwnerText(xmlStr));
 }
 
 std::string_view XMLNODE::ParseFrom(std::string_view xmlStr, std::size_t tagStart,
-                                    std::size_t tagEnd, bool plain, xmldetail::Arena* arena,
+                                    std::size_t tagEnd, int form, xmldetail::Arena* arena,
                                     bool inDocument) {
     try {
-        startTag_.Clear();
         startTag_.SetOwner(owner_);
         startTag_.SetParentNode(this);
-        // An end tag only for an element that has one to read: an absent end tag and an
-        // empty one read the same.
-        hasEndTag_ = false;
-        endTagOwnName_ = false;
-        if (children_.Count() > 0) children_ = XMLNODELIST();
         std::string_view remaining;
         if (xmlStr.empty()) {
             startTag_.Fail("Parse", {}, __LINE__);
         } else if (tagStart == npos) {
-            startTag_.ReadTag({}, false, arena);
+            startTag_.ReadTag({}, kFormOther, arena);
             remaining = xmlStr;
         } else {
-            startTag_.ReadTag(xmlStr.substr(tagStart, tagEnd - tagStart + 1), plain, arena);
-            remaining = xmlStr.substr(tagEnd + 1);
+            startTag_.ReadTag(Piece(xmlStr, tagStart, tagEnd - tagStart + 1), form, arena);
+            remaining = From(xmlStr, tagEnd + 1);
         }
         if (startTag_.TagType() != kXMLTagElement || startTag_.IsTerminated()) return remaining;
 
@@ -773,20 +814,23 @@ std::string_view XMLNODE::ParseFrom(std::string_view xmlStr, std::size_t tagStar
         // closes this element, whatever its name.
         for (;;) {
             std::size_t start = 0, end = 0;
-            bool nextPlain = false;
-            if (remaining.empty() || !FindTag(remaining, start, end, nextPlain)) {
+            int nextForm = kFormOther;
+            if (remaining.empty() || !FindTag(remaining, start, end, nextForm)) {
                 Fail("Parse", {}, __LINE__);
                 return remaining;
             }
-            const std::string_view next = remaining.substr(start, end - start + 1);
-            const int kind = KindOf(next, nextPlain);
+            const std::string_view next = Piece(remaining, start, end - start + 1);
+            const int kind = KindOf(next, nextForm);
             if (kind == kXMLTagNone) {
                 Fail("Parse", {}, __LINE__);
                 return remaining;
             }
             if (kind == kXMLTagEnd) {
                 std::string built;
-                const std::string_view name = CleanName(next.substr(2, next.size() - 3), built);
+                const std::string_view name =
+                    nextForm == kFormPlainOneLine
+                        ? TrimBlanks(next.data() + 2, next.data() + next.size() - 1)
+                        : CleanName(Piece(next, 2, next.size() - 3), built);
                 // Only the text after the last child is kept, up to the first end tag of
                 // this form: usually the one just found.
                 std::size_t p = npos;
@@ -794,9 +838,9 @@ std::string_view XMLNODE::ParseFrom(std::string_view xmlStr, std::size_t tagStar
                     p = start;
                 else
                     p = remaining.find("</" + std::string(name) + ">");
-                if (p != npos) SetText(remaining.substr(0, p), inDocument);
+                if (p != npos) SetText(Piece(remaining, 0, p), inDocument);
                 SetEndName(name);
-                return remaining.substr(end + 1);
+                return From(remaining, end + 1);
             }
             if (depth_ >= kMaxDepth) throw XMLError{6, "Overflow: elements nested too deep"};
             XMLNODE* child = arena ? arena->New<XMLNODE>() : new XMLNODE;
@@ -804,7 +848,7 @@ std::string_view XMLNODE::ParseFrom(std::string_view xmlStr, std::size_t tagStar
             child->owner_ = owner_;
             child->depth_ = depth_ + 1;
             child->pooled_ = arena != nullptr;
-            remaining = child->ParseFrom(remaining, start, end, nextPlain, arena, inDocument);
+            remaining = child->ParseFrom(remaining, start, end, nextForm, arena, inDocument);
             // A child whose parse failed is kept with what it read.
             children_.list_.AddNext(child, arena);
         }
@@ -855,9 +899,9 @@ void XMLDOC::LoadChildren() {
         node->depth_ = 1;
         node->pooled_ = true;
         std::size_t start = 0, end = 0;
-        bool plain = false;
-        FindTag(remaining, start, end, plain);
-        remaining = node->ParseFrom(remaining, start, end, plain, &arena_, true);
+        int form = kFormOther;
+        FindTag(remaining, start, end, form);
+        remaining = node->ParseFrom(remaining, start, end, form, &arena_, true);
         children_.list_.AddNext(node, &arena_);
     }
 }

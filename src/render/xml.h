@@ -214,9 +214,7 @@ private:
         std::unordered_map<std::string, std::size_t> map;
     };
 
-    static T* Item(std::uintptr_t slot) {
-        return reinterpret_cast<T*>(slot & ~std::uintptr_t{1});
-    }
+    static T* Item(std::uintptr_t slot) { return reinterpret_cast<T*>(slot & ~std::uintptr_t{1}); }
     static void Destroy(std::uintptr_t slot) {
         if (slot & 1)
             Item(slot)->~T();
@@ -241,18 +239,19 @@ private:
         }
     }
     void Push(std::uintptr_t slot, Arena* arena) {
-        if (size_ == capacity_) {
-            const std::uint32_t capacity = capacity_ ? capacity_ * 2 : 2;
-            auto* slots = arena ? static_cast<std::uintptr_t*>(
-                                      arena->Allocate(capacity * sizeof(std::uintptr_t)))
-                                : new std::uintptr_t[capacity];
-            for (std::size_t j = 0; j < size_; ++j) slots[j] = slots_[j];
-            if (heapSlots_) delete[] slots_;
-            slots_ = slots;
-            capacity_ = capacity;
-            heapSlots_ = !arena;
-        }
+        if (size_ == capacity_) Grow(arena);
         slots_[size_++] = slot;
+    }
+    void Grow(Arena* arena) {
+        const std::uint32_t capacity = capacity_ ? capacity_ * 2 : 2;
+        auto* slots =
+            arena ? static_cast<std::uintptr_t*>(arena->Allocate(capacity * sizeof(std::uintptr_t)))
+                  : new std::uintptr_t[capacity];
+        for (std::size_t j = 0; j < size_; ++j) slots[j] = slots_[j];
+        if (heapSlots_) delete[] slots_;
+        slots_ = slots;
+        capacity_ = capacity;
+        heapSlots_ = !arena;
     }
     void Take(KeyedList& o) {
         slots_ = o.slots_;
@@ -371,10 +370,10 @@ private:
     void Fail(const char* member, const XMLError& error, int line);
     // Reads the tag already cut from the text (from its "<" to its ">"); attributes and
     // their list go into the arena when one is given.
-    // plain: the tag is an element or an end tag with no "<" after its first character.
-    void ReadTag(std::string_view tag, bool plain, xmldetail::Arena* arena);
-    // The common element and end tag, read in one pass.
-    void ReadPlainTag(std::string_view tag, xmldetail::Arena* arena);
+    // form: how the tag can be read, as the reader's scan found it.
+    void ReadTag(std::string_view tag, int form, xmldetail::Arena* arena);
+    // The common element and end tag, read in one pass; breaks: the tag holds a line break.
+    void ReadPlainTag(std::string_view tag, bool breaks, xmldetail::Arena* arena);
     void LoadAttributes(std::string_view tag, xmldetail::Arena* arena);
     // name="value" pairs from the text after the name, trimmed of blanks.
     void ReadAttributes(std::string_view text, xmldetail::Arena* arena);
@@ -459,12 +458,26 @@ private:
     };
 
     void Fail(const char* member, const XMLError& error, int line);
-    // Parse, with the node's first tag already found at [tagStart, tagEnd] of xmlStr (npos
-    // when none). inDocument: xmlStr lies in the owner's text, which outlives this node.
+    // Parse on a node that has read nothing yet, with its first tag already found at
+    // [tagStart, tagEnd] of xmlStr (npos when none) and how it can be read. inDocument:
+    // xmlStr lies in the owner's text, which outlives this node.
     std::string_view ParseFrom(std::string_view xmlStr, std::size_t tagStart, std::size_t tagEnd,
-                               bool plain, xmldetail::Arena* arena, bool inDocument);
-    void SetText(std::string_view text, bool inDocument);
-    void SetEndName(std::string_view name);
+                               int form, xmldetail::Arena* arena, bool inDocument);
+    void SetText(std::string_view text, bool inDocument) {
+        if (inDocument)
+            text_ = text;
+        else
+            SetOwnedText(text);
+    }
+    void SetOwnedText(std::string_view text);
+    void SetEndName(std::string_view name) {
+        hasEndTag_ = true;
+        const std::string& start = startTag_.name();
+        if (name.size() != start.size() ||
+            std::char_traits<char>::compare(name.data(), start.data(), name.size()) != 0)
+            SetOwnEndName(name);
+    }
+    void SetOwnEndName(std::string_view name);
     xmldetail::Arena* ArenaForChildren() const;
     bool InOwnerText(std::string_view text) const;
 
