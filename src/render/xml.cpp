@@ -312,9 +312,9 @@ namespace xmldetail {
 namespace {
 
 constexpr std::size_t kBlockBytes = 256 * 1024;
-// Blocks kept for the next document: a certificate template takes one or two; only a very
-// large document reaches the bound.
-constexpr std::size_t kBlocksKept = 256;
+// Blocks kept for the next document (32 MiB at most): a certificate template takes one or
+// two; only a document of several megabytes reaches the bound.
+constexpr std::size_t kBlocksKept = 128;
 
 struct KeptBlocks {
     std::mutex mutex;
