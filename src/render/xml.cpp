@@ -755,17 +755,6 @@ std::string XMLNODE::NodeEndTag() const {
     return "</" + (endTagOwnName_ ? owned_->endName : startTag_.name()) + ">";
 }
 
-bool XMLNODE::InOwnerText(std::string_view text) const {
-    if (!owner_ || !pooled_) return false;
-    const std::string& own = owner_->text_;
-    return std::less_equal<const char*>()(own.data(), text.data()) &&
-           std::less_equal<const char*>()(text.data() + text.size(), own.data() + own.size());
-}
-
-xmldetail::Arena* XMLNODE::ArenaForChildren() const {
-    return pooled_ && owner_ ? &owner_->arena_ : nullptr;
-}
-
 void XMLNODE::SetOwnedText(std::string_view text) {
     if (!owned_) owned_ = std::make_unique<Owned>();
     owned_->text.assign(text);
@@ -789,7 +778,9 @@ std::string_view XMLNODE::Parse(std::string_view xmlStr) {
     std::size_t start = npos, end = npos;
     int form = kFormOther;
     if (!xmlStr.empty() && !FindTag(xmlStr, start, end, form)) start = end = npos;
-    return ParseFrom(xmlStr, start, end, form, ArenaForChildren(), InOwnerText(xmlStr));
+    // Read by the program itself: the children on the heap and the texts copied, as the
+    // node may outlive the text and belong to a document other than its owner.
+    return ParseFrom(xmlStr, start, end, form, nullptr, false);
 }
 
 std::string_view XMLNODE::ParseFrom(std::string_view xmlStr, std::size_t tagStart,
@@ -847,7 +838,6 @@ std::string_view XMLNODE::ParseFrom(std::string_view xmlStr, std::size_t tagStar
             child->parent_ = this;
             child->owner_ = owner_;
             child->depth_ = depth_ + 1;
-            child->pooled_ = arena != nullptr;
             remaining = child->ParseFrom(remaining, start, end, nextForm, arena, inDocument);
             // A child whose parse failed is kept with what it read.
             children_.list_.AddNext(child, arena);
@@ -897,7 +887,6 @@ void XMLDOC::LoadChildren() {
         XMLNODE* node = arena_.New<XMLNODE>();
         node->owner_ = this;
         node->depth_ = 1;
-        node->pooled_ = true;
         std::size_t start = 0, end = 0;
         int form = kFormOther;
         FindTag(remaining, start, end, form);

@@ -478,8 +478,6 @@ private:
             SetOwnEndName(name);
     }
     void SetOwnEndName(std::string_view name);
-    xmldetail::Arena* ArenaForChildren() const;
-    bool InOwnerText(std::string_view text) const;
 
     XMLTAG startTag_;
     XMLNODELIST children_;
@@ -490,8 +488,6 @@ private:
     int depth_ = 0;
     bool hasEndTag_ = false;
     bool endTagOwnName_ = false;  // else it is the start tag's name
-    // Made by its document's reader in the document's arena: so are its children.
-    bool pooled_ = false;
 };
 
 class XMLDOC {
