@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -214,26 +215,75 @@ std::string Workbook(int blocks) {
     return x;
 }
 
+// pugixml on memory it has had before: its pages come back from a free list instead of as
+// fresh pages from the system, as the reader's own blocks do. On a machine where a fresh page
+// is dear (a virtual machine under load), pugixml's figure on the large workbook otherwise
+// depends on what the process did before (the C library then gives a freed heap back and
+// takes it again page by page), and the ratio with it.
+class PugiRiuso {
+public:
+    PugiRiuso() { pugi::set_memory_management_functions(Prendi, Rendi); }
+    ~PugiRiuso() {
+        pugi::set_memory_management_functions(std::malloc, std::free);
+        for (auto& [size, blocks] : Liberi())
+            for (void* b : blocks) std::free(static_cast<char*>(b) - kTesta);
+        Liberi().clear();
+    }
+
+private:
+    static constexpr std::size_t kTesta = 16;  // the size, before the block (keeps alignment)
+    static std::map<std::size_t, std::vector<void*>>& Liberi() {
+        static std::map<std::size_t, std::vector<void*>> liberi;
+        return liberi;
+    }
+    static void* Prendi(std::size_t size) {
+        auto& lista = Liberi()[size];
+        if (!lista.empty()) {
+            void* b = lista.back();
+            lista.pop_back();
+            return b;
+        }
+        char* m = static_cast<char*>(std::malloc(size + kTesta));
+        if (!m) return nullptr;
+        *reinterpret_cast<std::size_t*>(m) = size;
+        return m + kTesta;
+    }
+    static void Rendi(void* b) {
+        if (!b) return;
+        Liberi()[*reinterpret_cast<std::size_t*>(static_cast<char*>(b) - kTesta)].push_back(b);
+    }
+};
+
 void BenchXml() {
     for (int blocks : {1, 100}) {
         const std::string text = Workbook(blocks);
         long nodes = 0;
+        const int runs = blocks == 1 ? 50 : 7;
+        const double budget = blocks == 1 ? 1.0 : 3.0;
         double ours = Median(
             [&] {
                 XMLDOC doc;
                 doc.loadXML(text);
                 nodes += doc.ChildNodes().Count();
             },
-            {}, blocks == 1 ? 50 : 7, blocks == 1 ? 1.0 : 3.0);
-        double peer = Median(
-            [&] {
-                pugi::xml_document doc;
-                doc.load_buffer(text.data(), text.size());
-                nodes += doc.first_child() ? 1 : 0;
-            },
-            {}, blocks == 1 ? 50 : 7, blocks == 1 ? 1.0 : 3.0);
-        Row("XML reader, " + std::to_string(text.size() / 1024) + " KiB workbook (pugixml)", ours,
-            peer, "<= 2x pugixml", ours <= 2 * peer);
+            {}, runs, budget);
+        const auto pugixml = [&] {
+            pugi::xml_document doc;
+            doc.load_buffer(text.data(), text.size());
+            nodes += doc.first_child() ? 1 : 0;
+        };
+        double peer = Median(pugixml, {}, runs, budget);
+        const std::string size = std::to_string(text.size() / 1024) + " KiB workbook";
+        Row("XML reader, " + size + " (pugixml)", ours, peer, "<= 2x pugixml", ours <= 2 * peer);
+        // The small workbook reuses its memory anyway: the line would repeat the one above.
+        if (blocks == 1) continue;
+        double reused = 0;
+        {
+            PugiRiuso riuso;
+            reused = Median(pugixml, {}, runs, budget);
+        }
+        Row("XML reader, " + size + " (pugixml, memory reused)", ours, reused, "<= 2x pugixml",
+            ours <= 2 * reused);
     }
 }
 

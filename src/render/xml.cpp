@@ -1,8 +1,15 @@
 #include "render/xml.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/utf8.h"
 
@@ -92,19 +99,6 @@ bool DecodeReference(std::string_view ref, std::string& out) {
     return true;
 }
 
-
-// The next tag of a text: from its first "<" to the first ">" after it (without blanks at
-// either end, as it starts and ends with those two); empty when the text holds none. *end
-// is the position after it.
-std::string_view NextTag(std::string_view text, std::size_t& end) {
-    std::size_t a = text.find('<');
-    if (a == npos) return {};
-    std::size_t b = text.find('>', a + 1);
-    if (b == npos) return {};
-    end = b + 1;
-    return text.substr(a, b - a + 1);
-}
-
 // The kind of a tag: the first row whose two pieces both occur anywhere in it decides.
 int TagTypeOf(std::string_view tag) {
     if (tag.empty()) return kXMLTagNone;
@@ -128,12 +122,127 @@ int TagTypeOf(std::string_view tag) {
     return kXMLTagNone;
 }
 
-// The name of an end tag, as XMLTAG reads it; throws XMLError when it cannot be cut.
-std::string EndTagName(std::string_view tag) {
-    std::string name = Trim(Mid(tag, 3, InStr(tag, ">") - 3));
-    RemoveAll(name, "\r");
-    RemoveAll(name, "\n");
-    return Trim(name);
+// Blanks only, without a call: the pieces trimmed while reading are a few characters long.
+std::string_view TrimBlanks(const char* a, const char* b) {
+    while (a < b && *a == ' ') ++a;
+    while (b > a && b[-1] == ' ') --b;
+    return {a, static_cast<std::size_t>(b - a)};
+}
+
+// The piece [from, from + length) of a text, both known to lie within it.
+inline std::string_view Piece(std::string_view text, std::size_t from, std::size_t length) {
+    return {text.data() + from, length};
+}
+inline std::string_view From(std::string_view text, std::size_t from) {
+    return {text.data() + from, text.size() - from};
+}
+
+// A name as the reader keeps it: without line breaks and without blanks at either end. The
+// piece of the text itself when nothing had to go from inside it, else built in *built.
+std::string_view CleanName(std::string_view raw, std::string& built) {
+    const char* a = raw.data();
+    const char* b = a + raw.size();
+    const char* c = a;
+    while (c < b && *c != '\r' && *c != '\n') ++c;
+    if (c == b) return TrimBlanks(a, b);
+    built.clear();
+    for (char ch : raw)
+        if (ch != '\r' && ch != '\n') built += ch;
+    return TrimView(built);
+}
+
+// The first c in [p, last), or last: sixteen characters at a time where the processor
+// allows it.
+inline const char* FindByte(const char* p, const char* last, char c) {
+#if defined(__SSE2__)
+    const __m128i needle = _mm_set1_epi8(c);
+    while (last - p >= 16) {
+        const auto block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const unsigned m =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, needle))))
+            return p + __builtin_ctz(m);
+        p += 16;
+    }
+#endif
+    while (p < last && *p != c) ++p;
+    return p;
+}
+
+// The first a or b in [p, last), or last.
+inline const char* FindEither(const char* p, const char* last, char a, char b) {
+#if defined(__SSE2__)
+    const __m128i na = _mm_set1_epi8(a);
+    const __m128i nb = _mm_set1_epi8(b);
+    while (last - p >= 16) {
+        const auto block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(block, na), _mm_cmpeq_epi8(block, nb)))))
+            return p + __builtin_ctz(m);
+        p += 16;
+    }
+#endif
+    while (p < last && *p != a && *p != b) ++p;
+    return p;
+}
+
+// The first ">" or "<" in [p, last), or last; *breaks tells whether a line break comes
+// before it.
+inline const char* FindTagEnd(const char* p, const char* last, bool& breaks) {
+    breaks = false;
+#if defined(__SSE2__)
+    const __m128i gt = _mm_set1_epi8('>');
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    unsigned seen = 0;
+    while (last - p >= 16) {
+        const auto block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned stop = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, gt), _mm_cmpeq_epi8(block, lt))));
+        const unsigned br = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
+        if (stop) {
+            const unsigned k = static_cast<unsigned>(__builtin_ctz(stop));
+            breaks = (seen | (br & ((1u << k) - 1))) != 0;
+            return p + k;
+        }
+        seen |= br;
+        p += 16;
+    }
+    breaks = seen != 0;
+#endif
+    for (; p < last && *p != '>' && *p != '<'; ++p) breaks |= *p == '\r' || *p == '\n';
+    return p;
+}
+
+// How a tag cut from the text can be read: the common forms, an element or an end tag with
+// no "<" after its first character (so that nothing in it can make it a declaration, a
+// comment or an instruction), in one pass, without line breaks even more simply.
+constexpr int kFormOther = 0;
+constexpr int kFormPlain = 1;
+constexpr int kFormPlainOneLine = 2;
+
+// The first tag of a text, from its first "<" to the first ">" after it: false when none.
+bool FindTag(std::string_view text, std::size_t& start, std::size_t& end, int& form) {
+    const char* const first = text.data();
+    const char* const last = first + text.size();
+    const char* lt = FindByte(first, last, '<');
+    if (lt == last) return false;
+    bool breaks = false;
+    const char* gt = FindTagEnd(lt + 1, last, breaks);
+    const bool plain = gt < last && *gt == '>' && lt[1] != '?' && lt[1] != '!';
+    if (gt < last && *gt != '>') gt = FindByte(gt, last, '>');
+    if (gt == last) return false;
+    start = static_cast<std::size_t>(lt - first);
+    end = static_cast<std::size_t>(gt - first);
+    form = !plain ? kFormOther : breaks ? kFormPlain : kFormPlainOneLine;
+    return true;
+}
+
+// The kind of a tag cut from the text, the plain ones without searching it again.
+int KindOf(std::string_view tag, int form) {
+    if (form != kFormOther) return tag[1] == '/' ? kXMLTagEnd : kXMLTagElement;
+    return TagTypeOf(tag);
 }
 
 }  // namespace
@@ -196,10 +305,80 @@ std::string XMLEscape(std::string_view text) {
     return out;
 }
 
+// ---------------------------------------------------------------- arena
+
+namespace xmldetail {
+
+namespace {
+
+constexpr std::size_t kBlockBytes = 256 * 1024;
+// Blocks kept for the next document (32 MiB at most): a certificate template takes one or
+// two; only a document of several megabytes reaches the bound.
+constexpr std::size_t kBlocksKept = 128;
+
+struct KeptBlocks {
+    std::mutex mutex;
+    std::vector<void*> blocks;
+};
+
+KeptBlocks& Kept() {
+    static KeptBlocks* kept = new KeptBlocks;  // never destroyed: documents may outlive it
+    return *kept;
+}
+
+}  // namespace
+
+void Arena::Grow(std::size_t size) {
+    std::size_t bytes = size + sizeof(Block);
+    void* memory = nullptr;
+    if (bytes <= kBlockBytes) {
+        bytes = kBlockBytes;
+        KeptBlocks& kept = Kept();
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        if (!kept.blocks.empty()) {
+            memory = kept.blocks.back();
+            kept.blocks.pop_back();
+        }
+    }
+    if (!memory) memory = ::operator new(bytes);
+    auto* block = static_cast<Block*>(memory);
+    block->previous = last_;
+    block->bytes = bytes;
+    last_ = block;
+    next_ = reinterpret_cast<char*>(block) + sizeof(Block);
+    end_ = reinterpret_cast<char*>(block) + bytes;
+}
+
+void Arena::Release() {
+    while (last_) {
+        Block* previous = last_->previous;
+        bool keep = false;
+        if (last_->bytes == kBlockBytes) {
+            KeptBlocks& kept = Kept();
+            std::lock_guard<std::mutex> lock(kept.mutex);
+            if (kept.blocks.size() < kBlocksKept) {
+                kept.blocks.push_back(last_);
+                keep = true;
+            }
+        }
+        if (!keep) ::operator delete(last_);
+        last_ = previous;
+    }
+    next_ = end_ = nullptr;
+}
+
+}  // namespace xmldetail
+
 // ---------------------------------------------------------------- XMLATTRIBUTE
 
 std::string XMLATTRIBUTE::XML() const {
-    return name_ + "=\"" + value_ + "\"";
+    std::string out;
+    out.reserve(name_.size() + value_.size() + 3);
+    out += name_;
+    out += "=\"";
+    out += value_;
+    out += '"';
+    return out;
 }
 
 std::string XMLATTRIBUTE::Value() const {
@@ -223,14 +402,20 @@ std::string XMLATTRIBUTE::Parse(std::string_view text) {
 
 XMLATTRIBUTE* XMLATTRIBUTES::Item(std::string_view key) const {
     if (key.empty()) return nullptr;
-    XMLATTRIBUTE* a = list_.Find(std::string(key));
+    XMLATTRIBUTE* a = list_.Find(key);
     if (!a) HandleXMLError("XMLATTRIBUTES.Item", ErroreArgomento(), __LINE__, "");
     return a;
 }
 
 std::string XMLATTRIBUTES::XML() const {
     std::string out;
-    for (const XMLATTRIBUTE& a : list_) out += a.XML() + " ";
+    for (const XMLATTRIBUTE& a : list_) {
+        if (!out.empty()) out += ' ';
+        out += a.name();
+        out += "=\"";
+        out += a.RawValue();
+        out += '"';
+    }
     return Trim(out);
 }
 
@@ -254,7 +439,7 @@ bool XMLATTRIBUTES::Remove(long position) {
 }
 
 bool XMLATTRIBUTES::Remove(std::string_view key) {
-    bool ok = list_.RemoveKey(std::string(key));
+    bool ok = list_.RemoveKey(key);
     if (!ok) HandleXMLError("XMLATTRIBUTES.Remove", ErroreArgomento(), __LINE__, "");
     return ok;
 }
@@ -264,6 +449,19 @@ bool XMLATTRIBUTES::Remove(std::string_view key) {
 void XMLTAG::Fail(const char* member, const XMLError& error, int line) {
     HandleXMLError(std::string("XMLTAG.") + member, error, line, "");
     if (owner_) owner_->ParseError(error);
+}
+
+void XMLTAG::Clear() {
+    if (attributes_.Count() > 0) attributes_ = XMLATTRIBUTES();
+    name_.clear();
+    value_.reset();
+    isTerminated_ = false;
+    tagType_ = kXMLTagNone;
+}
+
+const std::string& XMLTAG::Value() const {
+    static const std::string none;
+    return value_ ? *value_ : none;
 }
 
 std::string XMLTAG::XML() const {
@@ -277,71 +475,152 @@ std::string XMLTAG::XML() const {
         case kXMLTagProcessing:
             return "<?" + name_ + " " + attributes_.XML() + " " + "?>";
         case kXMLTagComment:
-            return "<!--" + value_ + "-->";
+            return "<!--" + Value() + "-->";
         case kXMLTagCData:
-            return "<![CDATA[" + value_ + "]]>";
+            return "<![CDATA[" + Value() + "]]>";
         case kXMLTagDocType:
-            return "<!DOCTYPE " + value_ + ">";
+            return "<!DOCTYPE " + Value() + ">";
         case kXMLTagEntity:
-            return "<!ENTITY " + value_ + ">";
+            return "<!ENTITY " + Value() + ">";
         case kXMLTagAttList:
-            return "<!ATTLIST " + value_ + ">";
+            return "<!ATTLIST " + Value() + ">";
         case kXMLTagElementDecl:
-            return "<!ELEMENT " + value_ + ">";
+            return "<!ELEMENT " + Value() + ">";
         default:
             return {};
     }
 }
 
 std::string_view XMLTAG::Parse(std::string_view xmlStr) {
-    try {
-        if (xmlStr.empty()) {
-            Fail("Parse", {}, __LINE__);
-            return {};
-        }
-        std::size_t end = 0;
-        const std::string_view tag = NextTag(xmlStr, end);
-        // Everything before the tag is skipped; without a tag the text stays as it is.
-        std::string_view rest = tag.empty() ? xmlStr : xmlStr.substr(end);
-        isTerminated_ = GetIsTerminated(tag);
-        tagType_ = GetTagType(tag);
-        switch (tagType_) {
-            case kXMLTagComment:
-                value_ = GetValue(tag, "<!--", "-->");
-                break;
-            case kXMLTagCData:
-                value_ = GetValue(tag, "<![CDATA[", "]]>");
-                break;
-            case kXMLTagDocType:
-                value_ = GetValue(tag, "<!DOCTYPE", ">");
-                break;
-            case kXMLTagEntity:
-                value_ = GetValue(tag, "<!ENTITY", ">");
-                break;
-            case kXMLTagAttList:
-                value_ = GetValue(tag, "<!ATTLIST", ">");
-                break;
-            case kXMLTagElementDecl:
-                value_ = GetValue(tag, "<!ELEMENT", ">");
-                break;
-            default:
-                name_ = GetTagName(tag);
-                if (tagType_ == kXMLTagElement || tagType_ == kXMLTagProcessing)
-                    LoadAttributes(tag);
-        }
-        return rest;
-    } catch (const XMLError& e) {
-        Fail("Parse", e, __LINE__);
+    if (xmlStr.empty()) {
+        Fail("Parse", {}, __LINE__);
         return {};
+    }
+    std::size_t start = 0, end = 0;
+    int form = kFormOther;
+    if (!FindTag(xmlStr, start, end, form)) {
+        // Without a tag the text stays as it is.
+        ReadTag({}, kFormOther, nullptr);
+        return xmlStr;
+    }
+    // Everything before the tag is skipped.
+    ReadTag(xmlStr.substr(start, end - start + 1), form, nullptr);
+    return xmlStr.substr(end + 1);
+}
+
+void XMLTAG::ReadTag(std::string_view tag, int form, xmldetail::Arena* arena) {
+    if (form != kFormOther) {
+        ReadPlainTag(tag, form == kFormPlain, arena);
+        return;
+    }
+    isTerminated_ = Contains(tag, "/>");
+    tagType_ = TagTypeOf(tag);
+    switch (tagType_) {
+        case kXMLTagComment:
+            value_ = std::make_unique<std::string>(GetValue(tag, "<!--", "-->"));
+            break;
+        case kXMLTagCData:
+            value_ = std::make_unique<std::string>(GetValue(tag, "<![CDATA[", "]]>"));
+            break;
+        case kXMLTagDocType:
+            value_ = std::make_unique<std::string>(GetValue(tag, "<!DOCTYPE", ">"));
+            break;
+        case kXMLTagEntity:
+            value_ = std::make_unique<std::string>(GetValue(tag, "<!ENTITY", ">"));
+            break;
+        case kXMLTagAttList:
+            value_ = std::make_unique<std::string>(GetValue(tag, "<!ATTLIST", ">"));
+            break;
+        case kXMLTagElementDecl:
+            value_ = std::make_unique<std::string>(GetValue(tag, "<!ELEMENT", ">"));
+            break;
+        default:
+            name_ = GetTagName(tag);
+            if (tagType_ == kXMLTagElement || tagType_ == kXMLTagProcessing)
+                LoadAttributes(tag, arena);
     }
 }
 
-bool XMLTAG::GetIsTerminated(std::string_view tag) {
-    return Contains(tag, "/>");
+void XMLTAG::ReadPlainTag(std::string_view tag, bool breaks, xmldetail::Arena* arena) {
+    const char* const s = tag.data();
+    const std::size_t n = tag.size();
+    // The first ">" ends the tag, so a "/>" can only be its end.
+    isTerminated_ = n >= 3 && s[n - 2] == '/';
+    std::string built;
+    if (s[1] == '/') {
+        tagType_ = kXMLTagEnd;
+        if (breaks)
+            name_ = CleanName(Piece(tag, 2, n - 3), built);
+        else
+            name_ = TrimBlanks(s + 2, s + n - 1);
+        return;
+    }
+    tagType_ = kXMLTagElement;
+    // Only a blank ends an element's name; without one anywhere in the tag, the first "/"
+    // of a terminated tag or its ">".
+    std::size_t cut = static_cast<std::size_t>(FindByte(s + 1, s + n - 1, ' ') - s);
+    if (cut == n - 1 && isTerminated_)
+        cut = static_cast<std::size_t>(FindByte(s + 1, s + n, '/') - s);
+    bool lineBreak = false;
+    if (breaks)
+        for (std::size_t i = 1; i < cut; ++i) lineBreak |= s[i] == '\r' || s[i] == '\n';
+    if (lineBreak)
+        name_ = CleanName(Piece(tag, 1, cut - 1), built);
+    else
+        name_.assign(s + 1, cut - 1);
+    // The attributes stand between the name (as kept) and the closing "/>" or ">".
+    const std::size_t from = 1 + name_.size();
+    const std::size_t to = n - (isTerminated_ ? 2 : 1);
+    if (from >= to) return;
+    const std::string_view text = TrimBlanks(s + from, s + to);
+    // A tag without attributes keeps the list it had.
+    if (!text.empty()) ReadAttributes(text, arena);
 }
 
-int XMLTAG::GetTagType(std::string_view tag) {
-    return TagTypeOf(tag);
+void XMLTAG::LoadAttributes(std::string_view tag, xmldetail::Arena* arena) {
+    std::string text(tag);
+    if (tagType_ == kXMLTagElement) {
+        RemoveAll(text, "<");
+        RemoveAll(text, "/>");
+        RemoveAll(text, ">");
+    } else {
+        RemoveAll(text, "<?");
+        RemoveAll(text, "?>");
+    }
+    const std::string_view rest =
+        TrimView(name_.size() < text.size() ? std::string_view(text).substr(name_.size())
+                                            : std::string_view());
+    // A tag without attributes keeps the list it had.
+    if (!rest.empty()) ReadAttributes(rest, arena);
+}
+
+void XMLTAG::ReadAttributes(std::string_view text, xmldetail::Arena* arena) {
+    if (attributes_.Count() > 0) attributes_ = XMLATTRIBUTES();
+    const char* p = text.data();
+    const char* const last = p + text.size();
+    while (p < last) {
+        // name="value": values stand between double quotes and nothing else; the name runs
+        // to the first "=", when there is one before the closing quote.
+        const char* eq = FindEither(p, last, '=', '"');
+        const char* q1 = eq < last && *eq == '"' ? eq : FindByte(eq, last, '"');
+        const char* q2 = q1 < last ? FindByte(q1 + 1, last, '"') : last;
+        if (q2 >= last) {
+            Fail("LoadAttributes", ErroreArgomento(), __LINE__);
+            return;
+        }
+        if (eq == q1) {
+            eq = FindByte(q1 + 1, q2, '=');
+            if (eq == q2) eq = nullptr;
+        }
+        const std::string_view name = eq ? TrimBlanks(p, eq) : std::string_view();
+        const std::string_view value = eq ? TrimBlanks(q1 + 1, q2) : std::string_view();
+        XMLATTRIBUTE* a = arena ? ::new (arena->Allocate(sizeof(XMLATTRIBUTE)))
+                                      XMLATTRIBUTE(name, value, owner_, parent_)
+                                : new XMLATTRIBUTE(name, value, owner_, parent_);
+        attributes_.list_.AddNext(a, arena);
+        p = q2 + 1;
+        while (p < last && *p == ' ') ++p;
+    }
 }
 
 std::string XMLTAG::GetTagName(std::string_view tag) {
@@ -378,52 +657,18 @@ std::string XMLTAG::GetTagName(std::string_view tag) {
     }
 }
 
-std::string XMLTAG::GetValue(std::string_view tag, std::string_view open,
-                             std::string_view close) {
+std::string XMLTAG::GetValue(std::string_view tag, std::string_view open, std::string_view close) {
     std::string v(tag);
     RemoveAll(v, open);
     RemoveAll(v, close);
     return Trim(v);
 }
 
-void XMLTAG::LoadAttributes(std::string_view tag) {
-    try {
-        std::string text(tag);
-        if (tagType_ == kXMLTagElement) {
-            RemoveAll(text, "<");
-            RemoveAll(text, "/>");
-            RemoveAll(text, ">");
-        } else {
-            RemoveAll(text, "<?");
-            RemoveAll(text, "?>");
-        }
-        text = Trim(name_.size() < text.size() ? text.substr(name_.size()) : std::string());
-        // A tag without attributes keeps the list it had.
-        if (text.empty()) return;
-        attributes_ = XMLATTRIBUTES();
-        long counter = 0;
-        while (!text.empty()) {
-            // Values stand between double quotes and nothing else.
-            std::size_t q1 = text.find('"');
-            std::size_t q2 = q1 == std::string::npos ? q1 : text.find('"', q1 + 1);
-            if (q2 == std::string::npos) throw ErroreArgomento();
-            auto a = std::make_unique<XMLATTRIBUTE>();
-            a->SetOwner(owner_);
-            a->SetParentNode(parent_);
-            a->Parse(Trim(std::string_view(text).substr(0, q2 + 1)));
-            attributes_.Add(std::move(a), std::to_string(counter++));
-            text = Trim(std::string_view(text).substr(q2 + 1));
-        }
-    } catch (const XMLError& e) {
-        Fail("LoadAttributes", e, __LINE__);
-    }
-}
-
 // ---------------------------------------------------------------- XMLNODELIST
 
 XMLNODE* XMLNODELIST::Item(std::string_view key) const {
     if (key.empty()) return nullptr;
-    XMLNODE* n = list_.Find(std::string(key));
+    XMLNODE* n = list_.Find(key);
     if (!n) HandleXMLError("XMLNODELIST.Item", ErroreArgomento(), __LINE__, "");
     return n;
 }
@@ -442,7 +687,7 @@ XMLNODE* XMLNODELIST::Add(std::unique_ptr<XMLNODE> node, std::string_view key) {
 }
 
 bool XMLNODELIST::Remove(std::string_view key) {
-    bool ok = list_.RemoveKey(std::string(key));
+    bool ok = list_.RemoveKey(key);
     if (!ok) HandleXMLError("XMLNODELIST.Remove", ErroreArgomento(), __LINE__, "");
     return ok;
 }
@@ -455,114 +700,152 @@ void XMLNODE::Fail(const char* member, const XMLError& error, int line) {
 }
 
 XMLATTRIBUTES& XMLNODE::Attributes() {
-    if (!startTag_) startTag_ = std::make_unique<XMLTAG>();
-    return startTag_->Attributes();
+    return startTag_.Attributes();
 }
 
 const XMLATTRIBUTES& XMLNODE::Attributes() const {
-    static const XMLATTRIBUTES none;
-    return startTag_ ? startTag_->Attributes() : none;
+    return startTag_.Attributes();
 }
 
 bool XMLNODE::HasAttributes() const {
-    return startTag_ && startTag_->Attributes().Count() > 0;
+    return startTag_.Attributes().Count() > 0;
 }
 
 std::string XMLNODE::text() const {
-    if (!startTag_) return {};
-    switch (startTag_->TagType()) {
+    switch (startTag_.TagType()) {
         case kXMLTagProcessing:
-            return startTag_->Attributes().XML();
+            return startTag_.Attributes().XML();
         case kXMLTagNone:
         case kXMLTagEnd:
         case kXMLTagElement:
             return HasChildNodes() ? std::string() : XMLDecode(text_);
         default:
-            return startTag_->Value();
+            return startTag_.Value();
     }
 }
 
 std::string XMLNODE::XML() const {
-    std::string out = startTag_ ? startTag_->XML() : std::string();
-    out += HasChildNodes() ? children_.XML() : text_;
-    if (endTag_) out += endTag_->XML();
+    std::string out = startTag_.XML();
+    if (HasChildNodes())
+        out += children_.XML();
+    else
+        out += text_;
+    if (hasEndTag_) {
+        out += "</";
+        out += endTagOwnName_ ? owned_->endName : startTag_.name();
+        out += '>';
+    }
     return out;
 }
 
 std::string XMLNODE::NodeName() const {
-    return startTag_ ? startTag_->name() : std::string();
+    return startTag_.name();
 }
 
 int XMLNODE::NodeType() const {
-    return startTag_ ? startTag_->TagType() : kXMLTagNone;
+    return startTag_.TagType();
 }
 
 std::string XMLNODE::NodeStartTag() const {
-    return startTag_ ? startTag_->XML() : std::string();
+    return startTag_.XML();
 }
 
 std::string XMLNODE::NodeEndTag() const {
-    return endTag_ ? endTag_->XML() : std::string();
+    if (!hasEndTag_) return {};
+    return "</" + (endTagOwnName_ ? owned_->endName : startTag_.name()) + ">";
+}
+
+void XMLNODE::SetOwnedText(std::string_view text) {
+    if (!owned_) owned_ = std::make_unique<Owned>();
+    owned_->text.assign(text);
+    text_ = owned_->text;
+}
+
+void XMLNODE::SetOwnEndName(std::string_view name) {
+    endTagOwnName_ = true;
+    if (!owned_) owned_ = std::make_unique<Owned>();
+    owned_->endName.assign(name);
 }
 
 std::string_view XMLNODE::Parse(std::string_view xmlStr) {
+    // The node reads afresh: nothing of an earlier read stays but the text.
+    startTag_.Clear();
+    // An end tag only for an element that has one to read: an absent end tag and an empty
+    // one read the same.
+    hasEndTag_ = false;
+    endTagOwnName_ = false;
+    if (children_.Count() > 0) children_ = XMLNODELIST();
+    std::size_t start = npos, end = npos;
+    int form = kFormOther;
+    if (!xmlStr.empty() && !FindTag(xmlStr, start, end, form)) start = end = npos;
+    // Read by the program itself: the children on the heap and the texts copied, as the
+    // node may outlive the text and belong to a document other than its owner.
+    return ParseFrom(xmlStr, start, end, form, nullptr, false);
+}
+
+std::string_view XMLNODE::ParseFrom(std::string_view xmlStr, std::size_t tagStart,
+                                    std::size_t tagEnd, int form, xmldetail::Arena* arena,
+                                    bool inDocument) {
     try {
-        startTag_ = std::make_unique<XMLTAG>();
-        // An end tag only for an element that has one to read: an absent end tag and an
-        // empty one read the same.
-        endTag_.reset();
-        children_ = XMLNODELIST();
-        startTag_->SetOwner(owner_);
-        startTag_->SetParentNode(this);
-        std::string_view remaining = startTag_->Parse(xmlStr);
-        if (startTag_->TagType() != kXMLTagElement || startTag_->IsTerminated()) return remaining;
+        startTag_.SetOwner(owner_);
+        startTag_.SetParentNode(this);
+        std::string_view remaining;
+        if (xmlStr.empty()) {
+            startTag_.Fail("Parse", {}, __LINE__);
+        } else if (tagStart == npos) {
+            startTag_.ReadTag({}, kFormOther, arena);
+            remaining = xmlStr;
+        } else {
+            startTag_.ReadTag(Piece(xmlStr, tagStart, tagEnd - tagStart + 1), form, arena);
+            remaining = From(xmlStr, tagEnd + 1);
+        }
+        if (startTag_.TagType() != kXMLTagElement || startTag_.IsTerminated()) return remaining;
 
         // The children follow until the first end tag that none of them consumed: that one
         // closes this element, whatever its name.
-        // Only the kind of the next tag is looked at here; the child reads it whole.
         for (;;) {
-            if (remaining.empty()) {
+            std::size_t start = 0, end = 0;
+            int nextForm = kFormOther;
+            if (remaining.empty() || !FindTag(remaining, start, end, nextForm)) {
                 Fail("Parse", {}, __LINE__);
                 return remaining;
             }
-            std::size_t end = 0;
-            const std::string_view next = NextTag(remaining, end);
-            const int kind = TagTypeOf(next);
+            const std::string_view next = Piece(remaining, start, end - start + 1);
+            const int kind = KindOf(next, nextForm);
             if (kind == kXMLTagNone) {
                 Fail("Parse", {}, __LINE__);
                 return remaining;
             }
             if (kind == kXMLTagEnd) {
-                std::string name;
-                try {
-                    name = EndTagName(next);
-                } catch (const XMLError&) {
-                }
-                // Only the text after the last child is kept.
-                if (std::size_t p = remaining.find("</" + name + ">"); p != npos)
-                    text_ = std::string(remaining.substr(0, p));
-                break;
+                std::string built;
+                const std::string_view name =
+                    nextForm == kFormPlainOneLine
+                        ? TrimBlanks(next.data() + 2, next.data() + next.size() - 1)
+                        : CleanName(Piece(next, 2, next.size() - 3), built);
+                // Only the text after the last child is kept, up to the first end tag of
+                // this form: usually the one just found.
+                std::size_t p = npos;
+                if (name.data() == next.data() + 2 && name.size() == next.size() - 3)
+                    p = start;
+                else
+                    p = remaining.find("</" + std::string(name) + ">");
+                if (p != npos) SetText(Piece(remaining, 0, p), inDocument);
+                SetEndName(name);
+                return From(remaining, end + 1);
             }
             if (depth_ >= kMaxDepth) throw XMLError{6, "Overflow: elements nested too deep"};
-            AddChildNode(std::make_unique<XMLNODE>(), remaining);
+            XMLNODE* child = arena ? arena->New<XMLNODE>() : new XMLNODE;
+            child->parent_ = this;
+            child->owner_ = owner_;
+            child->depth_ = depth_ + 1;
+            remaining = child->ParseFrom(remaining, start, end, nextForm, arena, inDocument);
+            // A child whose parse failed is kept with what it read.
+            children_.list_.AddNext(child, arena);
         }
-        endTag_ = std::make_unique<XMLTAG>();
-        endTag_->SetOwner(owner_);
-        endTag_->SetParentNode(this);
-        return endTag_->Parse(remaining);
     } catch (const XMLError& e) {
         Fail("Parse", e, __LINE__);
         return {};
     }
-}
-
-XMLNODE* XMLNODE::AddChildNode(std::unique_ptr<XMLNODE> child, std::string_view& remaining) {
-    child->SetParentNode(this);
-    child->SetOwner(owner_);
-    child->SetDepth(depth_ + 1);
-    remaining = child->Parse(remaining);
-    // A child whose parse failed is kept with what it read.
-    return children_.Add(std::move(child), std::to_string(children_.Count()));
 }
 
 // ---------------------------------------------------------------- XMLDOC
@@ -575,6 +858,10 @@ bool XMLDOC::IsTagInStr(std::string_view text) {
 
 bool XMLDOC::loadXML(std::string xmlStr) {
     parseError_.reset();
+    // A text without a tag leaves the document as it was (and its nodes' texts with it).
+    if (!IsTagInStr(xmlStr)) return true;
+    children_ = XMLNODELIST();
+    arena_.Release();
     text_ = std::move(xmlStr);
     LoadChildren();
     return !parseError_;
@@ -596,15 +883,15 @@ bool XMLDOC::load(const std::filesystem::path& FileName) {
 
 void XMLDOC::LoadChildren() {
     std::string_view remaining = text_;
-    // A text without a tag leaves the document as it was.
-    if (!IsTagInStr(remaining)) return;
-    children_ = XMLNODELIST();
-    while (IsTagInStr(remaining) && !TrimView(remaining).empty()) {
-        auto node = std::make_unique<XMLNODE>();
-        node->SetOwner(this);
-        node->SetDepth(1);
-        remaining = node->Parse(remaining);
-        children_.Add(std::move(node), std::to_string(children_.Count()));
+    while (IsTagInStr(remaining)) {
+        XMLNODE* node = arena_.New<XMLNODE>();
+        node->owner_ = this;
+        node->depth_ = 1;
+        std::size_t start = 0, end = 0;
+        int form = kFormOther;
+        FindTag(remaining, start, end, form);
+        remaining = node->ParseFrom(remaining, start, end, form, &arena_, true);
+        children_.list_.AddNext(node, &arena_);
     }
 }
 

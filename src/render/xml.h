@@ -17,9 +17,11 @@
 // declaration.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,22 +70,55 @@ std::string XMLEscape(std::string_view text);
 
 namespace xmldetail {
 
+// Memory for the nodes and attributes of one document: taken in large blocks and given
+// back all at once when the document lets its tree go, so that reading a node costs no
+// allocation of its own. Objects placed here are destroyed by their lists, not freed. The
+// blocks given back are kept (up to a bound) for the next document, which then reads into
+// memory already mapped instead of fresh pages.
+class Arena {
+public:
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena() { Release(); }
+
+    void* Allocate(std::size_t size) {
+        size = (size + 7) & ~std::size_t{7};
+        if (size > static_cast<std::size_t>(end_ - next_)) Grow(size);
+        void* p = next_;
+        next_ += size;
+        return p;
+    }
+    template <class T>
+    T* New() {
+        static_assert(alignof(T) <= 8);
+        return ::new (Allocate(sizeof(T))) T;
+    }
+    void Release();
+
+private:
+    void Grow(std::size_t size);
+
+    struct Block {
+        Block* previous;
+        std::size_t bytes;
+    };
+    Block* last_ = nullptr;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+};
+
 // An ordered list that owns its items, each under an optional unique text key; insertion
-// order is the order of enumeration.
+// order is the order of enumeration. Items come from the heap or from a document's arena
+// (marked in the low bit of their slot): the list destroys both kinds.
 template <class T>
 class KeyedList {
 public:
-    struct Entry {
-        std::string key;
-        std::unique_ptr<T> item;
-    };
-
     class Iterator {
     public:
-        using Base = typename std::vector<Entry>::const_iterator;
-        explicit Iterator(Base it) : it_(it) {}
-        T& operator*() const { return *it_->item; }
-        T* operator->() const { return it_->item.get(); }
+        explicit Iterator(const std::uintptr_t* it) : it_(it) {}
+        T& operator*() const { return *Item(*it_); }
+        T* operator->() const { return Item(*it_); }
         Iterator& operator++() {
             ++it_;
             return *this;
@@ -91,53 +126,102 @@ public:
         bool operator==(const Iterator& o) const { return it_ == o.it_; }
 
     private:
-        Base it_;
+        const std::uintptr_t* it_;
     };
 
-    long Count() const { return static_cast<long>(entries_.size()); }
-    Iterator begin() const { return Iterator(entries_.begin()); }
-    Iterator end() const { return Iterator(entries_.end()); }
-
-    T* Find(const std::string& key) const {
-        if (positional_) {
-            std::size_t i = 0;
-            return Position(key, i) && i < entries_.size() ? entries_[i].item.get() : nullptr;
+    KeyedList() = default;
+    KeyedList(const KeyedList&) = delete;
+    KeyedList& operator=(const KeyedList&) = delete;
+    KeyedList(KeyedList&& o) noexcept { Take(o); }
+    KeyedList& operator=(KeyedList&& o) noexcept {
+        if (this != &o) {
+            Clear();
+            Take(o);
         }
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : entries_[it->second].item.get();
+        return *this;
+    }
+    ~KeyedList() { Clear(); }
+
+    long Count() const { return static_cast<long>(size_); }
+    Iterator begin() const { return Iterator(slots_); }
+    Iterator end() const { return Iterator(slots_ + size_); }
+
+    T* Find(std::string_view key) const {
+        if (!index_) {
+            std::size_t i = 0;
+            return Position(key, i) && i < size_ ? Item(slots_[i]) : nullptr;
+        }
+        auto it = index_->map.find(std::string(key));
+        return it == index_->map.end() ? nullptr : Item(slots_[it->second]);
     }
     // Null when the key is already present (the item is then released).
     T* Add(std::unique_ptr<T> item, const std::string& key) {
         if (!key.empty() && Find(key)) return nullptr;
         std::size_t i = 0;
-        if (positional_ && !(Position(key, i) && i == entries_.size())) {
-            positional_ = false;
-            Reindex();
+        if (!index_ && !(Position(key, i) && i == size_)) MakeIndex();
+        if (index_) {
+            if (!key.empty()) index_->map.emplace(key, size_);
+            index_->keys.push_back(key);
         }
-        if (!positional_ && !key.empty()) index_.emplace(key, entries_.size());
-        entries_.push_back({key, std::move(item)});
-        return entries_.back().item.get();
+        Push(reinterpret_cast<std::uintptr_t>(item.release()), nullptr);
+        return Item(slots_[size_ - 1]);
+    }
+    // Adds an item under the next position as its key, as the reader does; an item from the
+    // arena when one is given (its slot then too). Null, with the item destroyed, when that
+    // key is taken.
+    T* AddNext(T* item, Arena* arena) {
+        const std::uintptr_t slot = reinterpret_cast<std::uintptr_t>(item) | (arena ? 1u : 0u);
+        if (index_) {
+            std::string key = std::to_string(size_);
+            if (Find(key)) {
+                Destroy(slot);
+                return nullptr;
+            }
+            index_->map.emplace(key, size_);
+            index_->keys.push_back(std::move(key));
+        }
+        Push(slot, arena);
+        return item;
     }
     bool RemoveAt(std::size_t i) {
-        if (i >= entries_.size()) return false;
-        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
-        positional_ = false;
-        Reindex();
+        if (i >= size_) return false;
+        if (!index_) MakeIndex();
+        const std::uintptr_t slot = slots_[i];
+        for (std::size_t j = i + 1; j < size_; ++j) slots_[j - 1] = slots_[j];
+        --size_;
+        index_->keys.erase(index_->keys.begin() + static_cast<std::ptrdiff_t>(i));
+        index_->map.clear();
+        for (std::size_t j = 0; j < size_; ++j)
+            if (!index_->keys[j].empty()) index_->map.emplace(index_->keys[j], j);
+        Destroy(slot);
         return true;
     }
-    bool RemoveKey(const std::string& key) {
-        if (positional_) {
+    bool RemoveKey(std::string_view key) {
+        if (!index_) {
             std::size_t i = 0;
             return Position(key, i) && RemoveAt(i);
         }
-        auto it = index_.find(key);
-        return it != index_.end() && RemoveAt(it->second);
+        auto it = index_->map.find(std::string(key));
+        return it != index_->map.end() && RemoveAt(it->second);
     }
 
 private:
-    // The reader keys every item by its position written in decimal ("0", "1", ...): while
-    // all keys are so, a key is resolved by its number and no index is kept.
-    static bool Position(const std::string& key, std::size_t& i) {
+    // Kept only once a key is not the item's position: the reader keys every item by its
+    // position written in decimal ("0", "1", ...), and while all keys are so a key is
+    // resolved by its number.
+    struct Index {
+        std::vector<std::string> keys;
+        std::unordered_map<std::string, std::size_t> map;
+    };
+
+    static T* Item(std::uintptr_t slot) { return reinterpret_cast<T*>(slot & ~std::uintptr_t{1}); }
+    static void Destroy(std::uintptr_t slot) {
+        if (slot & 1)
+            Item(slot)->~T();
+        else
+            delete Item(slot);
+    }
+    static bool Position(std::string_view key, std::size_t& i) {
         if (key.empty() || key.size() > 9 || (key[0] == '0' && key.size() > 1)) return false;
         i = 0;
         for (char c : key) {
@@ -146,14 +230,53 @@ private:
         }
         return true;
     }
-    void Reindex() {
-        index_.clear();
-        for (std::size_t i = 0; i < entries_.size(); ++i)
-            if (!entries_[i].key.empty()) index_.emplace(entries_[i].key, i);
+    void MakeIndex() {
+        index_ = std::make_unique<Index>();
+        index_->keys.reserve(size_);
+        for (std::size_t j = 0; j < size_; ++j) {
+            index_->keys.push_back(std::to_string(j));
+            index_->map.emplace(index_->keys.back(), j);
+        }
     }
-    std::vector<Entry> entries_;
-    std::unordered_map<std::string, std::size_t> index_;
-    bool positional_ = true;
+    void Push(std::uintptr_t slot, Arena* arena) {
+        if (size_ == capacity_) Grow(arena);
+        slots_[size_++] = slot;
+    }
+    void Grow(Arena* arena) {
+        const std::uint32_t capacity = capacity_ ? capacity_ * 2 : 2;
+        auto* slots =
+            arena ? static_cast<std::uintptr_t*>(arena->Allocate(capacity * sizeof(std::uintptr_t)))
+                  : new std::uintptr_t[capacity];
+        for (std::size_t j = 0; j < size_; ++j) slots[j] = slots_[j];
+        if (heapSlots_) delete[] slots_;
+        slots_ = slots;
+        capacity_ = capacity;
+        heapSlots_ = !arena;
+    }
+    void Take(KeyedList& o) {
+        slots_ = o.slots_;
+        size_ = o.size_;
+        capacity_ = o.capacity_;
+        heapSlots_ = o.heapSlots_;
+        index_ = std::move(o.index_);
+        o.slots_ = nullptr;
+        o.size_ = o.capacity_ = 0;
+        o.heapSlots_ = false;
+    }
+    void Clear() {
+        for (std::size_t j = 0; j < size_; ++j) Destroy(slots_[j]);
+        if (heapSlots_) delete[] slots_;
+        slots_ = nullptr;
+        size_ = capacity_ = 0;
+        heapSlots_ = false;
+        index_.reset();
+    }
+
+    std::uintptr_t* slots_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ : 31 = 0;
+    std::uint32_t heapSlots_ : 1 = 0;
+    std::unique_ptr<Index> index_;
 };
 
 }  // namespace xmldetail
@@ -161,6 +284,7 @@ private:
 // One name="value" pair of a tag.
 class XMLATTRIBUTE {
 public:
+    XMLATTRIBUTE() = default;
     XMLNODE* Parent() const { return parent_; }
     XMLDOC* OwnerDocument() const { return owner_; }
     // name="value", the value as written.
@@ -178,6 +302,11 @@ public:
     std::string Parse(std::string_view text);
 
 private:
+    friend class XMLTAG;
+
+    XMLATTRIBUTE(std::string_view name, std::string_view value, XMLDOC* owner, XMLNODE* parent)
+        : name_(name), value_(value), owner_(owner), parent_(parent) {}
+
     std::string name_;
     std::string value_;
     XMLDOC* owner_ = nullptr;
@@ -207,6 +336,8 @@ public:
     bool Remove(std::string_view key);
 
 private:
+    friend class XMLTAG;
+
     xmldetail::KeyedList<XMLATTRIBUTE> list_;
 };
 
@@ -227,27 +358,38 @@ public:
     bool IsTerminated() const { return isTerminated_; }
     const std::string& name() const { return name_; }
     // The inner text of a comment, CDATA section or declaration.
-    const std::string& Value() const { return value_; }
+    const std::string& Value() const;
 
     // Used by the reader's own classes.
     void SetOwner(XMLDOC* document) { owner_ = document; }
     void SetParentNode(XMLNODE* node) { parent_ = node; }
 
 private:
+    friend class XMLNODE;
+
     void Fail(const char* member, const XMLError& error, int line);
-    void LoadAttributes(std::string_view tag);
+    // Reads the tag already cut from the text (from its "<" to its ">"); attributes and
+    // their list go into the arena when one is given.
+    // form: how the tag can be read, as the reader's scan found it.
+    void ReadTag(std::string_view tag, int form, xmldetail::Arena* arena);
+    // The common element and end tag, read in one pass; breaks: the tag holds a line break.
+    void ReadPlainTag(std::string_view tag, bool breaks, xmldetail::Arena* arena);
+    void LoadAttributes(std::string_view tag, xmldetail::Arena* arena);
+    // name="value" pairs from the text after the name, trimmed of blanks.
+    void ReadAttributes(std::string_view text, xmldetail::Arena* arena);
     // The inner text of a comment, CDATA section or declaration: the tag without its
     // markers.
     std::string GetValue(std::string_view tag, std::string_view open, std::string_view close);
-    int GetTagType(std::string_view tag);
-    bool GetIsTerminated(std::string_view tag);
     std::string GetTagName(std::string_view tag);
+    // Back to a tag that read nothing.
+    void Clear();
 
     XMLATTRIBUTES attributes_;
     std::string name_;
     bool isTerminated_ = false;
     int tagType_ = kXMLTagNone;
-    std::string value_;
+    // Only comments, CDATA sections and declarations have one.
+    std::unique_ptr<std::string> value_;
     XMLDOC* owner_ = nullptr;
     XMLNODE* parent_ = nullptr;
 };
@@ -267,6 +409,9 @@ public:
     bool Remove(std::string_view key);
 
 private:
+    friend class XMLNODE;
+    friend class XMLDOC;
+
     xmldetail::KeyedList<XMLNODE> list_;
 };
 
@@ -303,16 +448,46 @@ public:
     std::string_view Parse(std::string_view xmlStr);
 
 private:
-    void Fail(const char* member, const XMLError& error, int line);
-    XMLNODE* AddChildNode(std::unique_ptr<XMLNODE> child, std::string_view& remaining);
+    friend class XMLDOC;
 
-    std::unique_ptr<XMLTAG> startTag_;
-    std::unique_ptr<XMLTAG> endTag_;
-    std::string text_;  // as written
-    XMLNODE* parent_ = nullptr;
+    // Texts that cannot be views into the document's own text, and an end tag's name
+    // that is not the start tag's.
+    struct Owned {
+        std::string text;
+        std::string endName;
+    };
+
+    void Fail(const char* member, const XMLError& error, int line);
+    // Parse on a node that has read nothing yet, with its first tag already found at
+    // [tagStart, tagEnd] of xmlStr (npos when none) and how it can be read. inDocument:
+    // xmlStr lies in the owner's text, which outlives this node.
+    std::string_view ParseFrom(std::string_view xmlStr, std::size_t tagStart, std::size_t tagEnd,
+                               int form, xmldetail::Arena* arena, bool inDocument);
+    void SetText(std::string_view text, bool inDocument) {
+        if (inDocument)
+            text_ = text;
+        else
+            SetOwnedText(text);
+    }
+    void SetOwnedText(std::string_view text);
+    void SetEndName(std::string_view name) {
+        hasEndTag_ = true;
+        const std::string& start = startTag_.name();
+        if (name.size() != start.size() ||
+            std::char_traits<char>::compare(name.data(), start.data(), name.size()) != 0)
+            SetOwnEndName(name);
+    }
+    void SetOwnEndName(std::string_view name);
+
+    XMLTAG startTag_;
     XMLNODELIST children_;
+    std::string_view text_;  // as written
+    std::unique_ptr<Owned> owned_;
+    XMLNODE* parent_ = nullptr;
     XMLDOC* owner_ = nullptr;
     int depth_ = 0;
+    bool hasEndTag_ = false;
+    bool endTagOwnName_ = false;  // else it is the start tag's name
 };
 
 class XMLDOC {
@@ -338,11 +513,16 @@ public:
     void ParseError(XMLError error) { parseError_ = std::move(error); }
 
 private:
+    friend class XMLNODE;
+
     static bool IsTagInStr(std::string_view text);
     void LoadChildren();
 
-    XMLNODELIST children_;
+    // Declared first, so that it outlives the nodes placed in it.
+    xmldetail::Arena arena_;
+    // The text read: the nodes' texts are views into it.
     std::string text_;
+    XMLNODELIST children_;
     std::optional<XMLError> parseError_;
 };
 

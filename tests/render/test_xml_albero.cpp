@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "render/xml.h"
 
@@ -89,4 +90,87 @@ TEST(XMLDOC, LargeWorkbookTreeIsTheOneTheReaderAlwaysBuilt) {
 
     EXPECT_EQ(albero.size(), 787019u);
     EXPECT_EQ(Impronta(albero), 17278803075914836699ull);
+}
+
+// Damaged and odd texts, each loaded alone: the tree, what was reported and recorded, and
+// what a node shows once its children are removed (the text it read after the last one).
+TEST(XMLDOC, OddTextsGiveTheTreesAndErrorsTheReaderAlwaysGave) {
+    const char* const kTesti[] = {
+        "<r><a>x</a ><a>y</a></r>",
+        "<r><a>x</a\r\n><b>y</b\t></r>",
+        "<r>\r\n  <a>uno</a>\r\n  <b/>\r\n  coda\r\n</r>",
+        "<a/b/>",
+        "<a b=\"1\"c=\"2\">t</a>",
+        "<a\tb=\"1\">t</a>",
+        "<a b = \"1\" >t</a>",
+        "<a  b=\"1\"   c=\" 2 \"  >t</a>",
+        "<a b=\"x=y\" \"q\" =\"z\">t</a>",
+        "<a \"x\">t</a>",
+        "<a b=\"1\" c=2></a><z/>",
+        "<r><a b='1'><c/></a></r>",
+        "<r><a x=\"1<2\">t</a></r>",
+        "<r><b<c>t</b></r>",
+        "<r>< a>t</a></r>",
+        "<>",
+        "</>",
+        "<a></>",
+        "<a>t</a/>",
+        "<a></a></b>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><?pi?><?>",
+        "<?pi a=\"1\" b?>",
+        "<!-- a > b --><r/>",
+        "<r><![CDATA[x<y]]><!---->t</r>",
+        "<r>testo &amp; &#x41; &bogus; &#0;</r>",
+        "<r>  </r><s></s>",
+        "<a><b>",
+        "<a>t",
+        "<a>t<",
+        "<a><b></b>",
+        "testo<a>t</a>altro",
+        "<a>t</a>coda<",
+        ">x<a/>",
+        "<Row\r\nss:Index=\"2\"/>",
+        "<Row \r\n ss:Index=\"2\" \r\n/>",
+        "<a b=\"1\"/ >t</a>",
+        "<a\r\n/>",
+        "<a>x</A>",
+        "<a>&lt;</a >&gt;</a>",
+        " \r\n <a/> \r\n <b/> \r\n",
+        "<a b=\"1\" b=\"2\" ss:c=\"&quot;v&quot;\"/>",
+        "<a><b c=\"1\"><d>1</d><d>2</d></b></a>",
+        "<a>\r\n<!DOCTYPE x><!ENTITY y \"z\"><!ATTLIST q><!ELEMENT e (x)>\r\n</a>",
+        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"><Cell/></Workbook>",
+        "<a><b/></a></a></a>",
+        "<a><b>1</b></c><d/>",
+        "<a b=\"\"/><c d=\"  \"></c>",
+        "<a>\xC3\xA8 &#xE8;</a>",
+    };
+    struct Riportati {
+        std::string voci;
+        Riportati() {
+            SetXMLErrorHandler([this](const std::string& s, const XMLError& e, int,
+                                      const std::string& t) {
+                voci += s + "#" + std::to_string(e.Number) + ":" + e.Description + ":" + t + ";";
+            });
+        }
+        ~Riportati() { SetXMLErrorHandler({}); }
+    } riportati;
+    std::string tutto;
+    for (const char* testo : kTesti) {
+        riportati.voci.clear();
+        XMLDOC doc;
+        const bool ok = doc.loadXML(testo);
+        std::string albero = std::string(testo) + "\n" + (ok ? "ok" : "ko") + " " +
+                             (doc.ParseError() ? std::to_string(doc.ParseError()->Number) : "-") +
+                             " " + riportati.voci + "\n" + doc.XML() + "\n";
+        for (const XMLNODE& n : doc.ChildNodes()) Scrivi(albero, n);
+        for (XMLNODE& n : doc.ChildNodes()) {
+            for (long i = n.ChildNodes().Count() - 1; i >= 0; --i)
+                n.ChildNodes().Remove(std::to_string(i));
+            albero += "<" + n.XML() + "|" + n.text() + ">";
+        }
+        tutto += albero + "\n";
+    }
+    EXPECT_EQ(tutto.size(), 6676u);
+    EXPECT_EQ(Impronta(tutto), 10666578483834730769ull);
 }

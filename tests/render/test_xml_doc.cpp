@@ -258,3 +258,30 @@ TEST(XMLNODELIST, ItemsAndRemovalByKey) {
     EXPECT_EQ(list.Item("2")->NodeName(), "c");
     EXPECT_EQ(list.XML(), "<a  /><c  />");
 }
+
+TEST(XMLNODE, NodeReadAgainFromAnotherTextKeepsItsOwnCopy) {
+    XMLDOC doc;
+    ASSERT_TRUE(doc.loadXML("<r><a>uno</a ><z>fine</z></r>"));
+    XMLNODE& r = *doc.nodeFromID(0);
+    XMLNODE& a = *r.ChildNodes().Item(0L);
+    {
+        std::string altro = "<b x=\"1\"><c>due &amp; tre</d></e>";
+        a.Parse(altro);
+        altro.assign(altro.size(), '#');  // the text read is gone
+    }
+    EXPECT_EQ(a.NodeName(), "b");
+    EXPECT_EQ(a.ChildNodes().Item(0L)->text(), "due & tre");
+    EXPECT_EQ(a.XML(), "<b x=\"1\"><c>due &amp; tre</d></e>");
+
+    // A node made by the program stands beside the read ones.
+    auto nuovo = std::make_unique<XMLNODE>();
+    nuovo->Parse("<n>tre</n>");
+    ASSERT_NE(r.ChildNodes().Add(std::move(nuovo), "nuovo"), nullptr);
+    const std::string scritto = "<r><b x=\"1\"><c>due &amp; tre</d></e><z>fine</z><n>tre</n></r>";
+    EXPECT_EQ(doc.XML(), scritto);
+
+    // A text without tags leaves the tree, and the texts it read, as they were.
+    EXPECT_TRUE(doc.loadXML("niente"));
+    EXPECT_EQ(doc.XML(), scritto);
+    EXPECT_EQ(r.ChildNodes().Item(1L)->text(), "fine");
+}
