@@ -515,30 +515,23 @@ void XMLTAG::ReadTag(std::string_view tag, int form, xmldetail::Arena* arena) {
     }
     isTerminated_ = Contains(tag, "/>");
     tagType_ = TagTypeOf(tag);
-    switch (tagType_) {
-        case kXMLTagComment:
-            value_ = std::make_unique<std::string>(GetValue(tag, "<!--", "-->"));
-            break;
-        case kXMLTagCData:
-            value_ = std::make_unique<std::string>(GetValue(tag, "<![CDATA[", "]]>"));
-            break;
-        case kXMLTagDocType:
-            value_ = std::make_unique<std::string>(GetValue(tag, "<!DOCTYPE", ">"));
-            break;
-        case kXMLTagEntity:
-            value_ = std::make_unique<std::string>(GetValue(tag, "<!ENTITY", ">"));
-            break;
-        case kXMLTagAttList:
-            value_ = std::make_unique<std::string>(GetValue(tag, "<!ATTLIST", ">"));
-            break;
-        case kXMLTagElementDecl:
-            value_ = std::make_unique<std::string>(GetValue(tag, "<!ELEMENT", ">"));
-            break;
-        default:
-            name_ = GetTagName(tag);
-            if (tagType_ == kXMLTagElement || tagType_ == kXMLTagProcessing)
-                LoadAttributes(tag, arena);
+    // The markup whose inner text is kept, between its opening and closing markers.
+    struct Marcatori {
+        int type;
+        std::string_view open, close;
+    };
+    static constexpr Marcatori kConValore[] = {
+        {kXMLTagComment, "<!--", "-->"},       {kXMLTagCData, "<![CDATA[", "]]>"},
+        {kXMLTagDocType, "<!DOCTYPE", ">"},    {kXMLTagEntity, "<!ENTITY", ">"},
+        {kXMLTagAttList, "<!ATTLIST", ">"},    {kXMLTagElementDecl, "<!ELEMENT", ">"},
+    };
+    for (const Marcatori& m : kConValore) {
+        if (m.type != tagType_) continue;
+        value_ = std::make_unique<std::string>(GetValue(tag, m.open, m.close));
+        return;
     }
+    name_ = GetTagName(tag);
+    if (tagType_ == kXMLTagElement || tagType_ == kXMLTagProcessing) LoadAttributes(tag, arena);
 }
 
 void XMLTAG::ReadPlainTag(std::string_view tag, bool breaks, xmldetail::Arena* arena) {
