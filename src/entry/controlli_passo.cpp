@@ -1,11 +1,8 @@
 #include "entry/controlli_passo.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QShortcut>
 
 #include "controls/aspetto.h"
@@ -14,6 +11,27 @@
 
 namespace ambrix {
 
+namespace {
+
+// While a list or a calendar is open, Enter and Escape belong to it (they pick or close) and
+// must not also move the step on or back: the open pop-up claims them before the step's
+// shortcuts are looked at.
+class TastiDelleTendine : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* oggetto, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget()) {
+            const int tasto = static_cast<QKeyEvent*>(e)->key();
+            // Accepted, and still delivered: a list picks its entry on this very event.
+            if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter || tasto == Qt::Key_Escape)
+                e->accept();
+        }
+        return QObject::eventFilter(oggetto, e);
+    }
+};
+
+}  // namespace
+
 void ApriAiuto(QWidget* finestra) {
     // The main window owns the help: its Aiuto button knows where the page is.
     QWidget* principale = finestra->window();
@@ -21,6 +39,11 @@ void ApriAiuto(QWidget* finestra) {
 }
 
 void TastiPasso(QWidget* finestra, QAbstractButton* avanti, QAbstractButton* indietro) {
+    static const bool filtro = [] {
+        qApp->installEventFilter(new TastiDelleTendine(qApp));
+        return true;
+    }();
+    (void)filtro;
     auto premi = [finestra](QAbstractButton* b) {
         if (!b || !b->isVisible() || !b->isEnabled()) return;
         // The field being edited takes its value when it loses the focus.

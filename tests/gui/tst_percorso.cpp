@@ -236,6 +236,46 @@ private slots:
         QCOMPARE(gblInput->DetFamConiuge(1), 1);         // nothing of step 2 was stored
     }
 
+    // An open list takes Enter and Escape: they pick or close it, and the step stays.
+    void Step2AnOpenListTakesEnterAndEscape() {
+        Persona(1);
+        area_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(area_));
+        auto* w = CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato, true);
+        Elabora();
+        auto* coniuge = Figlio<QComboBox>(w, "cmbConiugeCorrente");
+        coniuge->setCurrentIndex(0);
+        const auto apri = [&] {
+            coniuge->setFocus(Qt::TabFocusReason);
+            coniuge->showPopup();
+            QTRY_VERIFY(QApplication::activePopupWidget());
+        };
+        const auto inLista = [](Qt::Key tasto) {
+            QWidget* lista = QApplication::focusWidget();
+            QVERIFY(lista && lista->window() == QApplication::activePopupWidget());
+            QTest::keyClick(lista, tasto);
+            Elabora();
+        };
+        apri();
+        inLista(Qt::Key_Escape);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+        apri();
+        inLista(Qt::Key_Down);
+        inLista(Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+        QCOMPARE(coniuge->currentIndex(), 1);
+        // With the list closed, Escape goes back to step 1 as before.
+        area_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(area_));
+        coniuge->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(coniuge->hasFocus());
+        QTest::keyClick(coniuge, Qt::Key_Escape);
+        Elabora();
+        QVERIFY(qobject_cast<FrmInserimentoDati*>(Attiva()));
+    }
+
     void Step2StoresAndWarns() {
         Persona(2);
         gblInput->SetDetFamFigli(2, 4);
