@@ -7,8 +7,6 @@ namespace ambrix {
 
 namespace {
 constexpr const char* kTitolo = "Ambrix";
-constexpr int kIconaInfo = 64;
-constexpr int kIconaAttenzione = 48;
 }  // namespace
 
 EsitoDocumento ApriDocumentoArchiviato(const std::string& chiave, const std::string& prefisso,

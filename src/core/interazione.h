@@ -9,9 +9,13 @@
 
 namespace ambrix {
 
-// Buttons of a message: kSiNo offers Sì and No, anything else Ok.
+// Buttons of a message: kBottoniSiNo offers Sì and No, anything else Ok.
 inline constexpr int kBottoneOk = 0;
 inline constexpr int kBottoniSiNo = 4;
+// The kind of a plain message (Ok only), as the callers pass it: all behave alike.
+inline constexpr int kIconaErrore = 16;
+inline constexpr int kIconaAttenzione = 48;
+inline constexpr int kIconaInfo = 64;
 // Answers of a message.
 inline constexpr int kRispostaOk = 1;
 inline constexpr int kRispostaSi = 6;

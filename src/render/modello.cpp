@@ -11,9 +11,6 @@ namespace ambrix {
 namespace {
 
 constexpr const char* kTitolo = "Ambrix";
-constexpr int kIconaErrore = 16;
-constexpr int kIconaAttenzione = 48;
-constexpr int kIconaInfo = 64;
 
 std::string NomeModello(const TemplatePrint& p) {
     return "\"" + p.ModelKey + "\"" + (p.Year ? " " + std::to_string(*p.Year) : std::string());

@@ -66,7 +66,7 @@ PrintOutcome StampaCud(const RichiestaCertificato& r, const std::function<void()
             precedente = r.a2013->clsAnnoPrecedente().get();
         }
         if (!corrente || !CudDisponibile(r.input, *r.a2013, *anno)) {
-            Interaction().Message("CUD non disponibile", 0, "CUD " + r.anno);
+            Interaction().Message("CUD non disponibile", kBottoneOk, "CUD " + r.anno);
             return std::nullopt;
         }
         return ValoriCud(r.input, *corrente, *precedente);

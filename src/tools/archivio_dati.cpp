@@ -11,9 +11,6 @@ namespace ambrix {
 namespace {
 
 constexpr const char* kTitolo = "Ambrix";
-constexpr int kBottoniErrore = 16;
-constexpr int kBottoniAvviso = 48;
-constexpr int kBottoniInfo = 64;
 
 // The columns the browser reads; the id first.
 constexpr const char* kSelectArchivio =
@@ -86,7 +83,7 @@ std::string TestoDigitato(std::string_view testo, bool senzaVirgolette) {
 
 bool SchedaAnagrafe::Prepara(DatiAnagrafe& dati) {
     if (DataBase().rsTabella_Anagrafe.IsOpen()) {
-        Interaction().Message("Operazione non possibile", kBottoniErrore, kTitolo);
+        Interaction().Message("Operazione non possibile", kIconaErrore, kTitolo);
         return false;
     }
     dati = DatiAnagrafe{};
@@ -100,7 +97,7 @@ bool SchedaAnagrafe::Prepara(DatiAnagrafe& dati) {
         "NumeroCivico, Iscrizione FROM Tabella_Anagrafe WHERE ID = ?",
         {db::Value(static_cast<long long>(id_))});
     if (r.rows.size() != 1) {
-        Interaction().Message("Utente non trovato", kBottoniErrore, kTitolo);
+        Interaction().Message("Utente non trovato", kIconaErrore, kTitolo);
         return false;
     }
     const auto& v = r.rows.front();
@@ -120,7 +117,7 @@ bool SchedaAnagrafe::Prepara(DatiAnagrafe& dati) {
 
 SchedaAnagrafe::Esito SchedaAnagrafe::Ok(const DatiAnagrafe& d, bool* codiceErrato) {
     if (d.Cognome.empty() || d.Nome.empty()) {
-        Interaction().Message("Nome e Cognome sono richiesti!", kBottoniErrore, kTitolo);
+        Interaction().Message("Nome e Cognome sono richiesti!", kIconaErrore, kTitolo);
         return Esito::Resta;
     }
     const std::string verifica = VerificaCodiceFiscale(d.CodiceFiscale);
@@ -168,7 +165,7 @@ SchedaAnagrafe::Esito SchedaAnagrafe::Ok(const DatiAnagrafe& d, bool* codiceErra
                  db::Value(static_cast<long long>(id_))});
         }
     } catch (const db::DbError& e) {
-        Interaction().Message("Impossibile salvare l'utente: " + e.Description(), kBottoniErrore,
+        Interaction().Message("Impossibile salvare l'utente: " + e.Description(), kIconaErrore,
                               kTitolo);
         return Esito::Resta;
     }
@@ -309,7 +306,7 @@ std::int64_t ArchivioBrowser::IdCorrente() const {
 
 bool ArchivioBrowser::Elimina() {
     if (!RigaCorrente()) {
-        Interaction().Message("ATTENZIONE, Anagrafe vuota", kBottoniInfo, kTitolo);
+        Interaction().Message("ATTENZIONE, Anagrafe vuota", kIconaInfo, kTitolo);
         return false;
     }
     const std::string domanda = "Sei sicuro di voler ELIMINARE l'utente " +
@@ -324,7 +321,7 @@ bool ArchivioBrowser::Elimina() {
         eliminato = false;
         Interaction().Message("Impossibile eliminare l'utente: " + e.Description() +
                                   "\r\nNessun dato è stato eliminato.",
-                              kBottoniErrore, kTitolo);
+                              kIconaErrore, kTitolo);
     }
     Apri();
     return eliminato;
@@ -347,10 +344,10 @@ ArchivioBrowser::Stato ArchivioBrowser::Aggiorna(bool avvisa) {
         s.controlliRicerca = ricercaAttiva_;
         if (avvisa) {
             if (ricercaAttiva_)
-                Interaction().Message("La ricerca non ha trovato nessun risultato", kBottoniAvviso,
+                Interaction().Message("La ricerca non ha trovato nessun risultato", kIconaAttenzione,
                                       kTitolo);
             else
-                Interaction().Message("Nessun utente inserito", kBottoniInfo, kTitolo);
+                Interaction().Message("Nessun utente inserito", kIconaInfo, kTitolo);
         }
     }
     s.indietro = pos > 1;

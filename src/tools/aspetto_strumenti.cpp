@@ -19,6 +19,18 @@ void SfondoGrigio(QWidget* finestra) {
     finestra->setFont(Carattere("Tahoma", 8.25));
 }
 
+QLabel* EtichettaArchivio(QWidget* padre, const char* nome, const char* testo, int sinistra,
+                          int alto, int larghezza, const QColor& colore) {
+    auto* l = new QLabel(QString::fromUtf8(testo), padre);
+    l->setObjectName(nome);
+    l->setFont(Carattere("MS Sans Serif", 8.25, true));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, colore);
+    l->setPalette(pal);
+    l->setGeometry(RettangoloTwips(sinistra, alto, larghezza, 225));
+    return l;
+}
+
 void ChiudiFinestra(QWidget* finestra) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(finestra->parentWidget()))
         sub->close();

@@ -16,6 +16,7 @@
 #include "core/input.h"
 #include "core/servizi.h"
 #include "entry/frm_inserimento_dati.h"
+#include "tools/aspetto_strumenti.h"
 #include "tools/frm_archivio_m.h"
 #include "tools/frm_codice_fiscale.h"
 
@@ -36,14 +37,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QLabel* Etichetta(QWidget* padre, const char* nome, const char* testo, int sinistra, int alto,
                   int larghezza, const QColor& colore) {
-    auto* l = new QLabel(QString::fromUtf8(testo), padre);
-    l->setObjectName(nome);
-    l->setFont(Carattere("MS Sans Serif", 8.25, true));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, colore);
-    l->setPalette(pal);
-    l->setGeometry(RettangoloTwips(sinistra, alto, larghezza, 225));
-    return l;
+    return strumenti::EtichettaArchivio(padre, nome, testo, sinistra, alto, larghezza, colore);
 }
 
 QToolButton* Pulsante(QWidget* padre, const char* nome, const char* suggerimento,

@@ -11,6 +11,7 @@
 #include "controls/panel.h"
 #include "core/servizi.h"
 #include "controls/dbcombo.h"
+#include "tools/aspetto_strumenti.h"
 
 namespace ambrix {
 
@@ -39,13 +40,7 @@ void Seleziona(QComboBox* c, const std::string& testo) {
 
 QLabel* Etichetta(QWidget* padre, const char* testo, int sinistra, int alto, int larghezza,
                   const QColor& colore) {
-    auto* l = new QLabel(QString::fromUtf8(testo), padre);
-    l->setFont(Carattere("MS Sans Serif", 8.25, true));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, colore);
-    l->setPalette(pal);
-    l->setGeometry(RettangoloTwips(sinistra, alto, larghezza, 225));
-    return l;
+    return strumenti::EtichettaArchivio(padre, "", testo, sinistra, alto, larghezza, colore);
 }
 
 // Upper case while typing, and no double quote: the archive stores names in capitals.

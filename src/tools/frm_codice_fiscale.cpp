@@ -164,7 +164,7 @@ void FrmCodiceFiscale::AggiornaProvincia(const QString& codice) {
         txtProvincia_->setText(QString::fromStdString(ProvinciaLuogoNascita(
             DataBase().Connessione, codice.toStdString(), chkEstero_->isChecked())));
     } catch (const db::DbError& e) {
-        Interaction().Message("Impossibile leggere la provincia: " + e.Description(), 16, "Ambrix");
+        Interaction().Message("Impossibile leggere la provincia: " + e.Description(), kIconaErrore, "Ambrix");
     }
 }
 
