@@ -462,6 +462,55 @@ TEST_F(Certificati, Cud2014OfThreePensionsComputedOnDemand) {
     EXPECT_EQ(ValoriCud(in, *a2014, *a2013), v);
 }
 
+// The regional surtax of the total is due only when some pension of the previous year ran
+// the whole year. An unused third slot keeps the form's default start date (2011) and must not
+// pass for such a pension. Lazio taxes the whole base at 1,73 %. Worked by hand, the last
+// case: the 2013 taxable amounts are 13 x 1000 = 13000,00 and 7 x 500 + 500 x 7 / 12 =
+// 3791,67 (16791,67 in all), ex-ONPI 0,13 + 0,08; base 16791,46, surtax 290,49 after
+// truncation; shares 290,49 x 312/403 = 224,89548 and 290,49 x 91/403 = 65,59451; elevenths
+// truncated to five decimals 20,44504 and 5,96313, gathered into the larger INPS pension:
+// 11 x 26,40817 = 290,48987.
+TEST_F(Certificati, AnUnusedSlotDoesNotMakeTheRegionalSurtaxDue) {
+    struct Caso {
+        const char* nome;
+        Data inizio1, inizio2;
+        int anno;
+        double regionale;
+        const char* cud1;
+    };
+    const Caso casi[] = {
+        {"both started in 2013, 2014 CUD", CreaData(2013, 4, 1), CreaData(2013, 6, 1), 2014, 0,
+         "\xE2\x82\xAC 0,00"},
+        {"both started in 2012, 2013 CUD", CreaData(2012, 4, 1), CreaData(2012, 6, 1), 2013, 0,
+         "\xE2\x82\xAC 0,00"},
+        {"one ran the whole of 2013", CreaData(2012, 1, 1), CreaData(2013, 6, 1), 2014,
+         11 * (20.44504 + 5.96313), "\xE2\x82\xAC 290,49"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const clsInput in = test::InputDi({{.Tipo = 1, .Lordo = 1000, .Decorrenza = c.inizio1},
+                                           {.Tipo = 1, .Lordo = 500, .Decorrenza = c.inizio2}},
+                                          "H501");
+        ASSERT_EQ(in.DataDecorrenza(3), CreaData(2011, 1, 1));
+        auto a2013 = Calcola(in);
+        auto a2014 = std::make_shared<clsPensione2014>();
+        PreparaCud2014(*a2014, a2013, in);
+        const clsPensioneBase& anno =
+            c.anno == 2014 ? static_cast<const clsPensioneBase&>(*a2014) : *a2013;
+        const clsPensioneBase& precedente = c.anno == 2014
+                                                ? static_cast<const clsPensioneBase&>(*a2013)
+                                                : *a2013->clsAnnoPrecedente();
+        EXPECT_GT(precedente.ImpostaNetta(-1, 2), 0);
+        EXPECT_NEAR(anno.AddizionaleRegionale(-1, 2), c.regionale, 1e-9);
+        EXPECT_NEAR(anno.AddizionaleRegionale(1, 2), c.regionale, 1e-9);
+        EXPECT_EQ(anno.AddizionaleRegionale(2, 2), 0);
+        EXPECT_EQ(anno.AddizionaleRegionale(3, 2), 0);
+        const ValoriCertificato v = ValoriCud(in, anno, precedente);
+        EXPECT_EQ(Valore(v, "%ADDIZIONALEREGIONALE1%"), c.cud1);
+        EXPECT_EQ(Valore(v, "%ADDIZIONALEREGIONALE3%"), "\xE2\x82\xAC 0,00");
+    }
+}
+
 // The one-pension CUD of a person with three pension slots carries pension 1 only; a person
 // with two pensions fills the third slot with zero days and zero amounts.
 TEST_F(Certificati, CudOfTwoPensionsFillsTheThirdSlotWithZeros) {

@@ -274,11 +274,12 @@ EsitoRegolaRegionale AddizionaliAnno::RegionaleDovuta(int NumPensione, int Perio
     d.Scaglione = *s;
 
     // The previous year must have had the pension, or for the total a whole year of at
-    // least one pension.
+    // least one pension. Only a pension with an amount counts: an unused slot still carries
+    // the form's default start date, long before the year, and would pass for a whole year.
     if (NumPensione == -1) {
         bool annoIntero = false;
         for (int p = 1; p <= 3; ++p)
-            if (prec.NumeroMesi(p) == 12) annoIntero = true;
+            if (prec.NumeroMesi(p) == 12 && prec.Pensione(p, 1, 1, 2) > 0) annoIntero = true;
         if (!annoIntero) return {};
     } else if (prec.NumeroMesi(NumPensione) < 1) {
         return {};

@@ -20,6 +20,7 @@ struct RisultatiPrecedenti {
     double ExONPIMese = 0;
     double ImpostaNetta = 1000;  // annual
     int Mesi = 12;
+    double Lordo = 1000;                // monthly gross: 0 is a pension slot left unused
     DatiAddizionaleComunale Acconto{};  // the record of its municipal advance
     double AccontoPiazzato = 0;         // the advance it placed in its months
 };
@@ -35,6 +36,7 @@ public:
     using clsPensioneBase::ExONPI;
     using clsPensioneBase::ImpostaNetta;
     using clsPensioneBase::NumeroMesi;
+    using clsPensioneBase::Pensione;
     using clsPensioneBase::PensioneNettaQNC;
     using clsPensioneBase::RinunciaDetrazione;
     using clsPensioneBase::sAddCom;
@@ -61,6 +63,10 @@ public:
         const RisultatiPrecedenti* r = R(n);
         if (r == nullptr) return 0;
         return Periodicita == 2 ? r->ExONPI : Periodicita == 5 ? r->ExONPIMese * 13 : 0;
+    }
+    double Pensione(int n, int Periodicita, int Quando, int Tipo) const override {
+        const RisultatiPrecedenti* r = R(n);
+        return r && n != -1 && Periodicita == 1 && Quando == 1 && Tipo == 2 ? r->Lordo : 0;
     }
     int NumeroMesi(int n) const override {
         const RisultatiPrecedenti* r = R(n);

@@ -122,6 +122,9 @@ TEST(CalcolaAddizionaleRegionale, TotalNeedsAWholePreviousYear) {
     prec.risultati[-1].Imponibile = 20000;
     prec.risultati[1].Mesi = 11;
     prec.risultati[2].Mesi = 11;
+    // An unused slot keeps a start date long past, so it has every month, but no amount.
+    prec.risultati[3].Mesi = 12;
+    prec.risultati[3].Lordo = 0;
     AddizionaliAnno regole(anno, &prec);
     EXPECT_EQ(regole.CalcolaAddizionaleRegionale(-1, 2), 0);
     EXPECT_EQ(anno.AddizionaleRegionaleAliquota(-1), "0");
