@@ -83,8 +83,12 @@ Riepilogo MostraRiepilogo(const clsPensione2013& y, const clsInput& input, int n
         r.Decorrenza = "Decorrenza: " + (decorrenza ? TestoData(*decorrenza) : std::string());
         r.Conguaglio = importo("Conguaglio: ", y.Conguaglio(n, 1));
         r.IrpefComunale = aliquota("Irpef comunale: ", y.sAddCom(n, 2).Aliquota);
+        // With several pensions the regional surtax is computed once, on their total, and
+        // shared out among them: the rate withheld from each pension is the total's.
+        const bool quotaDelTotale = y.NumeroPensioni() > 1 && y.Pensione(n, 1, 1, 2) > 0;
         r.IrpefRegionale =
-            "Irpef regionale: " + FormatoAliquota(y.AddizionaleRegionaleAliquota(n)) + "%";
+            "Irpef regionale: " +
+            FormatoAliquota(y.AddizionaleRegionaleAliquota(quotaDelTotale ? kTotale : n)) + "%";
         r.ANF = importo("ANF/AF: ", y.ANF(n, 1));
         r.DetrazioniFamiliari = importo("Detrazioni fam: ", y.DetrazioniFamiliari(n, 2));
         if (const char* tipo = TipoTesto(y.TipoPensione(n)))

@@ -190,6 +190,45 @@ TEST_F(Risultato, TheTotalSummaryAddsThePensionsAndShowsNoTypeOrDate) {
     EXPECT_EQ(MostraRiepilogo(y, in, 2).Titolo, "Riepilogo (pensione 2)");
 }
 
+// With several pensions the regional surtax is computed on the total and shared out: each
+// pension's summary shows the rate its months are withheld at, an unused slot none. Lazio
+// taxes 2012 incomes at 1,73 % of the whole base; below 7509,98 nothing is due.
+TEST_F(Risultato, EachPensionShowsTheRegionalRateItsTableWithholds) {
+    struct Caso {
+        const char* nome;
+        std::vector<Pens> pensioni;
+        std::vector<const char*> aliquote;  // pensions 1, 2, 3 and the total
+    };
+    const Caso casi[] = {
+        {"one pension", {{1, 1000, CreaData(2005, 3, 1)}}, {"1,73", "0,00", "0,00", "0,00"}},
+        {"two pensions and an unused slot",
+         {{1, 1000, CreaData(2005, 3, 1)}, {2, 700, CreaData(2012, 2, 1)}},
+         {"1,73", "1,73", "0,00", "1,73"}},
+        {"three pensions",
+         {{1, 1000, CreaData(2005, 3, 1)},
+          {2, 700, CreaData(2012, 2, 1)},
+          {4, 300, CreaData(2010, 1, 1)}},
+         {"1,73", "1,73", "1,73", "1,73"}},
+        {"two pensions below the threshold",
+         {{1, 300, CreaData(2005, 3, 1)}, {2, 200, CreaData(2005, 3, 1)}},
+         {"0,00", "0,00", "0,00", "0,00"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        clsInput in = Persona("H501", c.pensioni);
+        CalcoloRisultato calcolo = CalcolaRisultato(in);
+        const clsPensione2013& y = *calcolo.Pensione2013;
+        for (int n : {1, 2, 3, -1}) {
+            const size_t i = n == -1 ? 3 : static_cast<size_t>(n - 1);
+            EXPECT_EQ(MostraRiepilogo(y, in, n).IrpefRegionale,
+                      std::string("Irpef regionale: ") + c.aliquote[i] + "%")
+                << n;
+            // A rate is shown exactly where the table withholds something.
+            EXPECT_EQ(y.AddizionaleRegionale(n, 2) > 0, std::string(c.aliquote[i]) != "0,00") << n;
+        }
+    }
+}
+
 TEST_F(Risultato, MissingRatesAreNamedOnceOverTheWholeChain) {
     clsInput in = Persona("Z999", {{1, 1000, CreaData(2005, 3, 1)}});
     CalcoloRisultato calcolo = CalcolaRisultato(in);
