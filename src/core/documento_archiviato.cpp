@@ -12,11 +12,12 @@ constexpr const char* kTitolo = "Ambrix";
 EsitoDocumento ApriDocumentoArchiviato(const std::string& chiave, const std::string& prefisso,
                                        TipoDocumento tipo) {
     const bool pdf = tipo == TipoDocumento::PDF;
-    const std::string nomeTipo = pdf ? "PDF" : "XLS";
     EsitoDocumento esito;
-    std::optional<std::filesystem::path> file = FileNumerato(prefisso, pdf ? ".pdf" : ".xls");
+    const char* estensione = pdf ? ".pdf" : ".xls";
+    std::optional<std::filesystem::path> file = FileNumerato(prefisso, estensione);
     if (!file) {
-        Interaction().Message("Impossibile aprire il file " + nomeTipo, kIconaInfo, kTitolo);
+        Interaction().Message(MessaggioFileNumeratiEsauriti(prefisso, estensione), kIconaInfo,
+                              kTitolo);
         esito.stato = EsitoDocumento::FileInUso;
         return esito;
     }

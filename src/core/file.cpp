@@ -262,13 +262,43 @@ bool LoadFileXLSFromDB(const std::string& chiave, const fs::path& path) {
     return Estrai(DataBase().rsT_MODELLI, "Modello", "Testo", k, target, TrovaXLS);
 }
 
+namespace {
+
+constexpr int kFileNumeratiMassimi = 9;
+
+fs::path FileNumeratoN(std::string_view prefisso, int n, std::string_view estensione) {
+    return CartellaProgramma() /
+           (std::string(prefisso) + "0" + std::to_string(n) + std::string(estensione));
+}
+
+// Nothing at all stands at the path: no file, no folder, not even a link that leads nowhere.
+// A path whose state cannot be read counts as taken.
+bool NessunFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
+}
+
+}  // namespace
+
 std::optional<fs::path> FileNumerato(std::string_view prefisso, std::string_view estensione) {
-    for (int n = 1; n <= 9; ++n) {
-        fs::path p = CartellaProgramma() /
-                     (std::string(prefisso) + "0" + std::to_string(n) + std::string(estensione));
-        if (!IsFileLocked(p)) return p;
+    // An existing file is an earlier print or document, whether or not a viewer has it open
+    // (on Linux most do not): it is never written over.
+    for (int n = 1; n <= kFileNumeratiMassimi; ++n) {
+        fs::path p = FileNumeratoN(prefisso, n, estensione);
+        if (NessunFile(p)) return p;
     }
     return std::nullopt;
+}
+
+std::string MessaggioFileNumeratiEsauriti(std::string_view prefisso, std::string_view estensione) {
+    std::string tipo(estensione.substr(estensione.empty() || estensione[0] != '.' ? 0 : 1));
+    for (char& c : tipo)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return "Impossibile aprire il file " + tipo + ": i file da " +
+           FileNumeratoN(prefisso, 1, estensione).filename().string() + " a " +
+           FileNumeratoN(prefisso, kFileNumeratiMassimi, estensione).filename().string() +
+           " esistono già nella cartella " + CartellaProgramma().string() +
+           ". Spostare o eliminare quelli che non servono più e riprovare.";
 }
 
 }  // namespace ambrix

@@ -47,9 +47,13 @@ bool LoadFileBMPFromDB(const std::string& chiave);
 bool LoadFilePDFFromDB(const std::string& chiave, const std::filesystem::path& path = {});
 bool LoadFileXLSFromDB(const std::string& chiave, const std::filesystem::path& path = {});
 
-// The first free numbered output file of the program folder: prefix, 01 to 09 and the
-// extension (".pdf", ".xls"); nullopt when all nine are held open.
+// The first numbered output file of the program folder that does not exist yet: prefix, 01
+// to 09 and the extension (".pdf", ".xls"); nullopt when all nine exist. An earlier print is
+// never overwritten, whether or not some program has it open.
 std::optional<std::filesystem::path> FileNumerato(std::string_view prefisso,
                                                   std::string_view estensione);
+// What the operator reads when FileNumerato finds all nine files there: which files, where,
+// and what to do.
+std::string MessaggioFileNumeratiEsauriti(std::string_view prefisso, std::string_view estensione);
 
 }  // namespace ambrix

@@ -55,7 +55,8 @@ PrintOutcome PrintTemplate(const TemplatePrint& print) {
     try {
         std::optional<std::filesystem::path> file = FileNumerato(print.FilePrefix, ".pdf");
         if (!file) {
-            Interaction().Message("Impossibile aprire il file PDF", kIconaInfo, kTitolo);
+            Interaction().Message(MessaggioFileNumeratiEsauriti(print.FilePrefix, ".pdf"),
+                                  kIconaInfo, kTitolo);
             outcome.status = PrintOutcome::FilesInUse;
             return outcome;
         }

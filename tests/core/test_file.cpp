@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "core/file.h"
 #include "core/servizi.h"
@@ -195,19 +197,55 @@ TEST_F(StoredDocumentsDb, WritesTheFileAndReportsFailures) {
     EXPECT_EQ(DataBase().rsT_MODELLI.Filter(), "");
 }
 
-TEST_F(StoredDocumentsDb, NumberedOutputFilesSkipHeldOnes) {
-    EXPECT_EQ(FileNumerato("Statistiche_", ".pdf"), programma.Path() / "Statistiche_01.pdf");
-    Scrivi(programma.Path() / "Statistiche_01.pdf", "x");
-    Scrivi(programma.Path() / "Statistiche_02.pdf", "x");
-    {
-        AltroProcesso uno(programma.Path() / "Statistiche_01.pdf");
-        EXPECT_EQ(FileNumerato("Statistiche_", ".pdf"), programma.Path() / "Statistiche_02.pdf");
+// Each print gets a file of its own: on Linux a viewer does not hold the file it shows, so
+// a file that is merely closed is still an earlier print and keeps its number.
+TEST_F(StoredDocumentsDb, NumberedOutputFilesTakeTheFirstNumberWithNoFile) {
+    struct Caso {
+        const char* nome;
+        std::vector<int> file, aperti, cartelle, collegamentiRotti;
+        std::optional<int> atteso;
+    };
+    const Caso casi[] = {
+        {"none yet", {}, {}, {}, {}, 1},
+        {"an earlier print, closed", {1}, {}, {}, {}, 2},
+        {"an earlier print, held open", {1}, {1}, {}, {}, 2},
+        {"a gap is filled", {2, 3}, {}, {}, {}, 1},
+        {"held or not, in a row", {1, 2, 3}, {2}, {}, {}, 4},
+        {"a folder by that name", {}, {}, {1}, {}, 2},
+        {"a link that leads nowhere", {}, {}, {}, {1}, 2},
+        {"the last one left", {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}, {}, 9},
+        {"all nine there", {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}, {}, {}, std::nullopt},
+        {"all nine there, some held", {1, 2, 3, 4, 5, 6, 7, 8, 9}, {3, 9}, {}, {}, std::nullopt},
+    };
+    const auto nome = [&](int n) {
+        return programma.Path() / ("Statistiche_0" + std::to_string(n) + ".pdf");
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (int n = 1; n <= 9; ++n) fs::remove_all(nome(n));
+        for (int n : c.file) Scrivi(nome(n), "stampa " + std::to_string(n));
+        for (int n : c.cartelle) fs::create_directory(nome(n));
+        for (int n : c.collegamentiRotti) fs::create_symlink(programma.Path() / "manca", nome(n));
+        std::vector<fs::path> aperti;
+        for (int n : c.aperti) aperti.push_back(nome(n));
+        AltroProcesso viewer(aperti);
+
+        const std::optional<fs::path> scelto = FileNumerato("Statistiche_", ".pdf");
+        EXPECT_EQ(scelto, c.atteso ? std::optional(nome(*c.atteso)) : std::nullopt);
+        // Choosing writes nothing: every earlier print is as it was.
+        for (int n : c.file) EXPECT_EQ(Leggi(nome(n)), "stampa " + std::to_string(n));
+        if (scelto) EXPECT_FALSE(fs::exists(fs::symlink_status(*scelto)));
     }
-    std::vector<std::unique_ptr<AltroProcesso>> tutti;
-    for (int n = 1; n <= 9; ++n) {
-        fs::path p = programma.Path() / ("CUD_2013_0" + std::to_string(n) + ".pdf");
-        Scrivi(p, "x");
-        tutti.push_back(std::make_unique<AltroProcesso>(p));
-    }
-    EXPECT_EQ(FileNumerato("CUD_2013_", ".pdf"), std::nullopt);
+    // The extension is part of the name: a PDF does not take a spreadsheet's number.
+    EXPECT_EQ(FileNumerato("Statistiche_", ".xls"), nome(1).replace_extension(".xls"));
+}
+
+TEST_F(StoredDocumentsDb, AllNineNumberedFilesTakenSaysWhichAndWhere) {
+    EXPECT_EQ(MessaggioFileNumeratiEsauriti("CUD_2013_", ".pdf"),
+              "Impossibile aprire il file PDF: i file da CUD_2013_01.pdf a CUD_2013_09.pdf "
+              "esistono già nella cartella " +
+                  programma.Path().string() +
+                  ". Spostare o eliminare quelli che non servono più e riprovare.");
+    EXPECT_EQ(MessaggioFileNumeratiEsauriti("Tab_", ".xls").substr(0, 48),
+              "Impossibile aprire il file XLS: i file da Tab_01");
 }

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/file.h"
 #include "core/servizi.h"
 #include "render/modello.h"
 #include "render/stampa.h"
@@ -157,31 +159,49 @@ TEST(PrintTemplate, CertificatesAreChosenByYear) {
     EXPECT_FALSE(fs::exists(s.File("ProvaCert_2014_01.pdf")));
 }
 
-TEST(PrintTemplate, FileHeldOpenIsSkippedAndOneNotOpenIsOverwritten) {
+// An earlier print is never written over, whether a viewer holds it or not.
+TEST(PrintTemplate, EarlierPrintsHeldOrNotKeepTheirFiles) {
     Stampa s;
     std::ofstream(s.File("ProvaStampa_02.pdf")) << "vecchia stampa";
     TieneAperti viewer({s.File("ProvaStampa_01.pdf")});
     PrintOutcome esito = PrintTemplate(Prova());
     ASSERT_TRUE(esito);
-    EXPECT_EQ(esito.file, s.File("ProvaStampa_02.pdf"));
-    EXPECT_EQ(Leggi(s.File("ProvaStampa_02.pdf")), "%PDF-1.3 begun\n%%EOF\n");
+    EXPECT_EQ(esito.file, s.File("ProvaStampa_03.pdf"));
+    EXPECT_EQ(Leggi(s.File("ProvaStampa_03.pdf")), "%PDF-1.3 begun\n%%EOF\n");
+    EXPECT_EQ(Leggi(s.File("ProvaStampa_02.pdf")), "vecchia stampa");
     EXPECT_EQ(Leggi(s.File("ProvaStampa_01.pdf")), "aperto");
+    // The next print of the same sheet takes the next number.
+    PrintOutcome seconda = PrintTemplate(Prova());
+    ASSERT_TRUE(seconda);
+    EXPECT_EQ(seconda.file, s.File("ProvaStampa_04.pdf"));
+    EXPECT_EQ(Leggi(s.File("ProvaStampa_03.pdf")), "%PDF-1.3 begun\n%%EOF\n");
 }
 
+// Nine earlier prints, held open or merely closed: the operator is told which files and
+// where, and none of them is touched.
 TEST(PrintTemplate, AllNineFilesInUse) {
-    Stampa s;
-    std::vector<fs::path> nove;
-    for (int i = 1; i <= 9; ++i)
-        nove.push_back(s.File("ProvaStampa_0" + std::to_string(i) + ".pdf"));
-    TieneAperti viewer(nove);
-    PrintOutcome esito = PrintTemplate(Prova());
-    EXPECT_EQ(esito.status, PrintOutcome::FilesInUse);
-    ASSERT_EQ(s.utente.messaggi.size(), 1u);
-    EXPECT_EQ(s.utente.messaggi[0].prompt, "Impossibile aprire il file PDF");
-    EXPECT_EQ(s.utente.messaggi[0].buttons, 64);
-    EXPECT_EQ(s.utente.messaggi[0].title, "Ambrix");
-    EXPECT_TRUE(s.writer.log->calls.empty());
-    EXPECT_TRUE(s.opener.aperti.empty());
+    for (bool tenuti : {true, false}) {
+        SCOPED_TRACE(tenuti ? "held open" : "closed");
+        Stampa s;
+        std::vector<fs::path> nove;
+        for (int i = 1; i <= 9; ++i) {
+            nove.push_back(s.File("ProvaStampa_0" + std::to_string(i) + ".pdf"));
+            std::ofstream(nove.back()) << "stampa " << i;
+        }
+        std::optional<TieneAperti> viewer;
+        if (tenuti) viewer.emplace(nove);
+        PrintOutcome esito = PrintTemplate(Prova());
+        EXPECT_EQ(esito.status, PrintOutcome::FilesInUse);
+        ASSERT_EQ(s.utente.messaggi.size(), 1u);
+        EXPECT_EQ(s.utente.messaggi[0].prompt,
+                  MessaggioFileNumeratiEsauriti("ProvaStampa_", ".pdf"));
+        EXPECT_EQ(s.utente.messaggi[0].buttons, 64);
+        EXPECT_EQ(s.utente.messaggi[0].title, "Ambrix");
+        EXPECT_TRUE(s.writer.log->calls.empty());
+        EXPECT_TRUE(s.opener.aperti.empty());
+        for (int i = 1; i <= 9; ++i)
+            EXPECT_EQ(Leggi(nove[static_cast<size_t>(i - 1)]), "stampa " + std::to_string(i));
+    }
 }
 
 TEST(PrintTemplate, TemplateRowsThatAreNotExactlyOne) {
@@ -267,9 +287,12 @@ TEST(PrintTemplate, FailedRenderingIsReportedAndLeavesNoFile) {
             << s.utente.messaggi[0].prompt;
         EXPECT_EQ(s.utente.messaggi[0].buttons, 16);
         EXPECT_TRUE(s.opener.aperti.empty());
-        // A file the print had begun is removed; one it never reached is left as it was.
-        bool iniziato = !s.writer.log->file.empty();
-        EXPECT_EQ(fs::exists(s.File("ProvaGuasto_01.pdf")), !iniziato);
+        // The print went to a number of its own: a file it had begun is removed, and the
+        // earlier print is left as it was.
+        if (!s.writer.log->file.empty())
+            EXPECT_EQ(s.writer.log->file, s.File("ProvaGuasto_02.pdf"));
+        EXPECT_FALSE(fs::exists(s.File("ProvaGuasto_02.pdf")));
+        EXPECT_EQ(Leggi(s.File("ProvaGuasto_01.pdf")), "vecchia stampa");
     }
 }
 

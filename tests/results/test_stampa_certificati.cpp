@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/input.h"
 #include "core/lingua.h"
+#include "core/servizi.h"
 #include "results/stampa_certificati.h"
 #include "support/fakes.h"
 #include "years/anni_prova.h"
@@ -103,6 +108,31 @@ TEST_F(StampaCertificati, Cud2013ThenTheNotice) {
     EXPECT_EQ(utente.messaggi[0].title, "Informativa");
     ASSERT_EQ(apertura.aperti.size(), 2u);
     EXPECT_EQ(apertura.aperti[1].filename(), "Informativa_01.pdf");
+}
+
+// The Italian CUD, then the German one: two files, and the first is still the Italian print.
+TEST_F(StampaCertificati, ASecondPrintNeverReplacesTheFirst) {
+    Prepara(CreaData(2005, 3, 1));
+    utente.risposte = {7, 7};
+    const auto leggi = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // The suite shares one program folder: earlier prints of this CUD are cleared away.
+    for (int n = 1; n <= 9; ++n)
+        std::filesystem::remove(CartellaProgramma() / ("CUD_2013_0" + std::to_string(n) + ".pdf"));
+    PrintOutcome italiano = StampaCud(Richiesta("2013", kItaliano), [] {});
+    ASSERT_TRUE(italiano);
+    EXPECT_EQ(italiano.file.filename(), "CUD_2013_01.pdf");
+    const std::string primo = leggi(italiano.file);
+    ASSERT_FALSE(primo.empty());
+
+    PrintOutcome tedesco = StampaCud(Richiesta("2013", kTedesco), [] {});
+    ASSERT_TRUE(tedesco);
+    EXPECT_EQ(tedesco.file.filename(), "CUD_2013_02.pdf");
+    EXPECT_EQ(leggi(italiano.file), primo);
+    EXPECT_NE(leggi(tedesco.file), primo);
+    EXPECT_EQ(apertura.aperti, (std::vector<std::filesystem::path>{italiano.file, tedesco.file}));
 }
 
 }  // namespace

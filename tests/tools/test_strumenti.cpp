@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/documento_archiviato.h"
+#include "core/file.h"
 #include "core/lingua.h"
 #include "core/servizi.h"
 #include "support/altro_processo.h"
@@ -80,14 +81,15 @@ TEST(ApriDocumentoArchiviato, ExtractsToTheFirstFreeNumberAndOpensIt) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e.file, programma.Path() / "Guida_01.pdf");
     EXPECT_EQ(Leggi(e.file), "%PDF-1.4 corpo");  // the wrapper before the signature goes
-    // While a viewer holds 01, the next copy is 02; once it lets go, 01 is written again.
+    // Every copy gets a number of its own, whether a viewer still holds the earlier one or
+    // has let it go.
     {
         AltroProcesso viewer(e.file);
         EXPECT_EQ(ApriDocumentoArchiviato("Guida", "Guida_", TipoDocumento::PDF).file,
                   programma.Path() / "Guida_02.pdf");
     }
     EXPECT_EQ(ApriDocumentoArchiviato("Guida", "Guida_", TipoDocumento::PDF).file,
-              programma.Path() / "Guida_01.pdf");
+              programma.Path() / "Guida_03.pdf");
     EXPECT_EQ(opener.aperti.size(), 3u);
     EXPECT_TRUE(utente.messaggi.empty());
 }
@@ -105,7 +107,8 @@ TEST(ApriDocumentoArchiviato, AllNineInUseSaysSoForItsType) {
     auto e = ApriDocumentoArchiviato("Tab", "Tab_", TipoDocumento::XLS);
     EXPECT_EQ(e.stato, EsitoDocumento::FileInUso);
     ASSERT_EQ(utente.messaggi.size(), 1u);
-    EXPECT_EQ(utente.messaggi[0].prompt, "Impossibile aprire il file XLS");
+    EXPECT_EQ(utente.messaggi[0].prompt, MessaggioFileNumeratiEsauriti("Tab_", ".xls"));
+    EXPECT_EQ(utente.messaggi[0].prompt.rfind("Impossibile aprire il file XLS: ", 0), 0u);
     EXPECT_EQ(utente.messaggi[0].title, "Ambrix");
     EXPECT_TRUE(opener.aperti.empty());
 }
