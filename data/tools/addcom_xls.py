@@ -166,15 +166,19 @@ def write_year(year, comuni, province, lists):
         else:
             listed += 1
             state = row['stato']
-            multi = 'scaglioni' in state
-            put(STATI.get(state, state))
+            multi = 'scaglioni' in state and ordinary(row) is not None
+            if 'scaglioni' in state and not multi:
+                put('Solo esenzioni')
+            else:
+                put(STATI.get(state, state))
             if state == 'non_deliberata':
                 put(0.0, rate_style)
             elif multi:
-                rate = ordinary(row)
-                put(rate, rate_style)
-                notes.append('aliquota ordinaria (quella che il calcolo applica)' if rate is not None
-                             else "l'elenco dà solo esenzioni: resta l'aliquota dell'anno prima")
+                put(ordinary(row), rate_style)
+                notes.append('aliquota ordinaria (quella che il calcolo applica)')
+            elif 'scaglioni' in state:
+                put(None)
+                notes.append("l'elenco dà solo esenzioni: resta l'aliquota dell'anno prima")
             else:
                 put(number(row['aliquota']), rate_style)
             put(brackets(row['scaglioni']), wrap)
@@ -193,6 +197,9 @@ def write_year(year, comuni, province, lists):
             delibera = ' del '.join(x for x in (row['numero_delibera'], row['data_delibera']) if x)
             put(delibera)
             put(row['data_pubblicazione'])
+        if c['MultiAliquota'] == '1' and (row is None or 'scaglioni' not in row['stato']):
+            notes.append("il calcolo usa aliquote per scaglioni di un altro anno: vedere il "
+                         "foglio dell'anno prima")
         if year <= 2012:
             put(applied(c, str(year)))
         put(applied(c, '%da' % year))
