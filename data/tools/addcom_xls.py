@@ -1,12 +1,17 @@
 #!/usr/bin/python3
 """Writes the stored spreadsheets AddCom2011.xls, AddCom2012.xls and AddCom2013.xls: the
-municipal surtax of every municipality that the shipped database knows, for one year.
+municipal surtax of every municipality for one year, as the Finance Department's list of that
+year gives it (the rate, the brackets with their text, the exemption with its text and its
+threshold), beside the rates the program applies in its calculation.
 
-The rows come from data/tables/Tabella_Comuni.csv and Tabella_Province.csv (derived by
-ambrix-refgen from data/reference). The program keeps these documents in the legacy
-binary spreadsheet format (compound file), which it extracts by its signature; Debian's
-python3-xlwt writes that format. Run it at data-preparation time after the tables change,
-and commit its output under data/templates/:
+The result window sends the operator here when a municipality has several rates by income
+brackets: the program applies one rate (the ordinary one) and the sheet shows the others.
+
+The rows come from data/reference/addcom/addcom_2006_2015.csv (the lists, normalised) and
+from data/tables/Tabella_Comuni.csv and Tabella_Province.csv (derived by ambrix-refgen). The
+program keeps these documents in the legacy binary spreadsheet format (compound file), which
+it extracts by its signature; Debian's python3-xlwt writes that format. Run it at
+data-preparation time after the tables change, and commit its output under data/templates/:
 
     sudo apt-get install --no-install-recommends python3-xlwt
     /usr/bin/python3 data/tools/addcom_xls.py
@@ -21,19 +26,31 @@ import xlwt
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 
+STATI = {
+    'non_deliberata': 'Nessuna addizionale',
+    'aliquota_unica': 'Aliquota unica',
+    'esenzione+aliquota_unica': 'Aliquota unica con esenzione',
+    'scaglioni': 'Aliquote per scaglioni',
+    'esenzione+scaglioni': 'Aliquote per scaglioni con esenzione',
+}
 
-def read_csv(name):
+
+def read_table(name):
     with open(os.path.join(DATA, 'tables', name), encoding='utf-8', newline='') as f:
         return list(csv.DictReader(line for line in f if not line.startswith('#')))
 
 
+def read_lists():
+    path = os.path.join(DATA, 'reference', 'addcom', 'addcom_2006_2015.csv')
+    with open(path, encoding='utf-8', newline='') as f:
+        out = {}
+        for r in csv.DictReader(f):
+            out[(int(r['anno']), r['codice_catastale'])] = r
+        return out
+
+
 def number(text):
     return None if text is None or text == '' else float(text)
-
-
-def columns(year):
-    # The rates of a year are its balance columns; 2013 has only its advance columns.
-    return ('' if year <= 2012 else 'a')
 
 
 def euro(v):
@@ -41,70 +58,165 @@ def euro(v):
     return s.replace(',', 'X').replace('.', ',').replace('X', '.')
 
 
-def write_year(year, comuni, province):
-    suffix = columns(year)
+def percent(text):
+    return text.replace('.', ',') + ' %'
+
+
+def applied(c, suffix):
+    """The rate and the exemption the calculation uses from a set of columns, as text."""
+    rate = number(c['Aliquota' + suffix])
+    band = number(c['EsenzioneFascia' + suffix])
+    below = number(c['EsenzioneAliquota' + suffix])
+    if rate is None:
+        return 'non nota'
+    text = percent(c['Aliquota' + suffix])
+    if band is None or below is None:
+        return text + ', esenzione non nota'
+    if band > 0:
+        text += ' da %s (sotto: %s)' % (euro(band), percent(c['EsenzioneAliquota' + suffix]))
+    return text
+
+
+def brackets(text):
+    """"0.4: text | 0.5: text" -> one bracket a line, the rate written as the lists write it."""
+    if not text:
+        return ''
+    lines = []
+    for part in text.split(' | '):
+        rate, _, rest = part.partition(': ')
+        lines.append('%s: %s' % (percent(rate), rest) if rest else part)
+    return '\n'.join(lines)
+
+
+def ordinary(row):
+    """The one rate the calculation applies for brackets: the one labelled ordinary, else the
+    lowest above 0 (the lowest taxed bracket); None when the list gives no rate above 0."""
+    parts = [p.partition(': ') for p in row['scaglioni'].split(' | ')]
+    for rate, _, text in parts:
+        if text.strip().upper() == 'ALIQUOTA ORDINARIA':
+            return float(rate)
+    rates = [float(rate) for rate, _, _ in parts if number(rate)]
+    return min(rates) if rates else None
+
+
+def write_year(year, comuni, province, lists):
     title = xlwt.easyxf('font: bold on, height 280')
     bold = xlwt.easyxf('font: bold on')
     header = xlwt.easyxf('font: bold on; pattern: pattern solid, fore_colour pale_blue; '
-                         'borders: bottom thin')
+                         'borders: bottom thin; align: wrap on, vert top')
     note = xlwt.easyxf('font: italic on, colour grey50')
-    rate_style = xlwt.easyxf(num_format_str='0.00##')
-    money = xlwt.easyxf(num_format_str='#,##0.00')
+    wrap = xlwt.easyxf('align: wrap on, vert top')
+    top = xlwt.easyxf('align: vert top')
+    rate_style = xlwt.easyxf('align: vert top', num_format_str='0.00##')
+    money = xlwt.easyxf('align: vert top', num_format_str='#,##0.00')
 
     wb = xlwt.Workbook(encoding='utf-8')
     ws = wb.add_sheet('Add. Com. %d' % year)
-    known = sum(1 for c in comuni if number(c['Aliquota%d%s' % (year, suffix)]) is not None)
     ws.write(0, 0, "Addizionale comunale all'IRPEF %d" % year, title)
-    ws.write(1, 0, 'Aliquote dei comuni come le conosce il programma (tabelle di riferimento).')
-    ws.write(2, 0, 'Aliquota nota per %d comuni su %d. Per gli altri la colonna "Note" dice '
-                   '"aliquota non nota": la tabella non ha dati, il che non significa aliquota '
-                   'zero.' % (known, len(comuni)), bold)
-    if year == 2013:
-        ws.write(3, 0, "Per il 2013 le aliquote sono quelle dell'acconto trattenuto nell'anno.",
+    ws.write(1, 0, "Elenco del Dipartimento delle Finanze per l'anno %d: aliquote, scaglioni ed "
+                   "esenzioni deliberati da ogni comune." % year)
+    ws.write(2, 0, 'Dove un comune ha più aliquote per scaglioni il calcolo applica quella '
+                   'ordinaria (colonna "Aliquota"): verificare qui lo scaglione della persona.',
+             bold)
+    if year <= 2012:
+        ws.write(3, 0, "Il calcolo usa il saldo %d nell'anno %d; l'acconto %d (30 %%) è "
+                       "all'aliquota del %d se la delibera è stata pubblicata in tempo, "
+                       "altrimenti a quella del %d." % (year, year + 1, year, year, year - 1),
                  note)
-    heads = ['Codice catastale', 'Comune', 'Provincia', 'Regione', 'Aliquota %',
-             'Esenzione fino a (euro)', 'Più aliquote', 'Note']
-    widths = [16, 34, 10, 22, 12, 22, 12, 40]
+    else:
+        ws.write(3, 0, "L'acconto %d (30 %%) è all'aliquota del %d se la delibera è stata "
+                       "pubblicata entro il 20 dicembre %d, altrimenti a quella del %d."
+                       % (year, year, year - 1, year - 1), note)
+    heads = ['Codice catastale', 'Comune', 'Provincia', 'Regione', 'Situazione',
+             'Aliquota %', 'Scaglioni', 'Esenzione (testo pubblicato)', 'Soglia di esenzione',
+             'Più aliquote', 'Delibera', 'Pubblicata il']
+    widths = [10, 30, 9, 18, 22, 10, 60, 60, 18, 8, 18, 12]
+    if year <= 2012:
+        heads.append('Calcolo: saldo %d' % year)
+        widths.append(28)
+    heads.append('Calcolo: acconto %d' % year)
+    widths.append(28)
+    heads.append('Note')
+    widths.append(30)
+    first = 5
     for i, (h, w) in enumerate(zip(heads, widths)):
-        ws.write(5, i, h, header)
+        ws.write(first, i, h, header)
         ws.col(i).width = w * 256
-    for r, c in enumerate(comuni, start=6):
-        rate = number(c['Aliquota%d%s' % (year, suffix)])
-        ex_rate = number(c['EsenzioneAliquota%d%s' % (year, suffix)])
-        ex_band = number(c['EsenzioneFascia%d%s' % (year, suffix)])
-        ws.write(r, 0, c['ID_Comune'])
-        ws.write(r, 1, c['Nome'])
-        ws.write(r, 2, c['ID_Provincia'])
-        ws.write(r, 3, province.get(c['ID_Provincia'], ''))
+
+    listed = 0
+    for r, c in enumerate(comuni, start=first + 1):
+        row = lists.get((year, c['ID_Comune']))
+        col = 0
+
+        def put(value, style=top):
+            nonlocal col
+            if value is not None and value != '':
+                ws.write(r, col, value, style)
+            col += 1
+
+        put(c['ID_Comune'])
+        put(c['Nome'])
+        put(c['ID_Provincia'])
+        put(province.get(c['ID_Provincia'], ''))
         notes = []
-        if rate is None:
-            notes.append('aliquota non nota')
+        if row is None:
+            for _ in range(8):
+                put(None)
+            notes.append("nessuna riga nell'elenco dell'anno")
         else:
-            ws.write(r, 4, rate, rate_style)
-        if ex_band is not None and ex_rate == 0 and ex_band > 0:
-            # The band holds the first euro taxed: exempt up to a cent below it.
-            ws.write(r, 5, round(ex_band - 0.01, 2), money)
-        elif ex_band == 0 and ex_rate == 0:
-            notes.append('nessuna esenzione')
-        elif rate is not None:
-            notes.append('esenzione non nota')
-        if year >= 2012 and c.get('MultiAliquota') == '1':
-            ws.write(r, 6, 'sì')
-            notes.append("più aliquote per scaglioni: indicata quella dello scaglione più basso")
-        if notes:
-            ws.write(r, 7, '; '.join(notes))
+            listed += 1
+            state = row['stato']
+            multi = 'scaglioni' in state and ordinary(row) is not None
+            if 'scaglioni' in state and not multi:
+                put('Solo esenzioni')
+            else:
+                put(STATI.get(state, state))
+            if state == 'non_deliberata':
+                put(0.0, rate_style)
+            elif multi:
+                put(ordinary(row), rate_style)
+                notes.append('aliquota ordinaria (quella che il calcolo applica)')
+            elif 'scaglioni' in state:
+                put(None)
+                notes.append("l'elenco dà solo esenzioni: resta l'aliquota dell'anno prima")
+            else:
+                put(number(row['aliquota']), rate_style)
+            put(brackets(row['scaglioni']), wrap)
+            put(row['testo_esenzione'], wrap)
+            threshold = number(row['soglia_esenzione']) or number(row['esenzione_dedotta_soglia'])
+            if threshold is not None:
+                word = 'sotto' if row['soglia_confronto'] == 'lt' else 'fino a'
+                put('%s %s' % (word, euro(threshold)))
+            else:
+                put(None)
+            if row['esenzione_condizionata'] == 'si':
+                notes.append('esenzione con altre condizioni: il calcolo ne usa la soglia')
+            if row['esenzione_dedotta_soglia']:
+                notes.append('soglia della stessa delibera nell\'elenco 2010')
+            put('sì' if multi else '')
+            delibera = ' del '.join(x for x in (row['numero_delibera'], row['data_delibera']) if x)
+            put(delibera)
+            put(row['data_pubblicazione'])
+        if c['MultiAliquota'] == '1' and (row is None or 'scaglioni' not in row['stato']):
+            notes.append("il calcolo usa aliquote per scaglioni di un altro anno: vedere il "
+                         "foglio dell'anno prima")
+        if year <= 2012:
+            put(applied(c, str(year)))
+        put(applied(c, '%da' % year))
+        put('; '.join(notes))
     ws.set_panes_frozen(True)
-    ws.set_horz_split_pos(6)
+    ws.set_horz_split_pos(first + 1)
     out = os.path.join(DATA, 'templates', 'AddCom%d.xls' % year)
     wb.save(out)
-    print('Scritto', out, '(%d comuni, %d con aliquota)' % (len(comuni), known))
+    print('Scritto', out, '(%d comuni, %d nell\'elenco)' % (len(comuni), listed))
 
 
 def main():
-    comuni = sorted(read_csv('Tabella_Comuni.csv'), key=lambda c: (c['Nome'], c['ID_Comune']))
-    province = {p['ID_Provincia']: p['Regione'] for p in read_csv('Tabella_Province.csv')}
+    comuni = sorted(read_table('Tabella_Comuni.csv'), key=lambda c: (c['Nome'], c['ID_Comune']))
+    province = {p['ID_Provincia']: p['Regione'] for p in read_table('Tabella_Province.csv')}
+    lists = read_lists()
     for year in (2011, 2012, 2013):
-        write_year(year, comuni, province)
+        write_year(year, comuni, province, lists)
 
 
 if __name__ == '__main__':

@@ -11,7 +11,6 @@
 
 #include "db/database.h"
 #include "db/password.h"
-#include "db/surtax_import.h"
 
 namespace ambrix::db {
 
@@ -162,8 +161,6 @@ long LoadSource(Connection& c, const BuildSource& source) {
     if (source.referenceData) {
         for (const auto& f : FilesIn(src / "tables", false))
             if (f.extension() == ".csv") n += LoadCsv(c, f);
-        // The official tables come after the tables they complete.
-        n += ImportMunicipalSurtaxTables(c, src / kMunicipalSurtaxFolder);
     }
     n += LoadTemplates(c, src / "templates");
     n += LoadImages(c, src / "images");

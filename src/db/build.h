@@ -12,11 +12,6 @@
 //   documents/<Key>.xml          a stored document written as a worksheet: rendered to PDF
 //                                by the build's document renderer once the tables are
 //                                loaded (a document may list them) and stored as <Key>
-//   reference/municipal/official/<Year>.csv
-//                                the Finance Department's table of the municipal surtax of
-//                                one year in its official layout: it fills that year's rate
-//                                columns of Tabella_Comuni once the tables are loaded
-//                                (db/surtax_import.h)
 //
 // The build never touches a user's archive: with no Zelvo.mdb in the program folder it
 // writes Zelvo.mdb, otherwise Zelvo_New.mdb with the same key, which the program takes over

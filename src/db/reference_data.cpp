@@ -180,92 +180,238 @@ const ComuneRecord& RecordOf(const std::vector<ComuneRecord>& recs) {
     return before ? *before : *after;
 }
 
-// One municipality's rates of one year.
+// One municipality's rates of one year, as the columns of Tabella_Comuni hold them.
 struct Aliquote {
     Cell aliquota, esenzioneAliquota, esenzioneFascia;
 };
 
-struct SurtaxData {
-    std::map<std::string, std::map<int, Aliquote>> byCode;  // code -> year -> rates
-    std::set<std::string> multi;                            // codes with several rates
-    std::set<int> years;
+// One row of the Finance Department's yearly list, read into the columns' form.
+struct RigaElenco {
+    Aliquote aliquote;
+    bool scaglioni = false;     // rates by income brackets: the one rate is the ordinary one
+    std::string delibera;       // number and date of the deliberation
+    std::string pubblicazione;  // ISO date of its publication, "" when none
+    std::string aliquotaTesto;  // the list's rate as written (the highest where brackets)
+    std::string stato;
+    bool soloEsenzioni = false;  // the list gives exemptions only, no rate
 };
 
-// The surtax of the large cities.
-SurtaxData ReadCittaMaggiori(const Sheet& s, const Sheet& letture,
-                             const std::map<std::string, std::vector<ComuneRecord>>& comuni) {
-    struct Lettura {
-        Cell primaFascia;
-        bool senzaEsenzione = false;
-        bool used = false;
-    };
-    std::map<std::pair<int, std::string>, Lettura> lett;
-    for (size_t r = 0; r < letture.Size(); ++r) {
-        Cell senza = letture.Get(r, "senza_esenzione");
-        if (senza && *senza != "si") throw letture.Error(r, "senza_esenzione vale \"si\" o nulla");
-        auto key = std::make_pair(letture.Year(r, "anno"), UpperUtf8(letture.Need(r, "comune")));
-        if (!lett.emplace(key,
-                          Lettura{letture.Number(r, "aliquota_prima_fascia"), senza.has_value()})
-                 .second)
-            throw letture.Error(r, "riga ripetuta");
-    }
+struct SurtaxData {
+    // code -> column year and suffix ("" balance, "a" advance) -> rates
+    std::map<std::string, std::map<std::pair<int, std::string>, Aliquote>> byCode;
+    std::set<std::string> multi;  // codes whose rates of 2012 or 2013 come from brackets
+};
 
-    SurtaxData out;
+// The lists are read from this year to the last year of the table's columns; the later
+// years of the file are kept beside them for reference only.
+constexpr int kFirstListYear = 2006;
+
+// "dd/mm/yyyy" -> "yyyy-mm-dd"; "" for an empty field.
+std::string IsoDate(const Sheet& s, size_t r, const std::string& column) {
+    const Cell c = s.Get(r, column);
+    if (!c) return {};
+    const std::string& t = *c;
+    if (t.size() != 10 || t[2] != '/' || t[5] != '/')
+        throw s.Error(r, column + " non è una data gg/mm/aaaa: " + t);
+    const std::string iso = t.substr(6, 4) + "-" + t.substr(3, 2) + "-" + t.substr(0, 2);
+    if (!ParseIsoDate(iso)) throw s.Error(r, column + " non è una data valida: " + t);
+    return iso;
+}
+
+// The rate that stands for a municipality with several rates by income brackets: the one the
+// list labels "Aliquota ordinaria", else the lowest rate above 0 (the lowest taxed bracket:
+// the rates rise with the income; a 0 is an exempt bracket). The list writes each bracket as
+// "rate: text", the brackets joined by " | ".
+// A list whose every rate is 0 gives only exemptions: nullopt.
+Cell AliquotaOrdinaria(const Sheet& s, size_t r, const std::string& scaglioni) {
+    std::vector<std::pair<std::string, std::string>> fasce;  // rate, text
+    size_t pos = 0;
+    while (pos <= scaglioni.size()) {
+        size_t next = scaglioni.find(" | ", pos);
+        std::string parte =
+            scaglioni.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+        pos = next == std::string::npos ? scaglioni.size() + 1 : next + 3;
+        const size_t colon = parte.find(": ");
+        const bool fascia = colon != std::string::npos && ParseNumber(parte.substr(0, colon));
+        if (!fascia) {
+            // A " | " inside a bracket's own text.
+            if (fasce.empty()) throw s.Error(r, "scaglione senza aliquota: " + parte);
+            fasce.back().second += " | " + parte;
+            continue;
+        }
+        fasce.emplace_back(parte.substr(0, colon), Trim(parte.substr(colon + 2)));
+    }
+    for (const auto& [aliquota, testo] : fasce)
+        if (UpperUtf8(testo) == "ALIQUOTA ORDINARIA") return aliquota;
+    std::optional<std::pair<double, std::string>> minima;
+    for (const auto& [aliquota, testo] : fasce) {
+        const double v = *ParseNumber(aliquota);
+        if (v > 0 && (!minima || v < minima->first)) minima = {v, aliquota};
+    }
+    if (!minima) return std::nullopt;
+    return minima->second;
+}
+
+// The exemption of a list row: a threshold read "up to X" exempts a base up to X, so the
+// band (the first base taxed) is X + 0.01; "below X" makes X the band. An exemption tied to
+// further conditions keeps its income threshold (the program's persons have pension income
+// only); one without a number gives no band. Below the band the list's rate applies (0).
+Aliquote Esenzione(const Sheet& s, size_t r, Cell soglia, Cell confronto) {
+    Aliquote a;
+    a.esenzioneAliquota = s.Number(r, "aliquota_sotto_soglia").value_or("0");
+    if (!soglia) {
+        a.esenzioneFascia = "0";
+        return a;
+    }
+    const long long cents = std::llround(*ParseNumber(*soglia) * 100);
+    if (confronto == "le")
+        a.esenzioneFascia = CentsText(cents + 1);
+    else if (confronto == "lt")
+        a.esenzioneFascia = CentsText(cents);
+    else
+        throw s.Error(r, "soglia_confronto vale \"le\" o \"lt\": " + confronto.value_or(""));
+    return a;
+}
+
+// year -> cadastral code -> the list's row
+using Elenchi = std::map<int, std::map<std::string, RigaElenco>>;
+
+// The Finance Department's yearly lists of 2006 to 2013 (the normalised file
+// addcom/addcom_2006_2015.csv; its README gives the readings), each row read on its own.
+Elenchi LeggiElenchi(const Sheet& s,
+                     const std::map<std::string, std::vector<ComuneRecord>>& comuni) {
+    Elenchi anni;
+    // Rows of 2007-2009 whose exemption the list does not give (see below).
+    std::vector<std::pair<size_t, std::pair<int, std::string>>> daDedurre;
     for (size_t r = 0; r < s.Size(); ++r) {
         const int anno = s.Year(r, "anno");
-        const std::string nome = UpperUtf8(s.Need(r, "comune"));
-        const Cell aliquota = s.Number(r, "aliquota_pct");
-        const Cell soglia = s.Number(r, "soglia_esenzione_eur");
-        Lettura none;
-        auto li = lett.find({anno, nome});
-        Lettura& l = li == lett.end() ? none : li->second;
-        l.used = true;
-        if (!aliquota) continue;  // a gap of the file
-        if (anno < kFirstBalanceYear || anno > kLastAdvanceYear)
-            throw s.Error(r, "anno senza colonne nella tabella dei comuni");
+        if (anno < kFirstListYear)
+            throw s.Error(r, "anno prima del " + std::to_string(kFirstListYear));
+        if (anno > kLastAdvanceYear) continue;
+        const std::string codice = UpperUtf8(s.Need(r, "codice_catastale"));
+        if (!comuni.count(codice)) throw s.Error(r, "il codice " + codice + " non è tra i comuni");
 
-        // The municipality of that name that existed in that year.
-        const std::string inizio = std::to_string(anno) + "-01-01";
-        const std::string fine = std::to_string(anno) + "-12-31";
-        std::set<std::string> codici;
-        for (const auto& [codice, recs] : comuni)
-            for (const auto& rec : recs)
-                if (rec.nome == nome && rec.istituzione <= fine && rec.cessazione >= inizio)
-                    codici.insert(codice);
-        if (codici.size() != 1)
-            throw s.Error(r, "il comune " + nome + " non corrisponde a un solo codice");
-        const std::string& codice = *codici.begin();
-
-        const bool multi = s.Get(r, "multi_aliquota").value_or("").rfind("yes", 0) == 0;
-        Aliquote a;
-        a.aliquota = multi ? l.primaFascia : aliquota;
-        if (soglia) {
-            long long cents = std::llround(*ParseNumber(*soglia) * 100);
-            a.esenzioneAliquota = "0";
-            a.esenzioneFascia = CentsText(cents + 1);
-        } else if (l.senzaEsenzione) {
-            a.esenzioneAliquota = "0";
-            a.esenzioneFascia = "0";
+        RigaElenco riga;
+        riga.stato = s.Need(r, "stato");
+        riga.delibera =
+            s.Get(r, "numero_delibera").value_or("") + " " + s.Get(r, "data_delibera").value_or("");
+        riga.pubblicazione = IsoDate(s, r, "data_pubblicazione");
+        riga.aliquotaTesto = s.Number(r, "aliquota").value_or("");
+        Aliquote& a = riga.aliquote;
+        if (riga.stato == "non_deliberata") {
+            // No surtax deliberated: none is due.
+            a = {"0", "0", "0"};
+        } else if (riga.stato == "aliquota_unica") {
+            a.aliquota = s.Number(r, "aliquota");
+            if (!a.aliquota) throw s.Error(r, "manca l'aliquota");
+            // Exemptions exist since 2007; the lists of 2007-2009 do not record them.
+            if (anno == kFirstListYear || anno > 2009 || *ParseNumber(*a.aliquota) == 0) {
+                a.esenzioneAliquota = "0";
+                a.esenzioneFascia = "0";
+            } else {
+                daDedurre.push_back({r, {anno, codice}});
+            }
+        } else if (riga.stato == "esenzione+aliquota_unica" || riga.stato == "scaglioni" ||
+                   riga.stato == "esenzione+scaglioni") {
+            riga.scaglioni = riga.stato.find("scaglioni") != std::string::npos;
+            if (riga.stato.rfind("esenzione", 0) == 0)
+                a = Esenzione(s, r, s.Number(r, "soglia_esenzione"), s.Get(r, "soglia_confronto"));
+            else
+                a.esenzioneAliquota = a.esenzioneFascia = "0";
+            a.aliquota = riga.scaglioni ? AliquotaOrdinaria(s, r, s.Need(r, "scaglioni"))
+                                        : s.Number(r, "aliquota");
+            if (!a.aliquota && riga.scaglioni) {
+                // Only exemptions: a publication that completes the deliberation in force,
+                // whose rate stays (taken from the year before below).
+                riga.scaglioni = false;
+                riga.soloEsenzioni = true;
+            } else if (!a.aliquota) {
+                throw s.Error(r, "manca l'aliquota");
+            }
+        } else {
+            throw s.Error(r, "stato sconosciuto: " + riga.stato);
         }
-        if (!out.byCode[codice].emplace(anno, a).second) throw s.Error(r, "anno ripetuto");
-        if (multi && (anno == 2012 || anno == 2013)) out.multi.insert(codice);
-        out.years.insert(anno);
+        if (!anni[anno].emplace(codice, std::move(riga)).second)
+            throw s.Error(r, "comune ripetuto nell'anno");
     }
-    for (const auto& [key, l] : lett)
-        if (!l.used)
-            throw std::runtime_error(letture.File() + ": " + key.second + " " +
-                                     std::to_string(key.first) + " non è in " + s.File());
+
+    // A row with exemptions only keeps the rate of the year before (unknown without one).
+    for (auto& [anno, righe] : anni)
+        for (auto& [codice, riga] : righe) {
+            auto prima = anni.find(anno - 1);
+            if (!riga.soloEsenzioni || prima == anni.end()) continue;
+            auto p = prima->second.find(codice);
+            if (p != prima->second.end()) riga.aliquote.aliquota = p->second.aliquote.aliquota;
+        }
+
+    // 2007-2009: a row resting on the same deliberation, with the same single rate, as the
+    // 2010 row (the first list that records exemptions) takes the 2010 row's exemption, or
+    // its absence; the file flags the thresholds found so, and the two must agree. Any other
+    // such row keeps its exemption unknown (Null).
+    for (const auto& [r, key] : daDedurre) {
+        RigaElenco& riga = anni[key.first][key.second];
+        auto d = anni[2010].find(key.second);
+        const bool stessa = d != anni[2010].end() && !d->second.scaglioni &&
+                            d->second.delibera == riga.delibera &&
+                            ParseNumber(d->second.aliquotaTesto) == ParseNumber(riga.aliquotaTesto);
+        const Cell segnata = s.Number(r, "esenzione_dedotta_soglia");
+        if (stessa) {
+            riga.aliquote.esenzioneAliquota = d->second.aliquote.esenzioneAliquota;
+            riga.aliquote.esenzioneFascia = d->second.aliquote.esenzioneFascia;
+        }
+        if (segnata) {
+            const double fascia =
+                riga.aliquote.esenzioneFascia ? *ParseNumber(*riga.aliquote.esenzioneFascia) : -1;
+            const double soglia = *ParseNumber(*segnata);
+            if (!stessa || (fascia != soglia && std::fabs(fascia - soglia - 0.01) > 0.001))
+                throw s.Error(
+                    r, "la soglia dedotta " + *segnata + " non è quella della delibera del 2010");
+        }
+    }
+
+    return anni;
+}
+
+// The columns of Tabella_Comuni from the lists.
+SurtaxData DeriveSurtax(Elenchi anni,
+                        const std::map<std::string, std::vector<ComuneRecord>>& comuni) {
+    SurtaxData out;
+    for (const auto& [anno, righe] : anni)
+        for (const auto& [codice, riga] : righe)
+            if (anno <= kLastBalanceYear) {
+                out.byCode[codice][{anno, ""}] = riga.aliquote;
+                if (anno == 2012 && riga.scaglioni) out.multi.insert(codice);
+            }
+
+    // The advance of a year: the rates of that year where the list shows its deliberation
+    // published in time (by 31 December of the year before; by 20 December from the advance
+    // of 2012 on), else those in force in the year before.
+    for (int anno = kFirstAdvanceYear; anno <= kLastAdvanceYear; ++anno) {
+        const std::string termine = std::to_string(anno - 1) + (anno >= 2012 ? "-12-20" : "-12-31");
+        for (const auto& [codice, recs] : comuni) {
+            const RigaElenco* fonte = nullptr;
+            auto y = anni[anno].find(codice);
+            if (y != anni[anno].end() && !y->second.pubblicazione.empty() &&
+                y->second.pubblicazione <= termine) {
+                fonte = &y->second;
+            } else {
+                auto p = anni[anno - 1].find(codice);
+                if (p != anni[anno - 1].end()) fonte = &p->second;
+            }
+            if (!fonte) continue;  // no rate in force the year before: unknown
+            out.byCode[codice][{anno, "a"}] = fonte->aliquote;
+            if (anno == 2013 && fonte->scaglioni) out.multi.insert(codice);
+        }
+    }
     return out;
 }
 
 std::string DeriveComuni(const std::map<std::string, std::vector<ComuneRecord>>& comuni,
                          const SurtaxData& surtax) {
-    // The year columns that hold data: the balance and the advance of each year.
+    // The balance columns of each year, then the advance columns, in the schema's order.
     std::vector<std::pair<int, std::string>> colonne;  // (year, suffix)
-    for (int y : surtax.years) {
-        if (y >= kFirstBalanceYear && y <= kLastBalanceYear) colonne.emplace_back(y, "");
-        if (y >= kFirstAdvanceYear && y <= kLastAdvanceYear) colonne.emplace_back(y, "a");
-    }
+    for (int y = kFirstBalanceYear; y <= kLastBalanceYear; ++y) colonne.emplace_back(y, "");
+    for (int y = kFirstAdvanceYear; y <= kLastAdvanceYear; ++y) colonne.emplace_back(y, "a");
     std::vector<Cell> header = {"ID_Comune", "Nome", "ID_Provincia", "MultiAliquota"};
     for (const auto& [y, suffix] : colonne)
         for (const char* stem : {"Aliquota", "EsenzioneAliquota", "EsenzioneFascia"})
@@ -273,7 +419,9 @@ std::string DeriveComuni(const std::map<std::string, std::vector<ComuneRecord>>&
 
     std::string out =
         Comment("Derived by ambrix-refgen from data/reference: anpr/comuni_2007_2014.csv (ANPR,") +
-        Comment("Ministero dell'Interno, CC BY 4.0) and municipal/addcom_major_cities*.csv.") +
+        Comment(
+            "Ministero dell'Interno, CC BY 4.0) and addcom/addcom_2006_2015.csv (Dipartimento") +
+        Comment("delle Finanze, yearly lists of the municipal surtax; readings in its README).") +
         Comment("Do not edit: change the sources and run ambrix-refgen again.") + CsvLine(header);
     for (const auto& [codice, recs] : comuni) {
         const ComuneRecord& rec = RecordOf(recs);
@@ -283,7 +431,7 @@ std::string DeriveComuni(const std::map<std::string, std::vector<ComuneRecord>>&
         for (const auto& [y, suffix] : colonne) {
             Aliquote a;
             if (it != surtax.byCode.end()) {
-                auto yi = it->second.find(y);
+                auto yi = it->second.find({y, suffix});
                 if (yi != it->second.end()) a = yi->second;
             }
             line.push_back(a.aliquota);
@@ -568,8 +716,7 @@ ReferenceSources ReadReferenceSources(const fs::path& reference) {
         {&s.statiEsteri, "anpr/ANPR_stati_esteri.csv"},
         {&s.luoghi, "foreign-states/belfiore_places.csv"},
         {&s.scaglioni, "regional/regional_brackets.csv"},
-        {&s.cittaMaggiori, "municipal/addcom_major_cities.csv"},
-        {&s.lettureCitta, "municipal/addcom_major_cities_readings.csv"},
+        {&s.addcom, "addcom/addcom_2006_2015.csv"},
         {&s.anfImporti, "anf/gp4-2007/gp4_2007-01_raw.csv"},
         {&s.anfTabelle, "anf/tabelle.csv"},
         {&s.anfPeriodi, "anf/rivalutazioni.csv"},
@@ -580,9 +727,8 @@ ReferenceSources ReadReferenceSources(const fs::path& reference) {
 
 std::map<std::string, std::string> DeriveReferenceTables(const ReferenceSources& src) {
     const auto comuni = ReadComuni(Sheet("anpr/comuni_2007_2014.csv", src.comuni));
-    const SurtaxData surtax = ReadCittaMaggiori(
-        Sheet("municipal/addcom_major_cities.csv", src.cittaMaggiori),
-        Sheet("municipal/addcom_major_cities_readings.csv", src.lettureCitta), comuni);
+    const SurtaxData surtax = DeriveSurtax(
+        LeggiElenchi(Sheet("addcom/addcom_2006_2015.csv", src.addcom), comuni), comuni);
     std::map<std::string, std::string> out;
     out["Tabella_Comuni"] = DeriveComuni(comuni, surtax);
     Province p = DeriveProvince(Sheet("anpr/province_2007_2014.csv", src.province),
@@ -598,6 +744,21 @@ std::map<std::string, std::string> DeriveReferenceTables(const ReferenceSources&
                                          Sheet("anf/tabelle.csv", src.anfTabelle),
                                          Sheet("anf/rivalutazioni.csv", src.anfPeriodi)))
         out[table] = std::move(text);
+    return out;
+}
+
+std::map<int, std::map<std::string, MunicipalSurtaxReading>> ReadMunicipalSurtaxLists(
+    const ReferenceSources& src) {
+    const auto comuni = ReadComuni(Sheet("anpr/comuni_2007_2014.csv", src.comuni));
+    std::map<int, std::map<std::string, MunicipalSurtaxReading>> out;
+    for (const auto& [anno, righe] :
+         LeggiElenchi(Sheet("addcom/addcom_2006_2015.csv", src.addcom), comuni))
+        for (const auto& [codice, riga] : righe) {
+            auto numero = [](const Cell& c) { return c ? ParseNumber(*c) : std::nullopt; };
+            out[anno][codice] = {numero(riga.aliquote.aliquota),
+                                 numero(riga.aliquote.esenzioneAliquota),
+                                 numero(riga.aliquote.esenzioneFascia), riga.scaglioni};
+        }
     return out;
 }
 

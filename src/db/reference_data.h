@@ -7,12 +7,15 @@
 // What the derivation decides:
 // - Tabella_Comuni: one row per cadastral code, with the name and the province of the record
 //   valid at the end of 2013 (a municipality that ceased before then: its last record; one
-//   founded later: its first). The municipal surtax of the large cities fills the columns of
-//   its year where the rate is known: the balance columns of the year and its advance
-//   columns, as the official tables do (db/surtax_import.h). An exemption up to an amount
-//   becomes the band amount + 0.01 at the rate 0. Where a city has several rates, its rate is
-//   that of the lowest taxed band when known, and MultiAliquota is set for 2012 and 2013.
-//   Whatever the files do not say stays Null.
+//   founded later: its first). The municipal surtax of every municipality comes from the
+//   Finance Department's yearly lists: the balance columns of 2006 to 2012 from each year's
+//   list, the advance columns of 2007 to 2013 from the list of that year where the
+//   deliberation was published in time, else from the list of the year before. An exemption
+//   "up to X" becomes the band X + 0.01 at the rate 0, one "below X" the band X. Where a
+//   municipality has rates by brackets, its rate is the ordinary one and MultiAliquota is set
+//   when the rates of 2012 or the advance of 2013 (those the 2013 and 2014 calculations read)
+//   come from brackets. An exemption the 2007-2009 lists do not give, and a year with no row,
+//   stay Null. The readings, with the rows each touches, are in addcom/README.md.
 // - Tabella_Province: the two-letter code, the name and the region, named as the regional
 //   surtax tables name it (the autonomous provinces of Bolzano and Trento by their own name).
 // - Tabella_Correttivi<Year>: the brackets of the regional file whose rate is known, with
@@ -30,6 +33,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace ambrix::db {
@@ -43,8 +47,7 @@ struct ReferenceSources {
     std::string statiEsteri;    // anpr/ANPR_stati_esteri.csv
     std::string luoghi;         // foreign-states/belfiore_places.csv
     std::string scaglioni;      // regional/regional_brackets.csv
-    std::string cittaMaggiori;  // municipal/addcom_major_cities.csv
-    std::string lettureCitta;   // municipal/addcom_major_cities_readings.csv
+    std::string addcom;         // addcom/addcom_2006_2015.csv
     std::string anfImporti;     // anf/gp4-2007/gp4_2007-01_raw.csv
     std::string anfTabelle;     // anf/tabelle.csv
     std::string anfPeriodi;     // anf/rivalutazioni.csv
@@ -56,5 +59,17 @@ ReferenceSources ReadReferenceSources(const std::filesystem::path& reference);
 // The derived tables: table name -> CSV text in the form the database build loads. Throws
 // std::runtime_error naming the file and the row of any inconsistency.
 std::map<std::string, std::string> DeriveReferenceTables(const ReferenceSources& sources);
+
+// One municipality's row of one year's municipal surtax list, read as Tabella_Comuni holds a
+// year (nullopt where the list does not tell).
+struct MunicipalSurtaxReading {
+    std::optional<double> Aliquota, EsenzioneAliquota, EsenzioneFascia;
+    bool Scaglioni = false;  // rates by brackets: Aliquota is the ordinary one
+};
+
+// Each year's list, 2006 to 2013, by year and cadastral code: the rates a year's own
+// deliberation set, whichever columns of Tabella_Comuni take them.
+std::map<int, std::map<std::string, MunicipalSurtaxReading>> ReadMunicipalSurtaxLists(
+    const ReferenceSources& sources);
 
 }  // namespace ambrix::db

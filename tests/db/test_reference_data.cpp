@@ -43,6 +43,78 @@ std::vector<std::string> Linee(const std::string& csv) {
     return out;
 }
 
+// Rows of the normalised yearly lists of the municipal surtax, in the file's columns.
+struct RigaLista {
+    int anno;
+    const char* codice;
+    const char* delibera;       // "number date"
+    const char* pubblicazione;  // dd/mm/yyyy or ""
+    const char* stato;
+    const char* aliquota;
+    const char* soglia = "";
+    const char* confronto = "";
+    const char* scaglioni = "";
+    const char* dedotta = "";
+};
+
+std::string Lista(const std::vector<RigaLista>& righe) {
+    std::string t =
+        "anno,codice_catastale,comune,pr,numero_delibera,data_delibera,data_pubblicazione,note,"
+        "multialiq,flag_nuova,importo_esente,stato,aliquota,soglia_esenzione,soglia_confronto,"
+        "esenzione_condizionata,aliquota_sotto_soglia,scaglioni,testo_esenzione,"
+        "esenzione_dedotta_soglia,esenzione_dedotta_nota\n";
+    for (const RigaLista& r : righe) {
+        std::string delibera = r.delibera;
+        const size_t spazio = delibera.find(' ');
+        std::string numero = delibera.substr(0, spazio);
+        std::string data = spazio == std::string::npos ? "" : delibera.substr(spazio + 1);
+        const bool esenzione = std::string(r.stato).rfind("esenzione", 0) == 0;
+        t += std::to_string(r.anno) + "," + r.codice + ",X,XX," + numero + "," + data + "," +
+             r.pubblicazione + ",,NO,,0," + r.stato + "," + r.aliquota + "," + r.soglia + "," +
+             r.confronto + "," + (esenzione ? "no" : "") + "," + (esenzione ? "0" : "") + ",\"" +
+             r.scaglioni + "\",," + r.dedotta + ",\n";
+    }
+    return t;
+}
+
+// A few municipalities' lists, each row there for one reading.
+std::string ListeComunali() {
+    return Lista({
+        // Milano: no surtax to 2010; exemption "up to" 33,500 from a list published late in
+        // 2011; brackets in 2012 (the lowest taxed bracket's rate); 2013 published in time.
+        {2010, "F205", "", "", "non_deliberata", ""},
+        {2011, "F205", "1 10/03/2011", "20/04/2011", "esenzione+aliquota_unica", "0.2", "33500.00",
+         "le"},
+        {2012, "F205", "2 10/03/2012", "20/04/2012", "esenzione+scaglioni", "0.7", "33500.00", "le",
+         "0: esenti | 0.1: fino a 15.000 | 0.15: da 15.000 a 28.000 | 0.7: oltre 28.000"},
+        {2013, "F205", "3 10/12/2012", "20/12/2012", "esenzione+aliquota_unica", "0.8", "21000.00",
+         "le"},
+        // Bolzano: brackets with one labelled as the ordinary rate, kept into 2013 by a late list.
+        {2012, "A952", "4 01/02/2012", "01/03/2012", "scaglioni", "0.6", "", "",
+         "0.2: fino a 10.000 | 0.4: Aliquota ordinaria | 0.6: oltre 50.000"},
+        {2013, "A952", "5 01/02/2013", "21/12/2012", "aliquota_unica", "0.3"},
+        // Trento: "below X"; an exemption with no number.
+        {2012, "L378", "6 01/02/2012", "01/03/2012", "esenzione+aliquota_unica", "0.3", "10000.00",
+         "lt"},
+        {2011, "L378", "7 01/02/2011", "01/03/2011", "esenzione+aliquota_unica", "0.3"},
+        // Agrate: 2008 and 2009 on the deliberation of the 2010 row, which records its
+        // exemption; 2007 on an older deliberation.
+        {2006, "A087", "8 01/02/2006", "01/03/2006", "aliquota_unica", "0.2"},
+        {2007, "A087", "8 01/02/2006", "01/03/2006", "aliquota_unica", "0.2"},
+        {2008, "A087", "9 01/02/2008", "31/12/2007", "aliquota_unica", "0.4", "", "", "",
+         "8000.00"},
+        {2009, "A087", "9 01/02/2008", "31/12/2007", "aliquota_unica", "0.4", "", "", "",
+         "8000.00"},
+        {2010, "A087", "9 01/02/2008", "31/12/2007", "esenzione+aliquota_unica", "0.4", "8000.00",
+         "le"},
+        // Brenzone: 2009 on the deliberation of the 2010 row, which has no exemption; its
+        // 2011 list published on 31 December 2010, in time for the advance of 2011.
+        {2009, "B154", "10 01/02/2009", "01/03/2009", "aliquota_unica", "0.5"},
+        {2010, "B154", "10 01/02/2009", "01/03/2009", "aliquota_unica", "0.5"},
+        {2011, "B154", "11 01/12/2010", "31/12/2010", "aliquota_unica", "0.6"},
+    });
+}
+
 // Small gathered files: a municipality that moved to a new province, one renamed after
 // 2013, one founded in 2014, one that ceased in 2010, the two autonomous provinces.
 ReferenceSources PiccoleFonti() {
@@ -88,18 +160,7 @@ ReferenceSources PiccoleFonti() {
         "2012,2011,Bolzano,0,0,,s,low,\n"
         "2012,2011,Trento,0,1.23,,s,low,\n"
         "2012,2011,Trento,15000,1.5,,s,low,\n";
-    s.cittaMaggiori =
-        "anno,comune,aliquota_pct,soglia_esenzione_eur,multi_aliquota,dettagli,source,confidence\n"
-        "2011,Milano,0.2,33500,no,,s,medium\n"
-        "2012,Milano,0.7,33500,yes,,s,medium\n"
-        "2013,Milano,0.8,15000,yes,,s,medium\n"
-        "2011,Bolzano,0.5,,yes?,,s,low\n"
-        "2012,Bolzano,,,,,s,missing\n"
-        "2012,Trento,0.3,,no,,s,medium\n"
-        "2012,Agrate Brianza,0.4,,no,,s,medium\n";
-    s.lettureCitta =
-        "# readings\nanno,comune,aliquota_prima_fascia,senza_esenzione\n"
-        "2012,Milano,0.5,\n2013,Milano,0.77,\n2012,Trento,,si\n";
+    s.addcom = ListeComunali();
     // Two bands of one table (the second for five members only) and a table not taken.
     s.anfImporti =
         "gp4_tabella,inps_tabella,cod_scaglione,numero_fascia,limite_fascia,componenti,importo\n"
@@ -135,7 +196,7 @@ TEST(DeriveReferenceTables, MunicipalitiesTakeTheirRecordAtTheEndOf2013) {
     }
 }
 
-TEST(DeriveReferenceTables, CitySurtaxFillsTheColumnsOfItsYear) {
+TEST(DeriveReferenceTables, MunicipalSurtaxReadFromTheYearlyLists) {
     auto comuni = Righe(DeriveReferenceTables(PiccoleFonti())["Tabella_Comuni"]);
     using O = std::optional<std::string>;
     struct Caso {
@@ -143,35 +204,66 @@ TEST(DeriveReferenceTables, CitySurtaxFillsTheColumnsOfItsYear) {
         const char* colonna;
         O atteso;
     } casi[] = {
-        // The balance and the advance columns of 2011 and 2012; 2013 has only the advance.
+        // No surtax deliberated: rate 0, no exemption.
+        {"F205", "Aliquota2010", "0"},
+        {"F205", "EsenzioneFascia2010", "0"},
+        {"F205", "EsenzioneAliquota2010", "0"},
+        // Exempt up to 33,500: the first base taxed is 33,500.01.
         {"F205", "Aliquota2011", "0.2"},
-        {"F205", "Aliquota2011a", "0.2"},
-        {"F205", "EsenzioneFascia2011", "33500.01"},  // exempt up to 33500: band + 0.01
+        {"F205", "EsenzioneFascia2011", "33500.01"},
         {"F205", "EsenzioneAliquota2011", "0"},
-        // Several rates: the lowest taxed band's rate.
-        {"F205", "Aliquota2012", "0.5"},
-        {"F205", "Aliquota2012a", "0.5"},
-        {"F205", "Aliquota2013a", "0.77"},
-        {"F205", "EsenzioneFascia2013a", "15000.01"},
+        // Published in April: the advance of 2011 keeps the rates of 2010.
+        {"F205", "Aliquota2011a", "0"},
+        {"F205", "EsenzioneFascia2011a", "0"},
+        // Brackets: the lowest taxed bracket's rate (the 0 is the exempt bracket).
+        {"F205", "Aliquota2012", "0.1"},
+        {"F205", "EsenzioneFascia2012", "33500.01"},
+        // Published on 20 December 2012: in time for the advance of 2013.
+        {"F205", "Aliquota2013a", "0.8"},
+        {"F205", "EsenzioneFascia2013a", "21000.01"},
         {"F205", "MultiAliquota", "1"},
-        // Several rates in 2011 only: no warning, and no lowest band known: no rate.
-        {"A952", "Aliquota2011", std::nullopt},
-        {"A952", "MultiAliquota", "0"},
-        {"A952", "Aliquota2012", std::nullopt},  // the file's gap
-        // No exemption where the text says so; unknown where it says nothing.
-        {"L378", "Aliquota2012", "0.3"},
-        {"L378", "EsenzioneFascia2012", "0"},
+        // The bracket the list calls ordinary; published on 21 December 2012, too late for
+        // the advance of 2013, which keeps the brackets of 2012.
+        {"A952", "Aliquota2012", "0.4"},
+        {"A952", "Aliquota2013a", "0.4"},
+        {"A952", "MultiAliquota", "1"},
+        // "Below 10,000": 10,000 is the first base taxed. An exemption with no number: no band.
+        {"L378", "EsenzioneFascia2012", "10000"},
         {"L378", "EsenzioneAliquota2012", "0"},
-        {"A087", "Aliquota2012", "0.4"},
-        {"A087", "EsenzioneFascia2012", std::nullopt},
-        {"A087", "EsenzioneAliquota2012", std::nullopt},
-        // A municipality the files say nothing about.
-        {"B154", "Aliquota2012", std::nullopt},
-        {"B154", "MultiAliquota", "0"},
+        {"L378", "Aliquota2011", "0.3"},
+        {"L378", "EsenzioneFascia2011", "0"},
+        {"L378", "Aliquota2012a", "0.3"},  // the list of 2012 came in March
+        {"L378", "EsenzioneFascia2012a", "0"},
+        {"L378", "MultiAliquota", "0"},
+        // 2007-2009: the exemption of the 2010 row of the same deliberation, or none; an
+        // older deliberation's exemption is unknown. Before 2007 there were none.
+        {"A087", "Aliquota2006", "0.2"},
+        {"A087", "EsenzioneFascia2006", "0"},
+        {"A087", "Aliquota2007", "0.2"},
+        {"A087", "EsenzioneFascia2007", std::nullopt},
+        {"A087", "EsenzioneAliquota2007", std::nullopt},
+        {"A087", "Aliquota2007a", "0.2"},
+        {"A087", "EsenzioneFascia2007a", std::nullopt},
+        {"A087", "EsenzioneFascia2008", "8000.01"},
+        {"A087", "Aliquota2008a", "0.4"},  // published on 31 December 2007: in time
+        {"A087", "EsenzioneFascia2008a", "8000.01"},
+        {"A087", "EsenzioneFascia2009", "8000.01"},
+        {"B154", "EsenzioneFascia2009", "0"},
+        {"B154", "EsenzioneAliquota2009", "0"},
+        {"B154", "Aliquota2011a", "0.6"},  // published on 31 December 2010: in time
+        // No row in a year's list: nothing known.
+        {"B154", "Aliquota2008", std::nullopt},
+        {"B154", "Aliquota2009a", std::nullopt},
+        {"M320", "Aliquota2012", std::nullopt},
+        {"M320", "Aliquota2013a", std::nullopt},
+        {"M320", "MultiAliquota", "0"},
     };
     for (const auto& c : casi)
         EXPECT_EQ(comuni[c.codice][c.colonna], c.atteso) << c.codice << " " << c.colonna;
-    EXPECT_EQ(comuni["F205"].count("Aliquota2013"), 0u);  // the schema has no such column
+    // The columns of the schema, no more.
+    EXPECT_EQ(comuni["F205"].count("Aliquota2013"), 0u);
+    EXPECT_EQ(comuni["F205"].count("Aliquota2006a"), 0u);
+    EXPECT_EQ(comuni["F205"].size(), 4u + 3 * 7 + 3 * 7);
 }
 
 TEST(DeriveReferenceTables, ProvincesCarryTheRegionsOfTheSurtaxTables) {
@@ -232,12 +324,43 @@ TEST(DeriveReferenceTables, InconsistentSourcesNameTheFile) {
         std::function<void(ReferenceSources&)> guasta;
         const char* file;
     } casi[] = {
-        {"city that matches no municipality",
-         [](ReferenceSources& s) { s.cittaMaggiori += "2012,Atlantide,0.5,,no,,s,low\n"; },
-         "addcom_major_cities.csv"},
-        {"reading of a city the file lacks",
-         [](ReferenceSources& s) { s.lettureCitta += "2011,Trento,0.1,\n"; },
-         "addcom_major_cities_readings.csv"},
+        {"surtax of a code that is no municipality",
+         [](ReferenceSources& s) {
+             s.addcom +=
+                 "2012,Z999,X,XX,1,01/01/2012,01/02/2012,,NO,,0,aliquota_unica,0.5,,,,,,,,\n";
+         },
+         "addcom_2006_2015.csv"},
+        {"municipality twice in one year",
+         [](ReferenceSources& s) {
+             s.addcom +=
+                 "2012,F205,X,XX,1,01/01/2012,01/02/2012,,NO,,0,aliquota_unica,0.5,,,,,,,,\n";
+         },
+         "addcom_2006_2015.csv"},
+        {"state the readings do not know",
+         [](ReferenceSources& s) {
+             s.addcom += "2012,M999,X,XX,1,01/01/2012,01/02/2012,,NO,,0,forse,0.5,,,,,,,,\n";
+         },
+         "addcom_2006_2015.csv"},
+        {"threshold neither up to nor below",
+         [](ReferenceSources& s) {
+             s.addcom +=
+                 "2012,M999,X,XX,1,01/01/2012,01/02/2012,,NO,,0,esenzione+aliquota_unica,"
+                 "0.5,9000.00,circa,no,0,,,,\n";
+         },
+         "addcom_2006_2015.csv"},
+        {"publication date in another form",
+         [](ReferenceSources& s) {
+             s.addcom +=
+                 "2012,M999,X,XX,1,01/01/2012,2012-02-01,,NO,,0,aliquota_unica,0.5,,,,,,,,\n";
+         },
+         "addcom_2006_2015.csv"},
+        {"threshold flagged as inferred that the 2010 deliberation does not give",
+         [](ReferenceSources& s) {
+             s.addcom +=
+                 "2008,M999,X,XX,1,01/01/2008,01/02/2008,,NO,,0,aliquota_unica,0.5,,,,,,,"
+                 "9000.00,\n";
+         },
+         "addcom_2006_2015.csv"},
         {"province without its ISTAT name",
          [](ReferenceSources& s) { s.province += "XX,999,03\n"; }, "istat/province.csv"},
         {"two-letter code that differs from ISTAT",
@@ -368,8 +491,8 @@ TEST_F(ShippedDatabase, EveryMunicipalityWithItsProvinceAndRegion) {
         EXPECT_EQ(r.rows[0][1].ToText(), c.provincia);
         EXPECT_EQ(r.rows[0][2].ToText(), c.regione);
     }
-    // No data is no rate, never a zero.
-    EXPECT_TRUE(C().QueryValue("SELECT Aliquota2012 FROM Tabella_Comuni WHERE ID_Comune = 'A001'")
+    // No data is no rate, never a zero: Valsamoggia was founded in 2014.
+    EXPECT_TRUE(C().QueryValue("SELECT Aliquota2012 FROM Tabella_Comuni WHERE ID_Comune = 'M320'")
                     .IsNull());
     EXPECT_DOUBLE_EQ(
         C().QueryValue("SELECT Aliquota2012 FROM Tabella_Comuni WHERE ID_Comune = 'H501'")

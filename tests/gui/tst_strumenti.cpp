@@ -143,10 +143,13 @@ private slots:
                              .isEmpty());
             } else {
                 QVERIFY(dati.rfind("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 0) == 0);
-                // Every municipality has its row; one without a known rate says so.
+                // Every municipality has its row, with the year's brackets and exemption texts
+                // as published; what the calculation does not know is said so.
                 QVERIFY(dati.find("ROMA") != std::string::npos);
                 QVERIFY(dati.find("ABANO TERME") != std::string::npos);
-                QVERIFY(dati.find("aliquota non nota") != std::string::npos);
+                QVERIFY(dati.find("Aliquote per scaglioni") != std::string::npos);
+                QVERIFY(dati.find("Esenzione per") != std::string::npos);
+                QVERIFY(dati.find("non nota") != std::string::npos);
             }
         }
         QVERIFY(utente.messaggi.empty());

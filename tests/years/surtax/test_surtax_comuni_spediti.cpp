@@ -1,0 +1,391 @@
+// The municipal surtax the program ships, over the full database built from data/: known
+// municipalities as their yearly lists give them (each case cites the list's line under
+// data/reference/addcom/raw/), the calculation on those rates at the cent, and a scan of
+// every municipality of every year that either holds a rate or has its gap named to the
+// operator.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "addizionali_prova.h"
+#include "core/input.h"
+#include "core/servizi.h"
+#include "db/build.h"
+#include "db/database.h"
+#include "db/reference_data.h"
+#include "results/risultato_modello.h"
+#include "support/cartella.h"
+#include "support/fakes.h"
+#include "years/surtax/addizionali.h"
+
+namespace ambrix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CartellaTemporanea;
+using test::PrecedenteProva;
+using test::PreparaAnno;
+using test::VariabileAmbiente;
+
+// The database the program ships, built from data/ into a program folder and connected.
+class ComuniSpediti : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        password_ = new VariabileAmbiente("AMBRIX_DB_PASSWORD", std::nullopt);
+        cartella_ = new CartellaTemporanea;
+        db::BuildOptions opt;
+        opt.folder = cartella_->Path();
+        opt.sources = {AMBRIX_DATA_DIR};
+        db::BuildDatabase(opt);
+        ImpostaCartellaProgramma(cartella_->Path());
+        connesso_ = DataBaseConetti() == 1;
+        elenchi_ = new std::map<int, std::map<std::string, db::MunicipalSurtaxReading>>(
+            db::ReadMunicipalSurtaxLists(
+                db::ReadReferenceSources(fs::path(AMBRIX_DATA_DIR) / "reference")));
+    }
+    static void TearDownTestSuite() {
+        DataBaseDisconetti();
+        ImpostaCartellaProgramma({});
+        delete elenchi_;
+        delete cartella_;
+        delete password_;
+    }
+    void SetUp() override { ASSERT_TRUE(connesso_) << "shipped database not opened"; }
+
+    // Each year's list as the derivation reads it.
+    static const db::MunicipalSurtaxReading* Lettura(int anno, const std::string& codice) {
+        auto a = elenchi_->find(anno);
+        if (a == elenchi_->end()) return nullptr;
+        auto c = a->second.find(codice);
+        return c == a->second.end() ? nullptr : &c->second;
+    }
+
+    test::ScriptedInteraction utente;
+
+private:
+    static inline VariabileAmbiente* password_ = nullptr;
+    static inline CartellaTemporanea* cartella_ = nullptr;
+    static inline bool connesso_ = false;
+    static inline std::map<int, std::map<std::string, db::MunicipalSurtaxReading>>* elenchi_ =
+        nullptr;
+};
+
+struct Aliquote {
+    double aliquota, fascia, esenzione;  // rate, first base taxed, rate below it
+};
+
+bool MultiAliquota(const std::string& codice) {
+    return DataBase()
+               .Connessione
+               .QueryValue("SELECT MultiAliquota FROM Tabella_Comuni WHERE ID_Comune = ?", {codice})
+               .ToInt() == 1;
+}
+
+// Each year's list read on its own: the rate (the ordinary one where there are brackets),
+// and the exemption as the band of the first base taxed.
+TEST_F(ComuniSpediti, KnownMunicipalitiesAsTheirListsGiveThem) {
+    struct Caso {
+        const char* codice;
+        int anno;
+        Aliquote atteso;
+        bool scaglioni;
+    } casi[] = {
+        // Rome, 2011 to 2013: 0.9 %, exempt a pension income up to 8,000 (conditions on
+        // land and home that a pensioner of the program meets). 2013:
+        // H501;ROMA;RM;37;27/10/2010;20/12/2013;CONFERMA;SI;0;Esenzione per reddito compl.vo
+        // costituito da reddito di pensione non superiore a e. 8.000, ...;,9;Aliquota ordinaria
+        {"H501", 2011, {0.9, 8000.01, 0}, false},
+        {"H501", 2012, {0.9, 8000.01, 0}, false},
+        {"H501", 2013, {0.9, 8000.01, 0}, false},
+        // F205;MILANO;MI;36;21/10/2013;19/11/2013;MODIFICA;SI;0;Esenzione per reddito annuo
+        // imponibile non superiore a euro 21.000,00;,8;Aliquota ordinaria
+        {"F205", 2013, {0.8, 21000.01, 0}, false},
+        // D969;GENOVA;GE;8;07/02/2012;05/04/2012;MODIFICA;NO;0;Esenzione per contribuenti con
+        // reddito non superiore a euro 10.000,00;,8;Aliquota ordinaria
+        {"D969", 2012, {0.8, 10000.01, 0}, false},
+        // "Below" 11,200: a base of 11,200 is taxed.
+        // L219;TORINO;TO;2012-03375;26/06/2012;01/08/2012;MODIFICA;NO;0;Esenzione per redditi
+        // inferiori a 11.200,00 euro (...);,8;Aliquota ordinaria
+        {"L219", 2012, {0.8, 11200, 0}, false},
+        // Brackets without an ordinary rate: the lowest taxed bracket's.
+        // F839;NAPOLI;NA;17;21/06/2012;26/07/2012;MODIFICA;NO;0;Esenzione per fascia di reddito
+        // fino a euro 10.000;,45;Applicabile a scaglione di reddito da euro 0 a euro 15.000;,5;...
+        {"F839", 2012, {0.45, 10000.01, 0}, true},
+        // A952;BOLZANO;BZ;905;05/12/2006;16/12/2011;CONFERMA;NO;0,2;Aliquota unica;...
+        {"A952", 2012, {0.2, 0, 0}, false},
+        // Small municipalities, one of each kind. No surtax:
+        // B490;CAMOGLI;GE;;;;;NO;0*;;...
+        {"B490", 2012, {0, 0, 0}, false},
+        // One rate: A005;ABBADIA LARIANA;LC;6;24/04/2012;22/05/2012;CONFERMA;NO;0,4;Aliquota unica
+        {"A005", 2012, {0.4, 0, 0}, false},
+        // An exemption "equal to or below" 10,000:
+        // A434;ARQUA' PETRARCA;PD;19;29/06/2012;23/07/2012;MODIFICA;NO;0;Esenzione per i
+        // soggetti con un reddito lordo complessivo pari o inferiore ad euro 10.000,00, ...;,7;
+        // Aliquota ordinaria
+        {"A434", 2012, {0.7, 10000.01, 0}, false},
+        // Brackets: A054;ACUTO;FR;8;28/06/2012;27/07/2012;MODIFICA;NO;0,4;Applicabile a
+        // scaglione di reddito fino a euro 15.000,00, ...;,5;...;,6;...;,7;...;,8;...
+        {"A054", 2012, {0.4, 0, 0}, true},
+        // 2009 knows no exemptions; Genova's of 10,000 rests on the deliberation of its 2010 row:
+        // D969;GENOVA;GE;18;12/03/2008;...;0,7;Aliquota unica  (2009)
+        // D969;GENOVA;GE;18;12/03/2008;...;0;Esenzione per redditi non superiori a e.
+        // 10.000,00;,7;Aliquota ordinaria  (2010)
+        {"D969", 2009, {0.7, 10000.01, 0}, false},
+    };
+    for (const Caso& c : casi) {
+        const std::string caso = std::string(c.codice) + " " + std::to_string(c.anno);
+        const db::MunicipalSurtaxReading* l = Lettura(c.anno, c.codice);
+        ASSERT_NE(l, nullptr) << caso;
+        EXPECT_EQ(l->Aliquota, c.atteso.aliquota) << caso;
+        EXPECT_EQ(l->EsenzioneFascia, c.atteso.fascia) << caso;
+        EXPECT_EQ(l->EsenzioneAliquota, c.atteso.esenzione) << caso;
+        EXPECT_EQ(l->Scaglioni, c.scaglioni) << caso;
+    }
+}
+
+// What a year object loads for its municipality: the balance at the rates of the year
+// before, the advance at this year's where their deliberation was published by 20 December
+// of the year before, else at the rates of the year before.
+TEST_F(ComuniSpediti, TheYearObjectsLoadTheBalanceAndTheAdvanceOfTheirYear) {
+    struct Caso {
+        const char* codice;
+        int anno;
+        Aliquote saldo, acconto;
+        bool multi;
+    } casi[] = {
+        // Rome's 2013 list came on 20 December 2013: the 2013 advance keeps 2012's, the same.
+        {"H501", 2013, {0.9, 8000.01, 0}, {0.9, 8000.01, 0}, false},
+        // Rome's 2011 list came on 29 December 2010, in time for the 2011 advance (the
+        // deadline was 31 December until the advance of 2012):
+        // H501;ROMA;RM;37;27/10/2010;29/12/2010;MODIFICA;NO;0;...;,9;Aliquota ordinaria
+        {"H501", 2011, {0.5, 0, 0}, {0.9, 8000.01, 0}, false},
+        // Milan's 2013 deliberation came in November 2013: its 2013 advance is at the 2012
+        // brackets' ordinary rate, with their exemption up to 33,500:
+        // F205;MILANO;MI;20;20/06/2012;04/07/2012;MODIFICA;NO;0;Esenzione per reddito imponibile
+        // ... non superiore  a euro 33.500,00;,1;Applicabile a scaglione di reddito da euro 0 a
+        // euro 15.000,00;,15;...;,3;...;,5;...;,7;...
+        {"F205", 2013, {0.1, 33500.01, 0}, {0.1, 33500.01, 0}, true},
+        {"D969", 2013, {0.8, 10000.01, 0}, {0.8, 10000.01, 0}, false},
+        {"L219", 2013, {0.8, 11200, 0}, {0.8, 11200, 0}, false},
+        {"F839", 2013, {0.45, 10000.01, 0}, {0.45, 10000.01, 0}, true},
+        {"A952", 2013, {0.2, 0, 0}, {0.2, 0, 0}, false},
+        {"B490", 2013, {0, 0, 0}, {0, 0, 0}, false},
+        {"A434", 2013, {0.7, 10000.01, 0}, {0.7, 10000.01, 0}, false},
+        {"A054", 2013, {0.4, 0, 0}, {0.4, 0, 0}, true},
+        // The 2014 object: the rates of 2012 and the advance of 2013.
+        {"F205", 2014, {0.1, 33500.01, 0}, {0.1, 33500.01, 0}, true},
+    };
+    for (const Caso& c : casi) {
+        const std::string caso = std::string(c.codice) + " " + std::to_string(c.anno);
+        clsPensioneBase p;
+        p.cAnno(c.anno);
+        p.NumeroPensioni(1);
+        p.ComuneID(1, c.codice);
+        const DatiAddizionaleComunale saldo = p.sAddCom(1, 2), acconto = p.sAddCom(1, 3);
+        EXPECT_EQ(saldo.Aliquota, c.saldo.aliquota) << caso;
+        EXPECT_EQ(saldo.EsenzioneFascia, c.saldo.fascia) << caso;
+        EXPECT_EQ(saldo.EsenzioneAliquota, c.saldo.esenzione) << caso;
+        EXPECT_EQ(acconto.Aliquota, c.acconto.aliquota) << caso;
+        EXPECT_EQ(acconto.EsenzioneFascia, c.acconto.fascia) << caso;
+        EXPECT_EQ(acconto.EsenzioneAliquota, c.acconto.esenzione) << caso;
+        EXPECT_TRUE(p.DatiMancanti().empty()) << caso;
+        EXPECT_EQ(MultiAliquota(c.codice), c.multi) << caso;
+    }
+}
+
+// The surtax at those rates, worked out by hand: the rate applies to the whole base from the
+// band on, nothing below it.
+TEST_F(ComuniSpediti, TheSurtaxAtTheShippedRatesToTheCent) {
+    struct Caso {
+        const char* nome;
+        const char* codice;
+        int anno;
+        std::optional<int> anno2013;  // the rates of the 2013 list in place of the loaded ones
+        double base;
+        int quando;
+        double atteso;
+    } casi[] = {
+        // Rome, balance of 2012 at 0.9 %: up to 8,000 nothing; 8,000.01 x 0.9 % = 72.00009.
+        {"Rome at its threshold", "H501", 2013, {}, 8000.00, 2, 0},
+        {"Rome a cent above", "H501", 2013, {}, 8000.01, 2, 72.00},
+        {"Rome", "H501", 2013, {}, 14550.00, 2, 130.95},
+        // Its advance: 30 % of 25,000 x 0.9 % = 67.50.
+        {"Rome, advance", "H501", 2013, {}, 25000.00, 3, 67.50},
+        // Milan's 2013 rates (due on the 2013 income): 0.8 %, exempt up to 21,000.00.
+        {"Milan 2013 a cent below", "F205", 2014, 2013, 20999.99, 2, 0},
+        {"Milan 2013 at 21,000", "F205", 2014, 2013, 21000.00, 2, 0},
+        {"Milan 2013 a cent above: the whole base", "F205", 2014, 2013, 21000.01, 2, 168.00},
+        // Milan as loaded for 2013: the 2012 ordinary rate 0.1 % from 33,500.01.
+        {"Milan 2012 at 33,500", "F205", 2013, {}, 33500.00, 2, 0},
+        {"Milan 2012 a cent above", "F205", 2013, {}, 33500.01, 2, 33.50},
+        // Torino "below 11,200": 11,200 itself pays 0.8 %, 89.60.
+        {"Torino a cent below", "L219", 2013, {}, 11199.99, 2, 0},
+        {"Torino at 11,200", "L219", 2013, {}, 11200.00, 2, 89.60},
+        // Camogli has no surtax.
+        {"Camogli", "B490", 2013, {}, 30000, 2, 0},
+    };
+    for (const Caso& c : casi) {
+        clsPensioneBase anno;
+        PreparaAnno(anno, c.anno, {{}}, c.codice);
+        if (c.anno2013) {
+            const db::MunicipalSurtaxReading* l = Lettura(*c.anno2013, c.codice);
+            ASSERT_NE(l, nullptr) << c.nome;
+            anno.sAddCom(1, c.quando,
+                         {0, *l->Aliquota, *l->EsenzioneFascia, *l->EsenzioneAliquota});
+        }
+        PrecedenteProva prec = test::UnaPrecedente(c.base);
+        AddizionaliAnno regole(anno, &prec);
+        EXPECT_DOUBLE_EQ(regole.CalcolaAddizionaleComunale(1, 2, c.quando), c.atteso) << c.nome;
+    }
+}
+
+// Every municipality in being on 1 January of a year (the surtax is due where the person
+// lives on that day) has, in that year's balance and advance columns, a rate, possibly 0, or
+// a Null that the year object reading the column notes for the result window's notice.
+TEST_F(ComuniSpediti, EveryMunicipalityOfEveryYearHasItsRatesOrItsGapNamed) {
+    // The municipalities in being on 1 January of each year.
+    const auto anpr = db::ParseCsv(db::ReadWholeFile(fs::path(AMBRIX_DATA_DIR) / "reference" /
+                                                     "anpr" / "comuni_2007_2014.csv"));
+    ASSERT_GT(anpr.size(), 1u);
+    auto colonnaAnpr = [&](const char* nome) {
+        const auto& h = anpr.front();
+        for (size_t i = 0; i < h.size(); ++i)
+            if (h[i] == nome) return i;
+        ADD_FAILURE() << nome;
+        return size_t{0};
+    };
+    const size_t cCodice = colonnaAnpr("CODCATASTALE"), cInizio = colonnaAnpr("DATAISTITUZIONE"),
+                 cFine = colonnaAnpr("DATACESSAZIONE");
+    std::map<int, std::set<std::string>> attivi;
+    for (int anno = 2006; anno <= 2013; ++anno) {
+        const std::string giorno = std::to_string(anno) + "-01-01";
+        for (size_t r = 1; r < anpr.size(); ++r)
+            if (*anpr[r][cInizio] <= giorno && *anpr[r][cFine] >= giorno)
+                attivi[anno].insert(*anpr[r][cCodice]);
+    }
+
+    const db::Rows tabella = DataBase().Connessione.Query("SELECT * FROM Tabella_Comuni");
+    auto indice = [&](const std::string& nome) {
+        for (size_t i = 0; i < tabella.columns.size(); ++i)
+            if (tabella.columns[i] == nome) return i;
+        ADD_FAILURE() << "no column " << nome;
+        return size_t{0};
+    };
+    std::map<std::string, const std::vector<db::Value>*> righe;
+    for (const auto& r : tabella.rows) righe[r[0].ToText()] = &r;
+    auto nullo = [&](const std::string& codice, const std::string& colonna) {
+        return (*righe.at(codice))[indice(colonna)].IsNull();
+    };
+
+    // Gaps by year: (column suffix, stem) -> codes.
+    struct Vuoti {
+        std::set<std::string> aliquotaSaldo, esenzioneSaldo, aliquotaAcconto, esenzioneAcconto;
+    };
+    std::map<int, Vuoti> vuoti;
+    for (int anno = 2007; anno <= 2013; ++anno) {
+        const std::string y = std::to_string(anno);
+        for (const std::string& codice : attivi[anno]) {
+            ASSERT_TRUE(righe.count(codice)) << codice;
+            if (anno <= 2012) {
+                if (nullo(codice, "Aliquota" + y)) vuoti[anno].aliquotaSaldo.insert(codice);
+                if (nullo(codice, "EsenzioneFascia" + y) || nullo(codice, "EsenzioneAliquota" + y))
+                    vuoti[anno].esenzioneSaldo.insert(codice);
+            }
+            if (nullo(codice, "Aliquota" + y + "a")) vuoti[anno].aliquotaAcconto.insert(codice);
+            if (nullo(codice, "EsenzioneFascia" + y + "a") ||
+                nullo(codice, "EsenzioneAliquota" + y + "a"))
+                vuoti[anno].esenzioneAcconto.insert(codice);
+        }
+        const Vuoti& v = vuoti[anno];
+        std::cout << "[ gaps     ] " << anno << ": " << attivi[anno].size()
+                  << " municipalities; Null rate " << v.aliquotaSaldo.size() << " balance, "
+                  << v.aliquotaAcconto.size() << " advance; Null exemption "
+                  << v.esenzioneSaldo.size() << " balance, " << v.esenzioneAcconto.size()
+                  << " advance\n";
+    }
+
+    for (int anno = 2007; anno <= 2013; ++anno) {
+        const Vuoti& v = vuoti[anno];
+        // A balance rate is never missing: each year's list has every municipality.
+        EXPECT_TRUE(v.aliquotaSaldo.empty()) << anno;
+        // An advance rate only for a municipality founded on 1 January, when its own first
+        // list came too late: no rate was in force there the year before.
+        for (const std::string& codice : v.aliquotaAcconto) {
+            EXPECT_FALSE(attivi[anno - 1].count(codice)) << anno << " " << codice;
+        }
+        // The lists record exemptions from 2010; from then on none is missing, except that
+        // the advance of 2010 keeps those in force in 2009 where the 2010 list came late.
+        if (anno >= 2010) {
+            EXPECT_TRUE(v.esenzioneSaldo.empty()) << anno;
+        }
+        if (anno >= 2011) {
+            EXPECT_TRUE(v.aliquotaAcconto.empty()) << anno;
+            EXPECT_TRUE(v.esenzioneAcconto.empty()) << anno;
+        }
+    }
+    for (const std::string& codice : vuoti[2010].esenzioneAcconto) {
+        EXPECT_TRUE(vuoti[2009].esenzioneSaldo.count(codice) ||
+                    vuoti[2010].aliquotaAcconto.count(codice))
+            << codice;
+    }
+
+    // Each gap is noted by the year object that reads the column, for the notice.
+    int controllati = 0;
+    for (int cAnno = 2007; cAnno <= 2013; ++cAnno) {
+        std::set<std::string> codici;
+        for (const auto* insieme :
+             {&vuoti[cAnno - 1].aliquotaSaldo, &vuoti[cAnno - 1].esenzioneSaldo,
+              &vuoti[cAnno].aliquotaAcconto, &vuoti[cAnno].esenzioneAcconto})
+            codici.insert(insieme->begin(), insieme->end());
+        const std::string s = std::to_string(cAnno - 1), a = std::to_string(cAnno) + "a";
+        for (const std::string& codice : codici) {
+            clsPensioneBase p;
+            p.cAnno(cAnno);
+            p.NumeroPensioni(1);
+            p.ComuneID(1, codice);
+            std::set<std::string> annotate;
+            for (const DatoMancante& d : p.DatiMancanti())
+                if (d.Tabella == "Tabella_Comuni" && d.Chiave == codice) annotate.insert(d.Colonna);
+            for (const std::string& c :
+                 {"Aliquota" + s, "EsenzioneAliquota" + s, "EsenzioneFascia" + s, "Aliquota" + a,
+                  "EsenzioneAliquota" + a, "EsenzioneFascia" + a}) {
+                // Only the years the scan covers: 2006's balance is not one of them.
+                if (cAnno == 2007 && c.find("2006") != std::string::npos) continue;
+                EXPECT_EQ(annotate.count(c) == 1, nullo(codice, c))
+                    << cAnno << " " << codice << " " << c;
+            }
+            ++controllati;
+        }
+    }
+    EXPECT_GT(controllati, 0);
+}
+
+// The notice of a Rome pensioner names the years whose exemption the lists do not give.
+TEST_F(ComuniSpediti, TheNoticeNamesTheMunicipalityAndTheYearsItLacks) {
+    clsInput in;
+    in.SetComuneID("H501");
+    in.SetTipoCalcolo(0);
+    in.SetTipoPensione(1, 1);
+    in.SetPensione(1, 1000);
+    in.SetDataDecorrenza(1, CreaData(2005, 3, 1));
+    in.SetIscrizioneSindacale(1, true);
+    CalcoloRisultato calcolo = CalcolaRisultato(in);
+    std::vector<std::string> comunali;
+    for (const std::string& a : AvvisiDatiMancanti(*calcolo.Pensione2013))
+        if (a.find("comunale") != std::string::npos) comunali.push_back(a);
+    // Rome's 2007-2009 lists rest on deliberations older than its 2010 row's.
+    EXPECT_EQ(comunali, std::vector<std::string>{
+                            "fascia di esenzione addizionale comunale 2007, 2008, 2008 (acconto), "
+                            "2009, 2009 (acconto) e 2010 (acconto) di ROMA non presente: "
+                            "calcolata come 0"});
+}
+
+}  // namespace
+}  // namespace ambrix
