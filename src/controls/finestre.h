@@ -23,7 +23,8 @@ inline constexpr int kStatoMassimizzato = 2;
 
 // The area that holds the working windows (the main window's), and what keeps the menu
 // frame as tall as the main window. Without an area CaricaForm does nothing. From then on a
-// working window that becomes the area's active sub-window runs its Form_Activate.
+// working window that becomes the area's active sub-window runs its activation hook
+// (FinestraLavoro::Attiva).
 void ImpostaAreaLavoro(QMdiArea* area, std::function<void()> resizeMenuPanel = {});
 QMdiArea* AreaLavoro();
 void ResizeMenuPanel();
