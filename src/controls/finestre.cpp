@@ -2,6 +2,8 @@
 
 #include "controls/aspetto.h"
 #include "controls/finestra_lavoro.h"
+#include "core/interazione.h"
+#include "db/database.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -35,6 +37,21 @@ void SubWindowActivated(QMdiSubWindow* sub) {
 void ImpostaParams(QWidget* w, const ParamsFinestra& params) {
     if (!params) return;
     if (auto* finestra = qobject_cast<FinestraLavoro*>(w)) finestra->SetParams(*params);
+}
+
+// A window that an opener shows or brings forward: its coming activation is an opening, not
+// a return to it after a window over it has closed.
+void SegnaApertura(QWidget* w) {
+    if (auto* finestra = qobject_cast<FinestraLavoro*>(w)) finestra->SegnaApertura();
+}
+
+std::string MessaggioAperturaNonRiuscita(const std::exception& e) {
+    if (dynamic_cast<const db::DbError*>(&e))
+        return std::string(
+                   "Impossibile aprire la finestra: i suoi elenchi non si possono "
+                   "leggere dall'archivio.\r\n") +
+               e.what() + "\r\n\r\nL'archivio potrebbe essere danneggiato o incompleto.";
+    return std::string("Impossibile aprire la finestra:\r\n") + e.what();
 }
 
 // Marks a window that CaricaForm has closed and that waits to be deleted.
@@ -116,6 +133,8 @@ QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bo
             trovata = sub;
             visibile = sub->isVisible();
             ImpostaParams(w, params);
+            // The window already active is not activated again: nothing to mark.
+            if (sub != gUltimaAttiva) SegnaApertura(w);
             if (visibile) {
                 area->setActiveSubWindow(sub);
                 w->setFocus();
@@ -129,7 +148,15 @@ QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bo
 
     QWidget* risultato = nullptr;
     if (!trovata) {
-        QWidget* w = crea ? crea() : nullptr;
+        QWidget* w = nullptr;
+        try {
+            w = crea ? crea() : nullptr;
+        } catch (const std::exception& e) {
+            // A window that cannot read what it shows (its lists, from a damaged or older
+            // archive) does not open; the operator learns why and the program goes on.
+            Interaction().Message(MessaggioAperturaNonRiuscita(e), kBottoneOk + kIconaErrore,
+                                  "Attenzione!");
+        }
         if (w) {
             w->setObjectName(nome);
             ImpostaParams(w, params);

@@ -23,7 +23,8 @@ inline constexpr int kStatoMassimizzato = 2;
 
 // The area that holds the working windows (the main window's), and what keeps the menu
 // frame as tall as the main window. Without an area CaricaForm does nothing. From then on a
-// working window that becomes the area's active sub-window runs its Form_Activate.
+// working window that becomes the area's active sub-window runs its activation hook
+// (FinestraLavoro::Attiva).
 void ImpostaAreaLavoro(QMdiArea* area, std::function<void()> resizeMenuPanel = {});
 QMdiArea* AreaLavoro();
 void ResizeMenuPanel();
@@ -39,8 +40,8 @@ using ParamsFinestra = std::optional<QString>;
 // as it is; otherwise a new window is made, shown and given the state. With unloadOthers
 // every other working window is closed first. A working window (FinestraLavoro) gets
 // `params`, when given, before it is shown or brought forward, so that its Form_Activate
-// reads them. Gives the window of that name (nullptr when none could be made). Reports no
-// errors.
+// reads them. Gives the window of that name (nullptr when none could be made). A window that
+// fails while it is made (its lists cannot be read) is not shown: the operator is told why.
 QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bool unloadOthers,
                     const ParamsFinestra& params = std::nullopt);
 

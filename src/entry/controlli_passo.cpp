@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QShortcut>
 
 #include "controls/aspetto.h"
@@ -14,7 +15,7 @@ namespace ambrix {
 namespace {
 
 // While a list or a calendar is open, Enter and Escape belong to it (they pick or close) and
-// must not also move the step on or back: the open pop-up claims them before the step's
+// must not also act on the window: the open pop-up claims them before the window's
 // shortcuts are looked at.
 class TastiDelleTendine : public QObject {
 public:
@@ -30,7 +31,67 @@ public:
     }
 };
 
+void InstallaTastiDelleTendine() {
+    static const bool filtro = [] {
+        qApp->installEventFilter(new TastiDelleTendine(qApp));
+        return true;
+    }();
+    (void)filtro;
+}
+
+QShortcut* Scorciatoia(QWidget* finestra, Qt::Key tasto) {
+    auto* s = new QShortcut(QKeySequence(tasto), finestra);
+    s->setContext(Qt::WidgetWithChildrenShortcut);
+    return s;
+}
+
+void Aiuto(QWidget* finestra) {
+    QObject::connect(Scorciatoia(finestra, Qt::Key_F1), &QShortcut::activated, finestra,
+                     [finestra] { ApriAiuto(finestra); });
+}
+
+// Enter in a step: the focused button is pressed, any other field hands the focus on.
+void Invio(QWidget* finestra, const RigaInCorso& riga) {
+    QWidget* campo = QApplication::focusWidget();
+    if (!campo || !finestra->isAncestorOf(campo)) return;
+    if (auto* bottone = qobject_cast<QPushButton*>(campo)) {
+        if (bottone->isEnabled()) bottone->click();
+        return;
+    }
+    QWidget* prossimo = CampoSuccessivo(finestra, campo);
+    if (!prossimo) return;
+    // The field being edited takes its value as it loses the focus.
+    prossimo->setFocus(Qt::TabFocusReason);
+    if (!riga.aggiungi || prossimo != riga.aggiungi || !riga.completa) return;
+    const bool presa = riga.completa();
+    QWidget* dopo = presa ? riga.inizio : campo;
+    if (dopo && dopo->isEnabled() && dopo->isVisibleTo(finestra))
+        dopo->setFocus(Qt::TabFocusReason);
+}
+
 }  // namespace
+
+QWidget* CampoSuccessivo(QWidget* finestra, QWidget* campo) {
+    // The same fields as Tab reaches: those that take the focus by the keyboard, shown and
+    // enabled, and not standing in for another.
+    for (QWidget* w = campo->nextInFocusChain(); w && w != campo; w = w->nextInFocusChain()) {
+        if (!finestra->isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
+            w->isVisibleTo(finestra) && !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
+void TastiInserimento(QWidget* finestra, RigaInCorso riga) {
+    InstallaTastiDelleTendine();
+    for (Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter})
+        QObject::connect(Scorciatoia(finestra, tasto), &QShortcut::activated, finestra,
+                         [finestra, riga] { Invio(finestra, riga); });
+    // Taken here so that it reaches nothing else: Escape leaves no step.
+    Scorciatoia(finestra, Qt::Key_Escape);
+    Aiuto(finestra);
+}
 
 void ApriAiuto(QWidget* finestra) {
     // The main window owns the help: its Aiuto button knows where the page is.
@@ -39,11 +100,7 @@ void ApriAiuto(QWidget* finestra) {
 }
 
 void TastiPasso(QWidget* finestra, QAbstractButton* avanti, QAbstractButton* indietro) {
-    static const bool filtro = [] {
-        qApp->installEventFilter(new TastiDelleTendine(qApp));
-        return true;
-    }();
-    (void)filtro;
+    InstallaTastiDelleTendine();
     auto premi = [finestra](QAbstractButton* b) {
         if (!b || !b->isVisible() || !b->isEnabled()) return;
         // The field being edited takes its value when it loses the focus.
@@ -59,9 +116,7 @@ void TastiPasso(QWidget* finestra, QAbstractButton* avanti, QAbstractButton* ind
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), finestra);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(esc, &QShortcut::activated, finestra, [=] { premi(indietro); });
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), finestra);
-    f1->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(f1, &QShortcut::activated, finestra, [finestra] { ApriAiuto(finestra); });
+    Aiuto(finestra);
 }
 
 // ------------------------------------------------------------------ date box

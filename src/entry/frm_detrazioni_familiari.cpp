@@ -121,8 +121,7 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     }
     cmdANFGuida_ = NuovoBottone(anf, "cmdANFGuida", "Guida ANF", 12600, 375, 1620, 345);
     cmdANFUtility_ = NuovoBottone(anf, "cmdANFUtility", "Utility ANF", 12600, 825, 1620, 345);
-    // The tools open over the step, which stays loaded and reloads from the record when it
-    // is active again.
+    // The tools open over the step, which stays loaded with its choices as they were.
     connect(cmdANFGuida_, &QPushButton::clicked, this, [] {
         CaricaForm<FrmANFGuida>("frmANFGuida", kStatoMassimizzato, false);
     });
@@ -142,17 +141,17 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     ckbDetrazionePrecedente_ = NuovaCasella(famiglie_[1].panel, "ckb_DetrazionePrecedente",
                                             "Rinuncia alla detrazione", 4200, 2535, 2880, 300);
 
-    cmdIndietro_ = NuovoBottone(this, "cmdIndietro", "Indietro", 5580, 4560, 1590, 345);
-    cmdAvanti_ = NuovoBottone(this, "cmdAvanti", "Avanti", 7290, 4560, 1590, 345);
+    cmdIndietro_ = NuovoBottone(this, "cmdIndietro", "&Indietro", 5580, 4560, 1590, 345);
+    cmdAvanti_ = NuovoBottone(this, "cmdAvanti", "&Avanti", 7290, 4560, 1590, 345);
     connect(cmdAvanti_, &QPushButton::clicked, this, [this] { cmdAvanti_Click(); });
     connect(cmdIndietro_, &QPushButton::clicked, this, [this] { cmdIndietro_Click(); });
-    TastiPasso(this, cmdAvanti_, cmdIndietro_);
+    TastiInserimento(this);
 
     // Reading order: the allowance frame, then the current year, then the previous one.
-    QList<QWidget*> ordine = {cmbAssegno_->Testo(), cmbComponenti_,
-                              txtRedditoComplessivoFamiliare_->Text1(), txtAssegno_->Text1(),
-                              optAssegno_[0],    optAssegno_[1],
-                              optAssegno_[2]};
+    QList<QWidget*> ordine = {
+        cmbAssegno_->Testo(), cmbComponenti_, txtRedditoComplessivoFamiliare_->Text1(),
+        txtAssegno_->Text1(), optAssegno_[0], optAssegno_[1],
+        optAssegno_[2],       cmdANFGuida_,   cmdANFUtility_};
     for (Famiglia& f : famiglie_) {
         ordine << f.coniuge << f.figli << f.percentuale << f.totFigli << f.minori << f.disabili
                << f.altriFamiliari;
@@ -464,9 +463,9 @@ void FrmDetrazioniFamiliari::cmdAvanti_Click() {
     std::vector<std::string> avvisi;
     for (int Quando : {1, 2}) {
         Famiglia& f = famiglie_[Indice(Quando)];
-        ConteggiFamiliari c{f.figli->currentIndex(), f.totFigli->text().toStdString(),
+        ConteggiFamiliari c{f.figli->currentIndex(),          f.totFigli->text().toStdString(),
                             f.disabili->text().toStdString(), f.disabili3A->text().toStdString(),
-                            f.minori->text().toStdString()};
+                            f.minori->text().toStdString(),   in.DetFamPercentuale(Quando)};
         for (std::string& a : AvvisiFamiliari(f.panel->Titolo().toStdString(), c))
             avvisi.push_back(std::move(a));
     }

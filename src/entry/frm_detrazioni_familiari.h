@@ -1,9 +1,10 @@
 #pragma once
 // Data entry, step 2: the family situation of the current and of the previous year, on
-// which the family deductions depend, and the family-allowance data. Each activation fills
-// every control from the input record; Avanti stores them, lists the children counts that
-// do not fit together and opens the fourteenth-payment step; Indietro goes back to step 1
-// storing nothing.
+// which the family deductions depend, and the family-allowance data. Opening the step fills
+// every control from the input record; coming back to it from the allowance guide or
+// utility keeps what was chosen meanwhile. Avanti stores the controls, lists the children
+// counts that do not fit together and opens the fourteenth-payment step; Indietro goes back
+// to step 1 storing nothing.
 
 #include <array>
 #include <map>
@@ -35,6 +36,8 @@ public:
 
 protected:
     void Form_Activate() override;
+    // Back from the allowance guide or utility: the choices not yet stored stay as they are.
+    void Form_Ritorno() override {}
     void resizeEvent(QResizeEvent* evento) override;
 
 private:

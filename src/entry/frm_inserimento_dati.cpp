@@ -128,9 +128,9 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
         connect(c.tipo, &QComboBox::currentIndexChanged, this, [this, i] { RegolaIIS(i + 1); });
     }
 
-    cmdAvanti_ = NuovoBottone(this, "cmdAvanti", "Avanti", 5925, 6030, 1590, 375);
+    cmdAvanti_ = NuovoBottone(this, "cmdAvanti", "&Avanti", 5925, 6030, 1590, 375);
     connect(cmdAvanti_, &QPushButton::clicked, this, [this] { cmdAvanti_Click(); });
-    TastiPasso(this, cmdAvanti_, nullptr);
+    TastiInserimento(this);
 
     // Tab goes through the fields in reading order: the general data, then each pension
     // from top to bottom, then Avanti.

@@ -121,8 +121,8 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     grdImporti_->setShowGrid(true);
     grdImporti_->verticalHeader()->setDefaultSectionSize(Px(285));
 
-    cmdIndietro_ = NuovoBottone(this, "cmdIndietro", "Indietro", 3960, 6300, 1590, 375);
-    cmdAvanti_ = NuovoBottone(this, "cmdAvanti", "Avanti", 5760, 6300, 1590, 375);
+    cmdIndietro_ = NuovoBottone(this, "cmdIndietro", "&Indietro", 3960, 6300, 1590, 375);
+    cmdAvanti_ = NuovoBottone(this, "cmdAvanti", "&Avanti", 5760, 6300, 1590, 375);
     for (QPushButton* b : {cmdIndietro_, cmdAvanti_}) {
         b->setEnabled(false);
         b->hide();
@@ -137,7 +137,8 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     connect(cmdOk_, &QPushButton::clicked, this, [this] { Cmd_Ok_Click(); });
     connect(cmdAvanti_, &QPushButton::clicked, this, [this] { cmdAvanti_Click(); });
     connect(cmdIndietro_, &QPushButton::clicked, this, [this] { cmdIndietro_Click(); });
-    TastiPasso(this, cmdAvanti_, cmdIndietro_);
+    // Enter in the last field of an income row adds it; the next row starts from its kind.
+    TastiInserimento(this, {cmdAggiungi_, cmbTipo_, [this] { return Cmd_Aggiungi_Click(); }});
 
     const QList<QWidget*> ordine = {dtEta_->TextBox(),        txtPercentuale_,   cmbTipo_,
                                     cmbGenere_,    cmbAltriRedditi_,  txtReddito_->Text1(),
@@ -296,17 +297,17 @@ void FrmSommaAggiuntiva::CaricaGriglia() {
     grdImporti_->setUpdatesEnabled(true);
 }
 
-void FrmSommaAggiuntiva::Cmd_Aggiungi_Click() {
+bool FrmSommaAggiuntiva::Cmd_Aggiungi_Click() {
     if (txtReddito_->InModifica()) txtReddito_->Conferma();
     const bool pensione = cmbTipo_->currentIndex() != 2;
     const int anni = NumeroIntero(txtAnni_->text().toStdString());
     const bool io = pensione && cmbGenere_->currentText() == "IO";
     bool esisteIO = false;
     if (io && !Righe([&] { esisteIO = EsisteRigaIO(modo_.AnnoCalcolo, modo_.AnagrafeRighe); }))
-        return;
+        return false;
     if (auto errore = VerificaRiga(txtReddito_->getValore(), pensione, anni, io, esisteIO)) {
         Interaction().Message(*errore, kBottoneOk, "Controllo dati");
-        return;
+        return false;
     }
     RigaSommaAggiuntiva r;
     r.AnagrafeID = modo_.AnagrafeRighe;
@@ -327,12 +328,13 @@ void FrmSommaAggiuntiva::Cmd_Aggiungi_Click() {
     }
     r.DataDiNascita = dtEta_->DateSelected();
     r.Percentuale = NumeroIntero(txtPercentuale_->text().toStdString());
-    Righe([&] {
+    const bool inserita = Righe([&] {
         r.ID = NuovoID(modo_.AnnoCalcolo, modo_.AnagrafeRighe);
         InserisciRiga(r);
     });
     CaricaGriglia();
     AggiornaControlli();
+    return inserita;
 }
 
 void FrmSommaAggiuntiva::Cmd_Elimina_Click() {

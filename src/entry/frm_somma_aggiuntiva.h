@@ -28,7 +28,8 @@ public:
     explicit FrmSommaAggiuntiva(QWidget* parent = nullptr);
 
     const ModoSommaAggiuntiva& Modo() const { return modo_; }
-    void Cmd_Aggiungi_Click();
+    // Whether the row was added.
+    bool Cmd_Aggiungi_Click();
     void Cmd_Elimina_Click();
     void Cmd_EliminaTutto_Click();
     void Cmd_Ok_Click();

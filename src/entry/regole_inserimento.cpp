@@ -147,9 +147,11 @@ std::string ValidaParteFigli(std::string_view testo, std::string_view totFigli,
     return risultato;
 }
 
-std::vector<std::string> AvvisiFamiliari(const std::string& titolo, const ConteggiFamiliari& c) {
-    std::vector<std::string> avvisi;
-    if (c.Figli != kFigliQuattroOPiu) return avvisi;
+namespace {
+
+// The children counts of a frame with four or more children that do not fit together.
+void AvvisiConteggi(const std::string& titolo, const ConteggiFamiliari& c,
+                    std::vector<std::string>& avvisi) {
     const double tot = NumeroIniziale(c.TotFigli);
     const double disabili = NumeroIniziale(c.Disabili);
     const double disabiliMinori = NumeroIniziale(c.DisabiliMinori);
@@ -162,6 +164,20 @@ std::vector<std::string> AvvisiFamiliari(const std::string& titolo, const Conteg
                          ": Il numero di disabili minori non può superare il numero di disabili");
     if (minori > tot)
         avvisi.push_back(titolo + ": Il numero di minori non può superare il numero figli");
+}
+
+}  // namespace
+
+std::vector<std::string> AvvisiFamiliari(const std::string& titolo, const ConteggiFamiliari& c) {
+    std::vector<std::string> avvisi;
+    if (c.Figli == kFigliQuattroOPiu) AvvisiConteggi(titolo, c, avvisi);
+    // The deduction for the children is multiplied by the share: at 0 it is nothing, which
+    // is right only when the other parent takes it all.
+    const int figli = c.Figli == kFigliQuattroOPiu ? NumeroIntero(c.TotFigli) : c.Figli;
+    if (figli > 0 && c.Percentuale == 0)
+        avvisi.push_back(titolo + ": La percentuale dei figli a carico è 0: per " +
+                         std::to_string(figli) + (figli == 1 ? " figlio" : " figli") +
+                         " non spetta alcuna detrazione");
     return avvisi;
 }
 

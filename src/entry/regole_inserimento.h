@@ -64,13 +64,15 @@ std::string ValidaTotFigli(std::string_view testo);
 std::string ValidaParteFigli(std::string_view testo, std::string_view totFigli,
                              bool primoFiglioSegnato);
 
-// The counts of one family frame as typed.
+// The counts of one family frame as typed, and the share of the child deduction as stored.
 struct ConteggiFamiliari {
     int Figli = 0;  // children list position
     std::string TotFigli, Disabili, DisabiliMinori, Minori;
+    double Percentuale = 0;
 };
-// The warnings of one frame, each line the frame's title followed by the message; only
-// with four or more children.
+// The warnings of one frame, each line the frame's title followed by the message: the
+// counts that do not fit together (only with four or more children), then children counted
+// at a share of 0, which gives them no deduction at all.
 std::vector<std::string> AvvisiFamiliari(const std::string& titolo, const ConteggiFamiliari& c);
 
 // The members list of an allowance table: from its smallest household to 7.

@@ -193,13 +193,41 @@ TEST(RegoleFamiliari, LeavingTheCountBoxes) {
 
 TEST(RegoleFamiliari, WarningsOnlyWithFourOrMoreChildrenEachUnderTheFrameTitle) {
     const std::string t = "Detrazioni per carichi familiari 2013";
-    EXPECT_TRUE(AvvisiFamiliari(t, {3, "1", "9", "9", "9"}).empty());
-    EXPECT_TRUE(AvvisiFamiliari(t, {4, "12", "3", "0", "9"}).empty());
-    EXPECT_EQ(AvvisiFamiliari(t, {4, "3", "5", "6", "4"}),
+    EXPECT_TRUE(AvvisiFamiliari(t, {3, "1", "9", "9", "9", 100}).empty());
+    EXPECT_TRUE(AvvisiFamiliari(t, {4, "12", "3", "0", "9", 100}).empty());
+    EXPECT_EQ(AvvisiFamiliari(t, {4, "3", "5", "6", "4", 100}),
               (Avvisi{t + ": Il numero di figli deve essese maggiore o uguale a 4",
                       t + ": Il numero di disabili non può superare il numero figli",
                       t + ": Il numero di disabili minori non può superare il numero di disabili",
                       t + ": Il numero di minori non può superare il numero figli"}));
+}
+
+// Children at a share of 0 get no deduction: the question names them, after the counts.
+TEST(RegoleFamiliari, ChildrenAtAShareOfZeroAreNamed) {
+    const std::string t = "Detrazioni per carichi familiari 2012";
+    const std::string zero = t + ": La percentuale dei figli a carico è 0: per ";
+    const std::string pochi = t + ": Il numero di figli deve essese maggiore o uguale a 4";
+    struct Caso {
+        const char* nome;
+        ConteggiFamiliari conteggi;
+        Avvisi attesi;
+    };
+    const Caso casi[] = {
+        {"no children", {0, "4", "0", "0", "0", 0}, {}},
+        {"one child", {1, "4", "0", "0", "0", 0}, {zero + "1 figlio non spetta alcuna detrazione"}},
+        {"two children",
+         {2, "4", "0", "0", "0", 0},
+         {zero + "2 figli non spetta alcuna detrazione"}},
+        {"three at 50", {3, "4", "0", "0", "0", 50}, {}},
+        {"two at 100", {2, "4", "0", "0", "0", 100}, {}},
+        {"six typed", {4, "6", "0", "0", "0", 0}, {zero + "6 figli non spetta alcuna detrazione"}},
+        {"three typed, counts first",
+         {4, "3", "0", "0", "0", 0},
+         {pochi, zero + "3 figli non spetta alcuna detrazione"}},
+        {"none typed", {4, "0", "0", "0", "0", 0}, {pochi}},
+        {"letters typed", {4, "abc", "0", "0", "0", 0}, {pochi}},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(AvvisiFamiliari(t, c.conteggi), c.attesi) << c.nome;
 }
 
 TEST(RegoleFamiliari, MembersFromTheTablesSmallestHouseholdToSeven) {

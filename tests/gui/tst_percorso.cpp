@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "controls/date_picker.h"
@@ -64,6 +65,26 @@ T* Figlio(QWidget* w, const char* nome) {
     return f;
 }
 
+// The control a focused widget belongs to: the amount, lookup and date boxes by their own
+// names, not by the text box inside them.
+QString NomeControllo(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (dynamic_cast<MaskValuta*>(p) || dynamic_cast<DBCombo*>(p) ||
+            dynamic_cast<DatePicker*>(p))
+            return p->objectName();
+    return w ? w->objectName() : QString();
+}
+
+// The field that has the focus, as a key press reaches it.
+QWidget* Fuoco() {
+    return QApplication::focusWidget();
+}
+
+void Tasto(int tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
+    QTest::keyClick(Fuoco(), static_cast<Qt::Key>(tasto), modificatori);
+    Elabora();
+}
+
 }  // namespace
 
 class TestPercorso : public QObject {
@@ -75,6 +96,23 @@ class TestPercorso : public QObject {
     QWidget* Attiva() const {
         QMdiSubWindow* s = area_->activeSubWindow();
         return s ? s->widget() : nullptr;
+    }
+    // The keys reach the working area only while its window is the active one.
+    bool Tastiera() {
+        area_->activateWindow();
+        return QTest::qWaitForWindowActive(area_);
+    }
+    // Enter from the focused field on, as long as the focus is on a field and the window
+    // stays: the controls the focus passes, the first button it reaches included.
+    QStringList InvioFinoAlBottone() {
+        QWidget* finestra = Attiva();
+        QStringList nomi;
+        for (int i = 0; i < 40 && Fuoco() && !qobject_cast<QPushButton*>(Fuoco()); ++i) {
+            nomi << NomeControllo(Fuoco());
+            Tasto(Qt::Key_Return);
+            if (Attiva() != finestra) return nomi << "(window changed)";
+        }
+        return nomi << NomeControllo(Fuoco());
     }
     int Messaggi(const std::string& prompt) const {
         int n = 0;
@@ -189,6 +227,48 @@ private slots:
         QCOMPARE(Attiva(), static_cast<QWidget*>(w));
     }
 
+    // Escape leaves step 1 as it is; Enter walks its fields in reading order and presses
+    // only the focused button; Alt+A is Avanti.
+    void Step1EnterWalksTheFieldsEscapeLeavesThemAlone() {
+        QVERIFY(Tastiera());
+        auto* w = ApriPasso1();
+        auto* tipo = Figlio<QComboBox>(w, "cmbTipoPensione1");
+        Figlio<MaskValuta>(w, "txtPensione1")->SetValore(750);
+        tipo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(tipo->hasFocus());
+        Tasto(Qt::Key_Down);  // the first type
+        QCOMPARE(tipo->currentIndex(), 0);
+        Tasto(Qt::Key_Escape);
+        QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+        QCOMPARE(tipo->currentIndex(), 0);
+        QVERIFY(tipo->hasFocus());
+
+        auto* primo = Figlio<QRadioButton>(w, "opt_TipoCalcolo0");
+        primo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(primo->hasFocus());
+        // The calculation kind is one stop (the arrows choose within it, as with Tab); frames
+        // 2 and 3 and the IIS boxes are off for one pension of the first type.
+        QCOMPARE(InvioFinoAlBottone(),
+                 (QStringList{"opt_TipoCalcolo0", "ckbEta75Corrente", "ckbDetrazione", "cmbComune",
+                              "cmbTipoPensione1", "txtPensione1", "txtMagSoc1", "txtIncMagSoc1",
+                              "txtQuotNonCum1", "txtConguaglio1", "dt_Decorrenza1",
+                              "opt_Iscrizione1", "cmdAvanti"}));
+        QVERIFY(utente_->messaggi.empty());
+        QCOMPARE(tipo->currentIndex(), 0);
+
+        // Enter on Avanti, then Alt+A: each time the record is written and the question
+        // (no municipality) is answered No, so the step stays.
+        Tasto(Qt::Key_Return);
+        QCOMPARE(utente_->messaggi.size(), size_t(1));
+        QCOMPARE(gblInput->Pensione(1), 750.0);
+        QCOMPARE(gblInput->TipoPensione(1), 1);
+        QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+        Figlio<QCheckBox>(w, "opt_Iscrizione1")->setFocus(Qt::TabFocusReason);
+        Tasto(Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(utente_->messaggi.size(), size_t(2));
+        QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+    }
+
     // ------------------------------------------------------------ step 2
 
     void Step2FillsFromTheRecordAndGoesBack() {
@@ -208,15 +288,6 @@ private slots:
         QVERIFY(!Figlio<QCheckBox>(w, "ckbF3hCorrente")->isEnabled());
         QVERIFY(!Figlio<QComboBox>(w, "cmbComponenti")->isVisibleTo(w));
         QVERIFY(Figlio<MaskValuta>(w, "txtAssegno")->isVisibleTo(w));
-        // The guide opens over the step; when it closes the step shows the record again.
-        Figlio<QComboBox>(w, "cmbConiugeCorrente")->setCurrentIndex(2);
-        Figlio<QPushButton>(w, "cmdANFGuida")->click();
-        Elabora();
-        QCOMPARE(Attiva()->objectName(), QString("frmANFGuida"));
-        Attiva()->parentWidget()->close();
-        Elabora();
-        QCOMPARE(Attiva(), static_cast<QWidget*>(w));
-        QCOMPARE(Figlio<QComboBox>(w, "cmbConiugeCorrente")->currentIndex(), 1);
 
         // Spouse not dependent with two children: the share list opens.
         Figlio<QComboBox>(w, "cmbConiugeCorrente")->setCurrentIndex(0);
@@ -234,6 +305,91 @@ private slots:
         QCOMPARE(passo1->Params(), QString("-2"));
         QCOMPARE(gblInput->AnagrafeID(), -1);            // step 1 made it -1 again
         QCOMPARE(gblInput->DetFamConiuge(1), 1);         // nothing of step 2 was stored
+    }
+
+    // Back from the allowance guide or the utility, opened and closed by keyboard, the step
+    // shows what the operator chose there, not the record again; nothing reaches the record
+    // before Avanti, and opening the step afresh shows the record.
+    void Step2KeepsItsChoicesAcrossTheAllowanceTools() {
+        Persona(2);
+        gblInput->SetDetFamConiuge(1, 1);
+        gblInput->SetANFNumPensione(1);
+        gblInput->SetANFTabella("Tabella 11");
+        gblInput->SetANFComponenti(4);
+        QVERIFY(Tastiera());
+        auto* w =
+            CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato, true);
+        Elabora();
+        auto* coniuge = Figlio<QComboBox>(w, "cmbConiugeCorrente");
+        auto* figli = Figlio<QComboBox>(w, "cmbFigliCorrente");
+        auto* percentuale = Figlio<QComboBox>(w, "cmbPercentualeCorrente");
+        auto* coniugePrecedente = Figlio<QComboBox>(w, "cmbConiugePrecedente");
+        auto* secondoDisabile = Figlio<QCheckBox>(w, "ckbF2hCorrente");
+        auto* eta75 = Figlio<QCheckBox>(w, "ckb_Eta75Precedente");
+        auto* pensione2 = Figlio<QRadioButton>(w, "opt_Assegno1");
+        auto* tabella = Figlio<DBCombo>(w, "cmbAssegno");
+        auto* componenti = Figlio<QComboBox>(w, "cmbComponenti");
+        auto* reddito = Figlio<MaskValuta>(w, "txtRedditoComplessivoFamiliare");
+        coniuge->setCurrentIndex(kConiugeNonACarico);
+        figli->setCurrentIndex(2);
+        percentuale->setCurrentIndex(percentuale->findText("50"));
+        coniugePrecedente->setCurrentIndex(kConiugeAssente);
+        secondoDisabile->setChecked(true);
+        eta75->setChecked(true);
+        pensione2->click();
+        QCOMPARE(componenti->currentText(), QString("4"));
+        componenti->setCurrentIndex(componenti->findText("6"));
+        const QString sceltiComponenti = "6";
+        reddito->SetValore(23456.78);
+
+        for (const char* strumento : {"cmdANFGuida", "cmdANFUtility"}) {
+            // Enter on the focused button opens the tool over the step; Escape closes it.
+            Figlio<QPushButton>(w, strumento)->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(Fuoco() == Figlio<QPushButton>(w, strumento));
+            Tasto(Qt::Key_Return);
+            QWidget* aperto = Attiva();
+            QVERIFY2(aperto && aperto != w, strumento);
+            QVERIFY(aperto->objectName().startsWith("frmANF"));
+            QTest::keyClick(Fuoco() && aperto->isAncestorOf(Fuoco()) ? Fuoco() : aperto,
+                            Qt::Key_Escape);
+            Elabora();
+            QTRY_COMPARE(Attiva(), static_cast<QWidget*>(w));
+            QCOMPARE(coniuge->currentIndex(), kConiugeNonACarico);
+            QCOMPARE(figli->currentIndex(), 2);
+            QCOMPARE(percentuale->currentText(), QString("50"));
+            QVERIFY(percentuale->isEnabled());
+            QCOMPARE(coniugePrecedente->currentIndex(), kConiugeAssente);
+            QVERIFY(secondoDisabile->isChecked() && secondoDisabile->isEnabled());
+            QVERIFY(eta75->isChecked());
+            QVERIFY(pensione2->isChecked());
+            QVERIFY(!Figlio<QRadioButton>(w, "opt_Assegno0")->isChecked());
+            QCOMPARE(tabella->Key(), QString("Tabella 11"));
+            QCOMPARE(componenti->currentText(), sceltiComponenti);
+            QCOMPARE(reddito->getValore(), 23456.78);
+        }
+        QCOMPARE(gblInput->DetFamConiuge(1), 1);
+        QCOMPARE(gblInput->ANFNumPensione(), 1);
+
+        // The choices are stored by Avanti as they stand.
+        utente_->risposte = {kRispostaNo};
+        w->cmdAvanti_Click();
+        QCOMPARE(gblInput->DetFamConiuge(1), kConiugeNonACarico);
+        QCOMPARE(gblInput->DetFamPercentuale(1), 50.0);
+        QCOMPARE(gblInput->DetFamConiuge(2), kConiugeAssente);
+        QVERIFY(gblInput->DetFamF2I(1));
+        QVERIFY(gblInput->Eta75(2));
+        QCOMPARE(gblInput->ANFNumPensione(), 2);
+        QCOMPARE(gblInput->ANFTabella(), std::string("Tabella 11"));
+        QCOMPARE(gblInput->ANFComponenti(), sceltiComponenti.toInt());
+        QCOMPARE(gblInput->ANFRedditoA(), 23456.78);
+
+        // Opened afresh, the step shows the record, whatever it showed before.
+        gblInput->SetDetFamConiuge(1, kConiugeACarico);
+        CaricaForm([] { return new QWidget; }, "frmAltro", kStatoMassimizzato, true);
+        Elabora();
+        w = CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato, true);
+        Elabora();
+        QCOMPARE(Figlio<QComboBox>(w, "cmbConiugeCorrente")->currentIndex(), kConiugeACarico);
     }
 
     // An open list takes Enter and Escape: they pick or close it, and the step stays.
@@ -266,13 +422,55 @@ private slots:
         QTRY_VERIFY(!QApplication::activePopupWidget());
         QCOMPARE(Attiva(), static_cast<QWidget*>(w));
         QCOMPARE(coniuge->currentIndex(), 1);
-        // With the list closed, Escape goes back to step 1 as before.
+        // With the list closed, Escape does nothing: the step and its choice stay.
         area_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(area_));
         coniuge->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(coniuge->hasFocus());
         QTest::keyClick(coniuge, Qt::Key_Escape);
         Elabora();
+        QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+        QCOMPARE(coniuge->currentIndex(), 1);
+        QVERIFY(coniuge->hasFocus());
+    }
+
+    // Enter walks step 2's fields in reading order and presses only the focused button;
+    // Escape leaves a typed count alone.
+    void Step2EnterWalksTheFieldsEscapeLeavesThemAlone() {
+        Persona(1);
+        gblInput->SetDetFamConiuge(1, kConiugeNonACarico);
+        gblInput->SetDetFamFigli(1, 2);
+        QVERIFY(Tastiera());
+        auto* w =
+            CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato, true);
+        Elabora();
+        auto* altri = Figlio<QLineEdit>(w, "txtAltriFamiliariCorrente");
+        altri->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(altri->hasFocus());
+        QTest::keyClicks(altri, "2");
+        Tasto(Qt::Key_Escape);
+        QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+        QCOMPARE(altri->text(), QString("2"));
+
+        Figlio<DBCombo>(w, "cmbAssegno")->Testo()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(InvioFinoAlBottone(),
+                 (QStringList{"cmbAssegno", "cmbComponenti", "txtRedditoComplessivoFamiliare",
+                              "opt_Assegno0", "cmdANFGuida"}));
+        Figlio<QComboBox>(w, "cmbConiugeCorrente")->setFocus(Qt::TabFocusReason);
+        // Two children with the spouse not dependent: the share and the first two children's
+        // boxes are on; the previous year has no children.
+        QCOMPARE(InvioFinoAlBottone(),
+                 (QStringList{"cmbConiugeCorrente", "cmbFigliCorrente", "cmbPercentualeCorrente",
+                              "txtAltriFamiliariCorrente", "ckbF1hCorrente", "ckbF1mCorrente",
+                              "ckbF2hCorrente", "ckbF2mCorrente", "cmbConiugePrecedente",
+                              "cmbFigliPrecedente", "txtAltriFamiliariPrecedente",
+                              "ckb_Eta75Precedente", "ckb_DetrazionePrecedente", "cmdIndietro"}));
+        QCOMPARE(altri->text(), QString("2"));
+        QVERIFY(utente_->messaggi.empty());
+
+        // Enter on the focused Indietro goes back to step 1.
+        gblInput->SetAnagrafeID(-1);
+        Tasto(Qt::Key_Return);
         QVERIFY(qobject_cast<FrmInserimentoDati*>(Attiva()));
     }
 
@@ -286,8 +484,13 @@ private slots:
         Figlio<DBCombo>(w, "cmbAssegno")->SetKey("Tabella 11");
         utente_->risposte = {kRispostaNo};
         w->cmdAvanti_Click();
-        QCOMPARE(Messaggi("Detrazioni per carichi familiari 2012: Il numero di figli deve essese "
-                          "maggiore o uguale a 4\r\n\r\nContinuare?"),
+        // The three children of 2012 at the record's share of 0 are named too.
+        QCOMPARE(Messaggi(QString::fromUtf8(
+                              "Detrazioni per carichi familiari 2012: Il numero di figli deve "
+                              "essese maggiore o uguale a 4\r\nDetrazioni per carichi familiari "
+                              "2012: La percentuale dei figli a carico è 0: per 3 figli non "
+                              "spetta alcuna detrazione\r\n\r\nContinuare?")
+                              .toStdString()),
                  1);
         QCOMPARE(gblInput->ANFNumPensione(), 2);
         QCOMPARE(gblInput->ANFTabella(), std::string("Tabella 11"));
@@ -356,6 +559,65 @@ private slots:
         EliminaRighe(2013, -1, kTutteLeRighe);
     }
 
+    // Enter walks the income row and, in its last field, adds the row; a refused row keeps
+    // the focus where it was. Escape changes nothing; Alt+I goes back to step 1.
+    void Step3EnterCompletesTheIncomeRow() {
+        Persona(1);
+        gblInput->SetPensione(1, 500);
+        gblInput->SetNumeroGiri(0);
+        gblInput->SetDataNascita(CreaData(1945, 6, 2));
+        QVERIFY(Tastiera());
+        auto* w = CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato, true,
+                                                 QString());
+        Elabora();
+        auto* grid = Figlio<QTableWidget>(w, "grd_Importi");
+        auto* tipo = Figlio<QComboBox>(w, "Cmb_Tipo");
+        auto* anni = Figlio<QLineEdit>(w, "Txt_Anni");
+        auto* mesi = Figlio<QComboBox>(w, "Cmb_Mesi");
+        QCOMPARE(grid->rowCount(), 0);
+        const auto invio = [&](const char* atteso) {
+            Tasto(Qt::Key_Return);
+            QCOMPARE(NomeControllo(Fuoco()), QString(atteso));
+            QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+        };
+        Figlio<DatePicker>(w, "dt_Eta")->TextBox()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(NomeControllo(Fuoco()), QString("dt_Eta"));
+        invio("Cmb_Tipo");  // the percentage is off without rows
+        invio("Cmb_Genere");
+        invio("Txt_Reddito");
+        invio("Txt_Anni");
+        QTest::keyClicks(anni, "20");  // the whole text was selected on entry
+        invio("Cmb_Mesi");
+        Tasto(Qt::Key_Escape);
+        QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+        QCOMPARE(anni->text(), QString("20"));
+        // No income: the row is refused and the focus stays in the row's last field.
+        invio("Cmb_Mesi");
+        QCOMPARE(grid->rowCount(), 0);
+        QCOMPARE(utente_->messaggi.size(), size_t(1));
+        Figlio<MaskValuta>(w, "Txt_Reddito")->SetValore(5000);
+        mesi->setCurrentIndex(mesi->findText("7"));
+        invio("Cmb_Tipo");
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->item(0, 4)->text(), QString("20"));
+        QCOMPARE(grid->item(0, 5)->text(), QString("7"));
+
+        // Another income: no years or months, the income is the row's last field.
+        Tasto(Qt::Key_Down);
+        Tasto(Qt::Key_Down);
+        QCOMPARE(tipo->currentIndex(), 2);
+        invio("Cmb_AltriRedditi");
+        invio("Txt_Reddito");
+        invio("Cmb_Tipo");
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->item(1, 6)->text(), QString());  // "NN" shows empty
+        QCOMPARE(utente_->messaggi.size(), size_t(1));
+
+        Tasto(Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(qobject_cast<FrmInserimentoDati*>(Attiva()));
+        EliminaRighe(2013, -1, kTutteLeRighe);
+    }
+
     void Step3SkipsAPersonOverTheIncomeLimit() {
         Persona(2);  // 13 x 2000 is far above the limit
         auto* w = CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato, true,
@@ -365,6 +627,51 @@ private slots:
         QTRY_VERIFY(qobject_cast<FrmRisultato*>(Attiva()));
         QCOMPARE(gblInput->sSommaAggiuntiva().SommaAggiuntiva, 0.0);
         QCOMPARE(gblInput->sSommaAggiuntiva().NumPensione, 1);
+    }
+
+    // A step whose lists cannot be read (a table missing from the archive) opens nothing
+    // and says why; the program goes on.
+    void AStepWhoseListsCannotBeReadOpensNothing() {
+        struct Caso {
+            const char* tabella;
+            const char* finestra;
+            std::function<void(TestPercorso&)> apri;
+        };
+        const Caso casi[] = {
+            {"Tabella_Comuni", "frmInserimentoDati",
+             [](TestPercorso&) {
+                 ResettaInputGlobale();
+                 QVERIFY(!CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato,
+                                                         true, QString("-1")));
+             }},
+            {"Tabella_Cmb_Assegno", "frmDetrazioniFamiliari",
+             [](TestPercorso& t) {
+                 // By step 1's Avanti, the question answered Sì.
+                 auto* p1 = t.ApriPasso1();
+                 t.utente_->risposte = {kRispostaSi};
+                 p1->cmdAvanti_Click();
+             }},
+        };
+        for (const Caso& c : casi) {
+            utente_.reset();  // one scripted user at a time
+            utente_ = std::make_unique<ScriptedInteraction>();
+            db::Connection& db = DataBase().Connessione;
+            const std::string nome = c.tabella;
+            db.Execute("ALTER TABLE " + nome + " RENAME TO " + nome + "_Altrove");
+            c.apri(*this);
+            db.Execute("ALTER TABLE " + nome + "_Altrove RENAME TO " + nome);
+            Elabora();
+            QVERIFY2(!FinestraCaricata(c.finestra), c.finestra);
+            const std::string prompt =
+                utente_->messaggi.empty() ? "" : utente_->messaggi.back().prompt;
+            QVERIFY2(prompt.rfind("Impossibile aprire la finestra: i suoi elenchi non si possono "
+                                  "leggere dall'archivio.",
+                                  0) == 0,
+                     prompt.c_str());
+            QVERIFY2(prompt.find(nome) != std::string::npos, prompt.c_str());
+        }
+        // With the tables back, the wizard opens again.
+        QVERIFY(ApriPasso1());
     }
 
     // ------------------------------------------------------------ result window
