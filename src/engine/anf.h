@@ -24,7 +24,7 @@ struct EsitoANF {
     // The database has no table for what was asked: no table of that text for the date, a
     // period without bands, or no amount for the household size (an empty amount cell, or
     // more members than the table has columns). The amount is then 0, but not because
-    // nothing is due.
+    // nothing is due. A record that chooses no table (no text, or "Altro") lacks none.
     bool tabellaAssente = false;
     // Of those, the table of the date without an amount for the household size.
     bool importoAssente = false;
