@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -612,14 +613,34 @@ std::map<std::string, std::string> DeriveAnf(const Sheet& importi, const Sheet& 
     };
     struct Tabella {
         std::string numero, testo, minimo, commento;
-        std::map<int, Fascia> fasce;  // band number -> band
+        long long indice = 0, passo = 0;  // passo 0: one period only
+        std::string fino;                 // ISO; empty: every period
+        std::map<int, Fascia> fasce;      // band number -> band
+        std::set<int> pagati;             // household sizes the source gives an amount for
     };
     std::vector<Tabella> elenco;
     for (size_t r = 0; r < tabelle.Size(); ++r) {
-        Tabella t{tabelle.Need(r, "Tabella"), tabelle.Need(r, "Testo"),
-                  tabelle.Need(r, "Min_Componenti"), tabelle.Get(r, "Commento").value_or(""), {}};
+        Tabella t;
+        t.numero = tabelle.Need(r, "Tabella");
+        t.testo = tabelle.Need(r, "Testo");
+        t.minimo = tabelle.Need(r, "Min_Componenti");
+        t.commento = tabelle.Get(r, "Commento").value_or("");
+        t.fino = tabelle.Get(r, "Fino_al").value_or("");
         for (const auto& o : elenco)
             if (o.numero == t.numero) throw tabelle.Error(r, "tabella ripetuta");
+        auto chiave = [&](const std::string& colonna) -> long long {
+            const Cell c = tabelle.Get(r, colonna);
+            if (!c) return 0;
+            auto v = Value(*c).Int();
+            if (!v || *v < 1 || std::to_string(*v) != *c)
+                throw tabelle.Error(r, colonna + " non è un numero intero positivo: " + *c);
+            return *v;
+        };
+        t.indice = chiave("Indice");
+        if (t.indice == 0) throw tabelle.Error(r, "manca il valore di Indice");
+        t.passo = chiave("Passo");
+        if (!t.fino.empty() && !ParseIsoDate(t.fino))
+            throw tabelle.Error(r, "Fino_al non è una data: " + t.fino);
         elenco.push_back(std::move(t));
     }
     for (size_t r = 0; r < importi.Size(); ++r) {
@@ -636,10 +657,21 @@ std::map<std::string, std::string> DeriveAnf(const Sheet& importi, const Sheet& 
         if (!f.importi.empty() && f.limite != limite)
             throw importi.Error(r, "limite diverso nella stessa fascia");
         f.limite = limite;
-        if (!f.importi.emplace(componenti, importi.Number(r, "importo")).second)
+        const Cell importo = importi.Number(r, "importo");
+        if (!f.importi.emplace(componenti, importo).second)
             throw importi.Error(r, "importo ripetuto");
+        if (importo) it->pagati.insert(componenti);
     }
-    for (const auto& t : elenco) {
+    for (auto& t : elenco) {
+        // Bands above the last one that pays anything add nothing (above a table's bands
+        // no allowance is due) and would only carry the source's placeholder limits.
+        while (!t.fasce.empty()) {
+            const auto& ultima = std::prev(t.fasce.end())->second;
+            if (std::any_of(ultima.importi.begin(), ultima.importi.end(),
+                            [](const auto& i) { return i.second && *ParseNumber(*i.second) > 0; }))
+                break;
+            t.fasce.erase(std::prev(t.fasce.end()));
+        }
         if (t.fasce.empty())
             throw std::runtime_error(importi.File() + ": nessuna fascia della tabella " + t.numero);
         long long prima = -1;
@@ -651,23 +683,15 @@ std::map<std::string, std::string> DeriveAnf(const Sheet& importi, const Sheet& 
         }
     }
 
-    std::string cmb =
-        Comment("Derived by ambrix-refgen from data/reference/anf: tabelle.csv in every period of") +
-        Comment("rivalutazioni.csv. Do not edit.") +
-        CsvLine({"Indice", "Testo", "Min_Componenti", "Commento", "Data_Inizio", "Data_Fine"});
-    std::string assegni =
-        Comment("Derived by ambrix-refgen from data/reference/anf: the 2007 amounts of") +
-        Comment("gp4-2007/gp4_2007-01_raw.csv, income limits revalued by rivalutazioni.csv.") +
-        Comment("Do not edit.") +
-        CsvLine({"Indice", "Min", "Max", "F1", "F2", "F3", "F4", "F5", "F6", "F7"});
     std::vector<std::vector<long long>> limiti;  // by table: the band limits of the period
     for (const auto& t : elenco) {
         std::vector<long long> l;
         for (const auto& [banda, f] : t.fasce) l.push_back(f.limite);
         limiti.push_back(std::move(l));
     }
+    // By Indice: the table's row and its bands.
+    std::map<long long, std::pair<std::string, std::string>> righe;
     std::string finePrecedente;
-    long long indice = 0;
     for (size_t p = 0; p < periodi.Size(); ++p) {
         const std::string inizio = periodi.Need(p, "Data_Inizio");
         const std::string fine = periodi.Need(p, "Data_Fine");
@@ -685,21 +709,52 @@ std::map<std::string, std::string> DeriveAnf(const Sheet& importi, const Sheet& 
         }
         for (size_t k = 0; k < elenco.size(); ++k) {
             const Tabella& t = elenco[k];
-            const std::string id = std::to_string(++indice);
-            cmb += CsvLine({id, t.testo, t.minimo, t.commento, inizio, fine});
+            if (!t.fino.empty() && inizio > t.fino) continue;
+            if (p > 0 && t.passo == 0)
+                throw tabelle.Error(k, "Passo manca, ma la tabella è data in più periodi");
+            const long long indice = t.indice + static_cast<long long>(p) * t.passo;
+            const std::string id = std::to_string(indice);
+            std::string cmb = CsvLine({id, t.testo, t.minimo, t.commento, inizio,
+                                       t.fino.empty() ? fine : std::min(fine, t.fino)});
+            std::string assegni;
             long long min = 0;
             size_t b = 0;
             for (const auto& [banda, f] : t.fasce) {
                 const long long max = limiti[k][b++];
                 std::vector<Cell> riga = {id, TwoDecimals(min), TwoDecimals(max)};
                 for (int n = 1; n <= 7; ++n) {
+                    // A household size the source pays for gets nothing in a band without
+                    // its amount (the income is above its limit): a real 0. One the source
+                    // has no amount for at all stays Null, so that the calculation can say
+                    // that the table is missing rather than pay nothing.
                     auto i = f.importi.find(n);
-                    riga.push_back(i == f.importi.end() ? std::nullopt : i->second);
+                    if (i != f.importi.end() && i->second)
+                        riga.push_back(i->second);
+                    else if (t.pagati.count(n))
+                        riga.push_back("0.00");
+                    else
+                        riga.push_back(std::nullopt);
                 }
                 assegni += CsvLine(riga);
                 min = max + 1;
             }
+            if (!righe.emplace(indice, std::pair{cmb, assegni}).second)
+                throw tabelle.Error(k, "Indice " + id + " già di un'altra tabella");
         }
+    }
+
+    std::string cmb =
+        Comment("Derived by ambrix-refgen from data/reference/anf: tabelle.csv in the periods of") +
+        Comment("rivalutazioni.csv that each table is given for. Do not edit.") +
+        CsvLine({"Indice", "Testo", "Min_Componenti", "Commento", "Data_Inizio", "Data_Fine"});
+    std::string assegni =
+        Comment("Derived by ambrix-refgen from data/reference/anf: the 2007 amounts of") +
+        Comment("gp4-2007/gp4_2007-01_raw.csv, income limits revalued by rivalutazioni.csv.") +
+        Comment("An empty amount: the source has none for that household size. Do not edit.") +
+        CsvLine({"Indice", "Min", "Max", "F1", "F2", "F3", "F4", "F5", "F6", "F7"});
+    for (const auto& [indice, riga] : righe) {
+        cmb += riga.first;
+        assegni += riga.second;
     }
     return {{"Tabella_Cmb_Assegno", cmb}, {"Tabella_AssegniFamiliari", assegni}};
 }

@@ -25,11 +25,16 @@
 // - T_STATI_ESTERI: the foreign states and territories of ANPR with their Z code, and the
 //   ceased ones (or those ANPR gives no code) from the list of cadastral places.
 // - Tabella_Cmb_Assegno, Tabella_AssegniFamiliari: the family-allowance tables of anf/tabelle.csv
-//   in every period of anf/rivalutazioni.csv, Indice = (period - 1) x tables + the table's
-//   place. The amounts are those of 2007 (the law fixed them); each later period's income
-//   limits are the previous period's revalued by its percentage, rounded half up to the cent.
-//   A band runs from the previous band's limit + 0.01 (the first from 0) to its own limit; an
-//   empty amount is a household size the table pays nothing for.
+//   in the periods of anf/rivalutazioni.csv up to the table's Fino_al (a period running past
+//   it ends on it). The Indice of a table is its own first key plus its step per period, so
+//   that a key keeps naming the same table when tables are added; two tables on one key stop
+//   the derivation. The amounts are those of 2007 (the law fixed them); each later period's
+//   income limits are the previous period's revalued by its percentage, rounded half up to
+//   the cent. A band runs from the previous band's limit + 0.01 (the first from 0) to its own
+//   limit; bands above the last one that pays anything are left out. A household size the
+//   source has amounts for gets 0.00 in a band without one (its income limit is passed); one
+//   the source has no amount for at all stays Null, which the calculation reports as a
+//   missing table rather than an allowance of 0.
 
 #include <filesystem>
 #include <map>

@@ -2,6 +2,8 @@
 
 #include "engine/pensione_base.h"
 
+#include <string>
+
 #include "engine/anf.h"
 
 namespace ambrix {
@@ -16,7 +18,13 @@ int clsPensioneBase::RiempiANFM(int NumPensione) {
     r->ANFMesi.Azzera();
     if (clsPensioneBase::TestaDateDecorrenzaRiferimento(NumPensione) < 1) return -1;
     // Only the pension the record names pays it; the record keeps its amounts.
-    double mensile = CalcolaANF(NumPensione, 1);
+    EsitoANF esito;
+    double mensile = CalcolaANF(NumPensione, 1, &esito);
+    // A missing table counts as no allowance, and the result window says so.
+    if (esito.tabellaAssente)
+        RegistraDatoMancante({kTabellaImportiANF,
+                              esito.importoAssente ? "F" + std::to_string(anf_.Componenti) : "",
+                              anf_.Tabella});
     SetANF(NumPensione, 1, mensile);
     double annuale = CalcolaANF(NumPensione, 4);
     SetANF(NumPensione, 4, annuale);
@@ -57,11 +65,13 @@ void clsPensioneBase::sANF(const DatiANF& vData) {
     anf_ = vData;
 }
 
-double clsPensioneBase::CalcolaANF(int NumPensione, int Periodicita) const {
+double clsPensioneBase::CalcolaANF(int NumPensione, int Periodicita, EsitoANF* esito) const {
     if (clsPensioneBase::TestaNumeroPensioni(NumPensione) < 1 || NumPensione != anf_.NumPensione)
         return 0;
     // Looked up on the pension's reference date.
-    return CalcolaAssegnoANF(anf_, clsPensioneBase::DataRiferimento(NumPensione), Periodicita);
+    EsitoANF e = EsitoAssegnoANF(anf_, clsPensioneBase::DataRiferimento(NumPensione), Periodicita);
+    if (esito) *esito = e;
+    return e.importo;
 }
 
 void clsPensioneBase::SetANF(int NumPensione, int Periodicita, double valore) {

@@ -39,6 +39,7 @@
 namespace ambrix {
 
 class clsInput;
+struct EsitoANF;
 
 class clsPensioneBase {
 public:
@@ -321,7 +322,8 @@ private:
                                       double AltriRedditi) const;
     void SetDetrazioniFamiliari(int NumPensione, int Periodicita, double valore);
     void SetImpostaNetta(int NumPensione, int Periodicita, double valore);
-    double CalcolaANF(int NumPensione, int Periodicita) const;
+    // esito, when given, receives what the lookup found (engine/anf.h).
+    double CalcolaANF(int NumPensione, int Periodicita, EsitoANF* esito = nullptr) const;
     void SetANF(int NumPensione, int Periodicita, double valore);
     // The net tax with further income: gross tax less the deductions (the pension
     // deduction not when it is waived).

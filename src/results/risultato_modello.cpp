@@ -11,6 +11,7 @@
 #include "core/servizi.h"
 #include "core/valuta.h"
 #include "db/database.h"
+#include "engine/anf.h"
 
 namespace ambrix {
 
@@ -304,6 +305,13 @@ std::string DescriviDato(const DatoMancante& d) {
         return "nome del comune " + d.Chiave + " non presente";
     if (d.Tabella == "Tabella_Province" && d.Colonna == "Regione")
         return "regione della provincia " + d.Chiave + " non presente";
+    if (d.Tabella == kTabellaImportiANF) {
+        // The table chosen has no amount for the household, or none at all for the date.
+        const std::string per = "tabelle ANF non presenti per " + d.Chiave;
+        if (d.Colonna.size() > 1 && d.Colonna.front() == 'F')
+            return per + " con " + d.Colonna.substr(1) + " componenti: assegno calcolato come 0";
+        return per + " alla data di riferimento: assegno calcolato come 0";
+    }
     const std::string correttivi = "Tabella_Correttivi";
     if (d.Tabella.rfind(correttivi, 0) == 0) {
         const std::string anno = d.Tabella.substr(correttivi.size());

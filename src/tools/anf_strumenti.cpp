@@ -23,6 +23,10 @@ std::string Unisci(const std::vector<std::string>& righe) {
 
 }  // namespace
 
+std::string TestoComponentiANFAssenti(int componenti) {
+    return "tabelle ANF non presenti per " + std::to_string(componenti) + " componenti";
+}
+
 std::optional<TabellaANF> LeggiTabellaANF(const std::string& chiave) {
     auto indice = db::Value(chiave).Int();
     if (!indice) return std::nullopt;
@@ -90,7 +94,15 @@ RisultatoANF CalcolaANFUtility(double reddito, const std::string& testoReddito,
     d.Tabella = t->testo;
     d.Componenti = static_cast<int>(*n);
     d.ForzaAssegno = 0;
-    r.assegno = CalcolaAssegnoANF(d, *inizio, 1);
+    const EsitoANF esito = EsitoAssegnoANF(d, *inizio, 1);
+    // No amount for this household size is not an allowance of 0: say that it is missing.
+    if (esito.tabellaAssente) {
+        r.testo = intestazione + "ANF: " +
+                  (esito.importoAssente ? TestoComponentiANFAssenti(d.Componenti)
+                                        : std::string(kTabelleANFAssenti));
+        return r;
+    }
+    r.assegno = esito.importo;
     r.calcolato = true;
     r.testo = intestazione + "ANF: " + FormatoEuro(r.assegno);
     return r;

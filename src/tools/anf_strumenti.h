@@ -11,6 +11,9 @@ namespace ambrix {
 
 // Shown wherever the database holds no allowance table for what was asked.
 inline constexpr const char* kTabelleANFAssenti = "tabelle ANF non presenti per questo periodo";
+// Shown when the table of the period has no amount for the household size:
+// "tabelle ANF non presenti per 7 componenti".
+std::string TestoComponentiANFAssenti(int componenti);
 
 // The lookup list of the calculator: one row per table and validity period, shown as
 // "Tabella 11 (2013-07-01 - 2014-06-30)" (ISO dates, so that the periods sort in order),
@@ -51,7 +54,8 @@ struct RisultatoANF {
 // The monthly allowance of a household on the first day of the chosen period, with the
 // six lines of the result ("Reddito: ", "Componenti: ", "Tabella: ", "- " and the table's
 // comment, an empty line, "ANF: "). A missing table or household size gives the prompt; a
-// period whose table has no bands gives the notice instead of an allowance of 0.
+// period whose table has no bands, or no amount for the household size, gives the notice
+// instead of an allowance of 0.
 RisultatoANF CalcolaANFUtility(double reddito, const std::string& testoReddito,
                                const std::string& chiaveTabella, const std::string& testoLista,
                                const std::string& componenti);

@@ -9,7 +9,9 @@
 #include "db/reference_data.h"
 #include "core/servizi.h"
 #include "engine/anf.h"
+#include "entry/tabelle_anf.h"
 #include "support/cartella.h"
+#include "tools/anf_strumenti.h"
 
 using namespace ambrix::db;
 using namespace ambrix::test;
@@ -161,13 +163,19 @@ ReferenceSources PiccoleFonti() {
         "2012,2011,Trento,0,1.23,,s,low,\n"
         "2012,2011,Trento,15000,1.5,,s,low,\n";
     s.addcom = ListeComunali();
-    // Two bands of one table (the second for five members only) and a table not taken.
+    // Two bands of one table (the second for five members only, then a stray band that pays
+    // nothing), a table given for 2007 only, and a table not taken.
     s.anfImporti =
         "gp4_tabella,inps_tabella,cod_scaglione,numero_fascia,limite_fascia,componenti,importo\n"
         "1,11,A,1,12500,3,137.50\n1,11,A,1,12500,4,258.33\n"
         "1,11,A,2,12600.05,3,\n1,11,A,2,12600.05,5,374.04\n"
-        "5,17,C,1,20000,3,99.00\n";
-    s.anfTabelle = "Tabella,Testo,Min_Componenti,Commento\n11,Tabella 11,3,\"Con figli, senza inabili\"\n";
+        "1,11,A,17,99999999,4,0.00\n"
+        "5,17,C,1,20000,2,0.00\n5,17,C,1,20000,3,99.00\n"
+        "6,18,D,1,21000,3,88.00\n";
+    s.anfTabelle =
+        "Tabella,Testo,Min_Componenti,Commento,Indice,Passo,Fino_al\n"
+        "11,Tabella 11,3,\"Con figli, senza inabili\",1,1,\n"
+        "17,Tabella 17,3,,10,,2007-12-31\n";
     s.anfPeriodi =
         "Data_Inizio,Data_Fine,Rivalutazione_pct,source\n"
         "2007-01-01,2008-06-30,,s\n2008-07-01,2009-06-30,1.7,s\n2009-07-01,2010-06-30,3.2,s\n";
@@ -300,22 +308,26 @@ TEST(DeriveReferenceTables, ForeignStatesFromAnprAndTheCeasedOnes) {
 
 TEST(DeriveReferenceTables, AllowanceTablesOfEveryPeriodWithRevaluedLimits) {
     auto t = DeriveReferenceTables(PiccoleFonti());
-    EXPECT_EQ(Linee(t["Tabella_Cmb_Assegno"]),
-              (std::vector<std::string>{
-                  "1,Tabella 11,3,Con figli, senza inabili,2007-01-01,2008-06-30",
-                  "2,Tabella 11,3,Con figli, senza inabili,2008-07-01,2009-06-30",
-                  "3,Tabella 11,3,Con figli, senza inabili,2009-07-01,2010-06-30"}));
+    // Table 11 in every period on its own keys; table 17 once, on its key, ending with 2007.
+    EXPECT_EQ(
+        Linee(t["Tabella_Cmb_Assegno"]),
+        (std::vector<std::string>{"1,Tabella 11,3,Con figli, senza inabili,2007-01-01,2008-06-30",
+                                  "2,Tabella 11,3,Con figli, senza inabili,2008-07-01,2009-06-30",
+                                  "3,Tabella 11,3,Con figli, senza inabili,2009-07-01,2010-06-30",
+                                  "10,Tabella 17,3,,2007-01-01,2007-12-31"}));
     // 12500 x 1.017 = 12712.50, x 1.032 = 13119.30; 12600.05 x 1.017 = 12814.25085 -> .25,
-    // x 1.032 = 13224.306... -> .31. Each band starts a cent above the one before; an empty
-    // amount stays empty, and the amounts never change.
+    // x 1.032 = 13224.306... -> .31. Each band starts a cent above the one before, and the
+    // amounts never change. A household size the source pays for has 0.00 where a band
+    // gives it nothing (three members in the second band); one it has no amount for at all
+    // stays Null. The stray band that pays nobody is left out.
     EXPECT_EQ(Linee(t["Tabella_AssegniFamiliari"]),
-              (std::vector<std::string>{
-                  "1,0.00,12500.00,-,-,137.50,258.33,-,-,-",
-                  "1,12500.01,12600.05,-,-,-,-,374.04,-,-",
-                  "2,0.00,12712.50,-,-,137.50,258.33,-,-,-",
-                  "2,12712.51,12814.25,-,-,-,-,374.04,-,-",
-                  "3,0.00,13119.30,-,-,137.50,258.33,-,-,-",
-                  "3,13119.31,13224.31,-,-,-,-,374.04,-,-"}));
+              (std::vector<std::string>{"1,0.00,12500.00,-,-,137.50,258.33,0.00,-,-",
+                                        "1,12500.01,12600.05,-,-,0.00,0.00,374.04,-,-",
+                                        "2,0.00,12712.50,-,-,137.50,258.33,0.00,-,-",
+                                        "2,12712.51,12814.25,-,-,0.00,0.00,374.04,-,-",
+                                        "3,0.00,13119.30,-,-,137.50,258.33,0.00,-,-",
+                                        "3,13119.31,13224.31,-,-,0.00,0.00,374.04,-,-",
+                                        "10,0.00,20000.00,-,0.00,99.00,-,-,-,-"}));
 }
 
 TEST(DeriveReferenceTables, InconsistentSourcesNameTheFile) {
@@ -380,6 +392,11 @@ TEST(DeriveReferenceTables, InconsistentSourcesNameTheFile) {
         {"household of more than seven",
          [](ReferenceSources& s) { s.anfImporti += "1,11,A,3,13000,8,1.00\n"; },
          "gp4_2007-01_raw.csv"},
+        {"two tables on one key",
+         [](ReferenceSources& s) { s.anfTabelle += "18,Tabella 18,2,,3,,2007-12-31\n"; },
+         "tabelle.csv"},
+        {"table of several periods without its step",
+         [](ReferenceSources& s) { s.anfTabelle += "18,Tabella 18,2,,20,,\n"; }, "tabelle.csv"},
         {"period without its revaluation",
          [](ReferenceSources& s) { s.anfPeriodi += "2010-07-01,2011-06-30,,s\n"; },
          "rivalutazioni.csv"},
@@ -409,6 +426,37 @@ TEST(ShippedReferenceData, CommittedTablesMatchTheirSources) {
     for (const auto& [table, text] : tables)
         EXPECT_TRUE(ReadWholeFile(data / "tables" / (table + ".csv")) == text)
             << table << ".csv differs from its sources: run ambrix-refgen";
+}
+
+// anf-more holds tables 17 to 21D as they were first derived, on their own, from the same
+// 2007 source: every period the database takes agrees with them cell by cell, and the
+// periods it leaves out are those of the tables with a disabled member after June 2008.
+TEST(ShippedReferenceData, AllowanceTablesMatchTheirFirstDerivation) {
+    const fs::path data = AMBRIX_DATA_DIR;
+    auto prime = Righe(ReadWholeFile(data / "reference/anf-more/Tabella_Cmb_Assegno.csv"));
+    auto tabelle = Righe(ReadWholeFile(data / "tables/Tabella_Cmb_Assegno.csv"));
+    std::map<std::string, std::vector<CsvRecord>> fascePrime, fasce;
+    for (auto& r :
+         ParseCsv(ReadWholeFile(data / "reference/anf-more/Tabella_AssegniFamiliari.csv")))
+        fascePrime[r[0].value_or("")].push_back(r);
+    for (auto& r : ParseCsv(ReadWholeFile(data / "tables/Tabella_AssegniFamiliari.csv")))
+        fasce[r[0].value_or("")].push_back(r);
+    ASSERT_EQ(prime.size(), 50u);
+    int prese = 0;
+    for (const auto& [indice, riga] : prime) {
+        const std::string testo = riga.at("Testo").value_or("");
+        const bool senzaInabili = testo == "Tabella 21A" || testo == "Tabella 21B";
+        if (!tabelle.count(indice)) {
+            EXPECT_FALSE(senzaInabili) << indice;
+            EXPECT_GT(riga.at("Data_Inizio").value_or(""), "2008-06-30") << indice;
+            continue;
+        }
+        ++prese;
+        for (const char* colonna : {"Testo", "Min_Componenti", "Data_Inizio", "Data_Fine"})
+            EXPECT_EQ(tabelle[indice][colonna], riga.at(colonna)) << indice << " " << colonna;
+        EXPECT_EQ(fasce[indice], fascePrime[indice]) << indice;
+    }
+    EXPECT_EQ(prese, 22);
 }
 
 // The one fragment of an INPS table found in print (table 11 from 1 July 2011, 29 bands)
@@ -562,13 +610,17 @@ TEST_F(ShippedDatabase, ForeignStates) {
               "SERBIA E MONTENEGRO");
 }
 
-TEST_F(ShippedDatabase, AllowanceTablesElevenToFifteenFrom2007To2015) {
-    EXPECT_EQ(C().QueryValue("SELECT count(*) FROM Tabella_Cmb_Assegno").ToInt(), 32);
-    EXPECT_EQ(C().QueryValue("SELECT count(*) FROM Tabella_AssegniFamiliari").ToInt(), 22488);
+TEST_F(ShippedDatabase, AllowanceTablesFrom2007To2015) {
+    // Tables 11 to 15 and 21A, 21B in 8 periods; 17 and 18 in 2007; 20A, 20B, 21C and 21D
+    // up to June 2008. 22 new periods of 11 bands each.
+    EXPECT_EQ(C().QueryValue("SELECT count(*) FROM Tabella_Cmb_Assegno").ToInt(), 32 + 22);
+    EXPECT_EQ(C().QueryValue("SELECT count(*) FROM Tabella_AssegniFamiliari").ToInt(),
+              22488 + 22 * 11);
     EXPECT_EQ(C().QueryValue("SELECT group_concat(Testo, '|') FROM (SELECT DISTINCT Testo FROM "
                              "Tabella_Cmb_Assegno ORDER BY Testo)")
                   .ToText(),
-              "Tabella 11|Tabella 12|Tabella 14|Tabella 15");
+              "Tabella 11|Tabella 12|Tabella 14|Tabella 15|Tabella 17|Tabella 18|Tabella 20A|"
+              "Tabella 20B|Tabella 21A|Tabella 21B|Tabella 21C|Tabella 21D");
     // Every band of every period joins its table; no period is left without bands.
     EXPECT_EQ(C().QueryValue("SELECT count(*) FROM Tabella_AssegniFamiliari WHERE Indice NOT IN "
                              "(SELECT Indice FROM Tabella_Cmb_Assegno)")
@@ -610,6 +662,112 @@ TEST_F(ShippedDatabase, AllowanceTablesElevenToFifteenFrom2007To2015) {
     d.RedditoA = 14000.00;
     d.Componenti = 3;
     EXPECT_DOUBLE_EQ(ambrix::CalcolaAssegnoANF(d, ambrix::CreaData(2013, 7, 1), 4), 1650.00);
+    ambrix::DataBaseDisconetti();
+    ambrix::ImpostaCartellaProgramma({});
+}
+
+// The tables without minor children, against the 2007 source (gp4-2007) by hand: the
+// amounts as the source gives them, the limits revalued period by period and rounded to the
+// cent. 21A band 1: 11,813.55 x 1.017 = 12,014.38; x 1.032 = 12,398.84; x 1.007 =
+// 12,485.63; x 1.016 = 12,685.40; x 1.027 = 13,027.91; x 1.03 = 13,418.75; x 1.011 =
+// 13,566.36, the first limit of the published table 21A from July 2014. Its band 4 (20,670.63
+// in 2007) becomes 23,737.57 the same way, above which two members receive nothing.
+// Its last band (41,336.92 in 2007) ends at 47,470.17. 21B band 1: 13,781.66 x 1.017 =
+// 14,015.95; x 1.032 = 14,464.46. Table 12 from July 2013 pays 754.17 to six members up to
+// 14,198.48 and has no amount for seven.
+TEST_F(ShippedDatabase, AllowanceTablesWithoutMinorChildren) {
+    VariabileAmbiente password("AMBRIX_DB_PASSWORD", "");
+    ambrix::ImpostaCartellaProgramma(Dir());
+    ASSERT_EQ(ambrix::DataBaseConetti(), 1);
+    using ambrix::CreaData;
+    struct Caso {
+        const char* caso;
+        const char* tabella;
+        double reddito;
+        int componenti;
+        ambrix::Data data;
+        double mensile;
+        bool assente;
+    } casi[] = {
+        {"17, 2007, band 1 top", "Tabella 17", 22278.95, 3, CreaData(2007, 6, 1), 124.13, false},
+        {"17, 2007, band 2", "Tabella 17", 22278.96, 3, CreaData(2007, 6, 1), 111.07, false},
+        {"17, merged into 14 from 2008", "Tabella 17", 22278.95, 3, CreaData(2008, 1, 1), 0, true},
+        {"18, 2007, two members", "Tabella 18", 24246.48, 2, CreaData(2007, 12, 31), 75.43, false},
+        {"20A, first period, seven", "Tabella 20A", 21655.84, 7, CreaData(2008, 6, 30), 273.72,
+         false},
+        {"20A, one member: 0.00 in the source", "Tabella 20A", 1000, 1, CreaData(2008, 1, 1), 0,
+         false},
+        {"20B, first period", "Tabella 20B", 23622.78, 2, CreaData(2007, 1, 1), 56.81, false},
+        {"21C, first period", "Tabella 21C", 21655.84, 2, CreaData(2008, 6, 30), 46.48, false},
+        {"21C, band 2", "Tabella 21C", 21655.85, 3, CreaData(2007, 3, 1), 72.30, false},
+        {"21C, a later period: missing", "Tabella 21C", 21655.84, 2, CreaData(2008, 7, 1), 0, true},
+        {"21C, 2013: missing", "Tabella 21C", 15000, 3, CreaData(2013, 7, 1), 0, true},
+        {"21D, first period", "Tabella 21D", 26576.10, 7, CreaData(2007, 1, 1), 216.91, false},
+        {"21D, after June 2008: missing", "Tabella 21D", 1000, 2, CreaData(2014, 7, 1), 0, true},
+        {"21A 2014, band 1 top", "Tabella 21A", 13566.36, 2, CreaData(2014, 7, 1), 46.48, false},
+        {"21A 2014, band 2", "Tabella 21A", 13566.37, 2, CreaData(2015, 6, 30), 36.15, false},
+        {"21A 2014, band 4 top", "Tabella 21A", 23737.57, 2, CreaData(2014, 7, 1), 10.33, false},
+        {"21A 2014, band 5: nothing due", "Tabella 21A", 23737.58, 2, CreaData(2014, 7, 1), 0,
+         false},
+        {"21A 2014, last band, seven", "Tabella 21A", 47470.17, 7, CreaData(2014, 7, 1), 51.65,
+         false},
+        {"21A above every band: nothing due", "Tabella 21A", 47470.18, 7, CreaData(2014, 7, 1), 0,
+         false},
+        {"21B 2009, band 1 top", "Tabella 21B", 14464.46, 2, CreaData(2009, 7, 1), 46.48, false},
+        {"21B 2009, band 2", "Tabella 21B", 14464.47, 2, CreaData(2010, 6, 30), 36.15, false},
+        {"21B 2008, band 1 top", "Tabella 21B", 14015.95, 3, CreaData(2008, 7, 1), 82.63, false},
+        {"12, seven members: no amount", "Tabella 12", 14000, 7, CreaData(2013, 7, 1), 0, true},
+        {"12, six members", "Tabella 12", 14000, 6, CreaData(2013, 7, 1), 754.17, false},
+    };
+    for (const auto& c : casi) {
+        ambrix::DatiANF d;
+        d.NumPensione = 1;
+        d.Tabella = c.tabella;
+        d.RedditoA = c.reddito;
+        d.Componenti = c.componenti;
+        ambrix::EsitoANF e = ambrix::EsitoAssegnoANF(d, c.data, 1);
+        EXPECT_DOUBLE_EQ(e.importo, c.mensile) << c.caso;
+        EXPECT_EQ(e.tabellaAssente, c.assente) << c.caso;
+    }
+    ambrix::DataBaseDisconetti();
+    ambrix::ImpostaCartellaProgramma({});
+}
+
+// The windows' lists on the shipped tables: the calculator offers every table in each of its
+// periods, the data-entry step each table once by its latest period, and the calculator says
+// that table 12 has no amount for seven members.
+TEST_F(ShippedDatabase, TheListsOfferTheTablesOfTheirPeriods) {
+    VariabileAmbiente password("AMBRIX_DB_PASSWORD", "");
+    ambrix::ImpostaCartellaProgramma(Dir());
+    ASSERT_EQ(ambrix::DataBaseConetti(), 1);
+    std::map<std::string, std::vector<std::string>> periodi;  // Testo -> list texts
+    for (const auto& [chiave, testo] : ambrix::ElencoTabelleANF())
+        periodi[testo.substr(0, testo.find(" ("))].push_back(testo);
+    EXPECT_EQ(periodi.size(), 12u);
+    EXPECT_EQ(periodi["Tabella 17"],
+              std::vector<std::string>{"Tabella 17 (2007-01-01 - 2007-12-31)"});
+    EXPECT_EQ(periodi["Tabella 21C"],
+              std::vector<std::string>{"Tabella 21C (2007-01-01 - 2008-06-30)"});
+    ASSERT_EQ(periodi["Tabella 21A"].size(), 8u);
+    EXPECT_EQ(periodi["Tabella 21A"].back(), "Tabella 21A (2014-07-01 - 2015-06-30)");
+
+    std::map<std::string, int> chiavi;  // the data-entry step: Testo -> key of its latest period
+    for (const auto& v : ambrix::TabelleANF()) chiavi[v.Testo] = v.Indice;
+    const std::map<std::string, int> attese = {
+        {"Altro", -1},       {"Tabella 11", 29},  {"Tabella 12", 30},  {"Tabella 14", 31},
+        {"Tabella 15", 32},  {"Tabella 17", 33},  {"Tabella 18", 34},  {"Tabella 20A", 35},
+        {"Tabella 20B", 36}, {"Tabella 21A", 79}, {"Tabella 21B", 80}, {"Tabella 21C", 39},
+        {"Tabella 21D", 40}};
+    EXPECT_EQ(chiavi, attese);
+
+    auto r = ambrix::CalcolaANFUtility(14000, "€ 14.000,00", "30",
+                                       "Tabella 12 (2014-07-01 - 2015-06-30)", "7");
+    EXPECT_FALSE(r.calcolato);
+    EXPECT_TRUE(r.testo.ends_with("ANF: tabelle ANF non presenti per 7 componenti")) << r.testo;
+    r = ambrix::CalcolaANFUtility(14000, "€ 14.000,00", "30",
+                                  "Tabella 12 (2014-07-01 - 2015-06-30)", "6");
+    EXPECT_TRUE(r.calcolato);
+    EXPECT_DOUBLE_EQ(r.assegno, 754.17);
     ambrix::DataBaseDisconetti();
     ambrix::ImpostaCartellaProgramma({});
 }

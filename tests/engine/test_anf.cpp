@@ -15,7 +15,8 @@ namespace {
 
 // The test tables: "Tabella 11" for 2010-07-01 to 2011-06-30 (no amounts) and for
 // 2011-07-01 to 2012-06-30 with two income bands, 0 to 13971.64 and 13971.65 to 17464.53;
-// F1 and F2 are empty (the table is for households of three or more).
+// F1 and F2 are empty (no amount for households of one or two). "Tabella 19" has a period
+// and no bands.
 DatiANF Nucleo(double reddito, int componenti, std::string tabella = "Tabella 11") {
     DatiANF d;
     d.NumPensione = 1;
@@ -63,7 +64,7 @@ TEST(CalcolaAssegnoANF, LookupByTableBandMembersAndDate) {
         {"income above every band", Nucleo(17464.54, 3), kNelPeriodo, 1, 0},
         {"four members", Nucleo(13000, 4), kNelPeriodo, 1, 258.33},
         {"seven members", Nucleo(13000, 7), kNelPeriodo, 1, 625},
-        {"a size the table pays nothing for", Nucleo(13000, 1), kNelPeriodo, 1, 0},
+        {"a size the table has no amount for", Nucleo(13000, 1), kNelPeriodo, 1, 0},
         {"more members than columns", Nucleo(13000, 8), kNelPeriodo, 1, 0},
         {"period start included", Nucleo(13000, 3), CreaData(2011, 7, 1), 1, 137.50},
         {"period end included", Nucleo(13000, 3), CreaData(2012, 6, 30), 1, 137.50},
@@ -84,6 +85,59 @@ TEST(CalcolaAssegnoANF, LookupByTableBandMembersAndDate) {
     };
     for (const auto& c : casi)
         EXPECT_EQ(CalcolaAssegnoANF(c.dati, c.data, c.periodicita), c.assegno) << c.caso;
+}
+
+// A 0 where nothing is due and a 0 because the database lacks the table are told apart.
+TEST(CalcolaAssegnoANF, AMissingTableIsNotAnAllowanceOfZero) {
+    ProgrammaDiProva programma;
+    struct {
+        const char* caso;
+        DatiANF dati;
+        std::optional<Data> data;
+        bool tabellaAssente, importoAssente;
+    } casi[] = {
+        {"an amount", Nucleo(13000, 3), kNelPeriodo, false, false},
+        {"income above every band: nothing due", Nucleo(17464.54, 3), kNelPeriodo, false, false},
+        {"no amount for one member", Nucleo(13000, 1), kNelPeriodo, true, true},
+        {"no amount for two members, second band", Nucleo(14000, 2), kNelPeriodo, true, true},
+        {"more members than columns", Nucleo(13000, 8), kNelPeriodo, true, true},
+        {"period without bands", Nucleo(13000, 3), CreaData(2011, 6, 30), true, false},
+        {"before every period", Nucleo(13000, 3), CreaData(2009, 1, 1), true, false},
+        {"table without bands", Nucleo(13000, 3, "Tabella 19"), kNelPeriodo, true, false},
+        {"table the database lacks", Nucleo(13000, 3, "Tabella 21C"), kNelPeriodo, true, false},
+        {"amount entered directly, none given", Nucleo(13000, 3, "Altro"), kNelPeriodo, false,
+         false},
+        {"no table chosen", Nucleo(13000, 3, ""), kNelPeriodo, false, false},
+        {"no income", Nucleo(0, 1), kNelPeriodo, false, false},
+    };
+    for (const auto& c : casi) {
+        EsitoANF e = EsitoAssegnoANF(c.dati, c.data, 1);
+        EXPECT_EQ(e.tabellaAssente, c.tabellaAssente) << c.caso;
+        EXPECT_EQ(e.importoAssente, c.importoAssente) << c.caso;
+        if (c.tabellaAssente) {
+            EXPECT_EQ(e.importo, 0) << c.caso;
+        }
+    }
+}
+
+TEST(RiempiANFM, AMissingTableIsNotedForTheResult) {
+    ProgrammaDiProva programma;
+    struct {
+        DatiANF dati;
+        std::vector<DatoMancante> note;
+    } casi[] = {
+        {Nucleo(13000, 3), {}},
+        {Nucleo(13000, 2), {{"Tabella_AssegniFamiliari", "F2", "Tabella 11"}}},
+        {Nucleo(13000, 3, "Tabella 19"), {{"Tabella_AssegniFamiliari", "", "Tabella 19"}}},
+    };
+    for (const auto& c : casi) {
+        clsPensioneBase p;
+        Carica(p, {{.Tipo = 1, .Lordo = 800}});
+        p.sANF(c.dati);
+        p.RiempiANFM(1);
+        EXPECT_EQ(p.DatiMancanti(), c.note) << c.dati.Tabella << " " << c.dati.Componenti;
+        EXPECT_EQ(p.vANF(1, 1), c.note.empty() ? 137.50 : 0);
+    }
 }
 
 TEST(RiempiANFM, MonthsOfThePayingPension) {

@@ -184,6 +184,18 @@ private slots:
         QVERIFY(a->lblRisultato->text().endsWith(QString::fromUtf8("ANF: € 137,50")));
         QVERIFY(a->lblRisultato->text().startsWith(QString::fromUtf8("Reddito: € 13.000,00")));
         Fotografa(a, "frmANFUtility");
+        // A household size the table offers but has no amount for: the window says the
+        // table is missing instead of showing € 0,00.
+        db::Connection& c = DataBase().Connessione;
+        c.Execute("UPDATE Tabella_AssegniFamiliari SET F7 = NULL WHERE Indice = 2");
+        a->cmbComponenti->setCurrentText("7");
+        a->cmdOk->click();
+        QVERIFY(a->lblRisultato->text().endsWith("ANF: tabelle ANF non presenti per 7 componenti"));
+        c.Execute(
+            "UPDATE Tabella_AssegniFamiliari SET F7 = CASE WHEN Min = 0 THEN 625 ELSE 600 "
+            "END WHERE Indice = 2");
+        a->cmdOk->click();
+        QVERIFY(a->lblRisultato->text().endsWith(QString::fromUtf8("ANF: € 625,00")));
         a->cmdANFRedditi->click();
         Fotografa(FinestraCaricata("frmANFRedditi"), "frmANFRedditi");
     }

@@ -260,6 +260,35 @@ TEST_F(Risultato, MissingRatesAreNamedOnceOverTheWholeChain) {
     EXPECT_EQ(TestoDatiMancanti({}), "");
 }
 
+TEST_F(Risultato, AMissingAllowanceTableIsNamedNotPaidAsZero) {
+    struct Caso {
+        const char* tabella;
+        int componenti;
+        const char* avviso;  // nullptr: none
+    } casi[] = {
+        {"Tabella 11", 3, nullptr},
+        {"Tabella 11", 2,
+         "tabelle ANF non presenti per Tabella 11 con 2 componenti: assegno calcolato come 0"},
+        {"Tabella 19", 3,
+         "tabelle ANF non presenti per Tabella 19 alla data di riferimento: assegno calcolato "
+         "come 0"},
+    };
+    for (const Caso& c : casi) {
+        clsInput in = Persona("D969", {{1, 1000, CreaData(2005, 3, 1)}});
+        in.SetANFNumPensione(1);
+        in.SetANFRedditoA(13000);
+        in.SetANFTabella(c.tabella);
+        in.SetANFComponenti(c.componenti);
+        CalcoloRisultato calcolo = CalcolaRisultato(in);
+        std::vector<std::string> anf;
+        for (const std::string& a : AvvisiDatiMancanti(*calcolo.Pensione2013))
+            if (a.find("ANF") != std::string::npos) anf.push_back(a);
+        EXPECT_EQ(anf, c.avviso ? std::vector<std::string>{c.avviso} : std::vector<std::string>{})
+            << c.tabella << " " << c.componenti;
+        EXPECT_EQ(calcolo.Pensione2013->ANF(1, 1), c.avviso ? 0 : 137.50);
+    }
+}
+
 TEST_F(Risultato, ACancelledPromptAbandonsTheCalculation) {
     // On the 2012/2013 guarantee amount the 2012 pension can only be asked for.
     clsInput in = Persona("D969", {{1, 1486.29, CreaData(2005, 3, 1)}});

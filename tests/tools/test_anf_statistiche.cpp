@@ -80,6 +80,13 @@ TEST(AnfStrumenti, PromptsAndAPeriodWithoutBands) {
     EXPECT_FALSE(r.calcolato);
     EXPECT_NE(r.testo.find("\r\n- \r\n"), std::string::npos);
     EXPECT_NE(r.testo.find(std::string("ANF: ") + kTabelleANFAssenti), std::string::npos);
+    // A household size the period's table has no amount for is told as missing too; an
+    // income above the bands stays a real "€ 0,00" (above).
+    r = CalcolaANFUtility(13000, "€ 13.000,00", "2", "Tabella 11 (2011-07-01 - 2012-06-30)", "2");
+    EXPECT_FALSE(r.calcolato);
+    EXPECT_EQ(r.assegno, 0);
+    EXPECT_TRUE(r.testo.ends_with("\r\n\r\nANF: tabelle ANF non presenti per 2 componenti"))
+        << r.testo;
 }
 
 TEST(AnfStrumenti, TheGuideListsEachTableInItsLatestPeriod) {
