@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -176,6 +177,35 @@ private slots:
         QTest::keyClick(f.box->Text1(), Qt::Key_A, Qt::AltModifier);
         QCOMPARE(f.box->getValore(), 1350.0);
         QTRY_COMPARE(premuto, 1);
+    }
+
+    void ButtonsActOnTheAmountJustTyped() {
+        // A button that takes no focus leaves the box editing: the press hands the amount
+        // over first. A refused amount stops the button that moved the focus.
+        ScriptedInteraction utente;
+        Finestra f;
+        auto* senzaFocus = new QToolButton(&f.w);
+        senzaFocus->setFocusPolicy(Qt::NoFocus);
+        senzaFocus->setGeometry(150, 0, 40, 20);
+        double letto = -1;
+        int premuto = 0;
+        QObject::connect(senzaFocus, &QToolButton::clicked, [&] { letto = f.box->getValore(); });
+        QObject::connect(f.altro, &QPushButton::clicked, [&] { ++premuto; });
+        QVERIFY(MostraAttiva(f.w));
+        f.box->SetValore(10);
+        Digita(*f.box, "1.350,00");
+        QTest::mouseClick(senzaFocus, Qt::LeftButton);
+        QCOMPARE(letto, 1350.0);
+        QVERIFY(f.box->Text1()->hasFocus());
+        Digita(*f.box, "12.34.5");
+        QTest::mouseClick(f.altro, Qt::LeftButton);
+        QCOMPARE(premuto, 0);
+        QCOMPARE(f.box->getValore(), 1350.0);
+        QTRY_COMPARE(utente.messaggi.size(), size_t(1));
+        QCOMPARE(utente.messaggi[0].prompt, std::string("\"12.34.5\" non è un importo."));
+        // Told, the next click acts.
+        QTest::mouseClick(f.altro, Qt::LeftButton);
+        QCOMPARE(premuto, 1);
     }
 
     void ComingInSelectsTheWholeAmount() {

@@ -501,6 +501,17 @@ private slots:
         QVERIFY(qobject_cast<FrmInserimentoDati*>(Attiva()));
     }
 
+    void Step2AmountsTakeEitherSign() {
+        // The family income and the allowance entered directly accept a minus, as every
+        // adjustment box does; the input record decides what a negative amount means.
+        Persona(1);
+        auto* w =
+            CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato, true);
+        Elabora();
+        for (const char* nome : {"txtRedditoComplessivoFamiliare", "txtAssegno"})
+            QCOMPARE(Figlio<MaskValuta>(w, nome)->Tipo(), int(MaskValuta::kTutti));
+    }
+
     void Step2StoresAndWarns() {
         Persona(2);
         gblInput->SetDetFamFigli(2, 4);
