@@ -23,10 +23,14 @@ std::string FormatoImporto(double valore) {
     if (!std::isfinite(valore)) return "0,00";
     // The display rounds on the decimal value, as every amount of the program does.
     double assoluto = Arrotonda(std::fabs(valore), 2, 4);
+    // Rounding the largest doubles runs out of range; such a value stays as it is.
+    if (!std::isfinite(assoluto)) assoluto = std::fabs(valore);
     if (assoluto >= 1e17) {
         // Far beyond money: no grouping worth showing, but never a wrong sign or a crash.
-        char buf[64];
+        // The buffer holds every digit of the largest double written out.
+        char buf[400];
         auto r = std::to_chars(buf, buf + sizeof buf, assoluto, std::chars_format::fixed, 2);
+        if (r.ec != std::errc()) return "0,00";
         std::string t(buf, r.ptr);
         t[t.size() - 3] = ',';
         return (valore < 0 ? "-" : "") + t;

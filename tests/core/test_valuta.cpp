@@ -44,6 +44,18 @@ TEST(FormatoValuta, ItalianSeparatorsWhateverTheLocale) {
     std::setlocale(LC_NUMERIC, salvato.c_str());
 }
 
+TEST(FormatoValuta, FarBeyondMoneyStillDigits) {
+    // Every digit of the largest doubles, never a cut or garbled text.
+    const std::string t = FormatoEuro(1e300);
+    EXPECT_EQ(t.substr(0, E.size() + 2), E + " 1");
+    EXPECT_EQ(t.size(), E.size() + 1 + 301 + 3);
+    EXPECT_EQ(t.substr(t.size() - 3), ",00");
+    EXPECT_EQ(FormatoEuro(-1e300).substr(0, E.size() + 3), E + " -1");
+    const std::string massimo = FormatoEuro(std::numeric_limits<double>::max());
+    EXPECT_EQ(massimo.size(), E.size() + 1 + 309 + 3);
+    EXPECT_EQ(massimo.find("nf"), std::string::npos);
+}
+
 TEST(FormatoValuta, SymbolAndBlank) {
     EXPECT_EQ(FormatoValuta(12.5, ""), " 12,50");
     EXPECT_EQ(FormatoValuta(-3, "EUR"), "EUR -3,00");
