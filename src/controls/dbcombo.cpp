@@ -608,7 +608,9 @@ bool DBCombo::FiltroTastiera(QKeyEvent* e) {
             DropDown(1);
             return true;
         }
-        // Enter and Escape go on to the window (its default and cancel buttons).
+        // Enter and Escape go on to the window (its default and cancel buttons); a name that
+        // begins no row goes before Enter reaches a button.
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) Consegna();
         return false;
     }
     // With the list open the arrow keys move through it, Enter picks, Escape closes.

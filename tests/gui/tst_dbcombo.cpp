@@ -318,11 +318,11 @@ private slots:
         QCOMPARE(f.segnali, QStringList({"Change", "Validate"}));
         // A button reached by its mnemonic finds the box already without a choice.
         f.altro->setText("&Altro");
-        QString chiaveAlClic = "non letta";
-        QObject::connect(f.altro, &QPushButton::clicked, [&] { chiaveAlClic = f.combo->text(); });
+        QString testoAlClic = "non letta";
+        QObject::connect(f.altro, &QPushButton::clicked, [&] { testoAlClic = f.combo->text(); });
         f.Digita("Atlantide");
         QTest::keyClick(f.combo->Testo(), Qt::Key_A, Qt::AltModifier);
-        QTRY_COMPARE(chiaveAlClic, QString());
+        QTRY_COMPARE(testoAlClic, QString());
         QVERIFY(f.combo->Testo()->hasFocus());
     }
 
@@ -637,6 +637,19 @@ private slots:
         QTRY_VERIFY(t->hasFocus());
         QTest::keyClick(t, Qt::Key_Escape);
         QCOMPARE(d.result(), int(QDialog::Rejected));
+
+        // Enter on a name the list does not hold: the dialog's button finds no name there.
+        QString alClic = "non letto";
+        QObject::connect(ok, &QPushButton::clicked, [&] { alClic = combo->text(); });
+        QVERIFY(MostraAttiva(d));
+        t->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(t->hasFocus());
+        t->selectAll();
+        QTest::keyClicks(t, "roxy");
+        QVERIFY(combo->SenzaRiga());
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(alClic, QString());
     }
 
     void LeavingTheBox() {
