@@ -383,6 +383,7 @@ void DatePicker::Init() {
     setMinimumWidth(kLatoBottone + 6);
     resize(sizeHint());
     ShowText();
+    ConsegnaTesto::Sorveglia();
 }
 
 QSize DatePicker::sizeHint() const {
@@ -536,6 +537,12 @@ void DatePicker::TakeHighlighted() {
 void DatePicker::CommitText() {
     text_->setText(Q(model_.CommitText(text_->text().toStdString())));
     Refresh();
+}
+
+bool DatePicker::Consegna() {
+    if (text_->isModified()) CommitText();
+    text_->setModified(false);
+    return true;
 }
 
 void DatePicker::ButtonClicked() {

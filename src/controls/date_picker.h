@@ -18,6 +18,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "controls/consegna.h"
 #include "core/date_picker_model.h"
 
 class QLineEdit;
@@ -27,7 +28,7 @@ namespace ambrix {
 class DatePickerCalendar;
 class DatePickerButton;
 
-class DatePicker : public QWidget {
+class DatePicker : public QWidget, public ConsegnaTesto {
     Q_OBJECT
     Q_PROPERTY(QDate DateSelected READ SelectedQDate WRITE SetSelectedQDate)
     Q_PROPERTY(QDate DateMin READ MinQDate WRITE SetMinQDate)
@@ -95,6 +96,10 @@ public:
     void SetMinQDate(const QDate& d);
     QDate MaxQDate() const;
     void SetMaxQDate(const QDate& d);
+
+    // Takes the typed text as the date (a text that is no date gives back the last date),
+    // as Enter and leaving the box do; a button reached by its mnemonic asks for it first.
+    bool Consegna() override;
 
     // The calendar.
     void ShowCalendar();

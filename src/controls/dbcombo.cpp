@@ -108,12 +108,20 @@ QString TestoCampo(const db::Value& v) {
     return QString::fromStdString(v.ToText());
 }
 
-// The longest common start of two texts, case ignored, with the characters of the first.
-QString PrefissoComune(const QString& a, const QString& b) {
-    int n = 0;
-    const int massimo = static_cast<int>(std::min(a.size(), b.size()));
-    while (n < massimo && QString::compare(a.mid(n, 1), b.mid(n, 1), Qt::CaseInsensitive) == 0) ++n;
-    return a.left(n);
+// How many characters of a description the typed text covers, compared as the list compares
+// them: "ARQUA " covers the six of "ARQUÀ " in "ARQUÀ PETRARCA". A mark that follows the
+// covered letters belongs to them.
+int Coperti(const QString& descrizione, const QString& digitato) {
+    const QString cercato = DBCombo::Piega(digitato);
+    int coperti = -1;
+    for (int k = 0; k <= descrizione.size(); ++k) {
+        const QString parte = DBCombo::Piega(descrizione.left(k));
+        if (parte == cercato)
+            coperti = k;
+        else if (parte.size() > cercato.size())
+            break;
+    }
+    return coperti >= 0 ? coperti : static_cast<int>(std::min(digitato.size(), descrizione.size()));
 }
 
 bool Inizia(const QString& testo, const QString& prefisso) {
@@ -145,6 +153,7 @@ DBCombo::DBCombo(QWidget* parent)
     testo_->setFrame(false);
     testo_->installEventFilter(this);
     connect(testo_, &QLineEdit::textChanged, this, &DBCombo::TestoCambiato);
+    ConsegnaTesto::Sorveglia();
     setFocusProxy(testo_);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -252,7 +261,8 @@ void DBCombo::StartUp(db::Connection& connessione) {
     righe.reserve(lette.rows.size());
     for (const auto& r : lette.rows) {
         if (r.size() < 2) continue;
-        righe.push_back({TestoCampo(r[0]), TestoCampo(r[1])});
+        const QString descrizione = TestoCampo(r[1]);
+        righe.push_back({TestoCampo(r[0]), descrizione, Piega(descrizione)});
     }
     righe_ = std::move(righe);
     // The panel grows wider than the control when a description would not fit in it.
@@ -298,6 +308,33 @@ QString DBCombo::text() const {
     return testo_->text();
 }
 
+QString DBCombo::Piega(const QString& testo) {
+    const QString scomposto = testo.normalized(QString::NormalizationForm_KD);
+    QString senzaSegni;
+    senzaSegni.reserve(scomposto.size());
+    for (QChar c : scomposto)
+        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_Enclosing &&
+            c.category() != QChar::Mark_SpacingCombining)
+            senzaSegni.append(c);
+    return senzaSegni.toCaseFolded();
+}
+
+bool DBCombo::Consegna() {
+    if (senzaRiga_) setText(QString());
+    return true;
+}
+
+void DBCombo::SegnaSenzaRiga(bool senza) {
+    if (senza == senzaRiga_) return;
+    senzaRiga_ = senza;
+    // Red text: what is typed is no choice of the list. A disabled box keeps its grey.
+    QPalette pal = testo_->palette();
+    for (auto gruppo : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(gruppo, QPalette::Text,
+                     senza ? QColor(Qt::red) : palette().color(gruppo, QPalette::Text));
+    testo_->setPalette(pal);
+}
+
 void DBCombo::setText(const QString& testo) {
     backspacePressed_ = false;
     testo_->setText(testo);
@@ -313,9 +350,10 @@ void DBCombo::TestoCambiato() {
 
 QString DBCombo::MatchPrefix(const QString& s) {
     if (!avviato_) return {};
+    const QString piegato = Piega(s);
     int n = 0, primo = -1;
     for (size_t i = 0; i < righe_.size() && n < 2; ++i) {
-        if (s.isEmpty() || Inizia(righe_[i].descrizione, s)) {
+        if (s.isEmpty() || righe_[i].piegata.startsWith(piegato)) {
             if (n == 0) primo = static_cast<int>(i);
             ++n;
         }
@@ -335,11 +373,12 @@ int DBCombo::FillList() {
     // The list holds the matching rows while several match; every row while nothing is
     // typed, after a text that matched nothing, and once the text names one row.
     const QString effettivo = (!filterText_.isEmpty() && !uniqueMatch_) ? filterText_ : QString();
-    if (!vistaCostruita_ || QString::compare(effettivo, filtroVista_, Qt::CaseInsensitive) != 0) {
+    const QString piegato = Piega(effettivo);
+    if (!vistaCostruita_ || piegato != Piega(filtroVista_)) {
         vista_.clear();
         QStringList descrizioni;
         for (size_t i = 0; i < righe_.size(); ++i) {
-            if (effettivo.isEmpty() || Inizia(righe_[i].descrizione, effettivo)) {
+            if (effettivo.isEmpty() || righe_[i].piegata.startsWith(piegato)) {
                 vista_.push_back(static_cast<int>(i));
                 descrizioni << righe_[i].descrizione;
             }
@@ -359,7 +398,7 @@ int DBCombo::FindRow(int rigaSorgente) const {
     return it == vista_.end() ? 0 : static_cast<int>(it - vista_.begin()) + 1;
 }
 
-void DBCombo::TypeAhead(bool dato, const QString& valore, bool rifiuto) {
+void DBCombo::TypeAhead(bool dato, const QString& valore) {
     if (backspacePressed_) {
         backspacePressed_ = false;
         const QString t = testo_->text();
@@ -370,11 +409,12 @@ void DBCombo::TypeAhead(bool dato, const QString& valore, bool rifiuto) {
                 FillList();
             }
             Seleziona(-1);
+            SegnaSenzaRiga(false);
             return;
         }
         // A Backspace that took away a selected completion also takes the last typed
         // character; elsewhere what is left is completed again.
-        const bool completamento = QString::compare(t, acceptedTyped_, Qt::CaseInsensitive) == 0;
+        const bool completamento = !senzaRiga_ && Piega(t) == Piega(acceptedTyped_);
         TypeAhead(true, completamento ? t.left(t.size() - 1) : t);
         return;
     }
@@ -384,33 +424,35 @@ void DBCombo::TypeAhead(bool dato, const QString& valore, bool rifiuto) {
     const int riga = FillList();
 
     updating_ = true;
-    if (riga < 1) {
-        Seleziona(-1);
-        testo_->setText(QString());
-    } else {
+    if (riga >= 1) {
         Seleziona(riga - 1);
         testo_->setText(TestoRiga(riga - 1));
+        SegnaSenzaRiga(false);
+    } else {
+        Seleziona(-1);
+        // Nothing begins with the typed text: it stays as typed, marked as no choice, and
+        // no other row takes its place.
+        if (avviato_ && !typed_.trimmed().isEmpty()) {
+            if (testo_->text() != typed_) testo_->setText(typed_);
+            SegnaSenzaRiga(true);
+        } else {
+            testo_->setText(QString());
+            SegnaSenzaRiga(false);
+        }
     }
     shown_ = testo_->text();
-    if (riga != -1) {
+    acceptedTyped_ = typed_;
+    if (riga >= 1) {
         // The typed part shows the row's own letters; the completion behind it is selected
         // with the caret at the end of the typed part, so the next key replaces it.
-        const int cursore = static_cast<int>(std::min(typed_.size(), shown_.size()));
+        const int cursore = Coperti(shown_, typed_);
         if (shown_.size() > cursore)
             testo_->setSelection(static_cast<int>(shown_.size()),
                                  cursore - static_cast<int>(shown_.size()));
         else
             testo_->setCursorPosition(cursore);
-        acceptedTyped_ = typed_;
-        updating_ = false;
-        return;
     }
     updating_ = false;
-    if (typed_.isEmpty()) return;
-    // Nothing matches: the key is undone, back to the completion of what was typed before
-    // it. Once only: when even that finds nothing (other rows since), the box stays empty.
-    if (rifiuto) return;
-    TypeAhead(true, PrefissoComune(typed_, acceptedTyped_), true);
 }
 
 // ------------------------------------------------------------------ the list
@@ -566,7 +608,9 @@ bool DBCombo::FiltroTastiera(QKeyEvent* e) {
             DropDown(1);
             return true;
         }
-        // Enter and Escape go on to the window (its default and cancel buttons).
+        // Enter and Escape go on to the window (its default and cancel buttons); a name that
+        // begins no row goes before Enter reaches a button.
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) Consegna();
         return false;
     }
     // With the list open the arrow keys move through it, Enter picks, Escape closes.
@@ -624,6 +668,9 @@ bool DBCombo::eventFilter(QObject* oggetto, QEvent* evento) {
                     break;
                 }
                 DropDown(2);
+                // Leaving for another control (not for another window coming forward): a
+                // text that begins no row is no choice and goes.
+                if (motivo != Qt::ActiveWindowFocusReason && !FocusInside()) Consegna();
                 const bool versoAltro =
                     motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason ||
                     motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason ||

@@ -3,8 +3,11 @@
 // source of two columns (a key and a description) read from the program's database.
 //
 // Typing completes the text to the first description, in the database's order, that begins
-// with what was typed (case ignored); the completion behind the typed part is selected, so
-// the next key replaces it. A key that would leave no description matching is undone. The
+// with what was typed, accents and case ignored ("arqua p" finds ARQUÀ PETRARCA); the
+// completion behind the typed part is selected, so the next key replaces it. A text that
+// begins no description stays as typed, in red, and selects nothing (Key reads empty); it
+// is cleared when the focus leaves the box or a button acts, so the box is then visibly
+// without a choice and never shows a row the operator did not type. The
 // button (or Alt+Down, F4, Down) drops down a list of the matching rows, at most nine rows
 // high; a click or Enter on a row picks it, Escape closes the list.
 //
@@ -24,6 +27,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "controls/consegna.h"
+
 class QLineEdit;
 class QListView;
 class QStringListModel;
@@ -34,7 +39,7 @@ class Connection;
 
 namespace ambrix {
 
-class DBCombo : public QWidget {
+class DBCombo : public QWidget, public ConsegnaTesto {
     Q_OBJECT
     Q_PROPERTY(QString DBTable READ DBTable WRITE SetDBTable)
     Q_PROPERTY(QString DBDesc READ DBDesc WRITE SetDBDesc)
@@ -89,6 +94,14 @@ public:
     // the text changes.
     QString text() const;
     void setText(const QString& testo);
+    // The box holds a text that begins no description (shown in red, Key empty).
+    bool SenzaRiga() const { return senzaRiga_; }
+    // A text that begins no description is cleared (raising Change); the box then holds no
+    // choice. Leaving the box and the buttons of the window ask for it.
+    bool Consegna() override;
+
+    // Text as the list compares it: accents and other marks removed, case folded.
+    static QString Piega(const QString& testo);
 
     QColor BorderColor() const { return coloreBordo_; }
     void SetBorderColor(const QColor& colore);
@@ -142,12 +155,14 @@ private:
     struct Riga {
         QString chiave;
         QString descrizione;
+        QString piegata;  // the description as compared
     };
 
     bool FiltroTastiera(class QKeyEvent* evento);
     void EventoApplicazione(QObject* oggetto, QEvent* evento);
     void TestoCambiato();
-    void TypeAhead(bool dato, const QString& valore, bool rifiuto = false);
+    void TypeAhead(bool dato, const QString& valore);
+    void SegnaSenzaRiga(bool senza);
     QString MatchPrefix(const QString& s);
     int FillList();
     int FindRow(int rigaSorgente) const;
@@ -185,6 +200,7 @@ private:
     bool updating_ = false;
     bool progettazione_ = false;
     bool backspacePressed_ = false;
+    bool senzaRiga_ = false;
     int larghezzaTesti_ = 0;  // the widest description, in pixels
 };
 

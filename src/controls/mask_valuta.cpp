@@ -1,12 +1,15 @@
 #include "controls/mask_valuta.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
 
-#include "core/valuta.h"
+#include "core/interazione.h"
 
 namespace ambrix {
 
@@ -20,6 +23,7 @@ MaskValuta::MaskValuta(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     text1_->installEventFilter(this);
     Mostra();
+    ConsegnaTesto::Sorveglia();
 }
 
 QString MaskValuta::getTesto() const {
@@ -108,30 +112,12 @@ void MaskValuta::MostraBordo() {
 QChar MaskValuta::FiltraTasto(const QString& testo, QChar tasto, int tipo) {
     const char16_t c = tasto.unicode();
     if (c >= u'0' && c <= u'9') return tasto;
-    // The editing text always uses the comma, whichever of the two is typed.
-    if (c == u'.' || c == u',') return testo.contains(u',') ? QChar() : QChar(u',');
+    // Points group thousands or stand for the decimal comma: the reading decides which.
+    if (c == u'.') return tasto;
+    if (c == u',') return testo.contains(u',') ? QChar() : tasto;
     if (c == u'-') return testo.contains(u'-') || tipo == kPositivi ? QChar() : tasto;
     if (c == u'\b') return tasto;
     return QChar();
-}
-
-double MaskValuta::LeggiTesto(QString testo, int tipo) {
-    if (testo.isEmpty() || testo == u"," || testo == u"-") testo = QStringLiteral("0");
-    switch (tipo) {
-        case kTutti:
-            if (testo.indexOf(u'-') >= 1) testo = u'-' + testo.remove(u'-');
-            break;
-        case kPositivi:
-            testo.remove(u'-');
-            break;
-        case kNegativi:
-            if (testo.contains(u'-')) testo = u'-' + testo.remove(u'-');
-            break;
-        default:
-            break;
-    }
-    testo.replace(u',', u'.');
-    return LeggiNumero(testo.toStdString());
 }
 
 void MaskValuta::IniziaModifica() {
@@ -140,44 +126,82 @@ void MaskValuta::IniziaModifica() {
     Mostra();
 }
 
-void MaskValuta::Conferma() {
+bool MaskValuta::Conferma() {
     // Read while the focus stays in the box (Enter on a dialog), the box goes on editing.
-    Leggi(text1_->hasFocus());
+    return Leggi(text1_->hasFocus());
 }
 
-void MaskValuta::Leggi(bool restaInModifica) {
-    if (!inModifica_) return;
-    valore_ = LeggiTesto(text1_->text(), tipo_);
+bool MaskValuta::Leggi(bool restaInModifica) {
+    if (!inModifica_) return true;
+    const QString testo = text1_->text();
+    const LetturaImporto lettura = LeggiImporto(testo.toStdString(), tipo_);
+    const bool preso = lettura.esito == LetturaImporto::Esito::Valido;
+    if (preso) valore_ = lettura.valore;
     inModifica_ = restaInModifica;
     Mostra();
+    if (!preso) {
+        // The amount from before stays; still editing, it is selected for the next try.
+        if (restaInModifica) text1_->selectAll();
+        Rifiuta(lettura, testo, !restaInModifica);
+    }
+    return preso;
+}
+
+void MaskValuta::Rifiuta(const LetturaImporto& lettura, const QString& testo, bool dopo) {
+    const std::string messaggio =
+        lettura.esito == LetturaImporto::Esito::TroppoGrande
+            ? "L'importo non può superare " + FormatoValuta(kImportoMassimo, kEuro) + "."
+            : "\"" + testo.toStdString() + "\" non è un importo.";
+    if (!dopo) {
+        Interaction().Message(messaggio, kIconaAttenzione, "Importo");
+        return;
+    }
+    // The focus is on its way elsewhere: the message waits for the move to end, and the
+    // button press that moved it does not act. It is told even when the box has gone since.
+    ConsegnaTesto::SegnaRifiuto(true);
+    QTimer::singleShot(0, qApp, [messaggio] {
+        ConsegnaTesto::SegnaRifiuto(false);
+        Interaction().Message(messaggio, kIconaAttenzione, "Importo");
+    });
 }
 
 bool MaskValuta::Tasto(QKeyEvent* evento) {
     if (text1_->isReadOnly()) return false;
     switch (evento->key()) {
-        // Keys that insert nothing work as in any text box; Enter, Escape and Tab go on to
-        // the window (its buttons and the focus chain).
+        // Keys that insert nothing work as in any text box; Escape and Tab go on to the
+        // window (its buttons and the focus chain).
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
         case Qt::Key_Escape:
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
             return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Enter may press a default button: the typed amount counts first, and a refused
+            // one presses nothing.
+            return !Conferma();
         default:
             break;
     }
+    // The clipboard and undo work as in any text box; what is pasted is read on leaving.
+    for (auto tasto : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                       QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
+        if (evento->matches(tasto)) return false;
     const auto mod = evento->modifiers();
     const bool controllo = mod.testFlag(Qt::ControlModifier) && !mod.testFlag(Qt::AltModifier);
-    // Copy, cut, paste, undo and the other control-letter shortcuts do nothing in the box.
+    // The other control-letter shortcuts do nothing in the box.
     if (controllo &&
         (!evento->text().isEmpty() || (evento->key() >= Qt::Key_A && evento->key() <= Qt::Key_Z)))
         return true;
     const QString testo = evento->text();
     if (testo.isEmpty()) return false;  // arrows, Home, End and the like
     for (QChar c : testo) {
-        QChar r = FiltraTasto(text1_->text(), c, tipo_);
+        // The filter looks at what stays once the key has replaced the selection.
+        QString resta = text1_->text();
+        if (text1_->hasSelectedText())
+            resta.remove(text1_->selectionStart(), text1_->selectedText().size());
+        QChar r = FiltraTasto(resta, c, tipo_);
         if (!r.isNull()) text1_->insert(QString(r));
     }
     return true;
@@ -188,13 +212,28 @@ bool MaskValuta::eventFilter(QObject* oggetto, QEvent* evento) {
         switch (evento->type()) {
             case QEvent::KeyPress:
                 return Tasto(static_cast<QKeyEvent*>(evento));
-            case QEvent::FocusIn:
+            case QEvent::FocusIn: {
                 IniziaModifica();
+                // Coming in, by Tab or by a click, the whole amount is selected, so that
+                // typing replaces it; the click that brought the focus places no caret.
+                const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
+                if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+                    text1_->selectAll();
+                    selezionaAlClic_ = motivo == Qt::MouseFocusReason;
+                }
+                break;
+            }
+            case QEvent::MouseButtonPress:
+                if (selezionaAlClic_) {
+                    selezionaAlClic_ = false;
+                    return static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton;
+                }
                 break;
             case QEvent::FocusOut: {
                 // Another window coming to the front or the box's own context menu is no
                 // leaving of the box: the edit goes on when the focus comes back.
                 auto motivo = static_cast<QFocusEvent*>(evento)->reason();
+                selezionaAlClic_ = false;
                 if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
                     Leggi(false);
                 break;

@@ -1,17 +1,23 @@
 #pragma once
 // The amount field of the program: holds one amount of money. Without the focus it shows
 // the amount as currency ("€ 1.234,00"); with the focus it shows the plain number for
-// editing ("1234"), lets only digits, one decimal comma and (where the sign rule allows)
-// one minus be typed, and on leaving it reads the number back as the new amount.
+// editing ("1234"), all of it selected so that typing replaces it, lets only digits, points,
+// one decimal comma and (where the sign rule allows) one minus be typed, and on leaving it
+// reads the number back as the new amount (see LeggiImporto for the readings). Ctrl+A,
+// Ctrl+C, Ctrl+X, Ctrl+V and undo work as in any text box. A text that is no sure amount,
+// or an amount beyond € 9.999.999,99, is refused with a message and the amount stays.
 
 #include <QString>
 #include <QWidget>
+
+#include "controls/consegna.h"
+#include "core/valuta.h"
 
 class QLineEdit;
 
 namespace ambrix {
 
-class MaskValuta : public QWidget {
+class MaskValuta : public QWidget, public ConsegnaTesto {
     Q_OBJECT
     // The settings a window is designed with (Designer's property sheet and the "Stile"
     // page).
@@ -28,9 +34,9 @@ class MaskValuta : public QWidget {
     Q_PROPERTY(QString Simbolo READ Simbolo WRITE SetSimbolo)
 public:
     // Sign rules.
-    static constexpr int kTutti = 0;     // any sign; a minus is moved to the front
-    static constexpr int kPositivi = 1;  // no minus can be typed; one that arrives is removed
-    static constexpr int kNegativi = 2;  // a minus anywhere is moved to the front
+    static constexpr int kTutti = kSegnoTutti;        // any sign; a minus goes to the front
+    static constexpr int kPositivi = kSegnoPositivi;  // no minus can be typed; one is removed
+    static constexpr int kNegativi = kSegnoNegativi;  // a minus anywhere goes to the front
 
     explicit MaskValuta(QWidget* parent = nullptr);
 
@@ -79,14 +85,15 @@ public:
 
     // While the operator is editing: reads the typed text as leaving the box does. A button
     // that acts on Enter without taking the focus calls it before reading the amount; the
-    // box, still focused, goes on editing.
-    void Conferma();
+    // box, still focused, goes on editing. False when the text was refused (the operator has
+    // been told and the amount is the one from before).
+    bool Conferma();
     bool InModifica() const { return inModifica_; }
+    bool Consegna() override { return Conferma(); }
 
-    // The character a keystroke inserts given the whole text of the box, or 0 to drop it.
+    // The character a keystroke inserts given the text that stays around it (the box's text
+    // without the selection the keystroke replaces), or 0 to drop it.
     static QChar FiltraTasto(const QString& testo, QChar tasto, int tipo);
-    // The amount a text stands for under a sign rule, as the commit reads it.
-    static double LeggiTesto(QString testo, int tipo);
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -94,7 +101,8 @@ protected:
 private:
     void Mostra();
     void IniziaModifica();
-    void Leggi(bool restaInModifica);
+    bool Leggi(bool restaInModifica);
+    void Rifiuta(const LetturaImporto& lettura, const QString& testo, bool dopo);
     bool Tasto(class QKeyEvent* evento);
 
     QLineEdit* text1_;
@@ -103,6 +111,7 @@ private:
     int tipo_ = kTutti;
     QString simbolo_;
     bool inModifica_ = false;
+    bool selezionaAlClic_ = false;  // the click that brought the focus selects, not places
     int maxLength_ = 0;
     int appearance_ = 1;
     int borderStyle_ = 1;

@@ -1,5 +1,6 @@
 #include "core/valuta.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -22,10 +23,14 @@ std::string FormatoImporto(double valore) {
     if (!std::isfinite(valore)) return "0,00";
     // The display rounds on the decimal value, as every amount of the program does.
     double assoluto = Arrotonda(std::fabs(valore), 2, 4);
+    // Rounding the largest doubles runs out of range; such a value stays as it is.
+    if (!std::isfinite(assoluto)) assoluto = std::fabs(valore);
     if (assoluto >= 1e17) {
         // Far beyond money: no grouping worth showing, but never a wrong sign or a crash.
-        char buf[64];
+        // The buffer holds every digit of the largest double written out.
+        char buf[400];
         auto r = std::to_chars(buf, buf + sizeof buf, assoluto, std::chars_format::fixed, 2);
+        if (r.ec != std::errc()) return "0,00";
         std::string t(buf, r.ptr);
         t[t.size() - 3] = ',';
         return (valore < 0 ? "-" : "") + t;
@@ -109,6 +114,124 @@ double LeggiNumero(std::string_view testo) {
     auto res = std::from_chars(inizio, numero.data() + numero.size(), v);
     if (res.ec != std::errc()) return 0;
     return numero.front() == '-' ? -v : v;
+}
+
+}  // namespace ambrix
+
+namespace ambrix {
+
+namespace {
+
+bool SoloCifre(std::string_view s) {
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Digits grouped by points every three: "1.350", "12.345.678"; false for anything else.
+bool RaggruppatoAMigliaia(std::string_view s) {
+    size_t punto = s.find('.');
+    if (punto == std::string_view::npos) return false;
+    std::string_view primo = s.substr(0, punto);
+    if (primo.empty() || primo.size() > 3 || primo.front() == '0' || !SoloCifre(primo))
+        return false;
+    s.remove_prefix(punto);
+    while (!s.empty()) {
+        if (s.size() < 4 || s[0] != '.' || !SoloCifre(s.substr(1, 3))) return false;
+        s.remove_prefix(4);
+    }
+    return true;
+}
+
+std::string SenzaPunti(std::string_view s) {
+    std::string r;
+    for (char c : s)
+        if (c != '.') r.push_back(c);
+    return r;
+}
+
+}  // namespace
+
+LetturaImporto LeggiImporto(std::string_view testo, int segno) {
+    using Esito = LetturaImporto::Esito;
+    // Blanks (also the non-breaking ones a copied amount may carry) and the euro sign go.
+    std::string t;
+    for (size_t i = 0; i < testo.size();) {
+        const std::string_view resto = testo.substr(i);
+        if (resto.starts_with(kEuro)) {
+            i += 3;
+        } else if (resto.starts_with("\xC2\xA0")) {
+            i += 2;
+        } else if (resto.starts_with("\xE2\x80\xAF")) {
+            i += 3;
+        } else {
+            if (testo[i] != ' ' && testo[i] != '\t') t.push_back(testo[i]);
+            ++i;
+        }
+    }
+    if (t.empty() || t == "," || t == "." || t == "-") return {Esito::Valido, 0};
+
+    auto togliMeno = [&t] { std::erase(t, '-'); };
+    switch (segno) {
+        case kSegnoTutti:
+            if (t.find('-') != std::string::npos && t.find('-') >= 1) {
+                togliMeno();
+                t.insert(t.begin(), '-');
+            }
+            break;
+        case kSegnoPositivi:
+            togliMeno();
+            break;
+        case kSegnoNegativi:
+            if (t.find('-') != std::string::npos) {
+                togliMeno();
+                t.insert(t.begin(), '-');
+            }
+            break;
+        default:
+            break;
+    }
+
+    std::string_view corpo = t;
+    bool negativo = false;
+    if (!corpo.empty() && (corpo.front() == '-' || corpo.front() == '+')) {
+        negativo = corpo.front() == '-';
+        corpo.remove_prefix(1);
+    }
+    if (corpo.empty() || corpo == "," || corpo == ".") return {Esito::Valido, 0};
+    for (char c : corpo)
+        if (!(c >= '0' && c <= '9') && c != '.' && c != ',') return {Esito::NonValido, 0};
+
+    std::string intero, decimali;
+    const size_t virgola = corpo.find(',');
+    if (virgola != std::string_view::npos) {
+        std::string_view prima = corpo.substr(0, virgola), dopo = corpo.substr(virgola + 1);
+        if (!SoloCifre(dopo)) return {Esito::NonValido, 0};  // a second comma, a point after
+        if (prima.find('.') != std::string_view::npos && !RaggruppatoAMigliaia(prima))
+            return {Esito::NonValido, 0};
+        intero = SenzaPunti(prima);
+        decimali = dopo;
+    } else if (const auto punti = std::count(corpo.begin(), corpo.end(), '.'); punti == 0) {
+        intero = corpo;
+    } else if (RaggruppatoAMigliaia(corpo)) {
+        intero = SenzaPunti(corpo);
+    } else if (punti == 1) {
+        const size_t punto = corpo.find('.');
+        intero = corpo.substr(0, punto);
+        decimali = corpo.substr(punto + 1);
+    } else {
+        return {Esito::NonValido, 0};
+    }
+
+    std::string numero =
+        (intero.empty() ? "0" : intero) + "." + (decimali.empty() ? "0" : decimali);
+    double v = 0;
+    const auto letto = std::from_chars(numero.data(), numero.data() + numero.size(), v);
+    if (letto.ec == std::errc::result_out_of_range) return {Esito::TroppoGrande, HUGE_VAL};
+    if (letto.ec != std::errc()) return {Esito::NonValido, 0};
+    if (negativo && v != 0) v = -v;
+    if (std::fabs(v) > kImportoMassimo) return {Esito::TroppoGrande, v};
+    return {Esito::Valido, v};
 }
 
 }  // namespace ambrix

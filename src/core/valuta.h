@@ -33,4 +33,37 @@ std::string TestoNumeroSemplice(double valore);
 // the first character that cannot continue the number. 0 when no number starts the text.
 double LeggiNumero(std::string_view testo);
 
+// Sign rules of an amount box: any sign (a minus anywhere is moved to the front), positive
+// only (every minus is removed), negative (a minus anywhere is moved to the front; a number
+// without one stays positive). Any other rule reads the text as it stands.
+inline constexpr int kSegnoTutti = 0;
+inline constexpr int kSegnoPositivi = 1;
+inline constexpr int kSegnoNegativi = 2;
+
+// The largest amount, either sign, that an amount box holds: its formatted text fits the
+// box and every figure computed from it stays an amount the institutes could state.
+inline constexpr double kImportoMassimo = 9999999.99;
+
+// What an operator's text stands for as an amount.
+struct LetturaImporto {
+    enum class Esito {
+        Valido,        // valore is the amount
+        NonValido,     // no reading of the text is sure; valore is 0
+        TroppoGrande,  // beyond kImportoMassimo; valore is what was read
+    };
+    Esito esito = Esito::Valido;
+    double valore = 0;
+};
+
+// Reads an amount as an Italian operator types or pastes it. Blanks and the euro sign are
+// ignored; an empty text, a lone comma, point or minus is 0. The sign rule is applied first.
+// The comma is the decimal separator ("1350,5"); points before it group thousands and must
+// stand every three digits ("1.350,00"). Without a comma, points that group thousands
+// ("1.350", "1.234.567": a first group of one to three digits not starting with 0, then
+// groups of exactly three) are read so; a single point that groups nothing is the decimal
+// point ("12.5", "1350.50", "0.350"). Everything else is not sure and is NonValido: two
+// commas, a point after the comma, points that group wrongly ("1.35,00", "1.2.3"), letters,
+// a minus left inside the number.
+LetturaImporto LeggiImporto(std::string_view testo, int segno);
+
 }  // namespace ambrix

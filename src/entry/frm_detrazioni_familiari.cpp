@@ -83,13 +83,13 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
                        120, 870, 4860, 270);
     txtRedditoComplessivoFamiliare_ = new MaskValuta(anf);
     txtRedditoComplessivoFamiliare_->setObjectName("txtRedditoComplessivoFamiliare");
-    txtRedditoComplessivoFamiliare_->SetTipo(MaskValuta::kPositivi);
+    txtRedditoComplessivoFamiliare_->SetTipo(MaskValuta::kTutti);
     txtRedditoComplessivoFamiliare_->SetSimbolo(QString::fromUtf8("\xE2\x82\xAC"));
     txtRedditoComplessivoFamiliare_->setGeometry(RettangoloTwips(5040, 825, 2040, 345));
     lblAssegno_ = NuovaEtichetta(anf, "lblAssegno", "Assegno:", 120, 870, 1860, 270);
     txtAssegno_ = new MaskValuta(anf);
     txtAssegno_->setObjectName("txtAssegno");
-    txtAssegno_->SetTipo(MaskValuta::kPositivi);
+    txtAssegno_->SetTipo(MaskValuta::kTutti);
     txtAssegno_->SetSimbolo(QString::fromUtf8("\xE2\x82\xAC"));
     txtAssegno_->setGeometry(RettangoloTwips(2160, 825, 2640, 345));
     lblAssegnoInfo_ = NuovaEtichetta(

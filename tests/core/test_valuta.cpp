@@ -44,6 +44,18 @@ TEST(FormatoValuta, ItalianSeparatorsWhateverTheLocale) {
     std::setlocale(LC_NUMERIC, salvato.c_str());
 }
 
+TEST(FormatoValuta, FarBeyondMoneyStillDigits) {
+    // Every digit of the largest doubles, never a cut or garbled text.
+    const std::string t = FormatoEuro(1e300);
+    EXPECT_EQ(t.substr(0, E.size() + 2), E + " 1");
+    EXPECT_EQ(t.size(), E.size() + 1 + 301 + 3);
+    EXPECT_EQ(t.substr(t.size() - 3), ",00");
+    EXPECT_EQ(FormatoEuro(-1e300).substr(0, E.size() + 3), E + " -1");
+    const std::string massimo = FormatoEuro(std::numeric_limits<double>::max());
+    EXPECT_EQ(massimo.size(), E.size() + 1 + 309 + 3);
+    EXPECT_EQ(massimo.find("nf"), std::string::npos);
+}
+
 TEST(FormatoValuta, SymbolAndBlank) {
     EXPECT_EQ(FormatoValuta(12.5, ""), " 12,50");
     EXPECT_EQ(FormatoValuta(-3, "EUR"), "EUR -3,00");
@@ -92,4 +104,83 @@ TEST(LeggiNumero, PlainTextReadsBackToTheSameValue) {
                       return t;
                   }()),
                   v);
+}
+
+TEST(LeggiImporto, ReadsWhatAnItalianOperatorTypes) {
+    using Esito = LetturaImporto::Esito;
+    struct Caso {
+        std::string testo;
+        int segno;
+        Esito esito;
+        double valore;
+    };
+    const Caso casi[] = {
+        // One amount, four ways of typing it.
+        {"1.350,00", kSegnoTutti, Esito::Valido, 1350},
+        {"1350,00", kSegnoTutti, Esito::Valido, 1350},
+        {"1350", kSegnoTutti, Esito::Valido, 1350},
+        {"1.350", kSegnoTutti, Esito::Valido, 1350},
+        // Points that group thousands, with or without decimals.
+        {"1.234.567", kSegnoTutti, Esito::Valido, 1234567},
+        {"1.234.567,89", kSegnoTutti, Esito::Valido, 1234567.89},
+        {"9.999.999,99", kSegnoTutti, Esito::Valido, 9999999.99},
+        // A point that groups nothing is the decimal point (the numeric keypad's key).
+        {"12.5", kSegnoTutti, Esito::Valido, 12.5},
+        {"1350.5", kSegnoTutti, Esito::Valido, 1350.5},
+        {"1350.50", kSegnoTutti, Esito::Valido, 1350.5},
+        {"1234.567", kSegnoTutti, Esito::Valido, 1234.567},  // four digits before: no group
+        {"0.350", kSegnoTutti, Esito::Valido, 0.35},         // no group starts with 0
+        {".5", kSegnoTutti, Esito::Valido, 0.5},
+        // The comma.
+        {"12,5", kSegnoTutti, Esito::Valido, 12.5},
+        {",5", kSegnoTutti, Esito::Valido, 0.5},
+        {"5,", kSegnoTutti, Esito::Valido, 5},
+        {"12,345", kSegnoTutti, Esito::Valido, 12.345},  // kept, shown rounded
+        {"05", kSegnoTutti, Esito::Valido, 5},
+        // Nothing typed is 0.
+        {"", kSegnoTutti, Esito::Valido, 0},
+        {",", kSegnoTutti, Esito::Valido, 0},
+        {".", kSegnoTutti, Esito::Valido, 0},
+        {"-", kSegnoTutti, Esito::Valido, 0},
+        // Pasted: blanks and the euro sign of a copied amount.
+        {E + " 1.350,00", kSegnoTutti, Esito::Valido, 1350},
+        {" 1 350,00 ", kSegnoTutti, Esito::Valido, 1350},
+        {"1\u00A0350,00", kSegnoTutti, Esito::Valido, 1350},
+        {E + " -5,00", kSegnoTutti, Esito::Valido, -5},
+        {"+5", kSegnoTutti, Esito::Valido, 5},
+        // Sign rules.
+        {"5-", kSegnoTutti, Esito::Valido, -5},
+        {"-5", kSegnoTutti, Esito::Valido, -5},
+        {"1-2,5", kSegnoTutti, Esito::Valido, -12.5},
+        {"-5", kSegnoPositivi, Esito::Valido, 5},
+        {"5-", kSegnoPositivi, Esito::Valido, 5},
+        {"5", kSegnoNegativi, Esito::Valido, 5},
+        {"5-", kSegnoNegativi, Esito::Valido, -5},
+        {"-1.350,00", kSegnoNegativi, Esito::Valido, -1350},
+        {"5-", 7, Esito::NonValido, 0},  // no rule moves the minus
+        {"--5", kSegnoTutti, Esito::NonValido, 0},
+        // Not sure what was meant: refused rather than guessed.
+        {"1.35,00", kSegnoTutti, Esito::NonValido, 0},
+        {"1,350.00", kSegnoTutti, Esito::NonValido, 0},
+        {"1,2,3", kSegnoTutti, Esito::NonValido, 0},
+        {"1.2.3", kSegnoTutti, Esito::NonValido, 0},
+        {"0.350.000", kSegnoTutti, Esito::NonValido, 0},
+        {"12abc", kSegnoTutti, Esito::NonValido, 0},
+        {"abc", kSegnoTutti, Esito::NonValido, 0},
+        {"1e5", kSegnoTutti, Esito::NonValido, 0},
+        // Beyond what the box holds.
+        {"10.000.000", kSegnoTutti, Esito::TroppoGrande, 10000000},
+        {"9999999,991", kSegnoTutti, Esito::TroppoGrande, 9999999.991},
+        {"99999999", kSegnoTutti, Esito::TroppoGrande, 99999999},
+        {"-10.000.000", kSegnoTutti, Esito::TroppoGrande, -10000000},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE("\"" + c.testo + "\" rule " + std::to_string(c.segno));
+        const LetturaImporto l = LeggiImporto(c.testo, c.segno);
+        EXPECT_EQ(l.esito, c.esito);
+        EXPECT_EQ(l.valore, c.valore);
+    }
+    // Digits beyond a double's range are too large, not a wrong number.
+    EXPECT_EQ(LeggiImporto(std::string(400, '9'), kSegnoTutti).esito,
+              LetturaImporto::Esito::TroppoGrande);
 }

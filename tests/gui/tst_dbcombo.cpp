@@ -1,6 +1,7 @@
-// The lookup list over the test database: completion as the operator types, the refused key,
-// the two Backspace cases, emptying the box, plain wildcards and apostrophes, Key, the
-// panel's heights, picks and their signals, and how the open list behaves in its window.
+// The lookup list over the test database: completion as the operator types (accents and case
+// ignored), a text that begins no row, the two Backspace cases, emptying the box, plain
+// wildcards and apostrophes, Key, the panel's heights, picks and their signals, and how the
+// open list behaves in its window.
 
 #include <QDialog>
 #include <QLabel>
@@ -41,6 +42,8 @@ const Sorgente kUnico{"Chiave", "Nome",
                       "(SELECT Chiave, Nome FROM T_LUOGHI WHERE Chiave = 'R1') AS T_DATI"};
 const Sorgente kComuni{"ID_Comune", "Nome", "Tabella_Comuni"};
 const Sorgente kStati{"ID_Stato", "Nome", "T_STATI_ESTERI"};
+// Municipalities whose names differ only by an accent, as in the program's own table.
+const Sorgente kAccenti{"ID_Comune", "Nome", "T_ACCENTI"};
 
 void CreaSorgenti(db::Connection& c) {
     c.ExecuteScript(
@@ -54,6 +57,10 @@ void CreaSorgenti(db::Connection& c) {
         "CREATE TABLE T_DOPPI (Chiave TEXT, Nome TEXT COLLATE NOCASE);"
         "INSERT INTO T_DOPPI VALUES ('C1', 'SAN MARCO'), ('C2', 'SAN MARCO'),"
         "  ('C3', 'SAN MARCO IN LAMIS, UN NOME PIU LUNGO DELLA CASELLA');"
+        "CREATE TABLE T_ACCENTI (ID_Comune TEXT, Nome TEXT COLLATE NOCASE);"
+        "INSERT INTO T_ACCENTI VALUES ('A434', 'ARQUÀ PETRARCA'),"
+        "  ('A435', 'ARQUÀ POLESINE'), ('A436', 'ARQUATA SCRIVIA'),"
+        "  ('A437', 'ARQUATA DEL TRONTO'), ('A508', 'ATELETA'), ('A519', 'ATTIGLIANO');"
         "CREATE TABLE T_NUMERI (N INTEGER, Nome TEXT);"
         "INSERT INTO T_NUMERI VALUES (1,'UNO'),(2,'DUE'),(3,'TRE'),(4,'QUATTRO'),(5,'CINQUE'),"
         "  (6,'SEI'),(7,'SETTE'),(8,'OTTO'),(9,'NOVE'),(10,'DIECI'),(11,'UNDICI'),(12,'DODICI');");
@@ -89,6 +96,9 @@ struct Finestra {
         for (QChar c : tasti) {
             if (c == u'\b')
                 QTest::keyClick(t, Qt::Key_Backspace);
+            else if (c.unicode() > 127)  // a letter of an Italian keyboard, such as à
+                QTest::sendKeyEvent(QTest::Click, t, Qt::Key(c.toUpper().unicode()), QString(c),
+                                    Qt::NoModifier);
             else
                 QTest::keyClicks(t, QString(c));
         }
@@ -191,9 +201,12 @@ private slots:
         QTest::newRow("ron: one row, every row listed") << "ron"
                                                         << "RONCO"
                                                         << "CO" << 4 << "R3";
-        QTest::newRow("ronx: key refused") << "ronx"
-                                           << "RONCO"
-                                           << "CO" << 4 << "R3";
+        QTest::newRow("ronx: no row, kept as typed") << "ronx"
+                                                     << "RONx"
+                                                     << "" << 4 << "";
+        QTest::newRow("ronx, Backspace: RONCO again") << "ronx\b"
+                                                      << "RONCO"
+                                                      << "CO" << 4 << "R3";
         QTest::newRow("rom") << "rom"
                              << "ROMA"
                              << "A" << 2 << "R1";
@@ -203,9 +216,9 @@ private slots:
         QTest::newRow("roma in full") << "roma"
                                       << "ROMA"
                                       << "" << 2 << "R1";
-        QTest::newRow("romx: back to rom") << "romx"
-                                           << "ROMA"
-                                           << "A" << 2 << "R1";
+        QTest::newRow("romx: no row, no other row instead") << "romx"
+                                                            << "ROMx"
+                                                            << "" << 4 << "";
         QTest::newRow("Backspace over a completion") << "ro\b"
                                                      << "ROMA"
                                                      << "OMA" << 3 << "R1";
@@ -216,7 +229,7 @@ private slots:
                                                              << ""
                                                              << "" << 4 << "";
         QTest::newRow("first key begins nothing") << "x"
-                                                  << ""
+                                                  << "x"
                                                   << "" << 4 << "";
         QTest::newRow("double quote cannot be typed") << "r\"o"
                                                       << "ROMA"
@@ -238,8 +251,79 @@ private slots:
         QCOMPARE(f.Selezionato(), selezionato);
         QCOMPARE(f.combo->RigheLista(), righe);
         QCOMPARE(f.combo->Key(), chiave);
-        // The selected row of the list is the row shown.
-        QCOMPARE(f.RigaScelta(), testo);
+        // The selected row of the list is the row shown; a text that begins no row selects
+        // none and is marked so.
+        QCOMPARE(f.RigaScelta(), chiave.isEmpty() ? QString() : testo);
+        QCOMPARE(f.combo->SenzaRiga(), chiave.isEmpty() && !testo.isEmpty());
+    }
+
+    void AccentsAndCaseIgnored_data() {
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("selezionato");
+        QTest::addColumn<QString>("chiave");
+        // ARQUATA DEL TRONTO comes first, in the database's order, of those beginning "ARQUA".
+        QTest::newRow("arqua: the first in order") << "arqua"
+                                                   << "ARQUATA DEL TRONTO"
+                                                   << "TA DEL TRONTO"
+                                                   << "A437";
+        QTest::newRow("without the accent")
+            << "Arqua Petrarca" << QString::fromUtf8("ARQUÀ PETRARCA") << ""
+            << "A434";
+        QTest::newRow("a blank after the accent-free letter")
+            << "arqua p" << QString::fromUtf8("ARQUÀ PETRARCA") << "ETRARCA"
+            << "A434";
+        QTest::newRow("with the accent")
+            << QString::fromUtf8("arquà po") << QString::fromUtf8("ARQUÀ POLESINE") << "LESINE"
+            << "A435";
+    }
+    void AccentsAndCaseIgnored() {
+        QFETCH(QString, tasti);
+        QFETCH(QString, testo);
+        QFETCH(QString, selezionato);
+        QFETCH(QString, chiave);
+        Finestra f(kAccenti);
+        QVERIFY(MostraAttiva(f.w));
+        f.Digita(tasti);
+        QCOMPARE(f.combo->text(), testo);
+        QCOMPARE(f.Selezionato(), selezionato);
+        QCOMPARE(f.combo->Key(), chiave);
+        QVERIFY(!f.combo->SenzaRiga());
+        // Leaving keeps the choice.
+        f.altro->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(f.altro->hasFocus());
+        QCOMPARE(f.combo->text(), testo);
+        QCOMPARE(f.combo->Key(), chiave);
+    }
+
+    void UnknownNameLeavesTheBoxWithoutAChoice() {
+        // "Atlantide" used to become ATTIGLIANO: now the typed text stays, in red, with no
+        // key, and leaving the box empties it.
+        Finestra f(kAccenti);
+        QVERIFY(MostraAttiva(f.w));
+        f.Digita("Atlantide");
+        QCOMPARE(f.combo->text().toUpper(), QString("ATLANTIDE"));
+        QCOMPARE(f.combo->Key(), QString());
+        QVERIFY(f.combo->SenzaRiga());
+        QCOMPARE(f.combo->Testo()->palette().color(QPalette::Text), QColor(Qt::red));
+        QCOMPARE(f.combo->RigaSelezionata(), -1);
+        f.segnali.clear();
+        f.altro->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(f.altro->hasFocus());
+        QCOMPARE(f.combo->text(), QString());
+        QCOMPARE(f.combo->Key(), QString());
+        QVERIFY(!f.combo->SenzaRiga());
+        QCOMPARE(f.combo->Testo()->palette().color(QPalette::Text),
+                 f.combo->palette().color(QPalette::Text));
+        QCOMPARE(f.segnali, QStringList({"Change", "Validate"}));
+        // A button reached by its mnemonic finds the box already without a choice.
+        f.altro->setText("&Altro");
+        QString testoAlClic = "non letta";
+        QObject::connect(f.altro, &QPushButton::clicked, [&] { testoAlClic = f.combo->text(); });
+        f.Digita("Atlantide");
+        QTest::keyClick(f.combo->Testo(), Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(testoAlClic, QString());
+        QVERIFY(f.combo->Testo()->hasFocus());
     }
 
     void PlainCharacters_data() {
@@ -264,12 +348,12 @@ private slots:
         QTest::newRow("bracket") << "["
                                  << "[PARENTESI]"
                                  << "Q1";
-        QTest::newRow("asterisk first: refused") << "*"
-                                                 << ""
-                                                 << "";
-        QTest::newRow("per cent after a: refused") << "a%"
-                                                   << "A?B"
-                                                   << "U2";
+        QTest::newRow("asterisk first: no row") << "*"
+                                                << "*"
+                                                << "";
+        QTest::newRow("per cent after a: no row") << "a%"
+                                                  << "A%"
+                                                  << "";
         QTest::newRow("only blanks: no key") << " "
                                              << "  "
                                              << "";
@@ -289,7 +373,7 @@ private slots:
         Finestra f(kLuoghi);
         QVERIFY(MostraAttiva(f.w));
         f.Digita("rox");
-        // Three keys, three changes; the completions and the refusal raise nothing of their own.
+        // Three keys, three changes; the completions raise nothing of their own.
         QCOMPARE(f.segnali, QStringList({"Change", "Change", "Change"}));
     }
 
@@ -553,6 +637,19 @@ private slots:
         QTRY_VERIFY(t->hasFocus());
         QTest::keyClick(t, Qt::Key_Escape);
         QCOMPARE(d.result(), int(QDialog::Rejected));
+
+        // Enter on a name the list does not hold: the dialog's button finds no name there.
+        QString alClic = "non letto";
+        QObject::connect(ok, &QPushButton::clicked, [&] { alClic = combo->text(); });
+        QVERIFY(MostraAttiva(d));
+        t->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(t->hasFocus());
+        t->selectAll();
+        QTest::keyClicks(t, "roxy");
+        QVERIFY(combo->SenzaRiga());
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(alClic, QString());
     }
 
     void LeavingTheBox() {
@@ -657,11 +754,12 @@ private slots:
         QCOMPARE(f.combo->text(), QString("MILANO"));  // kept until the next change
         QCOMPARE(f.combo->Key(), QString());           // no row of the new list chosen
         QVERIFY(f.segnali.isEmpty());
-        // A key after the old text matches nothing, nor does the old typed text: the box
-        // empties, and the refusal ends.
+        // A key after the old text: it begins no state, and stays as typed without a key.
         f.combo->Testo()->end(false);
         f.Digita("x");
-        QCOMPARE(f.combo->text(), QString());
+        QCOMPARE(f.combo->text(), QString("MILANOx"));
+        QCOMPARE(f.combo->Key(), QString());
+        f.combo->Testo()->selectAll();
         f.Digita("g");
         QCOMPARE(f.combo->text(), QString("GERMANIA"));
         QCOMPARE(f.combo->Key(), QString("Z112"));

@@ -1,15 +1,19 @@
-// The currency box: its key filter, the reading of the typed text when the box is left,
-// and what it shows, under a locale that is not Italian.
+// The currency box: its key filter, the reading of the typed text when the box is left (the
+// readings themselves are tested in the core), the refusal of a text that is no amount, the
+// selection on coming in, the clipboard keys, and what it shows, under a locale that is not
+// Italian.
 
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include "aiuti_gui.h"
-#include "core/valuta.h"
 #include "controls/mask_valuta.h"
+#include "core/valuta.h"
+#include "support/fakes.h"
 
 using namespace ambrix;
 using namespace ambrix::test;
@@ -48,14 +52,14 @@ private slots:
         QTest::addColumn<QString>("inserito");  // empty: dropped
         QTest::newRow("digit") << "12"
                                << "7" << 0 << "7";
-        QTest::newRow("point becomes comma") << "12"
-                                             << "." << 0 << ",";
+        QTest::newRow("point stays: it may group thousands") << "1"
+                                                             << "." << 0 << ".";
         QTest::newRow("comma") << "12"
                                << "," << 1 << ",";
         QTest::newRow("second comma") << "1,2"
                                       << "," << 0 << "";
-        QTest::newRow("point after comma") << "1,2"
-                                           << "." << 0 << "";
+        QTest::newRow("second point") << "1.350"
+                                      << "." << 0 << ".";
         QTest::newRow("minus, any sign") << "12"
                                          << "-" << 0 << "-";
         QTest::newRow("minus, negatives") << "12"
@@ -91,32 +95,25 @@ private slots:
         QTest::addColumn<QString>("testo");
         QTest::addColumn<int>("tipo");
         QTest::addColumn<double>("valore");
-        QTest::newRow("empty") << "" << 0 << 0.0;
-        QTest::newRow("lone comma") << "," << 0 << 0.0;
-        QTest::newRow("lone minus") << "-" << 0 << 0.0;
-        QTest::newRow("decimal comma") << "12,5" << 0 << 12.5;
-        QTest::newRow("leading zeros") << "05" << 1 << 5.0;
-        QTest::newRow("any sign, minus behind") << "5-" << 0 << -5.0;
-        QTest::newRow("any sign, minus in front") << "-5" << 0 << -5.0;
-        QTest::newRow("any sign, minus inside") << "1-2,5" << 0 << -12.5;
-        QTest::newRow("positives, minus removed") << "-5" << 1 << 5.0;
-        QTest::newRow("positives, minus behind") << "5-" << 1 << 5.0;
-        QTest::newRow("negatives, no minus stays") << "5" << 2 << 5.0;
-        QTest::newRow("negatives, minus moved") << "5-" << 2 << -5.0;
-        QTest::newRow("negatives, minus in front") << "-5" << 2 << -5.0;
-        QTest::newRow("unknown rule, text as it is") << "5-" << 7 << 5.0;
-        QTest::newRow("pasted blanks inside") << "1 234,5" << 0 << 1234.5;
-        QTest::newRow("pasted text after") << "12,5 euro" << 0 << 12.5;
-        QTest::newRow("pasted formatted amount") << E + " 12,50" << 0 << 0.0;
-        QTest::newRow("pasted letters") << "abc" << 0 << 0.0;
+        QTest::addColumn<bool>("rifiutato");
+        QTest::newRow("empty") << "" << 0 << 0.0 << false;
+        QTest::newRow("thousands and decimals") << "1.350,00" << 0 << 1350.0 << false;
+        QTest::newRow("thousands only") << "1.350" << 0 << 1350.0 << false;
+        QTest::newRow("decimal point") << "12.5" << 0 << 12.5 << false;
+        QTest::newRow("any sign, minus behind") << "5-" << 0 << -5.0 << false;
+        QTest::newRow("positives, minus removed") << "-5" << 1 << 5.0 << false;
+        QTest::newRow("pasted formatted amount") << E + " 1.350,00" << 0 << 1350.0 << false;
+        QTest::newRow("pasted letters") << "12,5 euro" << 0 << 7.0 << true;
+        QTest::newRow("points that group nothing") << "1.35,00" << 0 << 7.0 << true;
+        QTest::newRow("beyond the largest amount") << "10.000.000" << 0 << 7.0 << true;
     }
     void CommitReadsTheText() {
         QFETCH(QString, testo);
         QFETCH(int, tipo);
         QFETCH(double, valore);
-        QCOMPARE(MaskValuta::LeggiTesto(testo, tipo), valore);
-
-        // The same through the box: the text pasted while editing, then the box left.
+        QFETCH(bool, rifiutato);
+        // The text pasted while editing, then the box left.
+        ScriptedInteraction utente;
         Finestra f;
         QVERIFY(MostraAttiva(f.w));
         f.box->SetPredefinito(7);  // an empty box commits 0, not the default
@@ -127,6 +124,116 @@ private slots:
         f.Esci();
         QCOMPARE(f.box->getValore(), valore);
         QCOMPARE(f.box->Text1()->text(), QString::fromStdString(FormatoEuro(valore)));
+        // A refusal is told once the focus has moved; nothing is said otherwise.
+        QTRY_COMPARE(utente.messaggi.size(), size_t(rifiutato ? 1 : 0));
+        if (rifiutato) QCOMPARE(utente.messaggi[0].title, std::string("Importo"));
+    }
+
+    void TooLargeIsRefusedWithAMessage() {
+        // The amount that used to show as "€ ,nf": refused, the amount from before stays.
+        ScriptedInteraction utente;
+        Finestra f;
+        QVERIFY(MostraAttiva(f.w));
+        f.box->SetValore(1350);
+        Digita(*f.box, "99999999999999999999");
+        f.Esci();
+        QCOMPARE(f.box->getValore(), 1350.0);
+        QCOMPARE(f.box->Text1()->text(), E + " 1.350,00");
+        QTRY_COMPARE(utente.messaggi.size(), size_t(1));
+        QCOMPARE(utente.messaggi[0].prompt,
+                 "L'importo non può superare " + FormatoEuro(kImportoMassimo) + ".");
+        // Largest amount the box holds.
+        Digita(*f.box, "9.999.999,99");
+        f.Esci();
+        QCOMPARE(f.box->getValore(), 9999999.99);
+        QCOMPARE(f.box->Text1()->text(), E + " 9.999.999,99");
+        QCOMPARE(utente.messaggi.size(), size_t(1));
+    }
+
+    void EnterWithARefusedAmountPressesNoDefaultButton() {
+        ScriptedInteraction utente;
+        Finestra f;
+        int premuto = 0;
+        f.altro->setDefault(true);
+        QObject::connect(f.altro, &QPushButton::clicked, [&] { ++premuto; });
+        QVERIFY(MostraAttiva(f.w));
+        f.box->SetValore(20);
+        Digita(*f.box, "1.2.3");
+        QTest::keyClick(f.box->Text1(), Qt::Key_Return);
+        QCOMPARE(utente.messaggi.size(), size_t(1));  // told at once: the focus stays
+        QCOMPARE(f.box->getValore(), 20.0);
+        QVERIFY(f.box->Text1()->hasFocus());
+        QCOMPARE(f.box->Text1()->selectedText(), QString("20"));  // ready for the next try
+        QCOMPARE(premuto, 0);
+        // A refused amount reached by a button's mnemonic: the button does not act either.
+        f.altro->setText("&Altro");
+        Digita(*f.box, "1,350.00");
+        QTest::keyClick(f.box->Text1(), Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(250);  // a mnemonic clicks after a short animation
+        QCOMPARE(premuto, 0);
+        QCOMPARE(utente.messaggi.size(), size_t(2));
+        // Typed right, the mnemonic acts on the amount just typed.
+        Digita(*f.box, "1.350,00");
+        QTest::keyClick(f.box->Text1(), Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(f.box->getValore(), 1350.0);
+        QTRY_COMPARE(premuto, 1);
+    }
+
+    void ButtonsActOnTheAmountJustTyped() {
+        // A button that takes no focus leaves the box editing: the press hands the amount
+        // over first. A refused amount stops the button that moved the focus.
+        ScriptedInteraction utente;
+        Finestra f;
+        auto* senzaFocus = new QToolButton(&f.w);
+        senzaFocus->setFocusPolicy(Qt::NoFocus);
+        senzaFocus->setGeometry(150, 0, 40, 20);
+        double letto = -1;
+        int premuto = 0;
+        QObject::connect(senzaFocus, &QToolButton::clicked, [&] { letto = f.box->getValore(); });
+        QObject::connect(f.altro, &QPushButton::clicked, [&] { ++premuto; });
+        QVERIFY(MostraAttiva(f.w));
+        f.box->SetValore(10);
+        Digita(*f.box, "1.350,00");
+        QTest::mouseClick(senzaFocus, Qt::LeftButton);
+        QCOMPARE(letto, 1350.0);
+        QVERIFY(f.box->Text1()->hasFocus());
+        Digita(*f.box, "12.34.5");
+        QTest::mouseClick(f.altro, Qt::LeftButton);
+        QCOMPARE(premuto, 0);
+        QCOMPARE(f.box->getValore(), 1350.0);
+        QTRY_COMPARE(utente.messaggi.size(), size_t(1));
+        QCOMPARE(utente.messaggi[0].prompt, std::string("\"12.34.5\" non è un importo."));
+        // Told, the next click acts.
+        QTest::mouseClick(f.altro, Qt::LeftButton);
+        QCOMPARE(premuto, 1);
+    }
+
+    void ComingInSelectsTheWholeAmount() {
+        // Typing after a click or a Tab replaces the amount instead of adding to it.
+        Finestra f;
+        QVERIFY(MostraAttiva(f.w));
+        f.box->SetValore(1234.56);
+        f.Esci();  // the window gave the box the focus on showing
+        QTest::mouseClick(f.box->Text1(), Qt::LeftButton, {},
+                          QPoint(f.box->Text1()->width() / 2, f.box->Text1()->height() / 2));
+        QTRY_VERIFY(f.box->Text1()->hasFocus());
+        QCOMPARE(f.box->Text1()->selectedText(), QString("1234,56"));
+        QTest::keyClicks(f.box->Text1(), "1000");
+        f.Esci();
+        QCOMPARE(f.box->getValore(), 1000.0);
+        // A second click, inside the box being edited, places the caret as usual.
+        QTest::mouseClick(f.box->Text1(), Qt::LeftButton, {}, QPoint(2, 5));
+        QTRY_VERIFY(f.box->Text1()->hasFocus());
+        QTest::mouseClick(f.box->Text1(), Qt::LeftButton, {}, QPoint(2, 5));
+        QVERIFY(!f.box->Text1()->hasSelectedText());
+        // By Tab.
+        f.Esci();
+        QTest::keyClick(f.altro, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(f.box->Text1()->hasFocus());
+        QCOMPARE(f.box->Text1()->selectedText(), QString("1000"));
+        QTest::keyClicks(f.box->Text1(), "5");
+        f.Esci();
+        QCOMPARE(f.box->getValore(), 5.0);
     }
 
     void TypingAndLeaving() {
@@ -135,7 +242,7 @@ private slots:
         QVERIFY(MostraAttiva(f.w));
         f.box->SetValore(3);
         Digita(*f.box, "12.5");
-        QCOMPARE(f.box->Text1()->text(), QString("12,5"));
+        QCOMPARE(f.box->Text1()->text(), QString("12.5"));
         QCOMPARE(f.box->getValore(), 3.0);  // not yet committed
         f.Esci();
         QCOMPARE(f.box->getValore(), 12.5);
@@ -146,25 +253,43 @@ private slots:
         QTRY_COMPARE(f.box->Text1()->text(), QString("12,5"));
     }
 
-    void SecondCommaDroppedEvenOverASelection() {
+    void SecondCommaDroppedButASelectionIsReplaced() {
         Finestra f;
         QVERIFY(MostraAttiva(f.w));
         Digita(*f.box, "1,5");
-        f.box->Text1()->selectAll();
         QTest::keyClick(f.box->Text1(), ',');
-        QTest::keyClick(f.box->Text1(), '.');
         QCOMPARE(f.box->Text1()->text(), QString("1,5"));
+        // The comma inside the selection goes with it: typing replaces the whole text.
+        f.box->Text1()->selectAll();
+        QTest::keyClicks(f.box->Text1(), ",75");
+        QCOMPARE(f.box->Text1()->text(), QString(",75"));
+        f.box->Text1()->selectAll();
+        QTest::keyClicks(f.box->Text1(), "-3");
+        QTest::keyClick(f.box->Text1(), '-');
+        QCOMPARE(f.box->Text1()->text(), QString("-3"));
     }
 
-    void ShortcutsDoNothingButKeysThatMoveWork() {
+    void ClipboardKeysWorkOtherShortcutsDoNothing() {
         Finestra f;
         QVERIFY(MostraAttiva(f.w));
-        QGuiApplication::clipboard()->setText("999");
-        Digita(*f.box, "12");
-        QTest::keyClick(f.box->Text1(), Qt::Key_V, Qt::ControlModifier);
+        QClipboard* appunti = QGuiApplication::clipboard();
+        Digita(*f.box, "1.350,00");
         QTest::keyClick(f.box->Text1(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(f.box->Text1()->selectedText(), QString("1.350,00"));
+        QTest::keyClick(f.box->Text1(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(appunti->text(), QString("1.350,00"));
         QTest::keyClick(f.box->Text1(), Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(f.box->Text1()->text(), QString("12"));
+        QCOMPARE(f.box->Text1()->text(), QString());
+        QCOMPARE(appunti->text(), QString("1.350,00"));
+        appunti->setText(E + " 2.500,50");
+        QTest::keyClick(f.box->Text1(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.box->Text1()->text(), E + " 2.500,50");
+        QTest::keyClick(f.box->Text1(), Qt::Key_B, Qt::ControlModifier);  // no meaning here
+        QCOMPARE(f.box->Text1()->text(), E + " 2.500,50");
+        f.Esci();
+        QCOMPARE(f.box->getValore(), 2500.5);
+        // Keys that move work as in any text box.
+        Digita(*f.box, "12");
         QTest::keyClick(f.box->Text1(), Qt::Key_Home);
         QTest::keyClick(f.box->Text1(), Qt::Key_Delete);
         QTest::keyClick(f.box->Text1(), '3');

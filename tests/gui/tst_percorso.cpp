@@ -269,6 +269,33 @@ private slots:
         QCOMPARE(Attiva(), static_cast<QWidget*>(w));
     }
 
+    void Step1UnknownMunicipalityWarnsAsAnEmptyOne() {
+        // A name the list does not hold leaves no municipality behind, and Avanti says so.
+        auto* w = ApriPasso1();
+        Persona(1);
+        w->gblInput_To_Form();
+        Elabora();
+        area_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(area_));
+        auto* comune = Figlio<DBCombo>(w, "cmbComune");
+        QVERIFY(!comune->Key().isEmpty());
+        comune->Testo()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(comune->Testo()->hasFocus());
+        comune->Testo()->selectAll();
+        QTest::keyClicks(comune->Testo(), "Atlantide");
+        QVERIFY(comune->SenzaRiga());
+        utente_->risposte = {kRispostaNo};
+        auto* avanti = Figlio<QPushButton>(w, "cmdAvanti");
+        QTest::mouseClick(avanti, Qt::LeftButton);
+        Elabora();
+        QCOMPARE(comune->text(), QString());
+        QCOMPARE(gblInput->ComuneID(), std::string());
+        QCOMPARE(utente_->messaggi.size(), size_t(1));
+        QVERIFY(QString::fromStdString(utente_->messaggi[0].prompt)
+                    .startsWith("Manca il Comune di Residenza\r\n"));
+        QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+    }
+
     // ------------------------------------------------------------ step 2
 
     void Step2FillsFromTheRecordAndGoesBack() {
@@ -472,6 +499,17 @@ private slots:
         gblInput->SetAnagrafeID(-1);
         Tasto(Qt::Key_Return);
         QVERIFY(qobject_cast<FrmInserimentoDati*>(Attiva()));
+    }
+
+    void Step2AmountsTakeEitherSign() {
+        // The family income and the allowance entered directly accept a minus, as every
+        // adjustment box does; the input record decides what a negative amount means.
+        Persona(1);
+        auto* w =
+            CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato, true);
+        Elabora();
+        for (const char* nome : {"txtRedditoComplessivoFamiliare", "txtAssegno"})
+            QCOMPARE(Figlio<MaskValuta>(w, nome)->Tipo(), int(MaskValuta::kTutti));
     }
 
     void Step2StoresAndWarns() {

@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <fstream>
 
+#include "controls/date_picker.h"
 #include "controls/finestre.h"
 #include "controls/panel.h"
 #include "core/lingua.h"
@@ -20,7 +21,9 @@
 #include "render/documenti.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
+#include "tools/codice_fiscale.h"
 #include "tools/frm_anf.h"
+#include "tools/frm_codice_fiscale.h"
 #include "tools/frm_comprensorio.h"
 #include "tools/frm_perequazione.h"
 #include "tools/frm_statistiche.h"
@@ -261,6 +264,37 @@ private slots:
         ChiudiTutte();
         DataBase().Connessione.Execute("UPDATE Tabella_Comprensorio SET Lingua = 1040");
         CambiaLingua(kItaliano);
+    }
+
+    void taxCodeButtonsUseTheDateJustTyped() {
+        // Alt+C computes without the date box losing the focus: the date typed a moment
+        // before counts, not the one shown before it.
+        auto* cf = CaricaForm<FrmCodiceFiscale>("frmCodiceFiscale", kStatoMassimizzato, true);
+        area_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(area_));
+        cf->findChild<QLineEdit*>("txtCognome")->setText("Rossi");
+        cf->findChild<QLineEdit*>("txtNome")->setText("Mario");
+        auto* data = cf->findChild<DatePicker*>("dtDataNascita");
+        QVERIFY(data);
+        data->SetDateSelected(CreaData(1950, 1, 1));
+        QLineEdit* testo = data->TextBox();
+        testo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(testo->hasFocus());
+        testo->selectAll();
+        QTest::keyClicks(testo, "15/08/1945");
+        const QString atteso = QString::fromStdString(
+            CalcolaCodiceFiscale("Rossi", "Mario", "", kSessoMaschio, CreaData(1945, 8, 15)));
+        QVERIFY(atteso != QString::fromStdString(CalcolaCodiceFiscale(
+                              "Rossi", "Mario", "", kSessoMaschio, CreaData(1950, 1, 1))));
+        QTest::keyClick(testo, Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(cf->CodiceFiscale()->text(), atteso);
+        QVERIFY(data->DateSelected() == CreaData(1945, 8, 15));
+        QVERIFY(testo->hasFocus());
+        // Enter takes the typed date as well.
+        testo->selectAll();
+        QTest::keyClicks(testo, "02/03/1944");
+        QTest::keyClick(testo, Qt::Key_Return);
+        QVERIFY(data->DateSelected() == CreaData(1944, 3, 2));
     }
 
 private:
