@@ -450,7 +450,9 @@ void FrmDetrazioniFamiliari::cmdAvanti_Click() {
     for (int k = 0; k < 3; ++k)
         if (optAssegno_[static_cast<size_t>(k)]->isChecked()) pensione = k + 1;
     in.SetANFNumPensione(pensione);
-    in.SetANFRedditoA(txtRedditoComplessivoFamiliare_->getValore());
+    const double reddito = txtRedditoComplessivoFamiliare_->getValore();
+    const double assegno = txtAssegno_->getValore();
+    in.SetANFRedditoA(reddito);
     const std::string tabella = cmbAssegno_->Key().toStdString();
     in.SetANFTabella(tabella);
     const auto indice = indiciTabelle_.find(tabella);
@@ -458,9 +460,9 @@ void FrmDetrazioniFamiliari::cmdAvanti_Click() {
     in.SetANFComponenti(cmbComponenti_->currentIndex() < 0
                             ? 0
                             : NumeroIntero(cmbComponenti_->currentText().toStdString()));
-    in.SetANFForzaAssegno(txtAssegno_->getValore());
+    in.SetANFForzaAssegno(assegno);
 
-    std::vector<std::string> avvisi;
+    std::vector<std::string> avvisi = AvvisiImportiANF(reddito, assegno, tabella == "Altro");
     for (int Quando : {1, 2}) {
         Famiglia& f = famiglie_[Indice(Quando)];
         ConteggiFamiliari c{f.figli->currentIndex(),          f.totFigli->text().toStdString(),

@@ -181,6 +181,14 @@ std::vector<std::string> AvvisiFamiliari(const std::string& titolo, const Conteg
     return avvisi;
 }
 
+std::vector<std::string> AvvisiImportiANF(double reddito, double assegno, bool altro) {
+    std::vector<std::string> avvisi;
+    if (!altro && reddito < 0)
+        avvisi.push_back("Il reddito complessivo familiare è negativo: viene considerato 0");
+    if (altro && assegno < 0) avvisi.push_back("L'assegno è negativo: viene considerato 0");
+    return avvisi;
+}
+
 std::vector<int> ComponentiANF(int minComponenti) {
     std::vector<int> voci;
     for (int n = minComponenti; n <= 7; ++n) voci.push_back(n);

@@ -75,6 +75,11 @@ struct ConteggiFamiliari {
 // at a share of 0, which gives them no deduction at all.
 std::vector<std::string> AvvisiFamiliari(const std::string& titolo, const ConteggiFamiliari& c);
 
+// The allowance amounts of the family step that the record cannot keep as typed: it stores
+// a family income or a forced allowance below 0 as 0, so the operator is told before going on.
+// `altro` says which of the two boxes is shown ("Altro": the forced allowance).
+std::vector<std::string> AvvisiImportiANF(double reddito, double assegno, bool altro);
+
 // The members list of an allowance table: from its smallest household to 7.
 std::vector<int> ComponentiANF(int minComponenti);
 

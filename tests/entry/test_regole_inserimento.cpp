@@ -362,3 +362,26 @@ TEST(ModoSommaAggiuntiva, ThePaymentGoesToTheFirstPensionWithAnAmount) {
 
 }  // namespace
 }  // namespace ambrix
+
+// The record keeps a negative family income or forced allowance as 0: the step says so before
+// going on, and only for the box that is shown.
+TEST(RegoleFamiliari, ANegativeAllowanceAmountIsNamedBeforeItBecomesZero) {
+    const std::string reddito = "Il reddito complessivo familiare è negativo: viene considerato 0";
+    const std::string assegno = "L'assegno è negativo: viene considerato 0";
+    struct Caso {
+        double reddito, assegno;
+        bool altro;
+        Avvisi attesi;
+    };
+    const Caso casi[] = {
+        {0, 0, false, {}},
+        {25000, 0, false, {}},
+        {-0.01, 0, false, {reddito}},
+        {-500, -10, false, {reddito}},  // the allowance box is hidden: its value is not asked
+        {-500, -10, true, {assegno}},   // with "Altro" the income box is hidden
+        {0, 120, true, {}},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(AvvisiImportiANF(c.reddito, c.assegno, c.altro), c.attesi)
+            << c.reddito << " " << c.assegno << " " << c.altro;
+}
