@@ -123,9 +123,8 @@ QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bo
     QMdiArea* area = gArea.data();
     if (!area) return nullptr;
     // A window that refuses to close (the operator kept entries not yet saved) stays in
-    // front, and nothing opens over it.
-    // A loaded window of that name gets its Params first: closing the window in front of it
-    // activates it.
+    // front, and nothing opens over it. A loaded window of that name gets its Params first:
+    // closing the window in front of it activates it.
     if (unloadOthers) {
         ImpostaParams(FinestraCaricata(nome), params);
         if (!ChiudiFinestreLavoro(nome)) return nullptr;
