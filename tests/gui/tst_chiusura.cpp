@@ -469,6 +469,29 @@ private slots:
         QCOMPARE(esc.domande.size(), dette);
     }
 
+    // The office settings: Sì saves and closes; a save that fails (it says why) keeps the
+    // window and what was typed in it.
+    void OfficeSettingsStayWhenTheSaveFails() {
+        ScriptedInteraction utente;
+        auto* f = CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
+        f->txtLega->setText("LEGA NUOVA");
+        db::Connection& c = DataBase().Connessione;
+        c.Execute("ALTER TABLE Tabella_Comprensorio RENAME TO Tabella_Comprensorio_Via");
+        utente.risposte = {kRispostaSi};
+        const bool chiusa = Chiudi(f);
+        c.Execute("ALTER TABLE Tabella_Comprensorio_Via RENAME TO Tabella_Comprensorio");
+        QVERIFY(!chiusa);
+        QCOMPARE(utente.messaggi.size(), size_t(2));
+        QVERIFY(utente.messaggi[1].prompt.rfind("Impossibile salvare la personalizzazione", 0) ==
+                0);
+        QCOMPARE(Attiva(), static_cast<QWidget*>(f));
+        QCOMPARE(f->txtLega->text(), QString("LEGA NUOVA"));
+
+        utente.risposte = {kRispostaSi};
+        QVERIFY(Chiudi(f));
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Comprensorio WHERE Lega = 'LEGA NUOVA'"), 1L);
+    }
+
     // ------------------------------------------------------------ the focus after a message
 
     void FocusReturnsAfterAMessage_data() {
