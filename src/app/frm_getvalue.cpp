@@ -1,6 +1,7 @@
 #include "app/frm_getvalue.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -106,11 +107,17 @@ std::optional<double> FrmGetValue::LeggiLimite(std::string testo) {
 std::optional<double> FrmGetValue::Chiedi(const std::string& prompt, const std::string& title,
                                           std::optional<double> minimo,
                                           std::optional<double> massimo) {
-    FrmGetValue box(QString::fromStdString(prompt), QString::fromStdString(title), minimo, massimo,
-                    QApplication::activeWindow());
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-    return box.Confermato();
+    const QPointer<QWidget> fuoco = QApplication::focusWidget();
+    std::optional<double> confermato;
+    {
+        FrmGetValue box(QString::fromStdString(prompt), QString::fromStdString(title), minimo,
+                        massimo, QApplication::activeWindow());
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+        confermato = box.Confermato();
+    }
+    RestituisciFuoco(fuoco);
+    return confermato;
 }
 
 double FrmGetValue::StartUp(const std::string& prompt, const std::string& title,

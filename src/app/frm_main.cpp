@@ -20,6 +20,7 @@
 
 #include "core/aggiornamento.h"
 #include "controls/aspetto.h"
+#include "controls/finestra_lavoro.h"
 #include "app/frm_info.h"
 #include "tools/frm_archivio.h"
 #include "app/frm_messaggio.h"
@@ -278,14 +279,11 @@ void FrmMain::Unload() {
 }
 
 void FrmMain::closeEvent(QCloseEvent* evento) {
-    // The working windows close first, as children do; one that refuses keeps the program
-    // open.
-    mdiArea_->closeAllSubWindows();
-    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
-        if (sub->isVisible()) {
-            evento->ignore();
-            return;
-        }
+    // The working windows close first, as children do; one that refuses (the operator kept
+    // entries not yet saved) keeps the program open with it.
+    if (!ChiudiFinestreLavoro()) {
+        evento->ignore();
+        return;
     }
     if (caricato_) Unload();
     evento->accept();
@@ -409,6 +407,13 @@ void FrmMain::cmdInfo_Click() {
 }
 
 void FrmMain::cmdInserimentoDati_Click() {
+    // A new person starts from an empty record: a wizard or result still holding someone's
+    // entries asks first (the first step, already open, before it is refilled), and nothing
+    // is reset when the operator keeps them.
+    if (!ChiudiFinestreLavoro("frmInserimentoDati")) return;
+    if (auto* aperto = qobject_cast<FinestraLavoro*>(FinestraCaricata("frmInserimentoDati"));
+        aperto && !aperto->ConfermaAbbandono())
+        return;
     ResettaInputGlobale();  // the input record returns to its defaults
     // The wizard opens with Params "-1" (a new person) and is then filled from the record:
     // a step already shown is only brought forward, and must show the fresh record too.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -68,6 +69,8 @@ FrmMessaggio::FrmMessaggio(const QString& prompt, int buttons, const QString& ti
     cmdOk_ = pulsante("cmdOk", 108, 1560, kRispostaOk);
     cmdNo_ = pulsante("cmdNo", 110, 3000, kRispostaNo);
     const bool domanda = buttons == kBottoniSiNo;
+    domanda_ = domanda;
+    risultato_ = domanda ? kRispostaNo : kRispostaOk;
     cmdSi_->setVisible(domanda);
     cmdNo_->setVisible(domanda);
     cmdOk_->setVisible(!domanda);
@@ -92,13 +95,34 @@ void FrmMessaggio::showEvent(QShowEvent* evento) {
     CentraSulloSchermo(this);
 }
 
+void FrmMessaggio::reject() {
+    risultato_ = domanda_ ? kRispostaNo : kRispostaOk;
+    QDialog::reject();
+}
+
 int FrmMessaggio::StartUp(const std::string& prompt, int buttons, const std::string& title) {
-    // Over the window in front: no task-bar entry of its own.
-    FrmMessaggio box(QString::fromStdString(prompt), buttons, QString::fromStdString(title),
-                     QApplication::activeWindow());
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-    return box.Risultato();
+    // The operator goes on typing where he was: without this the focus may land on whatever
+    // the window system picks when the box goes, such as a menu button that the next Enter
+    // would press.
+    const QPointer<QWidget> fuoco = QApplication::focusWidget();
+    int risultato = kRispostaOk;
+    {
+        // Over the window in front: no task-bar entry of its own.
+        FrmMessaggio box(QString::fromStdString(prompt), buttons, QString::fromStdString(title),
+                         QApplication::activeWindow());
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+        risultato = box.Risultato();
+    }
+    RestituisciFuoco(fuoco);
+    return risultato;
+}
+
+void RestituisciFuoco(QWidget* fuoco) {
+    if (!fuoco || !fuoco->isVisible() || !fuoco->isEnabled()) return;
+    if (QWidget* finestra = fuoco->window(); finestra && !finestra->isActiveWindow())
+        finestra->activateWindow();
+    fuoco->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace ambrix

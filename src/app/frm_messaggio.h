@@ -19,10 +19,13 @@ public:
     FrmMessaggio(const QString& prompt, int buttons, const QString& title,
                  QWidget* parent = nullptr);
 
-    // 1 for Ok, 6 for Sì, 7 for No; 1 also when the box is closed in any other way.
+    // 1 for Ok, 6 for Sì, 7 for No. A box closed in any other way (Escape, the window's
+    // close button, Alt+F4) gives 7 to a question, so that only an explicit Sì goes on, and 1
+    // to a plain message.
     int Risultato() const { return risultato_; }
 
-    // Shows the box modally over the whole program and gives its result.
+    // Shows the box modally over the whole program and gives its result. The control that
+    // had the focus before gets it back.
     static int StartUp(const std::string& prompt, int buttons, const std::string& title = {});
 
     Panel* PanelMessaggio() const { return panel_; }
@@ -30,6 +33,9 @@ public:
     QPushButton* cmdSi() const { return cmdSi_; }
     QPushButton* cmdOk() const { return cmdOk_; }
     QPushButton* cmdNo() const { return cmdNo_; }
+
+    // Escape and every close that is not a button's.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -40,10 +46,15 @@ private:
     QPushButton* cmdSi_;
     QPushButton* cmdOk_;
     QPushButton* cmdNo_;
+    bool domanda_ = false;
     int risultato_ = 1;
 };
 
 // Centres a top-level window on the screen it is on (or the primary one).
 void CentraSulloSchermo(QWidget* finestra);
+
+// Gives the focus back to the control that had it before a modal box, when that control is
+// still there to take it.
+void RestituisciFuoco(QWidget* fuoco);
 
 }  // namespace ambrix

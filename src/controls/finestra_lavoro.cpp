@@ -1,7 +1,59 @@
 #include "controls/finestra_lavoro.h"
 
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "core/interazione.h"
+
 namespace ambrix {
 
 FinestraLavoro::FinestraLavoro(QWidget* parent) : QWidget(parent) {}
+
+FinestraLavoro::Passaggio::Passaggio(FinestraLavoro& finestra) : finestra_(&finestra) {
+    finestra.passaggio_ = true;
+}
+
+FinestraLavoro::Passaggio::~Passaggio() {
+    if (finestra_) finestra_->passaggio_ = false;
+}
+
+QString StatoControlli(const QWidget& finestra) {
+    QString stato;
+    for (const QWidget* w : finestra.findChildren<QWidget*>()) {
+        if (auto* e = qobject_cast<const QLineEdit*>(w))
+            stato += e->text();
+        else if (auto* c = qobject_cast<const QComboBox*>(w))
+            stato += QString::number(c->currentIndex());
+        else if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
+            stato += b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        else
+            continue;
+        stato += QChar(0x1F);  // a separator no box holds
+    }
+    return stato;
+}
+
+std::string FinestraLavoro::DomandaChiusura() const {
+    return kDomandaDatiNonSalvati;
+}
+
+bool FinestraLavoro::ConfermaAbbandono() {
+    if (passaggio_ || !DatiInSospeso()) return true;
+    if (Interaction().Message(DomandaChiusura(), kBottoniSiNo, "Attenzione!") != kRispostaSi)
+        return false;
+    EntrateAbbandonate();
+    return true;
+}
+
+void FinestraLavoro::closeEvent(QCloseEvent* evento) {
+    if (!ConfermaAbbandono()) {
+        evento->ignore();
+        return;
+    }
+    QWidget::closeEvent(evento);
+    evento->accept();
+}
 
 }  // namespace ambrix

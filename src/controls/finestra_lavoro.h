@@ -1,9 +1,12 @@
 #pragma once
-// What every working window shares: the text it is opened with (Params) and a hook run each
-// time it becomes the active working window again, which tells an opening from a return.
+// What every working window shares: the text it is opened with (Params), a hook run each
+// time it becomes the active working window again, which tells an opening from a return, and
+// the question asked before entries that are not saved yet would be lost by closing it.
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <string>
 
 namespace ambrix {
 
@@ -34,14 +37,50 @@ public:
             Form_Ritorno();
     }
 
+    // True when closing the window now would drop entries the operator has neither saved
+    // nor handed on.
+    virtual bool DatiInSospeso() const { return false; }
+    // Asks before entries in suspense are dropped (not during the window's own move): true
+    // when there are none or the operator answered Sì, and the window then forgets them.
+    bool ConfermaAbbandono();
+
+    // The window's own move to the next working window, which takes its entries over: while
+    // it lasts, closing the window asks nothing.
+    class Passaggio {
+    public:
+        explicit Passaggio(FinestraLavoro& finestra);
+        ~Passaggio();
+        Passaggio(const Passaggio&) = delete;
+        Passaggio& operator=(const Passaggio&) = delete;
+
+    private:
+        QPointer<FinestraLavoro> finestra_;
+    };
+
 protected:
     virtual void Form_Activate() {}
     // By default a return is an activation like any other.
     virtual void Form_Ritorno() { Form_Activate(); }
+    // The question asked before entries are dropped; Sì closes, No keeps the window.
+    virtual std::string DomandaChiusura() const;
+    // Runs once the window has agreed to close without handing its entries on.
+    virtual void EntrateAbbandonate() {}
+    // However the window is being closed (its close button, Alt+F4, another menu button,
+    // the program's end), entries in suspense are dropped only on an explicit Sì.
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     QString params_;
     bool apertura_ = true;
+    bool passaggio_ = false;
 };
+
+// What the operator has typed, ticked or chosen in the window's boxes, lists and buttons,
+// as one text: two readings differ when something was changed in between.
+QString StatoControlli(const QWidget& finestra);
+
+// The question of a window whose entries would be lost.
+inline constexpr const char* kDomandaDatiNonSalvati =
+    "I dati inseriti non sono stati salvati e andranno persi.\r\nChiudere comunque?";
 
 }  // namespace ambrix

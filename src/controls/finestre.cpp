@@ -120,10 +120,36 @@ QWidget* FinestraCaricata(const QString& nome) {
     return nullptr;
 }
 
+bool ChiudiFinestreLavoro(const QString& tranne) {
+    if (!gArea) return true;
+    for (QMdiSubWindow* sub : gArea->subWindowList()) {
+        if (sub->property(kScaricata).toBool()) continue;
+        if (!tranne.isEmpty() && sub->widget() && sub->widget()->objectName() == tranne) continue;
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        if (!sub->close()) {
+            gArea->setActiveSubWindow(sub);
+            return false;
+        }
+        sub->setProperty(kScaricata, true);
+    }
+    return true;
+}
+
 QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bool unloadOthers,
                     const ParamsFinestra& params) {
     QMdiArea* area = gArea.data();
     if (!area) return nullptr;
+    // A window that refuses to close (the operator kept entries not yet saved) stays in
+    // front, and nothing opens over it. A loaded window of that name gets its Params first:
+    // closing the window in front of it activates it.
+    // It is marked as opened before: the closing may already bring it back to the front.
+    if (unloadOthers) {
+        if (QWidget* gia = FinestraCaricata(nome)) {
+            ImpostaParams(gia, params);
+            if (gia->parentWidget() != gUltimaAttiva) SegnaApertura(gia);
+        }
+        if (!ChiudiFinestreLavoro(nome)) return nullptr;
+    }
     QMdiSubWindow* trovata = nullptr;
     bool visibile = false;
     for (QMdiSubWindow* sub : area->subWindowList()) {
@@ -139,10 +165,6 @@ QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bo
                 area->setActiveSubWindow(sub);
                 w->setFocus();
             }
-        } else if (unloadOthers) {
-            // A window may refuse to close (unsaved changes): it then stays loaded.
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            if (sub->close()) sub->setProperty(kScaricata, true);
         }
     }
 

@@ -42,6 +42,8 @@ using ParamsFinestra = std::optional<QString>;
 // `params`, when given, before it is shown or brought forward, so that its Form_Activate
 // reads them. Gives the window of that name (nullptr when none could be made). A window that
 // fails while it is made (its lists cannot be read) is not shown: the operator is told why.
+// When a window refuses to close (the operator kept entries not yet saved), it stays in
+// front, nothing is opened and the result is nullptr.
 QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bool unloadOthers,
                     const ParamsFinestra& params = std::nullopt);
 
@@ -54,6 +56,11 @@ T* CaricaForm(const QString& nome, int stato, bool unloadOthers,
 
 // The working window of that name that is loaded, or nullptr.
 QWidget* FinestraCaricata(const QString& nome);
+
+// Closes every working window but the one named `tranne`, as CaricaForm's unloadOthers
+// does, and stops at the first that refuses (the operator kept entries not yet saved).
+// False when one refused: whatever was about to replace the windows must then not happen.
+bool ChiudiFinestreLavoro(const QString& tranne = QString());
 
 // A pair of scroll bars attached to a window: index 0 is the horizontal bar, 1 the
 // vertical one. Change and Scroll tell which bar moved.

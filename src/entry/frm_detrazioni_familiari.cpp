@@ -21,6 +21,7 @@
 #include "entry/controlli_passo.h"
 #include "entry/frm_inserimento_dati.h"
 #include "entry/frm_somma_aggiuntiva.h"
+#include "entry/percorso.h"
 #include "entry/regole_inserimento.h"
 #include "entry/tabelle_anf.h"
 #include "tools/frm_anf.h"
@@ -474,10 +475,21 @@ void FrmDetrazioniFamiliari::cmdAvanti_Click() {
     if (!avvisi.empty() && Interaction().Message(DomandaContinuare(avvisi), kBottoniSiNo,
                                                  "Verifica dati") != kRispostaSi)
         return;
+    PercorsoInSospeso() = true;
+    const Passaggio passaggio(*this);
     CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato, true, QString());
 }
 
+bool FrmDetrazioniFamiliari::DatiInSospeso() const {
+    return PercorsoInSospeso();
+}
+
+void FrmDetrazioniFamiliari::EntrateAbbandonate() {
+    PercorsoInSospeso() = false;
+}
+
 void FrmDetrazioniFamiliari::cmdIndietro_Click() {
+    const Passaggio passaggio(*this);
     CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
                                    QString::fromStdString(ParamsRitorno(*gblInput)));
 }

@@ -33,11 +33,14 @@ public:
 
     void cmdAvanti_Click();
     void cmdIndietro_Click();
+    // The journey's entries, not yet computed or saved.
+    bool DatiInSospeso() const override;
 
 protected:
     void Form_Activate() override;
     // Back from the allowance guide or utility: the choices not yet stored stay as they are.
     void Form_Ritorno() override {}
+    void EntrateAbbandonate() override;
     void resizeEvent(QResizeEvent* evento) override;
 
 private:

@@ -19,6 +19,7 @@
 #include "core/servizi.h"
 #include "entry/controlli_passo.h"
 #include "entry/frm_detrazioni_familiari.h"
+#include "entry/percorso.h"
 #include "entry/regole_inserimento.h"
 
 namespace ambrix {
@@ -156,7 +157,17 @@ void FrmInserimentoDati::resizeEvent(QResizeEvent* evento) {
 
 void FrmInserimentoDati::Form_Activate() {
     ApplicaParamsInserimento(*gblInput, Params().toStdString());
+    // A new person: nothing of an earlier journey is left in the record.
+    if (Params().isEmpty() || Params() == "-1") PercorsoInSospeso() = false;
     gblInput_To_Form();
+}
+
+bool FrmInserimentoDati::DatiInSospeso() const {
+    return PercorsoInSospeso() || StatoControlli(*this) != statoCaricato_;
+}
+
+void FrmInserimentoDati::EntrateAbbandonate() {
+    PercorsoInSospeso() = false;
 }
 
 void FrmInserimentoDati::opt_TipoCalcolo_Click(int indice) {
@@ -201,6 +212,7 @@ void FrmInserimentoDati::gblInput_To_Form() {
         // The box holds a date outside its bounds at the nearer bound.
         c.decorrenza->SetDateSelected(in.DataDecorrenza(n).value_or(kDecorrenzaPredefinita));
     }
+    statoCaricato_ = StatoControlli(*this);
 }
 
 void FrmInserimentoDati::Form_To_gblInput() {
@@ -234,6 +246,8 @@ void FrmInserimentoDati::cmdAvanti_Click() {
     if (!avvisi.empty() && Interaction().Message(DomandaContinuare(avvisi), kBottoniSiNo,
                                                  "Verifica dati") != kRispostaSi)
         return;
+    PercorsoInSospeso() = true;
+    const Passaggio passaggio(*this);
     CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato, true);
 }
 

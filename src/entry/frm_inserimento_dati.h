@@ -34,9 +34,13 @@ public:
     // The controls into the record.
     void Form_To_gblInput();
     void cmdAvanti_Click();
+    // The journey's entries, not yet computed or saved, or (the first step) anything changed
+    // since the step was filled.
+    bool DatiInSospeso() const override;
 
 protected:
     void Form_Activate() override;
+    void EntrateAbbandonate() override;
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
@@ -58,6 +62,8 @@ private:
     DBCombo* cmbComune_ = nullptr;
     std::array<ControlliPensione, 3> pensioni_;
     QPushButton* cmdAvanti_ = nullptr;
+    // The controls as gblInput_To_Form left them.
+    QString statoCaricato_;
 };
 
 }  // namespace ambrix

@@ -20,6 +20,7 @@
 #include "engine/somma_aggiuntiva.h"
 #include "entry/controlli_passo.h"
 #include "entry/frm_inserimento_dati.h"
+#include "entry/percorso.h"
 #include "entry/righe_somma_aggiuntiva.h"
 #include "results/frm_risultato.h"
 
@@ -393,10 +394,21 @@ void FrmSommaAggiuntiva::cmdAvanti_Click() {
     r.AnagrafeID = gblInput->AnagrafeID();
     r.NumPensione = NumPensioneSomma(*gblInput);
     gblInput->SetsSommaAggiuntiva(r);
+    PercorsoInSospeso() = true;
+    const Passaggio passaggio(*this);
     CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
 }
 
+bool FrmSommaAggiuntiva::DatiInSospeso() const {
+    return PercorsoInSospeso();
+}
+
+void FrmSommaAggiuntiva::EntrateAbbandonate() {
+    PercorsoInSospeso() = false;
+}
+
 void FrmSommaAggiuntiva::cmdIndietro_Click() {
+    const Passaggio passaggio(*this);
     CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
                                    QString::fromStdString(ParamsRitorno(*gblInput)));
 }

@@ -35,9 +35,12 @@ public:
     void Cmd_Ok_Click();
     void cmdAvanti_Click();
     void cmdIndietro_Click();
+    // The journey's entries, not yet computed or saved.
+    bool DatiInSospeso() const override;
 
 protected:
     void Form_Activate() override;
+    void EntrateAbbandonate() override;
     void resizeEvent(QResizeEvent* evento) override;
 
 private:

@@ -19,6 +19,7 @@
 #include "engine/calcolo_annullato.h"
 #include "entry/controlli_passo.h"
 #include "entry/frm_inserimento_dati.h"
+#include "entry/percorso.h"
 #include "entry/regole_inserimento.h"
 #include "core/documento_archiviato.h"
 #include "results/frm_dati_zelvo.h"
@@ -295,10 +296,26 @@ void FrmRisultato::RiempiGriglia(int n) {
 }
 
 void FrmRisultato::cmdSalva_Click() {
-    SalvaPersona(*gblInput, [this](int id) { return InserisciPersona ? InserisciPersona(this, id) : -1; });
+    if (SalvaPersona(*gblInput,
+                     [this](int id) { return InserisciPersona ? InserisciPersona(this, id) : -1; }))
+        PercorsoInSospeso() = false;
+}
+
+bool FrmRisultato::DatiInSospeso() const {
+    return PercorsoInSospeso();
+}
+
+std::string FrmRisultato::DomandaChiusura() const {
+    return "Il risultato non è stato salvato: i dati inseriti andranno persi.\r\n"
+           "Chiudere comunque?";
+}
+
+void FrmRisultato::EntrateAbbandonate() {
+    PercorsoInSospeso() = false;
 }
 
 void FrmRisultato::cmdIndietro_Click() {
+    const Passaggio passaggio(*this);
     CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
                                    QString::fromStdString(ParamsRitorno(*gblInput)));
 }

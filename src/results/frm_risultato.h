@@ -38,9 +38,13 @@ public:
     void cmdCud_Click();
     int PensioneMostrata() const { return mostrata_; }
     const CalcoloRisultato& Calcolo() const { return calcolo_; }
+    // The person's entries, computed here but not saved yet.
+    bool DatiInSospeso() const override;
 
 protected:
     void Form_Activate() override;
+    std::string DomandaChiusura() const override;
+    void EntrateAbbandonate() override;
     void resizeEvent(QResizeEvent* evento) override;
 
 private:

@@ -443,8 +443,8 @@ bool SalvaPersona(clsInput& input, const std::function<int(int)>& inserisciPerso
     if (input.AnagrafeID() <= 0) {
         input.SetAnagrafeID(inserisciPersona ? inserisciPersona(-1) : -1);
         nuovo = input.AnagrafeID() > 0;
-    } else if (Interaction().Message("Salvare le modifiche apportate?", kBottoniSiNo, "Salva") ==
-               kRispostaNo) {
+    } else if (Interaction().Message("Salvare le modifiche apportate?", kBottoniSiNo, "Salva") !=
+               kRispostaSi) {
         return false;
     }
     const bool riuscito = input.Salva() > 0;

@@ -123,8 +123,9 @@ SchedaAnagrafe::Esito SchedaAnagrafe::Ok(const DatiAnagrafe& d, bool* codiceErra
     const std::string verifica = VerificaCodiceFiscale(d.CodiceFiscale);
     if (verifica != "OK") {
         if (codiceErrato) *codiceErrato = true;
+        // Only an explicit Sì keeps a tax code that does not check out.
         if (Interaction().Message("Codice Fiscale: " + verifica + "\r\nContinuare?", kBottoniSiNo,
-                                  kTitolo) == kRispostaNo)
+                                  kTitolo) != kRispostaSi)
             return Esito::RestaSuCodiceFiscale;
     }
     db::Connection& conn = DataBase().Connessione;
@@ -132,7 +133,7 @@ SchedaAnagrafe::Esito SchedaAnagrafe::Ok(const DatiAnagrafe& d, bool* codiceErra
         if (Nuovo()) {
             const std::string domanda = ControllaDuplicati(conn, d.Nome, d.Cognome, d.CodiceFiscale);
             if (!domanda.empty() &&
-                Interaction().Message(domanda, kBottoniSiNo, kTitolo) == kRispostaNo)
+                Interaction().Message(domanda, kBottoniSiNo, kTitolo) != kRispostaSi)
                 return Esito::Resta;
             // Only the boxes that hold something are written: the others stay Null.
             std::string colonne = "Nome, Cognome";

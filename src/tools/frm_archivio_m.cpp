@@ -11,6 +11,8 @@
 #include "controls/panel.h"
 #include "core/servizi.h"
 #include "controls/dbcombo.h"
+#include "controls/finestra_lavoro.h"
+#include "core/interazione.h"
 #include "tools/aspetto_strumenti.h"
 
 namespace ambrix {
@@ -140,7 +142,7 @@ FrmArchivioM::FrmArchivioM(std::int64_t id, QWidget* parent)
     cmdOk_->setDefault(true);
     cmdAnnulla_->setAutoDefault(false);
     connect(cmdOk_, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdAnnulla_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdAnnulla_, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 
     // Names first, then the address, then membership and the buttons.
     QWidget* ordine[] = {TxtCognome_, TxtNome_,    cmbSesso_,      TxtCodiceFiscale_,
@@ -160,7 +162,16 @@ FrmArchivioM::FrmArchivioM(std::int64_t id, QWidget* parent)
     cmbComune_->SetDBTable("Tabella_Comuni");
     cmbComune_->StartUp(DataBase().Connessione);
     Mostra(d);
+    statoCaricato_ = StatoControlli(*this);
     TxtCognome_->setFocus();
+}
+
+void FrmArchivioM::reject() {
+    if (preparato_ && StatoControlli(*this) != statoCaricato_ &&
+        Interaction().Message(kDomandaDatiNonSalvati, kBottoniSiNo, S(windowTitle())) !=
+            kRispostaSi)
+        return;
+    QDialog::reject();
 }
 
 void FrmArchivioM::Mostra(const DatiAnagrafe& d) {

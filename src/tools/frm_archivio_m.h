@@ -33,6 +33,10 @@ public:
 
     DatiAnagrafe Dati() const;
 
+    // Escape and the close button: what was typed is dropped only on an explicit Sì.
+    // Annulla drops it at once.
+    void reject() override;
+
 private:
     void Mostra(const DatiAnagrafe& d);
     void cmdOk_Click();
@@ -41,6 +45,8 @@ private:
 
     SchedaAnagrafe scheda_;
     bool preparato_ = false;
+    // The boxes as the dialog filled them.
+    QString statoCaricato_;
     QLabel* lblTitolo_;
     QComboBox* cmbIscrizione_;
     QComboBox* cmbSesso_;

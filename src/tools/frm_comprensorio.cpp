@@ -141,9 +141,13 @@ void FrmComprensorio::AggiornaTesti() {
 }
 
 void FrmComprensorio::closeEvent(QCloseEvent* evento) {
+    // A save that failed (it has said why) keeps the window and what was typed in it.
     if (Interaction().Message("Salvare le modifiche apportate al comprensorio?", kBottoniSiNo,
-                              windowTitle().toStdString()) == kRispostaSi)
-        SalvaComprensorio();
+                              windowTitle().toStdString()) == kRispostaSi &&
+        !SalvaComprensorio()) {
+        evento->ignore();
+        return;
+    }
     // A language chosen but not saved is undone.
     CambiaLingua(ImpostaLingua(false));
     evento->accept();

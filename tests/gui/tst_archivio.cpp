@@ -15,6 +15,7 @@
 
 #include "aiuti_gui.h"
 #include "controls/dbcombo.h"
+#include "controls/finestra_lavoro.h"
 #include "controls/panel.h"
 #include "core/input.h"
 #include "core/input_globale.h"
@@ -95,12 +96,15 @@ private slots:
         QCOMPARE(TitoloPanel(&w, "PanelDatiUtente"), QString("Dati utente (Nessuno)"));
         QVERIFY(DataBase().rsTabella_Anagrafe.IsOpen());
 
-        // Escape cancels: nothing saved, the first row shown.
+        // Escape cancels once the operator agrees to drop what was typed: nothing saved, the
+        // first row shown.
         QuandoAperto([](QWidget* d) {
             QTest::keyClicks(Figlio<QLineEdit>(d, "TxtCognome"), "zeta");
             QTest::keyClick(d, Qt::Key_Escape);
         });
+        utente_->risposte = {kRispostaSi};
         w.cmdInserisci_Click();
+        QCOMPARE(utente_->messaggi.back().prompt, std::string(kDomandaDatiNonSalvati));
         QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (1/1)"));
         QCOMPARE(DataBase().Connessione.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt(),
                  1);

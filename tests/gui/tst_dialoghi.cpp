@@ -1,5 +1,6 @@
 // The message box and the amount prompt, and the Qt answers to the core's questions.
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -46,18 +47,24 @@ private slots:
 
     // ------------------------------------------------------------ message box
 
+    // How the box is closed: a button's name, "Escape", "close" (the window's close button)
+    // or "Alt+F4" (the close event the window system sends).
     void MessageButtons_data() {
         QTest::addColumn<int>("buttons");
         QTest::addColumn<QString>("premuto");
         QTest::addColumn<int>("risultato");
         QTest::newRow("question, Si") << 4 << "cmdSi" << 6;
         QTest::newRow("question, No") << 4 << "cmdNo" << 7;
-        QTest::newRow("question, Escape") << 4 << "" << 1;
+        QTest::newRow("question, Escape") << 4 << "Escape" << 7;
+        QTest::newRow("question, close button") << 4 << "close" << 7;
+        QTest::newRow("question, Alt+F4") << 4 << "Alt+F4" << 7;
         QTest::newRow("plain 0") << 0 << "cmdOk" << 1;
         QTest::newRow("plain 16") << 16 << "cmdOk" << 1;
         QTest::newRow("plain 48") << 48 << "cmdOk" << 1;
         QTest::newRow("plain 64") << 64 << "cmdOk" << 1;
-        QTest::newRow("plain, Escape") << 0 << "" << 1;
+        QTest::newRow("plain, Escape") << 0 << "Escape" << 1;
+        QTest::newRow("plain, close button") << 0 << "close" << 1;
+        QTest::newRow("plain, Alt+F4") << 0 << "Alt+F4" << 1;
     }
     void MessageButtons() {
         QFETCH(int, buttons);
@@ -69,10 +76,16 @@ private slots:
         QCOMPARE(box.cmdSi()->isVisible(), domanda);
         QCOMPARE(box.cmdNo()->isVisible(), domanda);
         QCOMPARE(box.cmdOk()->isVisible(), !domanda);
-        if (premuto.isEmpty())
+        if (premuto == "Escape") {
             QTest::keyClick(&box, Qt::Key_Escape);
-        else
+        } else if (premuto == "close") {
+            box.close();
+        } else if (premuto == "Alt+F4") {
+            QCloseEvent e;
+            QApplication::sendEvent(&box, &e);
+        } else {
             QTest::mouseClick(box.findChild<QPushButton*>(premuto), Qt::LeftButton);
+        }
         QVERIFY(!box.isVisible());
         QCOMPARE(box.Risultato(), risultato);
     }

@@ -181,13 +181,19 @@ private slots:
         QCOMPARE(Aperte(*area), QStringList{"FRMINFO"});
     }
 
+    // A window that refuses to close (the operator kept entries not yet saved) stays in front
+    // and nothing opens over it.
     void AWindowThatRefusesToCloseStays() {
         auto* restia =
             static_cast<Finestra*>(CaricaForm(Crea(), "frmArchivio", kStatoMassimizzato, true));
         restia->rifiuta = true;
-        CaricaForm(Crea(), "frmUtility", kStatoMassimizzato, true);
+        int create = 0;
+        QCOMPARE(CaricaForm(Crea(&create), "frmUtility", kStatoMassimizzato, true),
+                 static_cast<QWidget*>(nullptr));
         EliminaChiuse();
-        QCOMPARE(Aperte(*area), (QStringList{"frmArchivio", "frmUtility"}));
+        QCOMPARE(create, 0);
+        QCOMPARE(Aperte(*area), QStringList{"frmArchivio"});
+        QCOMPARE(area->activeSubWindow()->widget(), static_cast<QWidget*>(restia));
         restia->rifiuta = false;
     }
 

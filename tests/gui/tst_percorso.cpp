@@ -31,6 +31,7 @@
 #include "entry/frm_detrazioni_familiari.h"
 #include "entry/frm_inserimento_dati.h"
 #include "entry/frm_somma_aggiuntiva.h"
+#include "entry/percorso.h"
 #include "entry/righe_somma_aggiuntiva.h"
 #include "results/frm_dati_zelvo.h"
 #include "results/frm_risultato.h"
@@ -142,7 +143,10 @@ class TestPercorso : public QObject {
         }
     }
     FrmRisultato* ApriRisultato() {
-        // As the last step opens it: every other working window closes first.
+        // As the last step opens it: every other working window closes first, a result of an
+        // earlier person of the test included, without asking (these tests set the record up
+        // themselves; the closing question has its own tests).
+        PercorsoInSospeso() = false;
         CaricaForm([] { return new QWidget; }, "frmSommaAggiuntiva", kStatoMassimizzato, true);
         Elabora();
         auto* r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
@@ -166,6 +170,7 @@ private slots:
         area_->show();
         ImpostaAreaLavoro(area_);
         FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
+        PercorsoInSospeso() = false;
     }
     void cleanup() {
         ImpostaAreaLavoro(nullptr);

@@ -1,0 +1,529 @@
+// Answers and closing, driven by keys on the program's real message box: Escape on every
+// Sì/No question answers No and the caller does not go on; a window holding entries not yet
+// saved asks before it closes, whichever way it is being closed, and No keeps it with its
+// entries; the focus comes back to the control that had it after a message.
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "aiuti_gui.h"
+#include "app/frm_main.h"
+#include "app/frm_messaggio.h"
+#include "app/interazione_qt.h"
+#include "controls/dbcombo.h"
+#include "controls/finestra_lavoro.h"
+#include "controls/finestre.h"
+#include "controls/mask_valuta.h"
+#include "core/data.h"
+#include "core/input.h"
+#include "core/input_globale.h"
+#include "core/interazione.h"
+#include "core/lingua.h"
+#include "core/servizi.h"
+#include "db/database.h"
+#include "entry/frm_detrazioni_familiari.h"
+#include "entry/frm_inserimento_dati.h"
+#include "entry/frm_somma_aggiuntiva.h"
+#include "entry/percorso.h"
+#include "entry/righe_somma_aggiuntiva.h"
+#include "results/frm_risultato.h"
+#include "results/risultato_modello.h"
+#include "support/cartella.h"
+#include "support/fakes.h"
+#include "tools/archivio_dati.h"
+#include "tools/frm_archivio.h"
+#include "tools/frm_archivio_m.h"
+#include "tools/frm_comprensorio.h"
+
+using namespace ambrix;
+using namespace ambrix::test;
+
+// Asks its question; true when the caller went on as after a Sì.
+using Azione = std::function<bool()>;
+Q_DECLARE_METATYPE(Azione)
+
+namespace {
+
+void Elabora() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Answers every message box of the program with one key, as the operator would, and keeps
+// what each box said.
+class Tastiera : public QObject {
+public:
+    explicit Tastiera(Qt::Key tasto) : tasto_(tasto) {
+        connect(&timer_, &QTimer::timeout, this, [this] { Guarda(); });
+        timer_.start(5);
+    }
+    void Premi(Qt::Key tasto) {
+        tasto_ = tasto;
+        domande.clear();
+    }
+    QStringList domande;
+
+private:
+    void Guarda() {
+        auto* box = qobject_cast<FrmMessaggio*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == ultimo_) return;
+        // Keys go where the operator's would: into the box once it is the active window.
+        if (!box->isActiveWindow()) {
+            box->activateWindow();
+            return;
+        }
+        ultimo_ = box;
+        domande << box->lblMessaggio()->text();
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, tasto_);
+    }
+    Qt::Key tasto_;
+    QTimer timer_;
+    QPointer<FrmMessaggio> ultimo_;
+};
+
+long Conta(const std::string& sql, const db::Params& p = {}) {
+    return static_cast<long>(DataBase().Connessione.QueryValue(sql, p).ToInt());
+}
+
+std::int64_t Inserisci(const char* cognome, const char* nome, const char* cf) {
+    DataBase().Connessione.Execute(
+        "INSERT INTO Tabella_Anagrafe (Cognome, Nome, CodiceFiscale) VALUES (?, ?, ?)",
+        {cognome, nome, cf});
+    return DataBase().Connessione.LastInsertId();
+}
+
+DatiAnagrafe Persona(const std::string& cognome, const std::string& nome, const std::string& cf) {
+    DatiAnagrafe d;
+    d.Cognome = cognome;
+    d.Nome = nome;
+    d.CodiceFiscale = cf;
+    d.Sesso = "M";
+    d.TipoVia = "VIA";
+    d.Iscrizione = "Nessuno";
+    return d;
+}
+
+// One pension, complete enough for the first step to ask nothing.
+void PersonaCompleta() {
+    gblInput->Resetta();
+    gblInput->SetComuneID("H501");
+    gblInput->SetTipoCalcolo(0);
+    gblInput->SetPensione(1, 1200);
+    gblInput->SetTipoPensione(1, 1);
+    gblInput->SetDataDecorrenza(1, CreaData(2005, 3, 1));
+}
+
+}  // namespace
+
+class TestChiusura : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgrammaDiProva> programma_;
+    InterazioneQt interazione_;
+    std::unique_ptr<RecordingOpener> apertura_;
+    QMdiArea* area_ = nullptr;
+
+    QWidget* Attiva() const {
+        QMdiSubWindow* s = area_->activeSubWindow();
+        return s ? s->widget() : nullptr;
+    }
+    FrmInserimentoDati* ApriPasso1() {
+        ResettaInputGlobale();
+        auto* w = CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
+                                                 QString("-1"));
+        w->gblInput_To_Form();
+        Elabora();
+        return w;
+    }
+    // Closes the working window as the window's close button or Ctrl+F4 does.
+    static bool Chiudi(QWidget* w) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        return sub ? sub->close() : w->close();
+    }
+
+private slots:
+    void initTestCase() {
+        programma_ = std::make_unique<ProgrammaDiProva>(true);
+        CreaInputGlobale();
+    }
+    void cleanupTestCase() {
+        RilasciaInputGlobale();
+        programma_.reset();
+    }
+    void init() {
+        SetUserInteraction(&interazione_);
+        apertura_ = std::make_unique<RecordingOpener>();
+        area_ = new QMdiArea;
+        area_->resize(1180, 880);
+        QVERIFY(MostraAttiva(*area_));
+        ImpostaAreaLavoro(area_);
+        PercorsoInSospeso() = false;
+        FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
+    }
+    void cleanup() {
+        PercorsoInSospeso() = false;
+        ImpostaAreaLavoro(nullptr);
+        delete area_;
+        Elabora();
+        apertura_.reset();
+        SetUserInteraction(nullptr);
+    }
+
+    // ------------------------------------------------------------ every Sì/No question
+
+    void EscapeOnEveryQuestionIsNo_data() {
+        QTest::addColumn<QString>("domanda");
+        QTest::addColumn<Azione>("azione");
+
+        QTest::newRow("record dialog: tax code that does not check out")
+            << "Codice Fiscale: Controcodice errato\nContinuare?" << Azione([] {
+                   SchedaAnagrafe scheda(-1);
+                   DatiAnagrafe d;
+                   scheda.Prepara(d);
+                   const auto esito = scheda.Ok(Persona("ROSSI", "MARIO", "RSSMRA85T10A562T"));
+                   return esito != SchedaAnagrafe::Esito::RestaSuCodiceFiscale ||
+                          Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'ROSSI'") >
+                              0;
+               });
+        QTest::newRow("record dialog: the same person again")
+            << "Ho trovato altri 1 ANNA NERI" << Azione([] {
+                   Inserisci("NERI", "ANNA", "RSSMRA85T10A562S");
+                   SchedaAnagrafe scheda(-1);
+                   DatiAnagrafe d;
+                   scheda.Prepara(d);
+                   const auto esito = scheda.Ok(Persona("NERI", "ANNA", "RSSMRA85T10A562S"));
+                   return esito != SchedaAnagrafe::Esito::Resta ||
+                          Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'NERI'") > 1;
+               });
+        QTest::newRow("archive: delete a person")
+            << "Sei sicuro di voler ELIMINARE l'utente GIALLI PIA" << Azione([] {
+                   Inserisci("GIALLI", "PIA", "");
+                   FrmArchivio w;
+                   w.Attiva();
+                   w.cmdElimina_Click();
+                   return Conta(
+                              "SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = "
+                              "'GIALLI'") == 0;
+               });
+        QTest::newRow("result: save a known person")
+            << "Salvare le modifiche apportate?" << Azione([] {
+                   PersonaCompleta();
+                   const auto id = Inserisci("BRUNI", "LEA", "");
+                   gblInput->SetAnagrafeID(static_cast<int>(id));
+                   const bool salvato = SalvaPersona(*gblInput, {});
+                   return salvato ||
+                          Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ?",
+                                {db::Value(static_cast<long long>(id))}) > 0;
+               });
+        QTest::newRow("step 1: what looks wrong")
+            << "Manca il Comune di Residenza" << Azione([this] {
+                   auto* passo = ApriPasso1();
+                   passo->cmdAvanti_Click();
+                   Elabora();
+                   return Attiva() != passo;
+               });
+        QTest::newRow("step 2: what looks wrong")
+            << "Il numero di figli deve essese maggiore o uguale a 4" << Azione([this] {
+                   PersonaCompleta();
+                   gblInput->SetDetFamFigli(1, 4);
+                   gblInput->SetDetFamTotFigli(1, 2);
+                   auto* passo = CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari",
+                                                                    kStatoMassimizzato, true);
+                   Elabora();
+                   passo->cmdAvanti_Click();
+                   Elabora();
+                   return Attiva() != passo;
+               });
+        for (bool tutte : {false, true})
+            QTest::newRow(tutte ? "step 3: delete every row" : "step 3: delete the row")
+                << (tutte ? QString::fromUtf8("Si è sicuri di voler eliminate tutti i dati?")
+                          : QString("Eliminare la riga selezionata?"))
+                << Azione([tutte] {
+                       PersonaCompleta();
+                       gblInput->SetPensione(1, 500);
+                       gblInput->SetDataNascita(CreaData(1945, 6, 2));
+                       gblInput->SetNumeroGiri(0);
+                       auto* w = CaricaForm<FrmSommaAggiuntiva>(
+                           "frmSommaAggiuntiva", kStatoMassimizzato, true, QString());
+                       Elabora();
+                       auto* righe = w->findChild<QTableWidget*>("grd_Importi");
+                       w->findChild<MaskValuta*>("Txt_Reddito")->SetValore(5000);
+                       w->findChild<QLineEdit*>("Txt_Anni")->setText("20");
+                       w->Cmd_Aggiungi_Click();
+                       if (righe->rowCount() != 1) return true;
+                       righe->selectRow(0);
+                       if (tutte)
+                           w->Cmd_EliminaTutto_Click();
+                       else
+                           w->Cmd_Elimina_Click();
+                       const bool eliminata = righe->rowCount() == 0;
+                       EliminaRighe(2013, -1, kTutteLeRighe);
+                       return eliminata;
+                   });
+        QTest::newRow("certificates: the notice after the CUD")
+            << "Stampare l'informativa?" << Azione([this] {
+                   PersonaCompleta();
+                   auto* r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
+                   Elabora();
+                   r->findChild<DBCombo*>("cmbAnno")->SetKey("2013");
+                   r->findChild<DBCombo*>("cmbLingua")->SetKey(QString::number(kItaliano));
+                   r->cmdCud_Click();
+                   bool informativa = false;
+                   for (const auto& f : apertura_->aperti)
+                       informativa |= f.filename().string().rfind("Informativa", 0) == 0;
+                   return apertura_->aperti.size() != 1 || informativa;
+               });
+        QTest::newRow("office settings: save on leaving")
+            << "Salvare le modifiche apportate al comprensorio?" << Azione([] {
+                   auto* f =
+                       CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
+                   f->txtLega->setText("LEGA DI PROVA");
+                   Chiudi(f);
+                   Elabora();
+                   return Conta(
+                              "SELECT COUNT(*) FROM Tabella_Comprensorio WHERE Lega = "
+                              "'LEGA DI PROVA'") > 0;
+               });
+        QTest::newRow("step 1: closing with entries typed")
+            << "I dati inseriti non sono stati salvati" << Azione([this] {
+                   auto* passo = ApriPasso1();
+                   passo->findChild<MaskValuta*>("txtPensione1")->SetValore(1350);
+                   Chiudi(passo);
+                   Elabora();
+                   return Attiva() != passo;
+               });
+        QTest::newRow("result: closing before the save")
+            << QString::fromUtf8("Il risultato non è stato salvato") << Azione([this] {
+                   PersonaCompleta();
+                   PercorsoInSospeso() = true;
+                   auto* r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
+                   Elabora();
+                   Chiudi(r);
+                   Elabora();
+                   return Attiva() != r;
+               });
+        QTest::newRow("record dialog: Escape with a name typed")
+            << "I dati inseriti non sono stati salvati" << Azione([] {
+                   FrmArchivioM d(-1);
+                   d.show();
+                   d.findChild<QLineEdit*>("TxtCognome")->setText("VERDI");
+                   QTest::keyClick(&d, Qt::Key_Escape);
+                   Elabora();
+                   return !d.isVisible();
+               });
+    }
+    void EscapeOnEveryQuestionIsNo() {
+        QFETCH(QString, domanda);
+        QFETCH(Azione, azione);
+        Tastiera esc(Qt::Key_Escape);
+        const bool avanti = azione();
+        const QStringList chieste = esc.domande.filter(domanda);
+        QVERIFY2(chieste.size() == 1, qPrintable(esc.domande.join(" | ")));
+        QVERIFY(!avanti);
+    }
+
+    // ------------------------------------------------------------ closing windows with entries
+
+    // The program's own close (Alt+F4 on the main window) and the menu buttons, on a wizard
+    // step and on an unsaved result: the question comes, No keeps the window in front with
+    // its entries and the program open; Sì lets the close or the menu button go on.
+    void UnsavedWindowsAskBeforeTheyGo_data() {
+        QTest::addColumn<bool>("risultato");  // the result window, else step 1
+        QTest::addColumn<QString>("come");    // "alt+f4" or a menu button's name
+        for (bool r : {false, true})
+            for (const char* come : {"alt+f4", "cmdArchivio", "cmdInserimentoDati", "cmdInfo"})
+                QTest::newRow(qPrintable(QString(r ? "result, " : "step 1, ") + come))
+                    << r << QString(come);
+    }
+    void UnsavedWindowsAskBeforeTheyGo() {
+        QFETCH(bool, risultato);
+        QFETCH(QString, come);
+        ImpostaAreaLavoro(nullptr);
+        FrmMain principale;
+        ImpostaAreaLavoro(principale.AreaMdi());
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        QMdiArea* area = principale.AreaMdi();
+        Tastiera tastiera(Qt::Key_Escape);  // whatever the calculation might ask
+        auto attiva = [area] {
+            return area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+        };
+
+        principale.cmdInserimentoDati_Click();
+        Elabora();
+        auto* passo = qobject_cast<FrmInserimentoDati*>(attiva());
+        QVERIFY(passo);
+        QWidget* finestra = passo;
+        MaskValuta* importo = passo->findChild<MaskValuta*>("txtPensione1");
+        if (risultato) {
+            PersonaCompleta();
+            passo->gblInput_To_Form();
+            passo->cmdAvanti_Click();  // to step 2
+            Elabora();
+            auto* passo2 = qobject_cast<FrmDetrazioniFamiliari*>(attiva());
+            QVERIFY(passo2);
+            {
+                // As the last step opens it, handing the entries on.
+                const FinestraLavoro::Passaggio passaggio(*passo2);
+                finestra = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
+            }
+            Elabora();
+            QVERIFY(qobject_cast<FrmRisultato*>(attiva()));
+        } else {
+            test::Digita(*importo, "1350");
+            importo->Conferma();
+        }
+        const double prima = risultato ? gblInput->Pensione(1) : importo->getValore();
+        QCOMPARE(prima, risultato ? 1200.0 : 1350.0);
+
+        // True when the program closed, or the menu button did its work.
+        auto fai = [&] {
+            if (come == "alt+f4") {
+                QCloseEvent e;
+                QApplication::sendEvent(&principale, &e);
+                return e.isAccepted();
+            }
+            principale.Pulsante(come)->click();
+            Elabora();
+            return attiva() != finestra;
+        };
+        const QString attesa = risultato ? QString::fromUtf8("Il risultato non è stato salvato")
+                                         : QString("I dati inseriti non sono stati salvati");
+        tastiera.Premi(Qt::Key_Escape);
+        QVERIFY(!fai());
+        QCOMPARE(tastiera.domande.size(), 1);
+        QVERIFY2(tastiera.domande.front().startsWith(attesa), qPrintable(tastiera.domande.front()));
+        QCOMPARE(attiva(), finestra);
+        QCOMPARE(area->subWindowList().size(), 1);
+        if (risultato)
+            QCOMPARE(gblInput->Pensione(1), prima);
+        else
+            QCOMPARE(importo->getValore(), prima);
+
+        tastiera.Premi(Qt::Key_Return);  // Sì is the box's default button
+        const bool fatto = fai();
+        QVERIFY(fatto || come == "cmdInserimentoDati");
+        QCOMPARE(tastiera.domande.size(), 1);
+        if (come == "alt+f4")
+            for (QMdiSubWindow* sub : area->subWindowList())
+                QVERIFY(sub->property("ambrixScaricata").toBool());
+        else if (come == "cmdInserimentoDati" && !risultato)
+            QCOMPARE(importo->getValore(), 0.0);  // the same step, refilled for a new person
+        else
+            QVERIFY(attiva() != finestra);
+        ImpostaAreaLavoro(area_);
+    }
+
+    // The wizard's own moves (Avanti, Indietro) hand the entries on and ask nothing; a saved
+    // result closes without a question.
+    void OwnMovesAndSavedResultAskNothing() {
+        Tastiera esc(Qt::Key_Escape);
+        auto* passo = ApriPasso1();
+        PersonaCompleta();
+        passo->gblInput_To_Form();
+        passo->cmdAvanti_Click();
+        Elabora();
+        auto* passo2 = qobject_cast<FrmDetrazioniFamiliari*>(Attiva());
+        QVERIFY(passo2);
+        QVERIFY(PercorsoInSospeso());
+        passo2->cmdIndietro_Click();
+        Elabora();
+        QVERIFY(qobject_cast<FrmInserimentoDati*>(Attiva()));
+        QVERIFY2(esc.domande.isEmpty(), qPrintable(esc.domande.join(" | ")));
+
+        FrmRisultato::InserisciPersona = [](QWidget*, int) {
+            DataBase().Connessione.Execute(
+                "INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES ('ROSA', 'ADA')");
+            return static_cast<int>(DataBase().Connessione.LastInsertId());
+        };
+        qobject_cast<FrmInserimentoDati*>(Attiva())->cmdAvanti_Click();
+        Elabora();
+        qobject_cast<FrmDetrazioniFamiliari*>(Attiva())->cmdAvanti_Click();
+        Elabora();
+        if (auto* passo3 = qobject_cast<FrmSommaAggiuntiva*>(Attiva())) {
+            passo3->cmdAvanti_Click();
+            Elabora();
+        }
+        auto* r = qobject_cast<FrmRisultato*>(Attiva());
+        QVERIFY(r);
+        // Rome has several rates: the result tells so, and asks nothing.
+        QVERIFY2(esc.domande.filter("Chiudere comunque?").isEmpty(),
+                 qPrintable(esc.domande.join(" | ")));
+        r->cmdSalva_Click();
+        QVERIFY(esc.domande.contains("Salvataggio riuscito!"));
+        QVERIFY(!PercorsoInSospeso());
+        const int dette = esc.domande.size();
+        QVERIFY(Chiudi(r));
+        QCOMPARE(esc.domande.size(), dette);
+    }
+
+    // The office settings: Sì saves and closes; a save that fails (it says why) keeps the
+    // window and what was typed in it.
+    void OfficeSettingsStayWhenTheSaveFails() {
+        ScriptedInteraction utente;
+        auto* f = CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
+        f->txtLega->setText("LEGA NUOVA");
+        db::Connection& c = DataBase().Connessione;
+        c.Execute("ALTER TABLE Tabella_Comprensorio RENAME TO Tabella_Comprensorio_Via");
+        utente.risposte = {kRispostaSi};
+        const bool chiusa = Chiudi(f);
+        c.Execute("ALTER TABLE Tabella_Comprensorio_Via RENAME TO Tabella_Comprensorio");
+        QVERIFY(!chiusa);
+        QCOMPARE(utente.messaggi.size(), size_t(2));
+        QVERIFY(utente.messaggi[1].prompt.rfind("Impossibile salvare la personalizzazione", 0) ==
+                0);
+        QCOMPARE(Attiva(), static_cast<QWidget*>(f));
+        QCOMPARE(f->txtLega->text(), QString("LEGA NUOVA"));
+
+        utente.risposte = {kRispostaSi};
+        QVERIFY(Chiudi(f));
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Comprensorio WHERE Lega = 'LEGA NUOVA'"), 1L);
+    }
+
+    // ------------------------------------------------------------ the focus after a message
+
+    void FocusReturnsAfterAMessage_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("tasto");
+        QTest::newRow("question, Escape") << kBottoniSiNo << int(Qt::Key_Escape);
+        QTest::newRow("question, Enter") << kBottoniSiNo << int(Qt::Key_Return);
+        QTest::newRow("message, Enter") << kBottoneOk << int(Qt::Key_Return);
+    }
+    void FocusReturnsAfterAMessage() {
+        QFETCH(int, buttons);
+        QFETCH(int, tasto);
+        QWidget finestra;
+        auto* casella = new QLineEdit(&finestra);
+        auto* pulsante = new QPushButton("Archivio", &finestra);
+        pulsante->move(0, 40);
+        QVERIFY(MostraAttiva(finestra));
+        casella->setFocus();
+        QTRY_VERIFY(casella->hasFocus());
+        // While the box is up the window's own focus moves elsewhere, as when the window
+        // system hands it to the next control.
+        QTimer::singleShot(0, [pulsante, tasto] {
+            pulsante->setFocus();
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(tasto));
+        });
+        interazione_.Message("Il comune selezionato è soggetto ad aliquota multipla", buttons,
+                             "Ambrix");
+        QTRY_VERIFY(casella->hasFocus());
+    }
+};
+
+QTEST_MAIN(TestChiusura)
+#include "tst_chiusura.moc"
