@@ -360,9 +360,6 @@ TEST(ModoSommaAggiuntiva, ThePaymentGoesToTheFirstPensionWithAnAmount) {
     EXPECT_EQ(NumPensioneSomma(in), 2);
 }
 
-}  // namespace
-}  // namespace ambrix
-
 // The record keeps a negative family income or forced allowance as 0: the step says so before
 // going on, and only for the box that is shown.
 TEST(RegoleFamiliari, ANegativeAllowanceAmountIsNamedBeforeItBecomesZero) {
@@ -385,3 +382,6 @@ TEST(RegoleFamiliari, ANegativeAllowanceAmountIsNamedBeforeItBecomesZero) {
         EXPECT_EQ(AvvisiImportiANF(c.reddito, c.assegno, c.altro), c.attesi)
             << c.reddito << " " << c.assegno << " " << c.altro;
 }
+
+}  // namespace
+}  // namespace ambrix

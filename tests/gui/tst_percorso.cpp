@@ -416,8 +416,10 @@ private slots:
         QCOMPARE(gblInput->ANFRedditoA(), 23456.78);
 
         // Opened afresh, the step shows the record, whatever it showed before.
+        // Leaving the step drops what was chosen since Avanti: the operator agrees.
         gblInput->SetDetFamConiuge(1, kConiugeACarico);
-        CaricaForm([] { return new QWidget; }, "frmAltro", kStatoMassimizzato, true);
+        utente_->risposte = {kRispostaSi};
+        QVERIFY(CaricaForm([] { return new QWidget; }, "frmAltro", kStatoMassimizzato, true));
         Elabora();
         w = CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato, true);
         Elabora();
