@@ -120,6 +120,17 @@ QWidget* FinestraCaricata(const QString& nome) {
     return nullptr;
 }
 
+// The first control of a window that the Tab key reaches, in the window's tab order.
+static QWidget* PrimoControllo(QWidget* finestra) {
+    for (QWidget* w = finestra->nextInFocusChain(); w && w != finestra; w = w->nextInFocusChain()) {
+        if (!finestra->isAncestorOf(w)) break;
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
+            w->isVisibleTo(finestra) && !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
 bool ChiudiFinestreLavoro(const QString& tranne) {
     if (!gArea) return true;
     for (QMdiSubWindow* sub : gArea->subWindowList()) {
@@ -192,6 +203,11 @@ QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bo
                 sub->show();
             ImpostaStato(sub, stato);
             area->setActiveSubWindow(sub);
+            // The window that was closed to make room had the focus: it would fall back on
+            // the menu, where the new window's mnemonics (they act only inside the active
+            // sub-window) and its keys would not reach it.
+            if (QWidget* fuoco = QApplication::focusWidget(); !fuoco || !area->isAncestorOf(fuoco))
+                if (QWidget* primo = PrimoControllo(w)) primo->setFocus(Qt::OtherFocusReason);
             risultato = w;
         }
     } else {

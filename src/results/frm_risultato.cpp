@@ -88,6 +88,9 @@ FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     grdPensione_->verticalHeader()->setDefaultSectionSize(Px(300));
     grdPensione_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdPensione_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The table is read with the arrows; Tab goes on to the window's next control, as the
+    // tab order says, instead of walking its cells.
+    grdPensione_->setTabKeyNavigation(false);
     grdPensione_->verticalHeader()->hide();
     grdPensione_->setWordWrap(true);
     // Every column keeps its width: a double-click on a divider changes nothing.

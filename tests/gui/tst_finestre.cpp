@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -130,6 +131,27 @@ private slots:
         QCOMPARE(area->activeSubWindow()->widget(), b);
         QCOMPARE(create, 2);
         QCOMPARE(ridimensionamenti, 2);
+    }
+
+    // The window closed to make room had the focus: the new one takes it on its first
+    // control, so that its keys and mnemonics reach it rather than the menu.
+    void ANewWindowTakesTheFocusOfTheOneItReplaces() {
+        QApplication::setActiveWindow(area);
+        auto conCaselle = [](QWidget* w) {
+            auto* spento = new QLineEdit(w);
+            spento->setObjectName("spento");
+            spento->setEnabled(false);
+            auto* primo = new QLineEdit(w);
+            primo->setObjectName("primo");
+            return w;
+        };
+        QWidget* a = CaricaForm([&] { return conCaselle(new QWidget); }, "frmArchivio",
+                                kStatoMassimizzato, true);
+        a->findChild<QLineEdit*>("primo")->setFocus();
+        QCOMPARE(QApplication::focusWidget(), a->findChild<QLineEdit*>("primo"));
+        QWidget* b = CaricaForm([&] { return conCaselle(new QWidget); }, "frmUtility",
+                                kStatoMassimizzato, true);
+        QCOMPARE(QApplication::focusWidget(), b->findChild<QLineEdit*>("primo"));
     }
 
     void AnOpenWindowIsFocusedNotReloaded() {

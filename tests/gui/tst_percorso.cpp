@@ -850,7 +850,11 @@ private slots:
                 QWidget* d = QApplication::activeModalWidget();
                 if (!qobject_cast<FrmDatiZelvo*>(d)) return;
                 ++dialoghi;
+                // As the window system does for a modal dialog: it becomes the active window,
+                // so the keys reach it and not the shortcuts of the window below.
+                QApplication::setActiveWindow(d);
                 QWidget* fuoco = d->focusWidget() ? d->focusWidget() : d;
+                fuoco->setFocus(Qt::ActiveWindowFocusReason);
                 QTest::keyClick(fuoco, tasto);
             });
         };
