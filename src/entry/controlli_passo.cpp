@@ -45,11 +45,6 @@ QShortcut* Scorciatoia(QWidget* finestra, Qt::Key tasto) {
     return s;
 }
 
-void Aiuto(QWidget* finestra) {
-    QObject::connect(Scorciatoia(finestra, Qt::Key_F1), &QShortcut::activated, finestra,
-                     [finestra] { ApriAiuto(finestra); });
-}
-
 // Enter in a step: the focused button is pressed, any other field hands the focus on.
 void Invio(QWidget* finestra, const RigaInCorso& riga) {
     QWidget* campo = QApplication::focusWidget();
@@ -90,13 +85,6 @@ void TastiInserimento(QWidget* finestra, RigaInCorso riga) {
                          [finestra, riga] { Invio(finestra, riga); });
     // Taken here so that it reaches nothing else: Escape leaves no step.
     Scorciatoia(finestra, Qt::Key_Escape);
-    Aiuto(finestra);
-}
-
-void ApriAiuto(QWidget* finestra) {
-    // The main window owns the help: its Aiuto button knows where the page is.
-    QWidget* principale = finestra->window();
-    if (auto* aiuto = principale->findChild<QAbstractButton*>("cmdAiuto")) aiuto->click();
 }
 
 void TastiPasso(QWidget* finestra, QAbstractButton* avanti, QAbstractButton* indietro) {
@@ -116,7 +104,6 @@ void TastiPasso(QWidget* finestra, QAbstractButton* avanti, QAbstractButton* ind
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), finestra);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(esc, &QShortcut::activated, finestra, [=] { premi(indietro); });
-    Aiuto(finestra);
 }
 
 // ------------------------------------------------------------------ date box

@@ -17,8 +17,8 @@ class DatePicker;
 class Panel;
 
 // The result window's keys: Enter presses `avanti` (after the field being edited has taken
-// its value), Escape presses `indietro`, F1 opens the program's help. Either button may be
-// null.
+// its value), Escape presses `indietro` (F1 is the main window's, as everywhere in it).
+// Either button may be null.
 void TastiPasso(QWidget* finestra, QAbstractButton* avanti, QAbstractButton* indietro);
 
 // The income row being typed in a step: Enter in the field that comes just before `aggiungi`
@@ -33,13 +33,12 @@ struct RigaInCorso {
 // The keys of a data-entry step. A step is left only by its buttons, so that no key meant
 // for a field drops what was typed: Enter in a field moves to the next field (the field
 // takes its value as it loses the focus) and presses only the button that has the focus;
-// Escape belongs to an open list and otherwise does nothing. F1 opens the program's help.
+// Escape belongs to an open list and otherwise does nothing. F1 is the main window's, as
+// everywhere in it.
 void TastiInserimento(QWidget* finestra, RigaInCorso riga = {});
 // The field after `campo` in the window's tab order that can take the focus now (shown and
 // enabled); nullptr when there is none.
 QWidget* CampoSuccessivo(QWidget* finestra, QWidget* campo);
-// The program's help, as the main window's Aiuto button opens it.
-void ApriAiuto(QWidget* finestra);
 
 // A date box ("dd/mm/yyyy", weeks from Monday) holding dates within its bounds.
 DatePicker* NuovaCasellaData(QWidget* genitore, const char* nome, const Data& minima,

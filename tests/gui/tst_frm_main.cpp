@@ -451,6 +451,30 @@ private slots:
         // Left without closing it (as a failed check leaves it): the window goes cleanly.
     }
 
+    // F1 is one key of the main window: inside a working window that has keys of its own
+    // (a wizard step) it still opens the help, once.
+    void F1OpensTheHelpFromAWizardStep() {
+        Programma p;
+        FrmMain w;
+        QVERIFY(w.Avvia());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        QTRY_VERIFY(w.isActiveWindow());
+        w.Pulsante("cmdInserimentoDati")->click();
+        QWidget* passo = Attiva(w);
+        QVERIFY(passo);
+        QCOMPARE(passo->objectName(), QString("frmInserimentoDati"));
+        auto* campo = passo->findChild<QWidget*>("txtPensione1");
+        QVERIFY(campo);
+        campo->setFocus(Qt::TabFocusReason);
+        QVERIFY(passo->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(p.apertura.aperti.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(p.apertura.aperti[0].string()),
+                 QString::fromStdString((p.cartella / "Zelvo.html").string()));
+    }
+
     void HelpThatNoProgramOpensSaysWhereThePageIs() {
         Programma p;
         FrmMain w;
