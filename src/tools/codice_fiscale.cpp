@@ -149,7 +149,18 @@ std::string CalcolaCodiceFiscale(std::string_view cognome, std::string_view nome
 }
 
 int CodiceVerificaCodiceFiscale(std::string_view codice) {
-    if (codice.size() != 16) return 0;
+    // The length is counted in characters, as the operator sees them: an accented letter
+    // takes two bytes of the text but is one character, at its own position.
+    int caratteri = 0;
+    int primoNonAscii = 0;
+    for (const char b : codice) {
+        const auto u = static_cast<unsigned char>(b);
+        if ((u & 0xC0) == 0x80) continue;  // the rest of a character already counted
+        ++caratteri;
+        if (u >= 0x80 && primoNonAscii == 0) primoNonAscii = caratteri;
+    }
+    if (caratteri != 16) return 0;
+    if (primoNonAscii != 0) return primoNonAscii;
     for (size_t i = 0; i < 16; ++i) {
         const char c = codice[i];
         const int posizione = static_cast<int>(i) + 1;

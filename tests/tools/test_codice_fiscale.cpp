@@ -75,6 +75,10 @@ TEST(CodiceFiscale, VerificaMessaggi) {
         {"", "Lunghezza errata"},
         {"RSSMRA85T10A562", "Lunghezza errata"},
         {"RSSMRA85T10A562SS", "Lunghezza errata"},
+        // Lengths in characters: 15 with an accented letter is short, 16 names its place.
+        {"RSSMRA85T10A56\xC3\x88", "Lunghezza errata"},
+        {"RSSMRA85T10A562\xC3\x88", "16° carattere non consentito"},
+        {"R\xC3\x88SMRA85T10A562S", "2° carattere non consentito"},
         {" RSSMRA85T10A562", "1° carattere non consentito"},
         {"rSSMRA85T10A562S", "1° carattere non consentito"},
         {"RSSMRA85T10A56-S", "15° carattere non consentito"},
