@@ -54,6 +54,14 @@ namespace {
 constexpr const char* kGuida = "Zelvo.html";
 // The menu frame never gets lower than its buttons need.
 constexpr int kAltezzaMinimaMenu = 5655;
+// The largest working window at its design size: the family step's width and the result
+// window's height, in twips. The main window opens with room for it beside the menu strip,
+// so that no window needs scrolling at first sight.
+constexpr int kLarghezzaLavoroMassima = 14460;
+constexpr int kAltezzaLavoroMassima = 10395;
+constexpr int kLarghezzaStrisciaMenu = 795;
+// The working area's own frame, around the maximised window.
+constexpr int kCorniceArea = 60;
 
 // Writes the help page that comes with this release beside the program, unless the same
 // page is already there.
@@ -100,7 +108,8 @@ FrmMain::FrmMain() {
     const QIcon icona = QApplication::windowIcon();
     setWindowIcon(icona.isNull() ? IconaApplicazione() : icona);
     didascalia_ = QString::fromStdString(CaricaStringaRisorsa(101, gblLingua));
-    resize(Px(13155), Px(9195));
+    resize(Px(kLarghezzaStrisciaMenu + kLarghezzaLavoroMassima + kCorniceArea),
+           Px(kAltezzaLavoroMassima + kCorniceArea));
 
     auto* centro = new QWidget(this);
     auto* disposizione = new QHBoxLayout(centro);
@@ -110,7 +119,7 @@ FrmMain::FrmMain() {
     const QColor facciata(236, 233, 216);
     imgMenu_ = new QWidget(centro);
     imgMenu_->setObjectName("imgMenu");
-    imgMenu_->setFixedWidth(Px(795));
+    imgMenu_->setFixedWidth(Px(kLarghezzaStrisciaMenu));
     imgMenu_->setAutoFillBackground(true);
     QPalette palMenu = imgMenu_->palette();
     palMenu.setColor(QPalette::Window, facciata);

@@ -94,7 +94,9 @@ private slots:
             QVERIFY(info->parentWidget()->isMaximized());
             QCOMPARE(w.AreaMdi()->subWindowList().size(), 1);
             QCOMPARE(w.windowTitle(), QString("Ambrix - [Info]"));
-            QCOMPARE(w.size(), QSize(877, 613));  // 13155 x 9195 twips
+            // Room for the largest working window at its design size beside the menu:
+            // (795 + 14460 + 60) x (10395 + 60) twips.
+            QCOMPARE(w.size(), QSize(1021, 697));
 
             // The information button brings the same screen back, not a second one.
             w.Pulsante("cmdInfo")->click();
@@ -449,6 +451,27 @@ private slots:
                  QString::fromStdString((p.cartella / "Zelvo.html").string()));
         QVERIFY(p.utente.messaggi.empty());
         // Left without closing it (as a failed check leaves it): the window goes cleanly.
+    }
+
+    // The first size shows every working window whole: each step and the result fit the
+    // working area without scrolling.
+    void TheFirstSizeFitsEveryWorkingWindow() {
+        Programma p;
+        FrmMain w;
+        QVERIFY(w.Avvia());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QSize area = w.AreaMdi()->viewport()->size();
+        // The design sizes of the steps and the result window, in twips.
+        for (QSize progetto :
+             {QSize(13440, 6810), QSize(14460, 4935), QSize(11400, 6795), QSize(13440, 10395)})
+            QVERIFY2(
+                area.width() >= progetto.width() / 15 && area.height() >= progetto.height() / 15,
+                qPrintable(QString("%1x%2 in %3x%4")
+                               .arg(progetto.width() / 15)
+                               .arg(progetto.height() / 15)
+                               .arg(area.width())
+                               .arg(area.height())));
     }
 
     // F1 is one key of the main window: inside a working window that has keys of its own
