@@ -195,6 +195,11 @@ TEST(RegoleFamiliari, WarningsOnlyWithFourOrMoreChildrenEachUnderTheFrameTitle) 
     const std::string t = "Detrazioni per carichi familiari 2013";
     EXPECT_TRUE(AvvisiFamiliari(t, {3, "1", "9", "9", "9", 100}).empty());
     EXPECT_TRUE(AvvisiFamiliari(t, {4, "12", "3", "0", "9", 100}).empty());
+    // Exactly four children are enough; each count is compared with its own bound: the
+    // disabled minors with the disabled, not with the children.
+    EXPECT_TRUE(AvvisiFamiliari(t, {4, "4", "4", "4", "4", 100}).empty());
+    EXPECT_EQ(AvvisiFamiliari(t, {4, "5", "1", "2", "2", 100}),
+              Avvisi{t + ": Il numero di disabili minori non può superare il numero di disabili"});
     EXPECT_EQ(AvvisiFamiliari(t, {4, "3", "5", "6", "4", 100}),
               (Avvisi{t + ": Il numero di figli deve essese maggiore o uguale a 4",
                       t + ": Il numero di disabili non può superare il numero figli",

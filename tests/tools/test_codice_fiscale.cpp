@@ -28,6 +28,10 @@ TEST(CodiceFiscale, Calcolo) {
         // Check characters worked out by hand from the decree's tables.
         {"ROSSI", "MARIO", "A562", kSessoMaschio, CreaData(1985, 12, 10), "RSSMRA85T10A562S"},
         {"Bianchi", "Laura", "H501", kSessoFemmina, CreaData(1970, 1, 1), "BNCLRA70A41H501B"},
+        // September is P and October R; X and Y at odd places weigh 25 and 24.
+        {"RE", "MARCO", "F205", kSessoMaschio, CreaData(1950, 3, 1), "REXMRC50C01F205W"},
+        {"RE", "MARCO", "H501", kSessoMaschio, CreaData(1950, 9, 15), "REXMRC50P15H501F"},
+        {"YATES", "JOHN", "F205", kSessoMaschio, CreaData(1965, 10, 25), "YTSJHN65R25F205E"},
     };
     for (const auto& c : casi)
         EXPECT_EQ(CalcolaCodiceFiscale(c.cognome, c.nome, c.comune, c.sesso, c.nascita), c.atteso)
@@ -88,6 +92,11 @@ TEST(CodiceFiscale, VerificaMessaggi) {
         {"RSSMRAA5T10A562S", "7° carattere deve essere numerico"},  // A stands for no digit
         {"RSSMRA85F10A562S", "Mese data errato"},
         {"RSSMRA85T00A562S", "Giorno data errato"},
+        // November has 30 days.
+        {ConControllo("RSSMRA85S30A562"), "OK"},
+        {ConControllo("RSSMRA85S31A562"), "Giorno data errato"},
+        {ConControllo("RSSMRA85S70A562"), "OK"},
+        {ConControllo("RSSMRA85S71A562"), "Giorno data errato"},
     };
     for (const auto& c : casi) EXPECT_EQ(VerificaCodiceFiscale(c.codice), c.atteso) << c.codice;
 
