@@ -142,6 +142,16 @@ TEST_F(Archivio, SchedaModifica) {
     EXPECT_FALSE(v.IsNull());
     EXPECT_EQ(v.ToText(), "");
 
+    // Each name goes back to its own column.
+    d.Cognome = "VERDI";
+    d.Nome = "LUCIA";
+    ASSERT_EQ(scheda.Ok(d), SchedaAnagrafe::Esito::Salvato);
+    const auto nomi = Conn().Query("SELECT Cognome, Nome FROM Tabella_Anagrafe WHERE ID = ?",
+                                   {db::Value(static_cast<long long>(id))});
+    ASSERT_EQ(nomi.rows.size(), 1u);
+    EXPECT_EQ(nomi.rows[0][0].ToText(), "VERDI");
+    EXPECT_EQ(nomi.rows[0][1].ToText(), "LUCIA");
+
     // A row that is gone, and the shared recordset left open by a caller.
     SchedaAnagrafe persa(id + 100);
     EXPECT_FALSE(persa.Prepara(d));
@@ -280,6 +290,21 @@ TEST_F(Archivio, BrowserOrdineMossaEParams) {
     EXPECT_EQ(s.titoloNavigatore, "Navigatore (1/3)");
     EXPECT_EQ(s.campi[0], "BIANCHI");
     EXPECT_EQ(b.Ordine(), "Cognome");
+}
+
+// Equal surnames follow their names, whatever order they were entered in.
+TEST_F(Archivio, BrowserCognomiUgualiPerNome) {
+    Inserisci("ROSSI", "ZENO");
+    Inserisci("ROSSI", "ANNA");
+    Inserisci("BIANCHI", "MARIO");
+    ArchivioBrowser b(Conn(), rs_);
+    b.Carica("");
+    std::vector<std::string> visti;
+    for (int i = 0; i < 3; ++i, b.Avanti()) {
+        const auto s = b.Aggiorna();
+        visti.push_back(s.campi[0] + " " + s.campi[1]);
+    }
+    EXPECT_EQ(visti, (std::vector<std::string>{"BIANCHI MARIO", "ROSSI ANNA", "ROSSI ZENO"}));
 }
 
 TEST_F(Archivio, BrowserElimina) {
