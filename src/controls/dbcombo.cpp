@@ -338,6 +338,10 @@ void DBCombo::SegnaSenzaRiga(bool senza) {
 void DBCombo::setText(const QString& testo) {
     backspacePressed_ = false;
     testo_->setText(testo);
+    // A text the program writes is a stored value (an office's district, an older name of a
+    // municipality): it stays as it is even when no row holds it, and is not cleared as a
+    // slip of the keyboard would be, so that saving the record again keeps it.
+    SegnaSenzaRiga(false);
 }
 
 // ------------------------------------------------------------------ the type-ahead step

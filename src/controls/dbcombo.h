@@ -91,7 +91,8 @@ public:
     void SetKey(const QString& chiave);
 
     // The text of the box. A write starts the completion as typing does and raises Change when
-    // the text changes.
+    // the text changes; a written text that begins no description stays, without a key and
+    // not marked as a slip (a stored value the list does not hold).
     QString text() const;
     void setText(const QString& testo);
     // The box holds a text that begins no description (shown in red, Key empty).

@@ -266,6 +266,37 @@ private slots:
         CambiaLingua(kItaliano);
     }
 
+    // A district or city the municipality lists do not hold is shown as stored and kept by
+    // a save, even after the operator has passed through the box.
+    void settingsKeepAStoredNameTheListsDoNotHold() {
+        ScriptedInteraction utente;
+        DataBase().Connessione.Execute(
+            "UPDATE Tabella_Comprensorio SET Comprensorio = 'Val Venosta', Citta = "
+            "'Silandro-Schlanders' "
+            "WHERE ID = 1");
+        auto* f = CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
+        QCOMPARE(f->cmbComprensorio->text(), QString("Val Venosta"));
+        QCOMPARE(f->cmbCitta->text(), QString("Silandro-Schlanders"));
+        f->txtLega->setText("Lega di Silandro");
+        QApplication::setActiveWindow(f->window());
+        QTRY_VERIFY(f->window()->isActiveWindow());
+        f->cmbComprensorio->Testo()->setFocus();
+        QTRY_VERIFY(f->cmbComprensorio->Testo()->hasFocus());
+        f->txtLega->setFocus();
+        QTRY_VERIFY(f->txtLega->hasFocus());
+        QCOMPARE(f->cmbComprensorio->text(), QString("Val Venosta"));
+        utente.risposte = {kRispostaSi};
+        ChiudiTutte();  // Sì: saved on closing
+        const auto riga = DataBase().Connessione.Query(
+            "SELECT Comprensorio, Citta, Lega FROM Tabella_Comprensorio WHERE ID = 1");
+        QCOMPARE(QString::fromStdString(riga.rows[0][0].ToText()), QString("Val Venosta"));
+        QCOMPARE(QString::fromStdString(riga.rows[0][1].ToText()), QString("Silandro-Schlanders"));
+        QCOMPARE(QString::fromStdString(riga.rows[0][2].ToText()), QString("Lega di Silandro"));
+        DataBase().Connessione.Execute(
+            "UPDATE Tabella_Comprensorio SET Comprensorio = NULL, Citta = NULL, Lega = NULL WHERE "
+            "ID = 1");
+    }
+
     void taxCodeButtonsUseTheDateJustTyped() {
         // Alt+C computes without the date box losing the focus: the date typed a moment
         // before counts, not the one shown before it.
