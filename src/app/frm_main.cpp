@@ -355,17 +355,13 @@ bool FrmMain::eventFilter(QObject* oggetto, QEvent* evento) {
 
 std::vector<QWidget*> FrmMain::GiroTastiera() const {
     std::vector<QWidget*> giro;
-    auto raggiungibile = [](QWidget* w, QWidget* radice) {
-        return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
-               w->isVisibleTo(radice) && !w->focusProxy();
-    };
     for (const VoceMenu& voce : voci_)
-        if (QToolButton* b = Pulsante(voce.nome); b && raggiungibile(b, panelMenu_))
+        if (QToolButton* b = Pulsante(voce.nome); b && RaggiungibileConTab(b, panelMenu_))
             giro.push_back(b);
     if (QMdiSubWindow* sub = mdiArea_->activeSubWindow()) {
         for (QWidget* w = sub->nextInFocusChain(); w != sub && sub->isAncestorOf(w);
              w = w->nextInFocusChain())
-            if (raggiungibile(w, sub)) giro.push_back(w);
+            if (RaggiungibileConTab(w, sub)) giro.push_back(w);
     }
     return giro;
 }

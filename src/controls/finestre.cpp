@@ -120,14 +120,14 @@ QWidget* FinestraCaricata(const QString& nome) {
     return nullptr;
 }
 
-// The first control of a window that the Tab key reaches, in the window's tab order.
-static QWidget* PrimoControllo(QWidget* finestra) {
-    for (QWidget* w = finestra->nextInFocusChain(); w && w != finestra; w = w->nextInFocusChain()) {
-        if (!finestra->isAncestorOf(w)) break;
-        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
-            w->isVisibleTo(finestra) && !w->focusProxy())
-            return w;
-    }
+bool RaggiungibileConTab(const QWidget* w, const QWidget* finestra) {
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
+           w->isVisibleTo(finestra) && !w->focusProxy();
+}
+
+QWidget* CampoSuccessivo(QWidget* finestra, QWidget* campo) {
+    for (QWidget* w = campo->nextInFocusChain(); w && w != campo; w = w->nextInFocusChain())
+        if (finestra->isAncestorOf(w) && RaggiungibileConTab(w, finestra)) return w;
     return nullptr;
 }
 
@@ -207,7 +207,7 @@ QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bo
             // the menu, where the new window's mnemonics (they act only inside the active
             // sub-window) and its keys would not reach it.
             if (QWidget* fuoco = QApplication::focusWidget(); !fuoco || !area->isAncestorOf(fuoco))
-                if (QWidget* primo = PrimoControllo(w)) primo->setFocus(Qt::OtherFocusReason);
+                if (QWidget* primo = CampoSuccessivo(w, w)) primo->setFocus(Qt::OtherFocusReason);
             risultato = w;
         }
     } else {

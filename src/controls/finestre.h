@@ -35,6 +35,13 @@ using CreaFinestra = std::function<QWidget*()>;
 // The Params a working window is opened with; none leaves a loaded window's as they are.
 using ParamsFinestra = std::optional<QString>;
 
+// A control the Tab key stops at inside `finestra`: it takes the focus by the keyboard, is
+// shown and enabled, and stands in for no other.
+bool RaggiungibileConTab(const QWidget* w, const QWidget* finestra);
+// The control after `campo` in the window's tab order that Tab stops at now; with `campo`
+// the window itself, its first one. nullptr when there is none.
+QWidget* CampoSuccessivo(QWidget* finestra, QWidget* campo);
+
 // Opens the working window named `nome` (its objectName, compared exactly). A loaded and
 // visible window of that name gets the focus and the state; a loaded but hidden one is left
 // as it is; otherwise a new window is made, shown and given the state. With unloadOthers

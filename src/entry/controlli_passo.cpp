@@ -8,6 +8,7 @@
 
 #include "controls/aspetto.h"
 #include "controls/date_picker.h"
+#include "controls/finestre.h"
 #include "controls/panel.h"
 
 namespace ambrix {
@@ -65,18 +66,6 @@ void Invio(QWidget* finestra, const RigaInCorso& riga) {
 }
 
 }  // namespace
-
-QWidget* CampoSuccessivo(QWidget* finestra, QWidget* campo) {
-    // The same fields as Tab reaches: those that take the focus by the keyboard, shown and
-    // enabled, and not standing in for another.
-    for (QWidget* w = campo->nextInFocusChain(); w && w != campo; w = w->nextInFocusChain()) {
-        if (!finestra->isAncestorOf(w)) continue;
-        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
-            w->isVisibleTo(finestra) && !w->focusProxy())
-            return w;
-    }
-    return nullptr;
-}
 
 void TastiInserimento(QWidget* finestra, RigaInCorso riga) {
     InstallaTastiDelleTendine();

@@ -36,9 +36,6 @@ struct RigaInCorso {
 // Escape belongs to an open list and otherwise does nothing. F1 is the main window's, as
 // everywhere in it.
 void TastiInserimento(QWidget* finestra, RigaInCorso riga = {});
-// The field after `campo` in the window's tab order that can take the focus now (shown and
-// enabled); nullptr when there is none.
-QWidget* CampoSuccessivo(QWidget* finestra, QWidget* campo);
 
 // A date box ("dd/mm/yyyy", weeks from Monday) holding dates within its bounds.
 DatePicker* NuovaCasellaData(QWidget* genitore, const char* nome, const Data& minima,

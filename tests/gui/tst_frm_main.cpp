@@ -62,6 +62,15 @@ QWidget* Attiva(FrmMain& w) {
     return s ? s->widget() : nullptr;
 }
 
+// The main window started, shown and made the active window, as the operator finds it.
+bool MostraAttiva(FrmMain& w) {
+    if (!w.Avvia()) return false;
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) return false;
+    QApplication::setActiveWindow(&w);
+    return QTest::qWaitFor([&w] { return w.isActiveWindow(); });
+}
+
 QString Testo(QWidget* finestra, const char* etichetta) {
     return finestra->findChild<QLabel*>(etichetta)->text();
 }
@@ -394,11 +403,7 @@ private slots:
     void TheKeyboardReachesTheMenu() {
         Programma p;
         FrmMain w;
-        QVERIFY(w.Avvia());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QApplication::setActiveWindow(&w);
-        QTRY_VERIFY(w.isActiveWindow());
+        QVERIFY(MostraAttiva(w));
         auto conFuoco = [] {
             QWidget* f = QApplication::focusWidget();
             return f ? f->objectName() : QString();
@@ -458,9 +463,7 @@ private slots:
     void TheFirstSizeFitsEveryWorkingWindow() {
         Programma p;
         FrmMain w;
-        QVERIFY(w.Avvia());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(MostraAttiva(w));
         const QSize area = w.AreaMdi()->viewport()->size();
         // The design sizes of the steps and the result window, in twips.
         for (QSize progetto :
@@ -479,11 +482,7 @@ private slots:
     void F1OpensTheHelpFromAWizardStep() {
         Programma p;
         FrmMain w;
-        QVERIFY(w.Avvia());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QApplication::setActiveWindow(&w);
-        QTRY_VERIFY(w.isActiveWindow());
+        QVERIFY(MostraAttiva(w));
         w.Pulsante("cmdInserimentoDati")->click();
         QWidget* passo = Attiva(w);
         QVERIFY(passo);
