@@ -52,10 +52,11 @@ std::string RigheAddReg(db::Connection& c) {
         }
         for (size_t i = 0; i < fasce.size(); ++i) {
             const auto& f = *fasce[i];
-            const std::string da = "da " + FormatoEuro(f[1].ToDouble());
-            const std::string a = i + 1 < fasce.size()
-                                      ? "a " + FormatoEuro((*fasce[i + 1])[1].ToDouble() - 0.01)
-                                      : "e oltre";
+            // A bracket holds the incomes above its start, up to the next one's start
+            // included, as the calculation picks it.
+            const std::string da = (i == 0 ? "da " : "oltre ") + FormatoEuro(f[1].ToDouble());
+            const std::string a =
+                i + 1 < fasce.size() ? "fino a " + FormatoEuro((*fasce[i + 1])[1].ToDouble()) : "";
             const std::string aliquota =
                 f[2].IsNull() ? "non nota" : Percento(f[2].ToDouble());
             out += Riga(Cella(i == 0 ? nome : "", "regione") + Cella(da, "importo") +

@@ -14,13 +14,15 @@ using namespace ambrix::test;
 TEST(DocumentiArchiviati, RowsComeFromTheTables) {
     ProgrammaDiProva programma;
     db::Connection& c = DataBase().Connessione;
-    // Lombardia's two brackets, the second ending open; a region the table lacks says so.
+    // Lombardia's two brackets, the second ending open: a bracket holds the incomes above
+    // its start, up to the next start included, as the calculation picks it. A region the
+    // table lacks says so.
     c.Execute("INSERT INTO Tabella_Province VALUES ('AO', 'Aosta', 'Valle d''Aosta')");
     const std::string reg = RigheDocumento("AddReg2012", c);
     EXPECT_NE(reg.find("da € 0,00"), std::string::npos);
-    EXPECT_NE(reg.find("a € 15.493,70"), std::string::npos);
+    EXPECT_NE(reg.find("fino a € 15.493,71"), std::string::npos);
+    EXPECT_NE(reg.find("oltre € 15.493,71"), std::string::npos);
     EXPECT_NE(reg.find("1,58 %"), std::string::npos);
-    EXPECT_NE(reg.find("e oltre"), std::string::npos);
     EXPECT_NE(reg.find("Valle d'Aosta</Data></Cell>\n    <Cell ss:MergeAcross=\"2\" "
                        "ss:StyleID=\"nota\"><Data ss:Type=\"String\">aliquota non nota"),
               std::string::npos);
