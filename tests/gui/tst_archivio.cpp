@@ -144,6 +144,14 @@ private slots:
         QVERIFY(!Figlio<QWidget>(&w, "cmdElimina")->isEnabled());
         QTest::mouseClick(Figlio<QToolButton>(&w, "chkRicerca"), Qt::LeftButton);
         QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (1/3)"));
+        // A star is typed as it is and searched as itself, not as a wildcard.
+        cognome->clear();
+        QTest::keyClicks(cognome, "ro*");
+        QCOMPARE(cognome->text(), QString("RO*"));
+        QTest::keyClick(cognome, Qt::Key_Return);
+        QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (0/0)"));
+        QTest::mouseClick(Figlio<QToolButton>(&w, "chkRicerca"), Qt::LeftButton);
+        QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (1/3)"));
 
         // Order by name.
         auto* ordine = Figlio<QComboBox>(&w, "cmbOrdine");
