@@ -280,7 +280,7 @@ void TotaliAnno(Foglio& f, const Lingua& L) {
                  "%CONGUAGLIO01ANNUALE%", 1, true},
                 {L("Detrazioni da pensione, anno", "Absetzbetrag Rente (Jahr)"), "%DETRAZIONIPENSIONE%",
                  1, true},
-                {L("Detrazioni familiari, anno", "Absetzbetr\xC3\xA4ge Familie (Jahr)"),
+                {L("Detrazioni familiari, anno", "Absetzbetrag Familie (Jahr)"),
                  "%DETRAZIONIFAMILIARI%", 1, true},
                 {L("IRPEF netta, anno", "Nettosteuer IRPEF (Jahr)"), "%IRPEFNETTA%", 2, true}});
 }
