@@ -278,8 +278,8 @@ void TotaliAnno(Foglio& f, const Lingua& L) {
                  "%AUMENTOCOSTOVITAMENSILE%", 1, true},
                 {L("Conguaglio di gennaio, annuo (\xE2\x82\xAC)", "J\xC3\xA4nnerausgleich, j\xC3\xA4hrlich (\xE2\x82\xAC)"),
                  "%CONGUAGLIO01ANNUALE%", 1, true},
-                {L("Detrazioni da pensione, anno", "Absetzbetrag Rente (Jahr)"), "%DETRAZIONIPENSIONE%",
-                 1, true},
+                {L("Detrazioni da pensione, anno", "Absetzbetrag Rente (Jahr)"),
+                 "%DETRAZIONIPENSIONE%", 1, true},
                 {L("Detrazioni familiari, anno", "Absetzbetrag Familie (Jahr)"),
                  "%DETRAZIONIFAMILIARI%", 1, true},
                 {L("IRPEF netta, anno", "Nettosteuer IRPEF (Jahr)"), "%IRPEFNETTA%", 2, true}});
