@@ -69,7 +69,7 @@ void AggiungiMesiPensione(ValoriCertificato& valori, const clsPensioneBase& a201
 
 struct TitoloCertificato {
     std::string titolo;  // "Certificato INPS"
-    std::string ente;    // "l'INPS", as the note names the institution
+    std::string ente;    // "l'INPS", "das NISF/INPS": as the note names it mid-sentence
 };
 // The one-pension certificate's title and institution by the type and start of pension 1.
 TitoloCertificato TitoloZelvo(int tipoPensione, const std::optional<Data>& decorrenza,
