@@ -123,13 +123,13 @@ std::string NucleoFamiliare(int coniuge, int figli, std::int32_t lingua) {
 std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view enteVista,
                       std::int32_t lingua) {
     const std::string ente(enteVista);
-    const bool de = lingua == kTedesco;
-    const std::string ENTE = de ? InizioFrase(ente) : Maiuscolo(ente);
+    const std::string ENTE = lingua == kTedesco ? InizioFrase(ente) : Maiuscolo(ente);
     const std::string prec = FormatoAnno(kAnnoCorrente - 1);
     const std::string anno = FormatoAnno(kAnnoCorrente);
     const std::string succ = FormatoAnno(kAnnoCorrente + 1);
     const int a = AnnoDi(decorrenza);
     const int m = MeseDi(decorrenza);
+    const bool de = lingua == kTedesco;
 
     if (a == kAnnoCorrente - 1 && m != 1) {
         if (!de)
