@@ -48,7 +48,8 @@ inline constexpr std::array<int, 5> kEtichetteMesi = {1, 3, 7, 12, 13};
 // The month each column shows for a pension started on that date (0: the column is empty).
 // A start before February of the current year, or none, counts as 1 January.
 std::array<int, 5> MesiCertificato(const std::optional<Data>& decorrenza);
-// "Gennaio" .. "Dicembre", "Tredicesima" / "Januar" .. "Dreizehnte"; empty outside 1 to 13.
+// "Gennaio" .. "Dicembre", "Tredicesima" / "Jänner" .. "Dezember", "13. Monatsrente"; empty
+// outside 1 to 13.
 std::string NomeMeseCertificato(int mese, std::int32_t lingua);
 
 // The 24 families of a column, in filling order: "PENSIONELORDA" .. "PENSIONENETTALIRE".
@@ -68,7 +69,7 @@ void AggiungiMesiPensione(ValoriCertificato& valori, const clsPensioneBase& a201
 
 struct TitoloCertificato {
     std::string titolo;  // "Certificato INPS"
-    std::string ente;    // "l'INPS", as the note names the institution
+    std::string ente;    // "l'INPS", "das NISF/INPS": as the note names it mid-sentence
 };
 // The one-pension certificate's title and institution by the type and start of pension 1.
 TitoloCertificato TitoloZelvo(int tipoPensione, const std::optional<Data>& decorrenza,

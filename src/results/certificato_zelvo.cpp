@@ -29,6 +29,14 @@ std::string Maiuscolo(std::string testo) {
     return testo;
 }
 
+// A German sentence starts with its article in capitals ("Das NISF/INPS"), the rest as
+// written: the names carry their own capitals, and an umlaut would not survive toupper.
+std::string InizioFrase(std::string testo) {
+    if (!testo.empty())
+        testo[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(testo[0])));
+    return testo;
+}
+
 std::string Trim(const std::string& s) {
     const auto inizio = s.find_first_not_of(' ');
     if (inizio == std::string::npos) return {};
@@ -73,19 +81,19 @@ TitoloCertificato TitoloZelvo(int tipoPensione, const std::optional<Data>& decor
     switch (tipoPensione) {
         case 1:
             if (AnnoDi(decorrenza) == kAnnoCorrente)
-                return de ? TitoloCertificato{"INPS Zertifikat - TE08", "Die INPS"}
+                return de ? TitoloCertificato{"INPS-Rentenbescheinigung - TE08", "das NISF/INPS"}
                           : TitoloCertificato{"Certificato INPS - TE08", "l'INPS"};
-            return de ? TitoloCertificato{"INPS Zertifikat", "Die INPS"}
+            return de ? TitoloCertificato{"INPS-Rentenbescheinigung", "das NISF/INPS"}
                       : TitoloCertificato{"Certificato INPS", "l'INPS"};
         case 2:
         case 3:
-            return de ? TitoloCertificato{"INPDAP Zertifikat", "Das INPDAP"}
+            return de ? TitoloCertificato{"INPDAP-Rentenbescheinigung", "das INPDAP"}
                       : TitoloCertificato{"Certificato INPDAP", "l'INPDAP"};
         case 4:
-            return de ? TitoloCertificato{"Andere Rente", "Dem Amt"}
+            return de ? TitoloCertificato{"Bescheinigung sonstige Rente", "der Rententr\xC3\xA4ger"}
                       : TitoloCertificato{"Certificato altra pensione", "l'ENTE"};
         default:
-            return de ? TitoloCertificato{"Rentenschein", "Dem Amt"}
+            return de ? TitoloCertificato{"Rentenbescheinigung", "der Rententr\xC3\xA4ger"}
                       : TitoloCertificato{"Certificato di pensione", "l'ENTE"};
     }
 }
@@ -94,15 +102,15 @@ std::string NucleoFamiliare(int coniuge, int figli, std::int32_t lingua) {
     const bool de = lingua == kTedesco;
     std::string testo;
     switch (coniuge) {
-        case 0: testo = de ? "Ehepartner ist nicht abh\xC3\xA4ngig" : "Coniuge non a carico"; break;
-        case 1: testo = de ? "Unterhaltsberechtigten Ehegatten" : "Coniuge a carico"; break;
-        case 2: testo = de ? "Ehepartner abwesend" : "Coniuge assente"; break;
+        case 0: testo = de ? "Ehepartner nicht zu Lasten" : "Coniuge non a carico"; break;
+        case 1: testo = de ? "Ehepartner zu Lasten" : "Coniuge a carico"; break;
+        case 2: testo = de ? "kein Ehepartner" : "Coniuge assente"; break;
         default: break;
     }
-    static const char* const figliIt[] = {" nessun figlio", " 1 figlio", " 2 figlio", " 3 figlio",
+    static const char* const figliIt[] = {" nessun figlio", " 1 figlio", " 2 figli", " 3 figli",
                                           " 4 o pi\xC3\xB9 figli"};
     static const char* const figliDe[] = {" kein Kind", " 1 Kind", " 2 Kinder", " 3 Kinder",
-                                          " 4 oder mehr Kindern"};
+                                          " 4 oder mehr Kinder"};
     if (figli >= 0 && figli <= 4) {
         // The children's texts start with their own blank.
         if (!testo.empty()) testo += de ? " und" : " e";
@@ -115,7 +123,7 @@ std::string NucleoFamiliare(int coniuge, int figli, std::int32_t lingua) {
 std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view enteVista,
                       std::int32_t lingua) {
     const std::string ente(enteVista);
-    const std::string ENTE = Maiuscolo(ente);
+    const std::string ENTE = lingua == kTedesco ? InizioFrase(ente) : Maiuscolo(ente);
     const std::string prec = FormatoAnno(kAnnoCorrente - 1);
     const std::string anno = FormatoAnno(kAnnoCorrente);
     const std::string succ = FormatoAnno(kAnnoCorrente + 1);
@@ -133,8 +141,8 @@ std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view en
                    "nel " +
                    anno + ".";
         return ENTE +
-               " hat die Gemeinde-u. Regionalsteuer auf die vorherige Jahresrente berechnet "
-               "(siehe CUD " +
+               " hat die Gemeinde- und Regionalzuschl\xC3\xA4ge auf die vorherige Jahresrente "
+               "berechnet (siehe CUD " +
                anno + ")." + kCrLf + "Wer noch andere Einkommen im Jahr " + prec +
                " erhalten hat, muss im Jahr " + anno + " die Steuern ausgleichen.";
     }
@@ -151,12 +159,15 @@ std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view en
                    "diminuzione al netto pari agli importi delle addizionali comunali e "
                    "regionali.";
         return "Nachdem die Rente mit 1. J\xC3\xA4nner " + anno + " gestartet ist, hat " + ente +
-               " die Lokalsteuern nicht berechnet." + kCrLf +
+               " die Gemeinde- und Regionalzuschl\xC3\xA4ge nicht berechnet." + kCrLf +
                "F\xC3\xBCr den Rentner, welcher im Vorjahr gearbeitet hat, wurden die "
-               "Lokalsteuern vom ex-Arbeitgeber abgezogen." +
-               kCrLf + ENTE + " berechnet die Lokalsteuern auf das Gesamteinkommen vom CUD " +
+               "Gemeinde- und Regionalzuschl\xC3\xA4ge vom Ex-Arbeitgeber abgezogen." +
+               kCrLf + ENTE +
+               " berechnet die Gemeinde- und Regionalzuschl\xC3\xA4ge auf das Gesamteinkommen "
+               "vom CUD " +
                succ + "." + kCrLf +
-               "Demzufolge wird die Rente um den Betrag der Lokalsteuern gek\xC3\xBCrzt.";
+               "Demzufolge wird die Rente um den Betrag der Gemeinde- und "
+               "Regionalzuschl\xC3\xA4ge gek\xC3\xBCrzt.";
     }
     if (a == kAnnoCorrente) {
         if (!de)
@@ -170,7 +181,7 @@ std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view en
                    " calcoler\xC3\xA0 le addizionali comunali e regionali nell'anno " + succ +
                    ", in proporzione alle rate di pensione erogate nel " + anno +
                    " (per gli importi, vedere CUD " + succ + ")." + kCrLf +
-                   "pertanto il prossimo anno, l'importo di pensione subir\xC3\xA0 una "
+                   "Pertanto, il prossimo anno, l'importo di pensione subir\xC3\xA0 una "
                    "diminuzione al netto pari agli importi delle addizionali comunali e "
                    "regionali." +
                    kCrLf + "Solo nel " + succ + " saranno calcolate in modo definitivo." + kCrLf +
@@ -179,15 +190,15 @@ std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view en
                    "dichiarazione il prossimo anno.";
         return std::string(
                    "Auch im Falle, dass der Rentner nur einige Monate Rente im Jahr bezogen hat, "
-                   "wurde keine Lokalsteuer abgezogen.") +
+                   "wurden keine Gemeinde- und Regionalzuschl\xC3\xA4ge abgezogen.") +
                kCrLf +
-               "Dieser Rentner der vorher gearbeitet hat, muss diese Steuern beim 730 "
+               "Dieser Rentner, der vorher gearbeitet hat, muss diese Steuern beim 730 "
                "ausgleichen." +
-               kCrLf + ENTE + " wird die Lokalsteuern des Jahres " + succ +
-               " auf die Monatsraten neu berechnen." + kCrLf +
-               "Demzufolge wird auch die n\xC3\xA4" "chste Rente um den Betrag der Lokalsteuern "
-               "gek\xC3\xBCrzt." +
-               kCrLf + "Nur im n\xC3\xA4" "chsten Jahr wird die Rente definitiv berechnet." +
+               kCrLf + ENTE + " wird die Gemeinde- und Regionalzuschl\xC3\xA4ge des Jahres " +
+               succ + " auf die Monatsraten neu berechnen." + kCrLf +
+               "Demzufolge wird auch die n\xC3\xA4" "chste Rente um den Betrag der Gemeinde- und "
+               "Regionalzuschl\xC3\xA4ge gek\xC3\xBCrzt." +
+               kCrLf + "Erst im n\xC3\xA4" "chsten Jahr wird die Rente definitiv berechnet." +
                kCrLf + "ACHTUNG:" + kCrLf +
                "Hat der Rentner dieses Jahr gearbeitet, soll er das n\xC3\xA4" "chste Jahr die "
                "Steuererkl\xC3\xA4rung machen.";
@@ -232,7 +243,7 @@ ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a201
     }
 
     v.emplace_back("%CERTIFICATO%",
-                   de ? "Renten-Zertifikat mehr" : "Certificato di pi\xC3\xB9 pensioni");
+                   de ? "Bescheinigung mehrerer Renten" : "Certificato di pi\xC3\xB9 pensioni");
     double sommaCur = 0, sommaPrev = 0, definitiva = 0, provvisoria = 0;
     for (int n = 1; n <= 3; ++n) {
         sommaCur += cur.PensioneNettaQNC(n, 1, 2);

@@ -223,10 +223,10 @@ std::vector<std::string> VociMesi(const Lingua& L) {
         L("Detrazioni per familiari a carico", "Absetzbetrag f\xC3\xBCr Familienangeh\xC3\xB6rige"),
         L("IRPEF netta", "Nettosteuer IRPEF"),
         L("Conguaglio di gennaio", "J\xC3\xA4nnerausgleich"),
-        L("Addizionale regionale", "Regionaler Steuerzuschlag"),
-        L("Addizionale provinciale", "Provinzialer Steuerzuschlag"),
-        L("Addizionale comunale (saldo)", "Gemeindezuschlag (Restbetrag)"),
-        L("Addizionale comunale (acconto)", "Gemeindezuschlag (Vorauszahlung)"),
+        L("Addizionale regionale", "Regionalzuschlag zur IRPEF"),
+        L("Addizionale provinciale", "Landeszuschlag zur IRPEF"),
+        L("Addizionale comunale (saldo)", "Gemeindezuschlag zur IRPEF (Saldo)"),
+        L("Addizionale comunale (acconto)", "Gemeindezuschlag zur IRPEF (Vorauszahlung)"),
         L("Quota associativa sindacale", "Gewerkschaftsbeitrag"),
         L("Conguaglio", "Ausgleich"),
         L("Somma aggiuntiva (quattordicesima)", "Zusatzbetrag (14. Monatsrente)"),
@@ -264,7 +264,8 @@ void Persona(Foglio& f, const Lingua& L, bool nucleo = false) {
         Caselle(f, {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 2},
                     {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 1},
                     {L("Provincia", "Provinz"), "%PROVINCIA%", 1},
-                    {L("Nucleo familiare", "Familienstand"), "%NUCLEOFAMILIARE%", 2}});
+                    {L("Nucleo familiare", "Familienangeh\xC3\xB6rige zu Lasten"),
+                     "%NUCLEOFAMILIARE%", 2}});
     else
         Caselle(f, {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 2},
                     {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 2},
@@ -277,11 +278,11 @@ void TotaliAnno(Foglio& f, const Lingua& L) {
                  "%AUMENTOCOSTOVITAMENSILE%", 1, true},
                 {L("Conguaglio di gennaio, annuo (\xE2\x82\xAC)", "J\xC3\xA4nnerausgleich, j\xC3\xA4hrlich (\xE2\x82\xAC)"),
                  "%CONGUAGLIO01ANNUALE%", 1, true},
-                {L("Detrazioni da pensione, anno", "Absetzbetrag Rente, Jahr"), "%DETRAZIONIPENSIONE%",
-                 1, true},
-                {L("Detrazioni familiari, anno", "Absetzbetr\xC3\xA4ge Familie, Jahr"),
+                {L("Detrazioni da pensione, anno", "Absetzbetrag Rente (Jahr)"),
+                 "%DETRAZIONIPENSIONE%", 1, true},
+                {L("Detrazioni familiari, anno", "Absetzbetrag Familie (Jahr)"),
                  "%DETRAZIONIFAMILIARI%", 1, true},
-                {L("IRPEF netta, anno", "IRPEF netto, Jahr"), "%IRPEFNETTA%", 2, true}});
+                {L("IRPEF netta, anno", "Nettosteuer IRPEF (Jahr)"), "%IRPEFNETTA%", 2, true}});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -299,7 +300,8 @@ Foglio Zelvo(const Lingua& L) {
     Caselle(f, {{L("Categoria", "Kategorie"), "%CATEGORIA_P1%", 1},
                 {L("Numero di pensione", "Rentennummer"), "%NUMERO_P1%", 2},
                 {L("Decorrenza", "Rentenbeginn"), "%DECORRENZA_P1%", 1},
-                {L("Nucleo familiare", "Familienstand"), "%NUCLEOFAMILIARE%", 2}});
+                {L("Nucleo familiare", "Familienangeh\xC3\xB6rige zu Lasten"), "%NUCLEOFAMILIARE%",
+                 2}});
     TotaliAnno(f, L);
     Sezione(f, L("Dettaglio mensile della pensione", "Monatliche Aufstellung der Rente"));
     TabellaMesi(f, L, 1, 10.5);
@@ -307,7 +309,7 @@ Foglio Zelvo(const Lingua& L) {
     f.Aggiungi(92, {{"nota", "%NOTE%", f.Colonne()}});
     Piede(f, L("Prospetto informativo elaborato dall'ufficio: non sostituisce il certificato "
                "di pensione dell'ente. Importi in euro.",
-               "Informative Aufstellung des B\xC3\xBCros: sie ersetzt die Rentenbescheinigung "
+               "Informative Aufstellung des B\xC3\xBCros: Sie ersetzt die Rentenbescheinigung "
                "des Rententr\xC3\xA4gers nicht. Betr\xC3\xA4ge in Euro."));
     return f;
 }
@@ -339,7 +341,7 @@ Foglio ZelvoPiu(const Lingua& L) {
     }
     Piede(f, L("Prospetto informativo elaborato dall'ufficio: non sostituisce i certificati "
                "di pensione degli enti. Importi in euro.",
-               "Informative Aufstellung des B\xC3\xBCros: sie ersetzt die Rentenbescheinigungen "
+               "Informative Aufstellung des B\xC3\xBCros: Sie ersetzt die Rentenbescheinigungen "
                "der Rententr\xC3\xA4ger nicht. Betr\xC3\xA4ge in Euro."));
     return f;
 }
@@ -365,13 +367,14 @@ std::vector<VoceCud> VociCud(const Lingua& L, int anno) {
          "DETRAZIONEFAMILIARIPRECEDENTE"},
         {t("Totale detrazioni", "Absetzbetr\xC3\xA4ge insgesamt"), "DETRAZIONETOTALEPRECEDENTE"},
         {t("Ritenute IRPEF ", "Einbehaltene IRPEF ", prec), "IMPOSTANETTAANNUAPRECEDENTE"},
-        {t("Addizionale regionale trattenuta nel ", "Regionaler Zuschlag, einbehalten ", cor),
+        {t("Addizionale regionale trattenuta nel ", "Regionalzuschlag zur IRPEF, einbehalten ",
+           cor),
          "ADDIZIONALEREGIONALE"},
-        {t("Addizionale comunale: acconto ", "Gemeindezuschlag: Vorauszahlung ", prec),
+        {t("Addizionale comunale: acconto ", "Gemeindezuschlag zur IRPEF: Vorauszahlung ", prec),
          "ADDIZIONALECOMUNALEANTICIPO"},
-        {t("Addizionale comunale: saldo ", "Gemeindezuschlag: Restbetrag ", prec),
+        {t("Addizionale comunale: saldo ", "Gemeindezuschlag zur IRPEF: Saldo ", prec),
          "ADDIZIONALECOMUNALE"},
-        {t("Addizionale comunale: acconto ", "Gemeindezuschlag: Vorauszahlung ", cor),
+        {t("Addizionale comunale: acconto ", "Gemeindezuschlag zur IRPEF: Vorauszahlung ", cor),
          "ADDIZIONALECOMUNALEACCONTO"},
         {t("Arretrati di anni precedenti", "Nachzahlungen aus Vorjahren"), "TOTALEARRETRATIPRECEDENTE"},
         {t("Ritenute sugli arretrati (23%)", "Einbehalt auf Nachzahlungen (23%)"),
@@ -388,8 +391,8 @@ std::string TitoloCud(const Lingua& L, int anno) {
 std::string PiedeCud(const Lingua& L) {
     return L("Riepilogo ricostruito dal calcolo della pensione a cura dell'ufficio: non "
              "sostituisce il CUD rilasciato dall'ente previdenziale. Importi in euro.",
-             "Vom B\xC3\xBCro aus der Rentenberechnung erstellte Zusammenfassung: sie ersetzt "
-             "den CUD des Rententr\xC3\xA4gers nicht. Betr\xC3\xA4ge in Euro.");
+             "Vom B\xC3\xBCro aus der Rentenberechnung erstellte Zusammenfassung: Sie ersetzt "
+             "die CUD-Bescheinigung des Rententr\xC3\xA4gers nicht. Betr\xC3\xA4ge in Euro.");
 }
 
 Foglio Cud(const Lingua& L, int anno) {
