@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,6 +59,25 @@ struct CellStyle {
     std::int32_t FontColor = 0;
     std::string Pattern;
     std::int32_t InteriorColor = -1;  // -1 no fill
+    // The Alignment's ss:ShrinkToFit="1": a text too large for its cell is drawn in the
+    // largest smaller size that fits.
+    bool ShrinkToFit = false;
+};
+
+// A text as the drawing pass places it: the worksheet, the cell (its first row and column;
+// the box spans its merge) and what is drawn there.
+struct PlacedText {
+    std::string Sheet;
+    std::int32_t Row = 0;
+    std::int32_t Column = 0;
+    int Page = 1;
+    double Width = 0;   // cm, the cell's box with its merge
+    double Height = 0;  // cm
+    std::string Text;
+    std::string FontName;  // the style's typeface, "Arial" when it names none
+    bool Bold = false;
+    double Size = 10;       // points, after any shrinking to fit
+    double StyleSize = 10;  // points, as the style gives it
 };
 
 // "#RRGGBB" as red + 256 x green + 65536 x blue; 0 for an empty text.
@@ -73,6 +93,19 @@ public:
     // Renders the parsed document into the file: layout, page set-up, fonts, header band,
     // drawing. Throws PrintError (or the writer's error) when the print cannot be made.
     void CreatePDF(XMLDOC& document, const std::filesystem::path& path);
+    // The steps of CreatePDF around the file: pass 1 with the checks of the layout, and
+    // pass 2 from the first page to the last (the writer's file must be open).
+    void Layout(const XMLDOC& document);
+    void DrawPages(const XMLDOC& document);
+    // Called with every text the drawing pass places, before it is drawn.
+    void OnText(std::function<void(const PlacedText&)> observer) { onText_ = std::move(observer); }
+    // A stored document belongs to no office: no band above its table, and an A4 page at
+    // least (a table that fits one is drawn on an A4 sheet from the top).
+    void WithoutBand() {
+        bandHeight_ = 0;
+        a4_ = true;
+    }
+    double BandHeight() const { return bandHeight_; }
     // True once the output file has been created (so a failed print knows to remove it).
     bool FileStarted() const { return fileStarted_; }
 
@@ -141,6 +174,10 @@ private:
     std::vector<CellStyle> styles_{CellStyle{}};
     int page_ = 1;
     int breakRow_ = -1;  // 0 while a page-break block waits for its row
+    std::string sheet_;
+    std::function<void(const PlacedText&)> onText_;
+    double bandHeight_ = kHeaderBandHeight;
+    bool a4_ = false;
     std::string title_;
     std::string author_;
 };
