@@ -168,15 +168,20 @@ std::string RigheDocumento(const std::string& chiave, db::Connection& c) {
     return {};
 }
 
-std::string RenderDocumentoArchiviato(const std::string& chiave, const std::string& foglio,
-                                      db::Connection& c) {
+std::string DocumentoCompleto(const std::string& chiave, const std::string& foglio,
+                              db::Connection& c) {
     std::string testo = foglio;
     Sostituisci(testo, "<!--RIGHE-->", RigheDocumento(chiave, c));
     std::size_t righe = 0;
     for (std::size_t p = testo.find("<Row"); p != std::string::npos; p = testo.find("<Row", p + 4))
         ++righe;
     Sostituisci(testo, "%RIGHETOTALI%", std::to_string(righe));
+    return testo;
+}
 
+std::string RenderDocumentoArchiviato(const std::string& chiave, const std::string& foglio,
+                                      db::Connection& c) {
+    const std::string testo = DocumentoCompleto(chiave, foglio, c);
     std::string modello = (fs::temp_directory_path() / "ambrix-documento-XXXXXX").string();
     const int fd = ::mkstemp(modello.data());
     if (fd < 0) throw PrintError("Impossibile creare un file temporaneo");

@@ -234,6 +234,11 @@ void mStampa::Handle(const XMLNODE& node, int pass) {
         } else if (element == "CELL") {
             NextCell();
             LoadCell(node);
+        } else if (element == "DATA") {
+            if (fitRow_) FitRowToText(node.text());
+        } else if (element == "PAPERSIZEINDEX") {
+            // The print options' paper: 9 is A4, on which a table that fits one is drawn.
+            a4_ = a4_ || Short(node.text(), "PaperSizeIndex") == 9;
         } else if (element == "PAGEBREAKS") {
             breakRow_ = 0;
         } else if (element == "TITLE") {
@@ -319,6 +324,10 @@ void mStampa::LoadRow(const XMLNODE& node, std::int32_t row) {
         if (a.name() == "ss:AutoFitHeight") autoFit = Short(a.Value(), a.name());
         if (a.name() == "ss:Height") height = Number(a.Value(), a.name());
     }
+    fitRow_ = HasGrid() && autoFit == 1;
+    // A row that fits its height to its texts starts with none: a row left without text
+    // (an empty note) takes no room and draws no frame.
+    if (fitRow_) HeightCell(row) = 0;
     if (!HasGrid() || autoFit != 0) return;
     HeightCell(row) = PointsToCm(height == -1 ? 17 : height);
 }
@@ -337,6 +346,21 @@ void mStampa::LoadCell(const XMLNODE& node) {
             if (it != styles_.end()) styles_[0] = *it;
         }
     }
+}
+
+void mStampa::FitRowToText(const std::string& text) {
+    const CellStyle& s = styles_[0];
+    double width = 0;
+    for (std::int32_t k = 0; k <= mergeAcross_; ++k) width += ColumnWidth(currentColumn_ + k);
+    const std::string typeface = TrimBlanks(s.FontName).empty() ? "Arial" : s.FontName;
+    const TextMeasure m =
+        MeasureText(text, typeface, s.Bold != 0, s.Size == 0 ? 10 : s.Size, width);
+    if (m.Lines == 0) return;
+    // The lines and a quarter of a line below the last, so that its descenders clear the
+    // border.
+    const double needed = m.Height + m.Height / static_cast<double>(m.Lines) / 4;
+    double& height = HeightCell(currentRow_);
+    height = std::max(height, needed);
 }
 
 void mStampa::LoadStyle(const XMLNODE& node, const std::string& element) {

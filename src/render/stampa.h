@@ -10,7 +10,8 @@
 // element in it, breaking the page once where the worksheet asks.
 //
 // Only what the offices' templates use is understood; number formats, formulas, data types,
-// worksheet options other than the page break and further worksheets are ignored.
+// worksheet options other than the page break and the A4 paper, and further worksheets are
+// ignored. A row with ss:AutoFitHeight="1" is as high as its texts need (none: no room).
 
 #include <cstdint>
 #include <filesystem>
@@ -100,7 +101,8 @@ public:
     // Called with every text the drawing pass places, before it is drawn.
     void OnText(std::function<void(const PlacedText&)> observer) { onText_ = std::move(observer); }
     // A stored document belongs to no office: no band above its table, and an A4 page at
-    // least (a table that fits one is drawn on an A4 sheet from the top).
+    // least (a table that fits one is drawn on an A4 sheet from the top). A worksheet asks
+    // for the A4 page with its print options' <PaperSizeIndex>9</PaperSizeIndex>.
     void WithoutBand() {
         bandHeight_ = 0;
         a4_ = true;
@@ -151,6 +153,8 @@ private:
     // Steps to the next cell of the row: past the previous cell and its merge.
     void NextCell();
     void LoadCell(const XMLNODE& node);
+    // A row with ss:AutoFitHeight="1" grows to the text of each of its cells.
+    void FitRowToText(const std::string& text);
     void LoadStyle(const XMLNODE& node, const std::string& element);
     void DrawCell(const XMLNODE& node, int mode);
     void SetUpPage(const std::filesystem::path& path);
@@ -177,6 +181,7 @@ private:
     std::string sheet_;
     std::function<void(const PlacedText&)> onText_;
     double bandHeight_ = kHeaderBandHeight;
+    bool fitRow_ = false;  // the row being read fits its height to its texts
     bool a4_ = false;
     std::string title_;
     std::string author_;

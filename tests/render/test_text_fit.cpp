@@ -125,3 +125,53 @@ TEST(TextFit, AShrinkToFitCellDrawsItsTextSmallerUntilItFits) {
     // Never below 4 pt: a text that does not fit even there is left for the check.
     EXPECT_EQ(SizeToFit(kLungo + kLungo + kLungo, "Arial", false, 10, 0.5, 0.2), 4);
 }
+
+// ss:AutoFitHeight="1": the row is as high as its texts need, whatever ss:Height says; a
+// row without text takes no room, so that an empty frame does not show.
+TEST(TextFit, ARowThatFitsItsTextsGrowsAndAnEmptyOneTakesNoRoom) {
+    auto tabella = [](const std::string& testo) {
+        return Cartella(
+            "<Table ss:ExpandedColumnCount=\"1\" ss:ExpandedRowCount=\"3\">"
+            "<Column ss:AutoFitWidth=\"0\" ss:Width=\"100\"/>"
+            "<Row ss:AutoFitHeight=\"0\" ss:Height=\"20\"><Cell "
+            "ss:StyleID=\"s\"><Data>a</Data></Cell></Row>"
+            "<Row ss:AutoFitHeight=\"1\" ss:Height=\"92\"><Cell ss:StyleID=\"s\"><Data>" +
+                testo +
+                "</Data></Cell></Row>"
+                "<Row ss:AutoFitHeight=\"0\" ss:Height=\"20\"><Cell "
+                "ss:StyleID=\"s\"><Data>b</Data></Cell></Row>"
+                "</Table>",
+            "",
+            "<Styles><Style ss:ID=\"s\"><Font ss:FontName=\"Arial\" "
+            "ss:Size=\"10\"/></Style></Styles>");
+    };
+    // Three lines of "MM MM MM" on 100 pt: 3 x 0.3918 cm, and a quarter line below.
+    Impaginato tre(tabella("MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM"));
+    EXPECT_NEAR(tre.stampa.RowHeight(2), 3.25 * 0.3918, 1e-3);
+    EXPECT_TRUE(CheckTextFit(tabella("MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM")).empty());
+    Impaginato vuota(tabella(""));
+    EXPECT_EQ(vuota.stampa.RowHeight(2), 0);
+    EXPECT_NEAR(vuota.stampa.TableHeight(), 2 * PointsToCm(20), kCm);
+}
+
+// <PaperSizeIndex>9</PaperSizeIndex> in the print options: an A4 sheet for a table that
+// fits one, the table from the top; a larger table keeps its own size.
+TEST(TextFit, AWorksheetThatAsksForA4IsDrawnOnA4) {
+    const std::string opzioni =
+        "<WorksheetOptions><Print><PaperSizeIndex>9</PaperSizeIndex></Print></WorksheetOptions>";
+    Disegnato piccola(Riga(Cella("Rossi"), false, 1));
+    Disegnato a4(
+        Cartella("<Table ss:ExpandedColumnCount=\"1\" ss:ExpandedRowCount=\"1\">"
+                 "<Row><Cell><Data>Rossi</Data></Cell></Row></Table>",
+                 opzioni));
+    EXPECT_NEAR(a4.log->paperWidth, 21.0, kCm);
+    EXPECT_NEAR(a4.log->paperHeight, 29.7, kCm);
+    EXPECT_NEAR(piccola.log->paperHeight, 3.0 + PointsToCm(17) + 2.0, kCm);
+    Disegnato grande(
+        Cartella("<Table ss:ExpandedColumnCount=\"1\" ss:ExpandedRowCount=\"1\">"
+                 "<Column ss:AutoFitWidth=\"0\" ss:Width=\"600\"/>"
+                 "<Row><Cell><Data>Rossi</Data></Cell></Row></Table>",
+                 opzioni));
+    EXPECT_NEAR(grande.log->paperWidth, PointsToCm(600) + 2.0, kCm);
+    EXPECT_NEAR(grande.log->paperHeight, 29.7, kCm);
+}
