@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 
@@ -67,6 +68,9 @@ TEST(DocumentiArchiviati, TheLeafletIsAnA4SheetStartingAtTheTopAndNothingIsCut) 
         const std::filesystem::path file = dir / "volantino.pdf";
         std::ofstream(file, std::ios::binary)
             << RenderDocumentoArchiviato(chiave, foglio, DataBase().Connessione);
+        if (const char* copia = std::getenv("AMBRIX_CERTIFICATI_PDF"))
+            std::filesystem::copy_file(file, std::filesystem::path(copia) / "Volantino2012.pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
         const test::pdf::ToolRun info = test::pdf::RunTool({"pdfinfo", file.string()});
         EXPECT_TRUE(std::regex_search(
             info.out, std::regex("Page size:\\s+59[45]\\.\\d+ x 84[12]\\.\\d+ pts")))

@@ -262,3 +262,69 @@ TEST_F(ModelliIngombro, AnOverlongValueFailsTheCheck) {
 
 }  // namespace
 }  // namespace ambrix
+
+namespace ambrix {
+namespace {
+
+// For looking at the prints: with AMBRIX_CERTIFICATI_PDF set to a folder, every certificate
+// of a one-pension, a three-pension and a long-name person, in both languages, is printed
+// through the program's print path and copied there. Without it the test does nothing.
+TEST_F(ModelliIngombro, PrintsEveryCertificateForLookingAtWhenAsked) {
+    const char* cartella = std::getenv("AMBRIX_CERTIFICATI_PDF");
+    if (!cartella) GTEST_SKIP() << "AMBRIX_CERTIFICATI_PDF not set";
+    struct Caso {
+        const char* nome;
+        clsInput input;
+    };
+    auto breve = [](clsInput in) {
+        in.SetCognome("GRUBER");
+        in.SetNome("MARIA");
+        in.SetCodiceFiscale("GRBMRA45C55A952K");
+        in.SetDetFamConiuge(1, 0);
+        in.SetDetFamFigli(1, 0);
+        return in;
+    };
+    clsInput lungo = Persona({{.Tipo = 2, .Lordo = 2350.40, .Decorrenza = CreaData(2012, 3, 1)}});
+    lungo.SetDetFamConiuge(1, 0);
+    lungo.SetDetFamFigli(1, 4);
+    const Caso casi[] = {
+        {"una",
+         breve(Persona({{.Tipo = 1, .Lordo = 1350.40, .Decorrenza = CreaData(2001, 1, 1)}}))},
+        {"tre", breve(Persona(
+                    {{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+                     {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1), .IndIntSpe = 50},
+                     {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}}))},
+        {"lungo", lungo},
+    };
+    for (const Caso& c : casi) {
+        auto a = Calcola(c.input);
+        auto b = std::make_shared<clsPensione2014>();
+        PreparaCud2014(*b, a, c.input);
+        const int tipo = c.input.TipoCalcolo();
+        for (std::int32_t lingua : {kItaliano, kTedesco}) {
+            const std::string l = lingua == kTedesco ? "_de" : "_it";
+            const struct {
+                std::string modello, file;
+                int anno;
+                ValoriCertificato valori;
+            } stampe[] = {
+                {ModelloZelvo(tipo, lingua), "ZELVO", 2013, ValoriZelvo(c.input, *a, lingua)},
+                {ModelloCud(tipo, lingua), "CUD2013", 2013,
+                 ValoriCud(c.input, *a, *a->clsAnnoPrecedente())},
+                {ModelloCud(tipo, lingua), "CUD2014", 2014, ValoriCud(c.input, *b, *a)},
+            };
+            for (const auto& s : stampe) {
+                test::RecordingOpener apertura;
+                PrintOutcome r = PrintTemplate({s.modello, s.anno, "Prova_", s.valori});
+                ASSERT_TRUE(r) << s.modello;
+                fs::copy_file(
+                    r.file, fs::path(cartella) / (std::string(c.nome) + "_" + s.file + l + ".pdf"),
+                    fs::copy_options::overwrite_existing);
+                fs::remove(r.file);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ambrix
