@@ -377,8 +377,6 @@ void mStampa::LoadStyle(const XMLNODE& node, const std::string& element) {
             s.Horizontal = a.Value();
         else if (n == "ss:Vertical")
             s.Vertical = a.Value();
-        else if (n == "ss:ShrinkToFit")
-            s.ShrinkToFit = Short(a.Value(), n) != 0;
         else if (n == "ss:Position") {
             const std::string p = a.Value();
             side = p == "Bottom"  ? &s.Bottom
@@ -555,7 +553,7 @@ void mStampa::DrawCell(const XMLNODE& node, int mode) {
                              color(s.Right), s.InteriorColor, "", "", 0, 0, 0, 0, 0);
         return;
     }
-    const double styleSize = s.Size == 0 ? 10 : s.Size;
+    const double size = s.Size == 0 ? 10 : s.Size;
     // A style that names no typeface writes in Arial, which is always registered.
     std::string typeface = TrimBlanks(s.FontName).empty() ? "Arial" : s.FontName;
     std::string font = WithoutBlanks(typeface);
@@ -563,11 +561,8 @@ void mStampa::DrawCell(const XMLNODE& node, int mode) {
     const std::int32_t alignO = s.Horizontal == "Center" ? 2 : s.Horizontal == "Right" ? 1 : 0;
     const std::int32_t alignV = s.Vertical == "Top" ? 3 : s.Vertical == "Center" ? 2 : 4;
     const std::string& text = node.text();
-    double size = styleSize;
-    if (s.ShrinkToFit) size = SizeToFit(text, typeface, s.Bold != 0, styleSize, width, height);
     if (onText_)
-        onText_(PlacedText{sheet_, r, c, page_, width, height, text, typeface, s.Bold != 0, size,
-                           styleSize});
+        onText_(PlacedText{sheet_, r, c, page_, width, height, text, typeface, s.Bold != 0, size});
     Writer().DrawTextBox(x, y, height, width, 0, 0, 0, 0, 0, 0, 0, 0, -1, text, font,
                          static_cast<float>(size), s.FontColor, alignO, alignV, 0);
 }

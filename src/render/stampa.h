@@ -60,9 +60,6 @@ struct CellStyle {
     std::int32_t FontColor = 0;
     std::string Pattern;
     std::int32_t InteriorColor = -1;  // -1 no fill
-    // The Alignment's ss:ShrinkToFit="1": a text too large for its cell is drawn in the
-    // largest smaller size that fits.
-    bool ShrinkToFit = false;
 };
 
 // A text as the drawing pass places it: the worksheet, the cell (its first row and column;
@@ -77,8 +74,7 @@ struct PlacedText {
     std::string Text;
     std::string FontName;  // the style's typeface, "Arial" when it names none
     bool Bold = false;
-    double Size = 10;       // points, after any shrinking to fit
-    double StyleSize = 10;  // points, as the style gives it
+    double Size = 10;  // points
 };
 
 // "#RRGGBB" as red + 256 x green + 65536 x blue; 0 for an empty text.

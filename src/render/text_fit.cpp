@@ -16,7 +16,6 @@ namespace ambrix {
 namespace {
 
 constexpr double kTolerance = 1e-6;  // cm: far below what a print shows
-constexpr double kSmallestSize = 4;
 
 // The writer's tables by typeface and weight, read once.
 const pdf::FontMetrics& Metrics(std::string_view typeface, bool bold) {
@@ -100,14 +99,6 @@ bool TextFits(std::string_view text, std::string_view typeface, bool bold, doubl
               double H) {
     const TextMeasure m = MeasureText(text, typeface, bold, size, W);
     return m.Lines == 0 || (m.Widest <= W + kTolerance && m.Height <= H + kTolerance);
-}
-
-double SizeToFit(std::string_view text, std::string_view typeface, bool bold, double size, double W,
-                 double H) {
-    double s = size;
-    while (s > kSmallestSize && !TextFits(text, typeface, bold, s, W, H))
-        s = std::max(kSmallestSize, s - 0.25);
-    return s;
 }
 
 std::string Describe(const FitProblem& p) {

@@ -1,9 +1,9 @@
 #pragma once
 // Whether a text fits its cell: the lines the PDF writer breaks it into, measured with the
-// writer's own font widths, against the cell's box. The print module uses it to shrink a
-// text whose style asks for it, and CheckTextFit runs it over a whole filled template, so
-// that a value that would be cut by its box or run into the next one is found before an
-// office hands the print over.
+// writer's own font widths, against the cell's box. The print module uses it to fit a row's
+// height to its texts, and CheckTextFit runs it over a whole filled template, so that a
+// value that would be cut by its box or run into the next one is found before an office
+// hands the print over.
 
 #include <cstdint>
 #include <string>
@@ -27,11 +27,6 @@ TextMeasure MeasureText(std::string_view text, std::string_view typeface, bool b
 // Every line within the box's width and all of them within its height. A blank text fits.
 bool TextFits(std::string_view text, std::string_view typeface, bool bold, double size, double W,
               double H);
-// The size a shrink-to-fit cell draws in: the style's size when the text fits, else the
-// largest quarter point below it that fits, down to 4 pt (where a text that still does not
-// fit is drawn all the same, and the fit check reports it).
-double SizeToFit(std::string_view text, std::string_view typeface, bool bold, double size, double W,
-                 double H);
 
 // A text that does not fit its cell: the worksheet, the cell's row and column (its first,
 // for a merged cell), the page, the text and what is wrong.

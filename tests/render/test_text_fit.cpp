@@ -16,17 +16,15 @@ using namespace ambrix::test::stampa;
 
 namespace {
 
-// One row of cells 100 pt wide (3.5278 cm) and 17 pt high, in a 10 pt Arial style that
-// may shrink its text.
-std::string Riga(const std::string& celle, bool restringi = false, int colonne = 3) {
+// One row of cells 100 pt wide (3.5278 cm) and 17 pt high, in a 10 pt Arial style.
+std::string Riga(const std::string& celle, int colonne = 3) {
     return Cartella("<Table ss:ExpandedColumnCount=\"" + std::to_string(colonne) +
                         "\" ss:ExpandedRowCount=\"1\">"
                         "<Column ss:AutoFitWidth=\"0\" ss:Width=\"100\" ss:Span=\"" +
                         std::to_string(colonne - 1) + "\"/><Row>" + celle + "</Row></Table>",
                     "",
-                    std::string("<Styles><Style ss:ID=\"s\"><Alignment ss:Vertical=\"Center\"") +
-                        (restringi ? " ss:ShrinkToFit=\"1\"" : "") +
-                        "/><Font ss:FontName=\"Arial\" ss:Size=\"10\"/></Style></Styles>");
+                    "<Styles><Style ss:ID=\"s\"><Alignment ss:Vertical=\"Center\"/>"
+                    "<Font ss:FontName=\"Arial\" ss:Size=\"10\"/></Style></Styles>");
 }
 
 std::string Cella(const std::string& testo, int unisci = 0) {
@@ -105,27 +103,6 @@ TEST(TextFit, NamesTheWorksheetAndTheRowOnThePageAfterABreak) {
     EXPECT_EQ(p[0].Text, kLungo + " " + kLungo + " " + kLungo);
 }
 
-// ss:ShrinkToFit="1": the text is drawn in the largest quarter point that fits, and the
-// fit check measures what is drawn.
-TEST(TextFit, AShrinkToFitCellDrawsItsTextSmallerUntilItFits) {
-    const std::string celle = Cella("Rossi") + Cella(kLungo);
-    EXPECT_EQ(CheckTextFit(Riga(celle, false)).size(), 1u);
-    EXPECT_TRUE(CheckTextFit(Riga(celle, true)).empty());
-
-    Disegnato d(Riga(celle, true));
-    const auto testi = d.Testi();
-    ASSERT_EQ(testi.size(), 2u);
-    EXPECT_EQ(testi[0].FontSize, 10);  // fits as it is
-    const float ridotta = testi[1].FontSize;
-    EXPECT_LT(ridotta, 10);
-    EXPECT_GE(ridotta, 4);
-    EXPECT_TRUE(TextFits(kLungo, "Arial", false, ridotta, testi[1].W, testi[1].H));
-    EXPECT_FALSE(TextFits(kLungo, "Arial", false, ridotta + 0.25, testi[1].W, testi[1].H));
-    EXPECT_EQ(SizeToFit(kLungo, "Arial", false, 10, testi[1].W, testi[1].H), ridotta);
-    // Never below 4 pt: a text that does not fit even there is left for the check.
-    EXPECT_EQ(SizeToFit(kLungo + kLungo + kLungo, "Arial", false, 10, 0.5, 0.2), 4);
-}
-
 // ss:AutoFitHeight="1": the row is as high as its texts need, whatever ss:Height says; a
 // row without text takes no room, so that an empty frame does not show.
 TEST(TextFit, ARowThatFitsItsTextsGrowsAndAnEmptyOneTakesNoRoom) {
@@ -159,7 +136,7 @@ TEST(TextFit, ARowThatFitsItsTextsGrowsAndAnEmptyOneTakesNoRoom) {
 TEST(TextFit, AWorksheetThatAsksForA4IsDrawnOnA4) {
     const std::string opzioni =
         "<WorksheetOptions><Print><PaperSizeIndex>9</PaperSizeIndex></Print></WorksheetOptions>";
-    Disegnato piccola(Riga(Cella("Rossi"), false, 1));
+    Disegnato piccola(Riga(Cella("Rossi"), 1));
     Disegnato a4(
         Cartella("<Table ss:ExpandedColumnCount=\"1\" ss:ExpandedRowCount=\"1\">"
                  "<Row><Cell><Data>Rossi</Data></Cell></Row></Table>",

@@ -115,8 +115,10 @@ protected:
     // The template as stored, filled as a print fills it.
     static std::string Riempito(const std::string& modello, int anno,
                                 const ValoriCertificato& valori) {
+        // Year 0: a template stored without a year.
+        const fs::path cartella = fs::path(AMBRIX_DATA_DIR) / "templates";
         const fs::path file =
-            fs::path(AMBRIX_DATA_DIR) / "templates" / std::to_string(anno) / (modello + ".xml");
+            (anno ? cartella / std::to_string(anno) : cartella) / (modello + ".xml");
         std::optional<std::string> testo = CutTemplate(test::pdf::ReadBytes(file));
         if (!testo) {
             ADD_FAILURE() << file << " holds no workbook";
@@ -220,6 +222,8 @@ TEST_F(ModelliIngombro, EveryCertificateHoldsTheLongestValuesInBothLanguages) {
         Adatta(ModelloCud(1, lingua), 2014, PiuLunghi(ValoriCud(tre, *b3, *a3), comune),
                "three pensions");
     }
+    // The notice the CUD print offers names the person in its text.
+    Adatta("Informativa", 0, ValoriInformativa(una, "31/12/2013 23:59:59"), "notice");
 }
 
 // Page 2 of the several-pensions certificate is headed by the pensioner's name.
