@@ -187,6 +187,11 @@ std::vector<std::string> SegnapostiModello(std::string_view modello) {
                     nomi.push_back(SegnapostoFamiglia(f, n, etichetta));
             }
         }
+        // Page 2 of several pensions repeats the name.
+        if (!una) {
+            nomi.emplace_back("%COGNOME%");
+            nomi.emplace_back("%NOME%");
+        }
         return nomi;
     }
     if (modello == "Informativa") return {"%DATAORA%", "%COGNOMENOME%"};

@@ -268,6 +268,9 @@ ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a201
         v.emplace_back("%DECORRENZA_P" + p + "%", Decorrenza(cur.DataDecorrenza(n)));
         AggiungiMesiPensione(v, cur, input, n, true, lingua);
     }
+    // The name again, at the head of page 2.
+    v.emplace_back("%COGNOME%", input.Cognome());
+    v.emplace_back("%NOME%", input.Nome());
     return v;
 }
 

@@ -202,7 +202,8 @@ TEST(Modelli, KeysPrefixesAndPlaceholderLists) {
     EXPECT_EQ(ModelloCud(0, kItaliano), "CUD");
     EXPECT_EQ(PrefissoCud(1, 2014), "CUDa_2014_");
     EXPECT_EQ(PrefissoZelvo(0, 2013), "ZELVO_2013_");
-    EXPECT_EQ(SegnapostiModello("ZELVOa").size(), 401u);
+    // The name twice: page 2 is headed by it.
+    EXPECT_EQ(SegnapostiModello("ZELVOa").size(), 403u);
     EXPECT_EQ(SegnapostiModello("ZELVOTedesco").size(), 144u);
     EXPECT_EQ(SegnapostiModello("CUD").size(), 7u + 13u);
     EXPECT_EQ(SegnapostiModello("CUDaTedesco").size(), 7u + 39u);
@@ -371,13 +372,20 @@ TEST_F(Certificati, ThreePensionsInBothLanguages) {
     for (std::int32_t lingua : {kItaliano, kTedesco}) {
         SCOPED_TRACE(lingua);
         const ValoriCertificato v = ValoriZelvo(in, *a, lingua);
-        EXPECT_EQ(v.size(), 401u);
+        EXPECT_EQ(v.size(), 403u);
         EXPECT_EQ(Valore(v, "%CERTIFICATO%"), lingua == kTedesco
                                                   ? "Bescheinigung mehrerer Renten"
                                                   : "Certificato di pi\xC3\xB9 pensioni");
         EXPECT_EQ(Valore(v, "%COMUNE%"), "MILANO");
         EXPECT_EQ(Volte(v, "%ANNO%"), 3);
         EXPECT_EQ(Volte(v, "%NOTE%"), 0);
+        // Page 2 repeats the name: the second occurrences come last.
+        EXPECT_EQ(Volte(v, "%COGNOME%"), 2);
+        EXPECT_EQ(Volte(v, "%NOME%"), 2);
+        const std::pair<std::string, std::string> cognome{"%COGNOME%", in.Cognome()},
+            nome{"%NOME%", in.Nome()};
+        EXPECT_EQ(v[v.size() - 2], cognome);
+        EXPECT_EQ(v.back(), nome);
         double cur = 0, prev = 0;
         for (int n = 1; n <= 3; ++n) {
             cur += a->PensioneNettaQNC(n, 1, 2);
