@@ -185,7 +185,7 @@ FrmMain::FrmMain() {
         b->setAutoFillBackground(true);
         b->setPalette(palMenu);
         b->setFocusPolicy(Qt::TabFocus);
-        b->installEventFilter(this);  // Enter presses it, as Space does
+        b->installEventFilter(this);  // lit while it has the focus
         const QString nome = voce.nome;
         const bool aiuto = nome == "cmdAiuto";
         const bool stampe = nome == "cmdStampe";

@@ -246,8 +246,10 @@ QWidget* CampoDaCliccare(const QList<QWidget*>& fermate) {
 }
 
 // The whole check of one window: the round from its first control, after a click into a
-// field in the middle, after a click on the window's background; then F1.
-void Percorri(QWidget* finestra, QWidget* dentro, RecordingOpener& apertura) {
+// field (`clic`, a lookup or list by its name, or else a field in the middle), after a click
+// on the window's background; then F1.
+void Percorri(QWidget* finestra, QWidget* dentro, RecordingOpener& apertura,
+              const QString& clic = QString()) {
     const QList<QWidget*> fermate = Fermate(finestra);
     QVERIFY2(!fermate.isEmpty(), qPrintable(finestra->objectName()));
     fermate.first()->setFocus(Qt::TabFocusReason);
@@ -255,7 +257,13 @@ void Percorri(QWidget* finestra, QWidget* dentro, RecordingOpener& apertura) {
     UnGiro(finestra, dentro, finestra->objectName() + " from its first control");
     if (QTest::currentTestFailed()) return;
 
-    if (QWidget* campo = CampoDaCliccare(fermate)) {
+    QWidget* campo = CampoDaCliccare(fermate);
+    if (!clic.isEmpty()) {
+        auto* scelto = finestra->findChild<QWidget*>(clic);
+        QVERIFY2(scelto, qPrintable(clic));
+        campo = scelto->focusProxy() ? scelto->focusProxy() : scelto;
+    }
+    if (campo) {
         QAbstractItemView* lista = qobject_cast<QAbstractItemView*>(campo);
         QWidget* dove = lista ? lista->viewport() : campo;
         QTest::mouseClick(dove, Qt::LeftButton, {}, QPoint(4, 4));
@@ -340,6 +348,7 @@ private slots:
 
     void EveryWorkingWindow_data() {
         QTest::addColumn<Apri>("apri");
+        QTest::addColumn<QString>("clic");  // the field the mouse clicks; none: the middle one
         auto menu = [](const char* nome) {
             return Apri([nome](FrmMain& w) {
                 w.Pulsante(nome)->click();
@@ -348,21 +357,21 @@ private slots:
                 return s ? s->widget() : nullptr;
             });
         };
-        QTest::newRow("step 1") << menu("cmdInserimentoDati");
+        QTest::newRow("step 1") << menu("cmdInserimentoDati") << QString();
         QTest::newRow("step 1, three pensions") << Apri([](FrmMain&) -> QWidget* {
             auto* w = CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
                                                      QString("-1"));
             Persona(3);
             w->gblInput_To_Form();
             return w;
-        });
+        }) << QString();
         QTest::newRow("step 2") << Apri([](FrmMain&) -> QWidget* {
             Persona(1);
             gblInput->SetDetFamConiuge(1, 0);
             gblInput->SetDetFamFigli(1, 2);
             return CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato,
                                                       true);
-        });
+        }) << QString("cmbAssegno");
         QTest::newRow("step 3") << Apri([](FrmMain&) -> QWidget* {
             Persona(1);
             gblInput->SetPensione(1, 500);
@@ -370,40 +379,41 @@ private slots:
             gblInput->SetDataNascita(CreaData(1945, 6, 2));
             return CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato, true,
                                                   QString());
-        });
+        }) << QString();
         QTest::newRow("result") << Apri([](FrmMain&) -> QWidget* {
             FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
             Persona(2);
             return CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
-        });
-        QTest::newRow("archive") << menu("cmdArchivio");
-        QTest::newRow("utility") << menu("cmdUtility");
-        QTest::newRow("statistics") << menu("cmdStatistiche");
-        QTest::newRow("office settings") << menu("cmdComprensorio");
+        }) << QString();
+        QTest::newRow("archive") << menu("cmdArchivio") << QString();
+        QTest::newRow("utility") << menu("cmdUtility") << QString();
+        QTest::newRow("statistics") << menu("cmdStatistiche") << QString();
+        QTest::newRow("office settings") << menu("cmdComprensorio") << QString("cmbComprensorio");
         QTest::newRow("tax code") << Apri([](FrmMain&) -> QWidget* {
             return CaricaForm<FrmCodiceFiscale>("frmCodiceFiscale", kStatoMassimizzato, true);
-        });
+        }) << QString();
         QTest::newRow("allowance") << Apri([](FrmMain&) -> QWidget* {
             return CaricaForm<FrmANFUtility>("frmANFUtility", kStatoMassimizzato, true);
-        });
+        }) << QString();
         QTest::newRow("allowance guide") << Apri([](FrmMain&) -> QWidget* {
             return CaricaForm<FrmANFGuida>("frmANFGuida", kStatoMassimizzato, true);
-        });
+        }) << QString();
         QTest::newRow("allowance incomes") << Apri([](FrmMain&) -> QWidget* {
             return CaricaForm<FrmANFRedditi>("frmANFRedditi", kStatoMassimizzato, true);
-        });
+        }) << QString();
         QTest::newRow("indexation") << Apri([](FrmMain&) -> QWidget* {
             return CaricaForm<FrmPerequazione>("frmPerequazione", kStatoMassimizzato, true);
-        });
+        }) << QString();
     }
     void EveryWorkingWindow() {
         QFETCH(Apri, apri);
+        QFETCH(QString, clic);
         QVERIFY(Avvia());
         QWidget* finestra = apri(*w_);
         Elabora();
         QVERIFY(finestra);
         QCOMPARE(w_->AreaMdi()->activeSubWindow()->widget(), finestra);
-        Percorri(finestra, w_->AreaMdi()->activeSubWindow(), p_->apertura);
+        Percorri(finestra, w_->AreaMdi()->activeSubWindow(), p_->apertura, clic);
     }
 
     // The menu goes round its own buttons; F6 moves from the working window to it and back,
@@ -429,6 +439,36 @@ private slots:
         QCOMPARE(Nome(Fuoco()), QString("cmdArchivio"));
         QTest::keyClick(Fuoco(), Qt::Key_F6, Qt::ShiftModifier);
         QCOMPARE(Fuoco(), lasciato);
+    }
+
+    // An open calendar keeps F1 for the help, and Tab closes it and goes on in the window.
+    void TheCalendarKeepsTheWindowsKeys() {
+        QVERIFY(Avvia());
+        w_->Pulsante("cmdInserimentoDati")->click();
+        Elabora();
+        QWidget* passo = w_->AreaMdi()->activeSubWindow()->widget();
+        auto* data = passo->findChild<DatePicker*>("dt_Decorrenza1");
+        QVERIFY(data);
+        auto apri = [&] {
+            data->setFocus(Qt::TabFocusReason);
+            Elabora();
+            QTest::keyClick(Fuoco(), Qt::Key_F4);
+            Elabora();
+            return data->IsCalendarOpen();
+        };
+        QVERIFY(apri());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_F1);
+        Elabora();
+        QCOMPARE(p_->apertura.aperti.size(), size_t(1));
+        if (!data->IsCalendarOpen()) QVERIFY(apri());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Tab);
+        Elabora();
+        QVERIFY(!data->IsCalendarOpen());
+        QCOMPARE(Nome(Fuoco()), QString("opt_Iscrizione1"));
+        QVERIFY(apri());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        Elabora();
+        QCOMPARE(Nome(Fuoco()), QString("txtConguaglio1"));
     }
 
     // Enter on a button that has the focus presses that button, in a window whose own Enter
@@ -483,10 +523,25 @@ private slots:
         QVERIFY(Avvia());
         bool percorso = false;
         QuandoAperto([&](QWidget* d) {
+            // Whatever a check finds, the dialog ends and the test goes on.
+            struct Chiudi {
+                QDialog* d;
+                ~Chiudi() {
+                    if (d) d->done(QDialog::Rejected);
+                }
+            } chiudi{qobject_cast<QDialog*>(d)};
             Percorri(d, d, p_->apertura);
             percorso = true;
-            // Escape leaves each of them as its own rule says (a question answers No).
-            if (auto* dlg = qobject_cast<QDialog*>(d)) dlg->reject();
+            // Escape drops nothing typed without asking, where the dialog keeps records.
+            if (auto* cognome = d->findChild<QLineEdit*>("TxtCognome")) {
+                cognome->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(cognome, "BIANCHI");
+                QTest::keyClick(cognome, Qt::Key_Escape);  // the question is answered No
+                Elabora();
+                QCOMPARE(p_->utente.messaggi.size(), size_t(1));
+                QVERIFY(d->isVisible());
+                QCOMPARE(cognome->text(), QString("BIANCHI"));
+            }
         });
         if (dialogo == "messaggio") {
             FrmMessaggio box("Salvare le modifiche apportate?", kBottoniSiNo, "Attenzione!",
