@@ -245,9 +245,43 @@ QWidget* CampoDaCliccare(const QList<QWidget*>& fermate) {
     return campi.isEmpty() ? nullptr : campi[campi.size() / 2];
 }
 
+// Notes which keys reach a widget as key presses, and keeps them from it: the test sees
+// that no window shortcut takes Enter or Space away from the focused button, without the
+// button doing anything.
+class TastiArrivati : public QObject {
+public:
+    explicit TastiArrivati(QWidget* w) : w_(w) { qApp->installEventFilter(this); }
+    ~TastiArrivati() override { qApp->removeEventFilter(this); }
+    QList<int> arrivati;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != w_ || (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease))
+            return false;
+        if (e->type() == QEvent::KeyPress) arrivati << static_cast<QKeyEvent*>(e)->key();
+        return true;
+    }
+
+private:
+    QWidget* w_;
+};
+
+// Enter and Space on each button of the round reach that button.
+void TastiDeiBottoni(QWidget* finestra) {
+    for (QWidget* w : Fermate(finestra)) {
+        auto* bottone = qobject_cast<QAbstractButton*>(w);
+        if (!bottone || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) continue;
+        bottone->setFocus(Qt::TabFocusReason);
+        Elabora();
+        TastiArrivati spia(bottone);
+        for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) QTest::keyClick(bottone, k);
+        QCOMPARE(spia.arrivati, (QList<int>{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}));
+    }
+}
+
 // The whole check of one window: the round from its first control, after a click into a
 // field (`clic`, a lookup or list by its name, or else a field in the middle), after a click
-// on the window's background; then F1.
+// on the window's background; then F1, and Enter and Space on each button.
 void Percorri(QWidget* finestra, QWidget* dentro, RecordingOpener& apertura,
               const QString& clic = QString()) {
     const QList<QWidget*> fermate = Fermate(finestra);
@@ -286,6 +320,8 @@ void Percorri(QWidget* finestra, QWidget* dentro, RecordingOpener& apertura,
     QTest::keyClick(Fuoco(), Qt::Key_F1);
     Elabora();
     QCOMPARE(apertura.aperti.size(), prima + 1);
+
+    TastiDeiBottoni(finestra);
 }
 
 // Runs `azione` on the modal dialog as soon as it is up.
