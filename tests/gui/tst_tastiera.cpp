@@ -507,6 +507,23 @@ private slots:
         QCOMPARE(Nome(Fuoco()), QString("txtConguaglio1"));
     }
 
+    // F1 with a list open opens the help too.
+    void F1FromAnOpenList() {
+        QVERIFY(Avvia());
+        w_->Pulsante("cmdInserimentoDati")->click();
+        Elabora();
+        auto* tipo = w_->AreaMdi()->activeSubWindow()->widget()->findChild<QComboBox*>(
+            "cmbTipoPensione1");
+        QVERIFY(tipo);
+        tipo->setFocus(Qt::TabFocusReason);
+        tipo->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        Elabora();
+        QCOMPARE(p_->apertura.aperti.size(), size_t(1));
+        tipo->hidePopup();
+    }
+
     // Enter on a button that has the focus presses that button, in a window whose own Enter
     // means something else (the result window's "next"); Space too.
     void EnterPressesTheFocusedButton_data() {
