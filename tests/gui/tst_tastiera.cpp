@@ -8,7 +8,7 @@
 // row, nor up to a place that is not to the right. So rows read left to right and top to
 // bottom pass, and so do columns read top to bottom, one after the other to the right (a
 // group of options and boxes, then the box beside them). The round starts, for this
-// reading, at the window's first control: the top one of the leftmost at the top.
+// reading, at the window's first control: the leftmost of its top row.
 
 #include <QAbstractItemView>
 #include <QApplication>
