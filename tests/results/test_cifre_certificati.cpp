@@ -279,5 +279,335 @@ TEST_F(CifreCertificati, SeveralPensionsPrintTheTotalsOfAllPensions) {
     }
 }
 
+// The window's monthly table, each row's year figure against its getter: the family
+// deduction row is the family deductions, not the pension deduction.
+TEST_F(CifreCertificati, TheTableYearFiguresPinnedRowByRow) {
+    const clsInput in = PersonaDistinta(
+        {{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1), .Iscritto = true}},
+        "D969");
+    auto a = Calcola(in);
+    const clsPensione2013& y = *a;
+    const TabellaMensile t = RiempiGriglia(y, in, 1);
+    const double annuali[kRigheTabella] = {
+        y.Pensione(1, 2, 1, 2),
+        y.IndIntSpe(1, 2),
+        y.IndIntSpeCon(1, 2),
+        y.MagSoc(1, 2),
+        y.IncMagSoc(1, 2),
+        y.QuotNonCum(1, 2),
+        y.ImpostaLordaQNC(1, 2),
+        y.DetrazionePesione(1, 2),
+        y.DetrazioniFamiliari(1, 2),
+        y.ExONPI(1, 2),
+        y.ImpostaNetta(1, 2),
+        y.AddizionaleRegionale(1, 2),
+        y.AddizionaleComunale(1, 2, 2) - y.AddizionaleComunale(1, 2, 1),
+        y.AddizionaleComunale(1, 2, 3),
+        y.QuotaAssociativa(1, 2),
+        y.Conguaglio(1, 2),
+        y.Conguaglio01(1, 2),
+        y.ANF(1, 2),
+        y.Pensione(1, 2, 2, 2),
+        y.SommaAggiuntiva(1, 2),
+    };
+    ASSERT_EQ(t.Righe.size(), static_cast<size_t>(kRigheTabella));
+    for (int r = 0; r < kRigheTabella; ++r)
+        EXPECT_EQ(t.Righe[static_cast<size_t>(r)].Valori[13], annuali[r]) << t.Righe[r].Etichetta;
+    EXPECT_EQ(t.Righe[8].Etichetta, "Detrazione per oneri familiari");
+    // 58.72 against 115.03 a month: the two deductions cannot pass for each other.
+    Distinti({{"pension deduction", y.DetrazionePesione(1, 2)},
+              {"family deduction", y.DetrazioniFamiliari(1, 2)}});
+    EXPECT_EQ(FormatoEuroSemplice(y.vDetrazioniFamiliari(1, 1)), "\xE2\x82\xAC 58,72");
+}
+
+// ---------------------------------------------------------------------------------------
+// The rise over the previous year: the same in the window and on the certificates.
+
+TEST_F(CifreCertificati, ANewPensionIsNoRiseInTheWindowOrOnTheCertificate) {
+    const std::string zero = "\xE2\x82\xAC 0,00";
+    // One pension started in 2013: its whole amount is new, and both show 0.
+    const clsInput nuova =
+        PersonaDistinta({{.Tipo = 1, .Lordo = 1100, .Decorrenza = CreaData(2013, 5, 10)}}, "D969");
+    auto a = Calcola(nuova);
+    ASSERT_GT(a->PensioneNettaQNC(1, 1, 2), 0);
+    EXPECT_EQ(Valore(ValoriZelvo(nuova, *a, kItaliano), "%AUMENTOCOSTOVITAMENSILE%"), zero);
+    EXPECT_EQ(Valore(ValoriZelvo(nuova, *a, kTedesco), "%AUMENTOCOSTOVITAMENSILE%"), zero);
+    EXPECT_EQ(MostraRiepilogo(*a, nuova, 1).AumentoMensile, "Mensile: " + zero);
+
+    // One pension paid last year: the difference, the same in both.
+    const clsInput vecchia =
+        PersonaDistinta({{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1)}}, "D969");
+    auto b = Calcola(vecchia);
+    const clsPensione2012& pb = *b->clsAnnoPrecedente();
+    const double aumento = b->PensioneNettaQNC(1, 1, 2) - pb.PensioneNettaQNC(1, 1, 2);
+    EXPECT_GT(aumento, 0);
+    EXPECT_EQ(Valore(ValoriZelvo(vecchia, *b, kItaliano), "%AUMENTOCOSTOVITAMENSILE%"),
+              FormatoEuroSegnato(aumento));
+    EXPECT_EQ(MostraRiepilogo(*b, vecchia, 1).AumentoMensile,
+              "Mensile: " + FormatoEuroSemplice(aumento));
+
+    // Three pensions, the third new in 2013: the total counts pensions 1 and 2 only, in
+    // the window (monthly and yearly) and on the certificate alike.
+    const clsInput tre = PersonaDistinta(
+        {{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+         {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1), .IndIntSpe = 50},
+         {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2013, 4, 1)}},
+        "F205");
+    auto c = Calcola(tre);
+    const clsPensione2012& pc = *c->clsAnnoPrecedente();
+    double mensile = 0, annuale = 0;
+    for (int n : {1, 2}) {
+        mensile += c->PensioneNettaQNC(n, 1, 2) - pc.PensioneNettaQNC(n, 1, 2);
+        annuale += c->PensioneNettaQNC(n, 5, 2) - pc.PensioneNettaQNC(n, 5, 2);
+    }
+    ASSERT_GT(c->PensioneNettaQNC(3, 1, 2), 0);
+    const Riepilogo totale = MostraRiepilogo(*c, tre, -1);
+    EXPECT_EQ(totale.AumentoMensile, "Mensile: " + FormatoEuroSemplice(mensile));
+    EXPECT_EQ(totale.AumentoAnnuale, "Annuale: " + FormatoEuroSemplice(annuale));
+    EXPECT_EQ(Valore(ValoriZelvo(tre, *c, kItaliano), "%AUMENTOCOSTOVITAMENSILE%"),
+              FormatoEuroSegnato(mensile));
+    EXPECT_EQ(MostraRiepilogo(*c, tre, 3).AumentoMensile, "Mensile: " + zero);
+}
+
+// A pension started in 2011 or earlier shows the January adjustment in the summary; one
+// started in February 2012 gets the first note on its certificate.
+TEST_F(CifreCertificati, TheAdjustmentAndTheNoteFollowTheStartDate) {
+    for (Data inizio : {CreaData(2011, 1, 1), CreaData(2011, 12, 31)}) {
+        SCOPED_TRACE(TestoData(inizio));
+        const clsInput in = PersonaDistinta({{.Tipo = 1, .Lordo = 1000, .Decorrenza = inizio}},
+                                            "D969");
+        auto a = Calcola(in);
+        const clsPensione2012& p = *a->clsAnnoPrecedente();
+        const double mensile = p.PensioneNettaQNC(1, 1, 1) - p.PensioneNettaQNC(1, 1, 2);
+        const double annuale = p.PensioneNettaQNC(1, 2, 1) - p.PensioneNettaQNC(1, 2, 2);
+        ASSERT_NE(FormatoEuroSegnato(mensile), "\xE2\x82\xAC 0,00");
+        const Riepilogo r = MostraRiepilogo(*a, in, 1);
+        EXPECT_EQ(r.Conguaglio01Mensile, "Mensile: " + FormatoEuroSegnato(mensile));
+        EXPECT_EQ(r.Conguaglio01Annuale, "Annuale: " + FormatoEuroSegnato(annuale));
+        EXPECT_EQ(Valore(ValoriZelvo(in, *a, kItaliano), "%CONGUAGLIO01ANNUALE%"),
+                  FormatoDecimale(annuale));
+    }
+    for (Data inizio : {CreaData(2012, 2, 1), CreaData(2012, 2, 29), CreaData(2012, 12, 1)}) {
+        SCOPED_TRACE(TestoData(inizio));
+        const clsInput in = PersonaDistinta({{.Tipo = 1, .Lordo = 1000, .Decorrenza = inizio}},
+                                            "D969");
+        auto a = Calcola(in);
+        for (std::int32_t lingua : {kItaliano, kTedesco}) {
+            const std::string nota = Valore(ValoriZelvo(in, *a, lingua), "%NOTE%");
+            EXPECT_EQ(nota, NotaZelvo(inizio, TitoloZelvo(1, inizio, lingua).ente, lingua));
+            EXPECT_EQ(nota.rfind(lingua == kTedesco ? "DIE INPS hat" : "L'INPS ha calcolato", 0),
+                      0u)
+                << nota;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The slots of pensions the person does not have.
+
+long Conta(const std::string& testo, const std::string& cosa) {
+    long n = 0;
+    for (size_t p = testo.find(cosa); p != std::string::npos; p = testo.find(cosa, p + 1)) ++n;
+    return n;
+}
+
+long RigheTabella(const std::string& testo) {
+    const std::string a = "ss:ExpandedRowCount=\"";
+    const size_t p = testo.find(a);
+    return p == std::string::npos ? -1 : std::stol(testo.substr(p + a.size()));
+}
+
+long UltimaRigaPagina1(const std::string& testo) {
+    const size_t p = testo.find("<RowBreak>");
+    if (p == std::string::npos) return 0;
+    return std::stol(testo.substr(testo.find("<Row>", p) + 5));
+}
+
+TEST_F(CifreCertificati, AnAbsentPensionLeavesItsRowsAndItsPageOut) {
+    for (const char* chiave : {"ZELVOa", "ZELVOaTedesco"}) {
+        SCOPED_TRACE(chiave);
+        const std::string modello = Modello(chiave);
+        const long righe = RigheTabella(modello);
+        const long salto = UltimaRigaPagina1(modello);
+        ASSERT_GT(salto, 0);
+        ASSERT_EQ(Conta(modello, "<Row ") + Conta(modello, "<Row>") - 1, righe);
+        const long righeP2 = Conta(modello, "<Row ") - [&] {
+            std::string t = modello;
+            TogliRighePensioni(t, {2});
+            return Conta(t, "<Row ");
+        }();
+        ASSERT_GT(righeP2, 20);
+
+        // Pension 3 absent: its heading, its grid and the page it stood on go.
+        std::string senzaTerza = modello;
+        TogliRighePensioni(senzaTerza, {3});
+        EXPECT_EQ(Conta(senzaTerza, "_P3"), 0);
+        EXPECT_EQ(Conta(senzaTerza, "%P3_"), 0);
+        EXPECT_EQ(Conta(senzaTerza, "Pensione 3"), 0);
+        EXPECT_EQ(Conta(senzaTerza, "PageBreaks"), 0);
+        EXPECT_EQ(Conta(senzaTerza, "_P2_M13%"), Conta(modello, "_P2_M13%"));
+        EXPECT_EQ(RigheTabella(senzaTerza), Conta(senzaTerza, "<Row "));
+
+        // Pension 2 absent: pension 3 moves up and the page break with it.
+        std::string senzaSeconda = modello;
+        TogliRighePensioni(senzaSeconda, {2});
+        EXPECT_EQ(Conta(senzaSeconda, "_P2"), 0);
+        EXPECT_EQ(Conta(senzaSeconda, "_P3_M13%"), Conta(modello, "_P3_M13%"));
+        EXPECT_EQ(UltimaRigaPagina1(senzaSeconda), salto - righeP2);
+        EXPECT_EQ(RigheTabella(senzaSeconda), righe - righeP2);
+
+        // Nothing absent: the text stays as it is.
+        std::string intero = modello;
+        TogliRighePensioni(intero, {});
+        EXPECT_EQ(intero, modello);
+    }
+}
+
+TEST_F(CifreCertificati, ATwoPensionCertificateHasNoThirdPension) {
+    clsInput in = PersonaDistinta(
+        {{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+         {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1)}},
+        "F205");
+    ASSERT_EQ(in.DataDecorrenza(3), CreaData(2011, 1, 1));  // the input's default
+    EXPECT_EQ(PensioniAssenti(in), std::vector<int>{3});
+    auto a = Calcola(in);
+    const ValoriCertificato v = ValoriZelvo(in, *a, kItaliano);
+    EXPECT_EQ(Valore(v, "%DECORRENZA_P3%"), "");
+    EXPECT_EQ(Valore(v, "%CATEGORIA_P3%"), "");
+    EXPECT_EQ(Valore(v, "%NUMERO_P3%"), "");
+    EXPECT_EQ(Valore(v, "%DECORRENZA_P2%"), "01/07/1998");
+
+    // The printed file: one page, pensions 1 and 2.
+    test::RecordingOpener apertura;
+    auto a2014 = std::make_shared<clsPensione2014>();
+    utente.risposte = {kRispostaNo};  // no leaflet
+    const PrintOutcome esito =
+        StampaZelvo({in, a, a2014, "2013", kItaliano}, [] { return true; }, {});
+    ASSERT_TRUE(esito);
+    const std::string pdf = LeggiFile(esito.file);
+    const size_t pagine = pdf.find("/Type /Pages");
+    ASSERT_NE(pagine, std::string::npos);
+    EXPECT_EQ(pdf.substr(pdf.find("/Count ", pagine), 9), "/Count 1\r");
+}
+
+// ---------------------------------------------------------------------------------------
+// Reference data missing behind the printed figures.
+
+class DatiMancantiStampa : public CifreCertificati {
+protected:
+    void Prepara(const char* comune, std::initializer_list<PensioneProva> pensioni = {
+                     {.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1)}}) {
+        input = PersonaDistinta(pensioni, comune);
+        a2013 = Calcola(input);
+        a2014 = std::make_shared<clsPensione2014>();
+    }
+    PrintOutcome Zelvo(std::int32_t lingua = kItaliano) {
+        return StampaZelvo({input, a2013, a2014, "2013", lingua}, [&] { return ++dialoghi, true; },
+                           {});
+    }
+    PrintOutcome Cud(const char* anno) { return StampaCud({input, a2013, a2014, anno}, {}); }
+    // The questions about missing data asked so far.
+    std::vector<test::ScriptedInteraction::Domanda> Domande() const {
+        std::vector<test::ScriptedInteraction::Domanda> d;
+        for (const auto& m : utente.messaggi)
+            if (m.prompt.rfind("Mancano dati di riferimento", 0) == 0) d.push_back(m);
+        return d;
+    }
+    clsInput input;
+    std::shared_ptr<clsPensione2013> a2013;
+    std::shared_ptr<clsPensione2014> a2014;
+    test::RecordingOpener apertura;
+    int dialoghi = 0;
+};
+
+// A municipality without its rates: the window names them, and each certificate printing
+// the municipal surtax asks first, No by default; No (or Escape, which answers No) prints
+// nothing and opens no dialog.
+TEST_F(DatiMancantiStampa, AMissingRateAsksBeforeThePrintNoByDefault) {
+    Prepara("Z999");
+    ASSERT_FALSE(AvvisiDatiMancanti(*a2013).empty());
+    const MancanzeCertificato m = MancanzeStampa(*a2013, a2013->clsAnnoPrecedente().get(), true);
+    EXPECT_EQ(m.cifre, std::vector<CifraMancante>{CifraMancante::AddizionaleComunale});
+    ASSERT_EQ(m.avvisi.size(), 1u);
+    EXPECT_EQ(m.avvisi[0],
+              "aliquota addizionale comunale 2012, 2012 (acconto) e 2013 (acconto) di SENZA "
+              "DATI non presente: calcolata come 0");
+    EXPECT_EQ(DomandaDatiMancanti(m),
+              "Mancano dati di riferimento per addizionale comunale (" + m.avvisi[0] +
+                  "): stampare comunque?");
+
+    const PrintOutcome no = Zelvo();
+    EXPECT_EQ(no.status, PrintOutcome::Stopped);
+    ASSERT_EQ(Domande().size(), 1u);
+    EXPECT_EQ(Domande()[0].buttons, kBottoniSiNo | kPredefinitoNo);
+    EXPECT_EQ(Domande()[0].prompt, DomandaDatiMancanti(m));
+    EXPECT_EQ(dialoghi, 0);
+    EXPECT_TRUE(apertura.aperti.empty());
+
+    // The CUD of 2013 and of 2014 print the municipal surtax too.
+    EXPECT_EQ(Cud("2013").status, PrintOutcome::Stopped);
+    EXPECT_EQ(Cud("2014").status, PrintOutcome::Stopped);
+    EXPECT_EQ(Domande().size(), 3u);
+    EXPECT_TRUE(apertura.aperti.empty());
+
+    // Sì: printed, and the Note box says which figure was counted as 0.
+    utente.messaggi.clear();
+    utente.risposte = {kRispostaSi, kRispostaNo};
+    EXPECT_TRUE(Zelvo());
+    EXPECT_EQ(dialoghi, 1);
+    EXPECT_EQ(apertura.aperti.size(), 1u);
+    EXPECT_EQ(Valore(ValoriZelvo(input, *a2013, kItaliano, m), "%NOTE%"),
+              "Dati di riferimento mancanti, calcolati come 0: addizionale comunale.");
+    EXPECT_EQ(Valore(ValoriZelvo(input, *a2013, kTedesco, m), "%NOTE%"),
+              "Fehlende Bezugsdaten, mit 0 berechnet: Gemeindezuschlag zur IRPEF.");
+    EXPECT_EQ(Valore(ValoriZelvo(input, *a2013, kItaliano), "%NOTE%"), "");
+    EXPECT_EQ(Valore(ValoriCud(input, *a2013, *a2013->clsAnnoPrecedente(), m, kTedesco),
+                     "%NOTE%"),
+              "Fehlende Bezugsdaten, mit 0 berechnet: Gemeindezuschlag zur IRPEF.");
+}
+
+// A note after the note of the start date, on its own line.
+TEST_F(DatiMancantiStampa, TheSentenceFollowsTheStartDateNote) {
+    Prepara("Z999", {{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2012, 3, 1)}});
+    const MancanzeCertificato m = MancanzeStampa(*a2013, a2013->clsAnnoPrecedente().get(), true);
+    const std::string nota = Valore(ValoriZelvo(input, *a2013, kItaliano, m), "%NOTE%");
+    EXPECT_EQ(nota, NotaZelvo(CreaData(2012, 3, 1), "l'INPS", kItaliano) +
+                        "\r\nDati di riferimento mancanti, calcolati come 0: addizionale "
+                        "comunale.");
+}
+
+// Only the figures a certificate prints count: Genova lacks the rates of years before 2011,
+// which no 2013 or 2014 figure rests on; the family allowance is on the pension certificate
+// and not on the CUD.
+TEST_F(DatiMancantiStampa, OnlyTheFiguresTheCertificatePrintsCount) {
+    Prepara("D969");
+    ASSERT_FALSE(AvvisiDatiMancanti(*a2013).empty());  // the window names the older years
+    EXPECT_TRUE(MancanzeStampa(*a2013, a2013->clsAnnoPrecedente().get(), true).empty());
+    utente.risposte = {kRispostaNo};
+    EXPECT_TRUE(Zelvo());
+    EXPECT_TRUE(Cud("2013"));
+    EXPECT_TRUE(Cud("2014"));
+    EXPECT_TRUE(Domande().empty());
+
+    // A household the allowance table has no amount for.
+    input.SetANFNumPensione(1);
+    input.SetANFRedditoA(13000);
+    input.SetANFTabella("Tabella 11");
+    input.SetANFComponenti(2);
+    a2013 = Calcola(input);
+    const MancanzeCertificato zelvo =
+        MancanzeStampa(*a2013, a2013->clsAnnoPrecedente().get(), true);
+    EXPECT_EQ(zelvo.cifre, std::vector<CifraMancante>{CifraMancante::Assegno});
+    EXPECT_TRUE(MancanzeStampa(*a2013, a2013->clsAnnoPrecedente().get(), false).empty());
+    utente.messaggi.clear();
+    EXPECT_EQ(Zelvo().status, PrintOutcome::Stopped);
+    ASSERT_EQ(Domande().size(), 1u);
+    EXPECT_NE(Domande()[0].prompt.find("assegno familiare"), std::string::npos);
+    EXPECT_TRUE(Cud("2013"));
+    EXPECT_EQ(Domande().size(), 1u);
+    EXPECT_EQ(Valore(ValoriZelvo(input, *a2013, kTedesco, zelvo), "%NOTE%"),
+              "Fehlende Bezugsdaten, mit 0 berechnet: Familienbeihilfe (ANF).");
+}
+
 }  // namespace
 }  // namespace ambrix
