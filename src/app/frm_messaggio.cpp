@@ -77,6 +77,8 @@ FrmMessaggio::FrmMessaggio(const QString& prompt, int buttons, const QString& ti
     QPushButton* predefinito = domanda ? cmdSi_ : cmdOk_;
     if (buttons == (kBottoniSiNo | kPredefinitoNo)) predefinito = cmdNo_;
     predefinito->setDefault(true);
+    // Enter presses the button with the focus: it starts on the default one.
+    predefinito->setFocus();
 
     // A message longer than the label's design height makes the box taller rather than
     // being cut off.
