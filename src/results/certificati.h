@@ -71,7 +71,8 @@ void AggiungiMesiPensione(ValoriCertificato& valori, const clsPensioneBase& a201
 enum class CifraMancante { Assegno, AddizionaleRegionale, AddizionaleComunale };
 struct MancanzeCertificato {
     std::vector<CifraMancante> cifre;  // in the order above, each once
-    std::vector<std::string> avvisi;   // "aliquota addizionale comunale 2012 di ... non presente: ..."
+    std::vector<std::string>
+        avvisi;  // "aliquota addizionale comunale 2012 di ... non presente: ..."
     bool empty() const { return cifre.empty(); }
 };
 // For a certificate of the current-year object's figures: its municipal and regional surtax

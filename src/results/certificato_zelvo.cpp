@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
-#include <string>
 
 #include "core/anni_lavoro.h"
 #include "core/formati.h"
@@ -302,11 +302,9 @@ void TogliRighePensioni(std::string& testo, const std::vector<int>& pensioni) {
         if (!pensioneDopo) {
             const size_t da = testo.find("<PageBreaks", fineTabella);
             const size_t a = testo.find("</PageBreaks>", fineTabella);
-            if (da != std::string::npos && a != std::string::npos)
-                testo.erase(da, a + 13 - da);
+            if (da != std::string::npos && a != std::string::npos) testo.erase(da, a + 13 - da);
         } else {
-            testo.replace(numeroDa, numeroA - numeroDa,
-                          std::to_string(ultimaPagina1 - tolteprima));
+            testo.replace(numeroDa, numeroA - numeroDa, std::to_string(ultimaPagina1 - tolteprima));
         }
     }
     for (size_t i = righe.size(); i-- > 0;)
@@ -316,8 +314,8 @@ void TogliRighePensioni(std::string& testo, const std::vector<int>& pensioni) {
     const size_t chiusaTabella = testo.find('>', inizioTabella);
     if (conteggio != std::string::npos && conteggio < chiusaTabella)
         if (auto numero = NumeroDa(testo, conteggio + attributo.size()))
-            testo.replace(conteggio + attributo.size(), numero->second - conteggio -
-                                                            attributo.size(),
+            testo.replace(conteggio + attributo.size(),
+                          numero->second - conteggio - attributo.size(),
                           std::to_string(numero->first - tolte));
 }
 

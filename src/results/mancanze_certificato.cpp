@@ -102,8 +102,7 @@ std::string NotaDatiMancanti(const MancanzeCertificato& m, std::int32_t lingua) 
     const bool de = lingua == kTedesco;
     std::vector<std::string> cifre;
     for (CifraMancante c : m.cifre) cifre.push_back(NomeCifra(c, lingua));
-    if (de)
-        return "Fehlende Bezugsdaten, mit 0 berechnet: " + Elenco(cifre, " und ") + ".";
+    if (de) return "Fehlende Bezugsdaten, mit 0 berechnet: " + Elenco(cifre, " und ") + ".";
     return "Dati di riferimento mancanti, calcolati come 0: " + Elenco(cifre, " e ") + ".";
 }
 

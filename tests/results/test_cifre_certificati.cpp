@@ -47,8 +47,8 @@ std::string LeggiFile(const std::filesystem::path& p) {
 
 // The committed template of a model key and year, as the database is built from it.
 std::string Modello(const std::string& chiave, int anno = 2013) {
-    return LeggiFile(std::filesystem::path(AMBRIX_DATA_DIR) / "templates" /
-                     std::to_string(anno) / (chiave + ".xml"));
+    return LeggiFile(std::filesystem::path(AMBRIX_DATA_DIR) / "templates" / std::to_string(anno) /
+                     (chiave + ".xml"));
 }
 
 // A person whose figures all differ: a dependent spouse and two children in both years, so
@@ -115,8 +115,8 @@ const std::vector<RigaMese>& RigheMesi() {
         {"CONGUAGLIO", [](P a, int n, int m) { return a.vConguaglio(n, m); }},
         {"SOMMAAGGIUNTIVA", [](P a, int n, int m) { return a.vSommaAggiuntiva(n, m); }},
         {"PENSIONENETTA", [](P a, int n, int m) { return a.vPensione(n, 2, m, 2); }},
-        {"PENSIONENETTALIRE",
-         [](P a, int n, int m) { return a.vPensione(n, 2, m, 2) * 1936.27; }, true},
+        {"PENSIONENETTALIRE", [](P a, int n, int m) { return a.vPensione(n, 2, m, 2) * 1936.27; },
+         true},
     };
     return righe;
 }
@@ -176,8 +176,7 @@ class CifreCertificati : public test::ConDatabase {};
 // own totals, against the getters.
 TEST_F(CifreCertificati, MonthColumnsPinnedFieldByField) {
     const clsInput in = PersonaDistinta(
-        {{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1), .Iscritto = true}},
-        "D969");
+        {{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1), .Iscritto = true}}, "D969");
     auto a = Calcola(in);
     const ValoriCertificato v = ValoriZelvo(in, *a, kItaliano);
     ASSERT_EQ(RigheMesi().size(), FamiglieMesi().size());
@@ -203,8 +202,7 @@ TEST_F(CifreCertificati, MonthColumnsPinnedFieldByField) {
                a->vAddizionaleComunale(1, 2, 3) - a->vAddizionaleComunale(1, 1, 3)},
               {"new advance", a->vAddizionaleComunale(1, 3, 3)}});
     EXPECT_EQ(Valore(v, "%DETRAZIONIPENSIONE%"), FormatoEuroSegnato(a->DetrazionePesione(1, 2)));
-    EXPECT_EQ(Valore(v, "%DETRAZIONIFAMILIARI%"),
-              FormatoEuroSegnato(a->DetrazioniFamiliari(1, 2)));
+    EXPECT_EQ(Valore(v, "%DETRAZIONIFAMILIARI%"), FormatoEuroSegnato(a->DetrazioniFamiliari(1, 2)));
     EXPECT_EQ(Valore(v, "%IRPEFNETTA%"), FormatoEuroSegnato(a->ImpostaNetta(1, 2)));
     Distinti({{"pension deduction", a->DetrazionePesione(1, 2)},
               {"family deduction", a->DetrazioniFamiliari(1, 2)},
@@ -215,8 +213,7 @@ TEST_F(CifreCertificati, MonthColumnsPinnedFieldByField) {
 // the getters of the right year.
 TEST_F(CifreCertificati, CudPinnedFieldByField) {
     const clsInput una = PersonaDistinta(
-        {{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1), .Iscritto = true}},
-        "D969");
+        {{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1), .Iscritto = true}}, "D969");
     auto a = Calcola(una);
     const clsPensioneBase& prev = *a->clsAnnoPrecedente();
     const ValoriCertificato v = ValoriCud(una, *a, prev);
@@ -224,7 +221,7 @@ TEST_F(CifreCertificati, CudPinnedFieldByField) {
         const double atteso = r.getter(*a, prev, 1);
         const std::string nome = std::string("%") + r.nome + "%";
         EXPECT_EQ(Valore(v, nome), nome == "%GIORNIPENSIONE%" ? std::to_string(int(atteso))
-                                                                : FormatoEuroSemplice(atteso))
+                                                              : FormatoEuroSemplice(atteso))
             << nome;
     }
     Distinti({{"previous advance", a->AddizionaleComunale(1, 2, 1)},
@@ -283,8 +280,7 @@ TEST_F(CifreCertificati, SeveralPensionsPrintTheTotalsOfAllPensions) {
 // deduction row is the family deductions, not the pension deduction.
 TEST_F(CifreCertificati, TheTableYearFiguresPinnedRowByRow) {
     const clsInput in = PersonaDistinta(
-        {{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1), .Iscritto = true}},
-        "D969");
+        {{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1), .Iscritto = true}}, "D969");
     auto a = Calcola(in);
     const clsPensione2013& y = *a;
     const TabellaMensile t = RiempiGriglia(y, in, 1);
@@ -374,8 +370,8 @@ TEST_F(CifreCertificati, ANewPensionIsNoRiseInTheWindowOrOnTheCertificate) {
 TEST_F(CifreCertificati, TheAdjustmentAndTheNoteFollowTheStartDate) {
     for (Data inizio : {CreaData(2011, 1, 1), CreaData(2011, 12, 31)}) {
         SCOPED_TRACE(TestoData(inizio));
-        const clsInput in = PersonaDistinta({{.Tipo = 1, .Lordo = 1000, .Decorrenza = inizio}},
-                                            "D969");
+        const clsInput in =
+            PersonaDistinta({{.Tipo = 1, .Lordo = 1000, .Decorrenza = inizio}}, "D969");
         auto a = Calcola(in);
         const clsPensione2012& p = *a->clsAnnoPrecedente();
         const double mensile = p.PensioneNettaQNC(1, 1, 1) - p.PensioneNettaQNC(1, 1, 2);
@@ -389,8 +385,8 @@ TEST_F(CifreCertificati, TheAdjustmentAndTheNoteFollowTheStartDate) {
     }
     for (Data inizio : {CreaData(2012, 2, 1), CreaData(2012, 2, 29), CreaData(2012, 12, 1)}) {
         SCOPED_TRACE(TestoData(inizio));
-        const clsInput in = PersonaDistinta({{.Tipo = 1, .Lordo = 1000, .Decorrenza = inizio}},
-                                            "D969");
+        const clsInput in =
+            PersonaDistinta({{.Tipo = 1, .Lordo = 1000, .Decorrenza = inizio}}, "D969");
         auto a = Calcola(in);
         for (std::int32_t lingua : {kItaliano, kTedesco}) {
             const std::string nota = Valore(ValoriZelvo(in, *a, lingua), "%NOTE%");
@@ -464,10 +460,9 @@ TEST_F(CifreCertificati, AnAbsentPensionLeavesItsRowsAndItsPageOut) {
 }
 
 TEST_F(CifreCertificati, ATwoPensionCertificateHasNoThirdPension) {
-    clsInput in = PersonaDistinta(
-        {{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
-         {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1)}},
-        "F205");
+    clsInput in = PersonaDistinta({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+                                   {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1)}},
+                                  "F205");
     ASSERT_EQ(in.DataDecorrenza(3), CreaData(2011, 1, 1));  // the input's default
     EXPECT_EQ(PensioniAssenti(in), std::vector<int>{3});
     auto a = Calcola(in);
@@ -495,7 +490,8 @@ TEST_F(CifreCertificati, ATwoPensionCertificateHasNoThirdPension) {
 
 class DatiMancantiStampa : public CifreCertificati {
 protected:
-    void Prepara(const char* comune, std::initializer_list<PensioneProva> pensioni = {
+    void Prepara(const char* comune,
+                 std::initializer_list<PensioneProva> pensioni = {
                      {.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1)}}) {
         input = PersonaDistinta(pensioni, comune);
         a2013 = Calcola(input);
@@ -532,9 +528,8 @@ TEST_F(DatiMancantiStampa, AMissingRateAsksBeforeThePrintNoByDefault) {
     EXPECT_EQ(m.avvisi[0],
               "aliquota addizionale comunale 2012, 2012 (acconto) e 2013 (acconto) di SENZA "
               "DATI non presente: calcolata come 0");
-    EXPECT_EQ(DomandaDatiMancanti(m),
-              "Mancano dati di riferimento per addizionale comunale (" + m.avvisi[0] +
-                  "): stampare comunque?");
+    EXPECT_EQ(DomandaDatiMancanti(m), "Mancano dati di riferimento per addizionale comunale (" +
+                                          m.avvisi[0] + "): stampare comunque?");
 
     const PrintOutcome no = Zelvo();
     EXPECT_EQ(no.status, PrintOutcome::Stopped);
@@ -561,8 +556,7 @@ TEST_F(DatiMancantiStampa, AMissingRateAsksBeforeThePrintNoByDefault) {
     EXPECT_EQ(Valore(ValoriZelvo(input, *a2013, kTedesco, m), "%NOTE%"),
               "Fehlende Bezugsdaten, mit 0 berechnet: Gemeindezuschlag zur IRPEF.");
     EXPECT_EQ(Valore(ValoriZelvo(input, *a2013, kItaliano), "%NOTE%"), "");
-    EXPECT_EQ(Valore(ValoriCud(input, *a2013, *a2013->clsAnnoPrecedente(), m, kTedesco),
-                     "%NOTE%"),
+    EXPECT_EQ(Valore(ValoriCud(input, *a2013, *a2013->clsAnnoPrecedente(), m, kTedesco), "%NOTE%"),
               "Fehlende Bezugsdaten, mit 0 berechnet: Gemeindezuschlag zur IRPEF.");
 }
 
