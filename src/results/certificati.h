@@ -70,9 +70,10 @@ void AggiungiMesiPensione(ValoriCertificato& valori, const clsPensioneBase& a201
 // 0, with the result window's lines for that data.
 enum class CifraMancante { Assegno, AddizionaleRegionale, AddizionaleComunale };
 struct MancanzeCertificato {
-    std::vector<CifraMancante> cifre;  // in the order above, each once
-    std::vector<std::string>
-        avvisi;  // "aliquota addizionale comunale 2012 di ... non presente: ..."
+    // In the order above, each once.
+    std::vector<CifraMancante> cifre;
+    // The window's lines: "aliquota addizionale comunale 2012 di ... non presente: ...".
+    std::vector<std::string> avvisi;
     bool empty() const { return cifre.empty(); }
 };
 // For a certificate of the current-year object's figures: its municipal and regional surtax
@@ -122,8 +123,9 @@ std::vector<int> PensioniAssenti(const clsInput& input);
 
 // Every value of the pension certificate for the computed 2013 object (its previous year is
 // read through it), in filling order: person, then the one- or several-pensions block.
-// The note of the one-pension certificate, and the Note boxes of the others, end with the
-// sentence on the missing reference data when mancanze names any.
+// When mancanze names any figure, the note of the one-pension certificate ends with the
+// sentence on the missing reference data; the several-pensions certificate gets the sentence
+// alone as "%NOTE%", for a template that has a Note box.
 ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a2013,
                               std::int32_t lingua, const MancanzeCertificato& mancanze = {});
 
@@ -142,7 +144,9 @@ void PreparaCud2014(clsPensione2014& a2014, const std::shared_ptr<clsPensione201
                     const clsInput& input);
 
 // The CUD's values: the person from the current-year object, then each per-pension row
-// for pension 1 (no suffix) or for pensions 1, 2 and 3 (suffixes 1 to 3).
+// for pension 1 (no suffix) or for pensions 1, 2 and 3 (suffixes 1 to 3); when mancanze
+// names any figure, "%NOTE%" with the sentence on the missing reference data, for a template
+// that has a Note box.
 ValoriCertificato ValoriCud(const clsInput& input, const clsPensioneBase& corrente,
                             const clsPensioneBase& precedente,
                             const MancanzeCertificato& mancanze = {}, std::int32_t lingua = 1040);
