@@ -137,7 +137,8 @@ Arretrati ArretratiDa(double d) {
 }
 
 ValoriCertificato ValoriCud(const clsInput& input, const clsPensioneBase& corrente,
-                            const clsPensioneBase& precedente) {
+                            const clsPensioneBase& precedente, const MancanzeCertificato& mancanze,
+                            std::int32_t lingua) {
     ValoriCertificato v;
     AggiungiPersonaCertificato(v, input, corrente);
     const bool una = input.TipoCalcolo() == 0;
@@ -148,6 +149,8 @@ ValoriCertificato ValoriCud(const clsInput& input, const clsPensioneBase& corren
             v.emplace_back(nome, riga.valore(corrente, precedente, n));
         }
     }
+    // Where the template has a Note box, it says which figures were counted as 0.
+    if (!mancanze.empty()) v.emplace_back("%NOTE%", NotaDatiMancanti(mancanze, lingua));
     return v;
 }
 

@@ -3,13 +3,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/anni_lavoro.h"
 #include "core/formati.h"
 #include "core/input.h"
 #include "core/lingua.h"
 #include "results/certificati.h"
+#include "results/risultato_modello.h"
 #include "years/pensione_2013.h"
 
 namespace ambrix {
@@ -206,8 +210,128 @@ std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view en
     return {};
 }
 
+bool PensioneUsata(const clsInput& input, int n) {
+    return input.Pensione(n) > 0;
+}
+
+std::vector<int> PensioniAssenti(const clsInput& input) {
+    std::vector<int> assenti;
+    for (int n = 1; n <= 3; ++n)
+        if (!PensioneUsata(input, n)) assenti.push_back(n);
+    return assenti;
+}
+
+namespace {
+
+// Whether a row's markup holds a placeholder of pension n: "_P3%", "_P3_" or "%P3_".
+bool RigaDellaPensione(std::string_view riga, int n) {
+    const std::string p = "P" + std::to_string(n);
+    for (const std::string& segno : {"_" + p + "%", "_" + p + "_", "%" + p + "_"})
+        if (riga.find(segno) != std::string_view::npos) return true;
+    return false;
+}
+
+bool RigaDiPensione(std::string_view riga) {
+    for (int n = 1; n <= 3; ++n)
+        if (RigaDellaPensione(riga, n)) return true;
+    return false;
+}
+
+// The number in an attribute or element text starting at pos, and where it ends.
+std::optional<std::pair<long, size_t>> NumeroDa(const std::string& testo, size_t pos) {
+    size_t fine = pos;
+    while (fine < testo.size() && std::isdigit(static_cast<unsigned char>(testo[fine]))) ++fine;
+    if (fine == pos) return std::nullopt;
+    return std::make_pair(std::stol(testo.substr(pos, fine - pos)), fine);
+}
+
+}  // namespace
+
+void TogliRighePensioni(std::string& testo, const std::vector<int>& pensioni) {
+    if (pensioni.empty()) return;
+    const size_t inizioTabella = testo.find("<Table");
+    const size_t fineTabella = testo.find("</Table>");
+    if (inizioTabella == std::string::npos || fineTabella == std::string::npos) return;
+
+    // The rows of the table, in order: where each starts and ends.
+    struct Riga {
+        size_t da, a;
+        bool togli, pensione;
+    };
+    std::vector<Riga> righe;
+    for (size_t pos = testo.find("<Row", inizioTabella); pos < fineTabella;
+         pos = testo.find("<Row", pos)) {
+        const char dopo = pos + 4 < testo.size() ? testo[pos + 4] : '\0';
+        if (dopo != ' ' && dopo != '>' && dopo != '/') {
+            pos += 4;
+            continue;
+        }
+        const size_t chiusa = testo.find('>', pos);
+        if (chiusa == std::string::npos) return;
+        size_t fine = chiusa + 1;
+        if (testo[chiusa - 1] != '/') {
+            const size_t f = testo.find("</Row>", chiusa);
+            if (f == std::string::npos || f > fineTabella) return;
+            fine = f + 6;
+        }
+        const std::string_view riga(testo.data() + pos, fine - pos);
+        bool togli = false;
+        for (int n : pensioni) togli = togli || RigaDellaPensione(riga, n);
+        righe.push_back({pos, fine, togli, RigaDiPensione(riga)});
+        pos = fine;
+    }
+
+    // The page break: the number of the last row of page 1.
+    const size_t salto = testo.find("<RowBreak>", fineTabella);
+    long ultimaPagina1 = 0;
+    size_t numeroDa = std::string::npos, numeroA = 0;
+    if (salto != std::string::npos) {
+        const size_t r = testo.find("<Row>", salto);
+        if (r != std::string::npos)
+            if (auto numero = NumeroDa(testo, r + 5)) {
+                ultimaPagina1 = numero->first;
+                numeroDa = r + 5;
+                numeroA = numero->second;
+            }
+    }
+    long tolteprima = 0;
+    bool pensioneDopo = false;
+    long tolte = 0;
+    for (size_t i = 0; i < righe.size(); ++i) {
+        const long numero = static_cast<long>(i) + 1;
+        if (righe[i].togli) {
+            ++tolte;
+            if (numero <= ultimaPagina1) ++tolteprima;
+        } else if (righe[i].pensione && numero > ultimaPagina1) {
+            pensioneDopo = true;
+        }
+    }
+    if (tolte == 0) return;
+
+    // From the end backwards, so that the positions found stay valid.
+    if (numeroDa != std::string::npos) {
+        if (!pensioneDopo) {
+            const size_t da = testo.find("<PageBreaks", fineTabella);
+            const size_t a = testo.find("</PageBreaks>", fineTabella);
+            if (da != std::string::npos && a != std::string::npos) testo.erase(da, a + 13 - da);
+        } else {
+            testo.replace(numeroDa, numeroA - numeroDa, std::to_string(ultimaPagina1 - tolteprima));
+        }
+    }
+    for (size_t i = righe.size(); i-- > 0;)
+        if (righe[i].togli) testo.erase(righe[i].da, righe[i].a - righe[i].da);
+    const std::string attributo = "ss:ExpandedRowCount=\"";
+    const size_t conteggio = testo.find(attributo, inizioTabella);
+    const size_t chiusaTabella = testo.find('>', inizioTabella);
+    if (conteggio != std::string::npos && conteggio < chiusaTabella)
+        if (auto numero = NumeroDa(testo, conteggio + attributo.size()))
+            testo.replace(conteggio + attributo.size(),
+                          numero->second - conteggio - attributo.size(),
+                          std::to_string(numero->first - tolte));
+}
+
 ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a2013,
-                              std::int32_t lingua) {
+                              std::int32_t lingua, const MancanzeCertificato& mancanze) {
     const clsPensioneBase& cur = a2013;
     const std::shared_ptr<clsPensione2012> precedente = a2013.clsAnnoPrecedente();
     const clsPensioneBase& prev = *precedente;
@@ -224,9 +348,9 @@ ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a201
         v.emplace_back("%CATEGORIA_P1%", input.ZelvoCategoria(1));
         v.emplace_back("%NUMERO_P1%", input.ZelvoNumero(1));
         v.emplace_back("%DECORRENZA_P1%", Decorrenza(dec));
+        // The same rise as the result window's summary: none for a pension new this year.
         v.emplace_back("%AUMENTOCOSTOVITAMENSILE%",
-                       FormatoEuroSegnato(cur.PensioneNettaQNC(1, 1, 2) -
-                                          prev.PensioneNettaQNC(1, 1, 2)));
+                       FormatoEuroSegnato(AumentoPerequazione(a2013, 1, 1)));
         v.emplace_back("%CONGUAGLIO01ANNUALE%",
                        AnnoDi(dec) > 2011 ? std::string("0,00")
                                           : FormatoDecimale(prev.PensioneNettaQNC(1, 2, 1) -
@@ -237,23 +361,26 @@ ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a201
         v.emplace_back("%IRPEFNETTA%", FormatoEuroSegnato(cur.ImpostaNetta(1, 2)));
         v.emplace_back("%NUCLEOFAMILIARE%",
                        NucleoFamiliare(input.DetFamConiuge(1), input.DetFamFigli(1), lingua));
-        v.emplace_back("%NOTE%", NotaZelvo(dec, t.ente, lingua));
+        std::string nota = NotaZelvo(dec, t.ente, lingua);
+        const std::string mancanti = NotaDatiMancanti(mancanze, lingua);
+        if (!mancanti.empty()) nota += (nota.empty() ? "" : kCrLf) + mancanti;
+        v.emplace_back("%NOTE%", nota);
         AggiungiMesiPensione(v, cur, input, 1, false, lingua);
         return v;
     }
 
     v.emplace_back("%CERTIFICATO%",
                    de ? "Bescheinigung mehrerer Renten" : "Certificato di pi\xC3\xB9 pensioni");
-    double sommaCur = 0, sommaPrev = 0, definitiva = 0, provvisoria = 0;
+    double definitiva = 0, provvisoria = 0;
     for (int n = 1; n <= 3; ++n) {
-        sommaCur += cur.PensioneNettaQNC(n, 1, 2);
-        sommaPrev += prev.PensioneNettaQNC(n, 1, 2);
         if (input.Pensione(n) > 0 && AnnoDi(cur.DataDecorrenza(n)) <= 2011) {
             definitiva += prev.PensioneNettaQNC(n, 2, 1);
             provvisoria += prev.PensioneNettaQNC(n, 2, 2);
         }
     }
-    v.emplace_back("%AUMENTOCOSTOVITAMENSILE%", FormatoEuroSegnato(sommaCur - sommaPrev));
+    // Only the pensions paid last year rise; one started this year is no rise of the total.
+    v.emplace_back("%AUMENTOCOSTOVITAMENSILE%",
+                   FormatoEuroSegnato(AumentoPerequazione(a2013, -1, 1)));
     v.emplace_back("%CONGUAGLIO01ANNUALE%", FormatoDecimale(definitiva - provvisoria));
     v.emplace_back("%DETRAZIONIPENSIONE%", FormatoEuroSegnato(cur.DetrazionePesione(-1, 2)));
     v.emplace_back("%DETRAZIONIFAMILIARI%", FormatoEuroSegnato(cur.DetrazioniFamiliari(-1, 2)));
@@ -262,12 +389,21 @@ ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a201
                    NucleoFamiliare(input.DetFamConiuge(1), input.DetFamFigli(1), lingua));
     for (int n = 1; n <= 3; ++n) {
         const std::string p = std::to_string(n);
+        // A slot the person has no pension in keeps the input's default start date: its
+        // heading stays empty (and the print leaves out its rows, TogliRighePensioni).
+        const bool usata = PensioneUsata(input, n);
+        // The year is the same in every block: whichever blocks the print keeps, each takes
+        // one of these in turn.
         v.emplace_back("%ANNO%", anno);
-        v.emplace_back("%CATEGORIA_P" + p + "%", input.ZelvoCategoria(n));
-        v.emplace_back("%NUMERO_P" + p + "%", input.ZelvoNumero(n));
-        v.emplace_back("%DECORRENZA_P" + p + "%", Decorrenza(cur.DataDecorrenza(n)));
+        v.emplace_back("%CATEGORIA_P" + p + "%", usata ? input.ZelvoCategoria(n) : std::string());
+        v.emplace_back("%NUMERO_P" + p + "%", usata ? input.ZelvoNumero(n) : std::string());
+        v.emplace_back("%DECORRENZA_P" + p + "%",
+                       usata ? Decorrenza(cur.DataDecorrenza(n)) : std::string());
         AggiungiMesiPensione(v, cur, input, n, true, lingua);
     }
+    // This certificate has no note of its own; a Note box, where the template has one, says
+    // only which figures were counted as 0.
+    if (!mancanze.empty()) v.emplace_back("%NOTE%", NotaDatiMancanti(mancanze, lingua));
     // The name again, at the head of page 2.
     v.emplace_back("%COGNOME%", input.Cognome());
     v.emplace_back("%NOME%", input.Nome());

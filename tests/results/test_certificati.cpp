@@ -386,12 +386,11 @@ TEST_F(Certificati, ThreePensionsInBothLanguages) {
             nome{"%NOME%", in.Nome()};
         EXPECT_EQ(v[v.size() - 2], cognome);
         EXPECT_EQ(v.back(), nome);
-        double cur = 0, prev = 0;
-        for (int n = 1; n <= 3; ++n) {
-            cur += a->PensioneNettaQNC(n, 1, 2);
-            prev += p.PensioneNettaQNC(n, 1, 2);
-        }
-        EXPECT_EQ(Valore(v, "%AUMENTOCOSTOVITAMENSILE%"), FormatoEuroSegnato(cur - prev));
+        // Pension 3, new in 2013, is no rise: only pensions 1 and 2 were paid in 2012.
+        const double aumento = a->PensioneNettaQNC(1, 1, 2) + a->PensioneNettaQNC(2, 1, 2) -
+                               (p.PensioneNettaQNC(1, 1, 2) + p.PensioneNettaQNC(2, 1, 2));
+        EXPECT_GT(a->PensioneNettaQNC(3, 1, 2), 0);
+        EXPECT_EQ(Valore(v, "%AUMENTOCOSTOVITAMENSILE%"), FormatoEuroSegnato(aumento));
         // Pension 3 started after 2011 and takes no part in the January adjustment.
         const double conguaglio = p.PensioneNettaQNC(1, 2, 1) + p.PensioneNettaQNC(2, 2, 1) -
                                   (p.PensioneNettaQNC(1, 2, 2) + p.PensioneNettaQNC(2, 2, 2));
