@@ -173,8 +173,9 @@ void WriteKeyFile(const std::filesystem::path& file, const std::string& key, boo
         std::filesystem::remove(temp, ec);
         throw std::runtime_error("Impossibile scrivere il file della chiave " + file.string());
     }
-    int rc = replace ? ::rename(temp.c_str(), file.c_str())
-                     : ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+    int rc = replace
+                 ? ::rename(temp.c_str(), file.c_str())
+                 : ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
     if (rc != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
         // A file system without the no-replace rename: a hard link never replaces either.
         rc = ::link(temp.c_str(), file.c_str());
