@@ -333,10 +333,11 @@ BuildReport BuildDatabase(const BuildOptions& options) {
                       "ambrix-dbbuild --senza-cifratura.";
             throw std::runtime_error(msg);
         }
-        // No archive file is here (checked above): a key file left empty by a first
-        // installation stopped half way is the key of nothing, and is replaced.
+        // A key file left empty by a first installation stopped half way is the key of
+        // nothing when no archive file lies beside it, and is replaced; beside an archive
+        // it is the archive's lost key, which no new key could stand for.
         bool replaced = false;
-        key = EnsureDatabasePassword(folder, true, &replaced);
+        key = EnsureDatabasePassword(folder, !(hasArchive || hasUpgrade || hasPrevious), &replaced);
         if (replaced)
             report.notes.push_back("Il file della chiave " + (folder / kKeyFileName).string() +
                                    " era vuoto e accanto non c'era nessun archivio (una prima "
