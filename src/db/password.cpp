@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "db/build.h"
@@ -109,7 +110,7 @@ std::string ReadKeyFile(const std::filesystem::path& file) {
     return key;
 }
 
-bool IsHexKey(const std::string& s) {
+bool IsHexKey(std::string_view s) {
     if (s.size() != 64) return false;
     for (char c : s)
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
@@ -195,8 +196,9 @@ void WriteKeyFile(const std::filesystem::path& file, const std::string& key, boo
 }  // namespace
 
 bool IsRawKeyLiteral(const std::string& key) {
+    // Looked at in place: a copy of the digits would stay behind in memory.
     return key.size() == 67 && key.compare(0, 2, "x'") == 0 && key.back() == '\'' &&
-           IsHexKey(key.substr(2, 64));
+           IsHexKey(std::string_view(key).substr(2, 64));
 }
 
 std::string LegacyPassphrase(const std::string& rawKey) {

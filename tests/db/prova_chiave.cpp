@@ -4,8 +4,10 @@
 //   aperto <result of DataBaseConetti>
 //   <the bytes of its own /proc/self/environ>
 //   fine-ambiente
-// and then waits, its archive open, until its standard input closes: the test looks at the
-// running process from outside meanwhile.
+// and then waits, its archive open: the test looks at the running process from outside
+// meanwhile. A byte on its standard input closes the archive, which it answers with
+//   chiuso
+// and it waits again, until its standard input closes.
 
 #include <unistd.h>
 
@@ -30,7 +32,11 @@ int main(int argc, char** argv) {
     std::cout << "aperto " << esito << "\n" << ambiente << "\nfine-ambiente\n" << std::flush;
     // Still running, with the archive open, until the test has looked.
     char c;
-    while (::read(STDIN_FILENO, &c, 1) > 0) {
+    if (::read(STDIN_FILENO, &c, 1) > 0) {
+        ambrix::DataBaseDisconetti();
+        std::cout << "chiuso\n" << std::flush;
+        while (::read(STDIN_FILENO, &c, 1) > 0) {
+        }
     }
     ambrix::DataBaseDisconetti();
     return 0;

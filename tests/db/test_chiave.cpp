@@ -63,6 +63,11 @@ public:
 
     pid_t Pid() const { return pid_; }
 
+    void Scrivi(const std::string& testo) {
+        if (::write(entrata_, testo.data(), testo.size()) != static_cast<ssize_t>(testo.size()))
+            throw std::runtime_error("scrittura al processo");
+    }
+
     // What it wrote, up to and with the marker; everything until its end when the marker
     // is empty.
     std::string Leggi(const std::string& fine = {}) {
@@ -187,8 +192,30 @@ TEST(PasswordVariable, ARunningProgramKeepsNoCopyOfIt) {
     EXPECT_TRUE(Contiene(visto, "AMBRIX_PROVA=visibile")) << visto;
     EXPECT_FALSE(Contiene(visto, segreta));
 
-    // Nor anywhere else in its memory, with the archive open.
+    // Nor anywhere else in its memory, with the archive open, nor after.
     EXPECT_EQ(Unisci(DoveInMemoria(programma.Pid(), segreta)), "");
+    programma.Scrivi("c");
+    ASSERT_TRUE(Contiene(programma.Leggi("chiuso\n"), "chiuso\n"));
+    EXPECT_EQ(Unisci(DoveInMemoria(programma.Pid(), segreta)), "");
+    EXPECT_EQ(programma.Attendi(), 0);
+}
+
+TEST(KeyFile, AProgramKeepsNoCopyOfItsTextBeyondTheOpenArchive) {
+    CartellaTemporanea dir;
+    {
+        VariabileAmbiente nessuna(kPasswordVariable, std::nullopt);
+        CostruisciDatabaseDiProva(dir.Path());
+    }
+    const std::string cifre = LeggiTutto(dir / kKeyFileName).substr(0, 64);
+    ASSERT_EQ(cifre.size(), 64u);
+    Figlio programma({AMBRIX_PROVA_CHIAVE, dir.Path().string()}, {"PATH=/usr/bin:/bin"});
+    const std::string uscita = programma.Leggi("\nfine-ambiente\n");
+    ASSERT_TRUE(Contiene(uscita, "aperto 1\n")) << uscita;
+    // The key file's digits are the key itself (its raw form), which SQLCipher holds while
+    // the archive is open; once it is closed no copy of them is left.
+    programma.Scrivi("c");
+    ASSERT_TRUE(Contiene(programma.Leggi("chiuso\n"), "chiuso\n"));
+    EXPECT_EQ(Unisci(DoveInMemoria(programma.Pid(), cifre)), "");
     EXPECT_EQ(programma.Attendi(), 0);
 }
 
