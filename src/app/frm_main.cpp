@@ -247,7 +247,9 @@ bool FrmMain::Initialize() {
     if (!BloccaCartellaProgramma()) return false;
     try {
         gblLingua = ImpostaLingua(true);
-        if (!AggiornaDatabaseAllAvvio()) return false;
+        // A folder that cannot be written cannot take a new release's file over: the
+        // archive is opened as it is, read-only, and the upgrade waits for a writable start.
+        if (!ArchivioSolaLettura() && !AggiornaDatabaseAllAvvio()) return false;
     } catch (const db::DbError& e) {
         Interaction().Message(
             "Errore MDIForm_Initialize: " + std::to_string(e.Number()) + " " + e.Description(),

@@ -457,6 +457,7 @@ bool ComuneMultiAliquota(const std::string& comuneID) {
 }
 
 bool SalvaPersona(clsInput& input, const std::function<int(int)>& inserisciPersona) {
+    if (RifiutaSeSolaLettura()) return false;
     bool nuovo = false;
     if (input.AnagrafeID() <= 0) {
         input.SetAnagrafeID(inserisciPersona ? inserisciPersona(-1) : -1);
