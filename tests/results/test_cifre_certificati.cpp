@@ -391,7 +391,7 @@ TEST_F(CifreCertificati, TheAdjustmentAndTheNoteFollowTheStartDate) {
         for (std::int32_t lingua : {kItaliano, kTedesco}) {
             const std::string nota = Valore(ValoriZelvo(in, *a, lingua), "%NOTE%");
             EXPECT_EQ(nota, NotaZelvo(inizio, TitoloZelvo(1, inizio, lingua).ente, lingua));
-            EXPECT_EQ(nota.rfind(lingua == kTedesco ? "DIE INPS hat" : "L'INPS ha calcolato", 0),
+            EXPECT_EQ(nota.rfind(lingua == kTedesco ? "Das NISF/INPS hat" : "L'INPS ha calcolato", 0),
                       0u)
                 << nota;
         }
