@@ -91,6 +91,9 @@ std::string NomeCifra(CifraMancante cifra, std::int32_t lingua);
 std::string DomandaDatiMancanti(const MancanzeCertificato& m);
 // The sentence the certificate's Note box carries: which figures were counted as 0.
 std::string NotaDatiMancanti(const MancanzeCertificato& m, std::int32_t lingua);
+// Fills the Note box, "%TITOLONOTE%" and "%NOTE%": the heading only over a note, so that a
+// certificate with nothing to say prints neither.
+void AggiungiNota(ValoriCertificato& v, const std::string& nota, std::int32_t lingua);
 
 // ---------------------------------------------------------------------------------------
 // The pension certificate of the current year.

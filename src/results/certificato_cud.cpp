@@ -149,8 +149,8 @@ ValoriCertificato ValoriCud(const clsInput& input, const clsPensioneBase& corren
             v.emplace_back(nome, riga.valore(corrente, precedente, n));
         }
     }
-    // Where the template has a Note box, it says which figures were counted as 0.
-    if (!mancanze.empty()) v.emplace_back("%NOTE%", NotaDatiMancanti(mancanze, lingua));
+    // The Note box says which figures were counted as 0; without any it takes no room.
+    AggiungiNota(v, NotaDatiMancanti(mancanze, lingua), lingua);
     return v;
 }
 
@@ -168,6 +168,8 @@ std::vector<std::string> SegnapostiModello(std::string_view modello) {
             for (int n = 1; n <= (una ? 1 : 3); ++n)
                 nomi.push_back(std::string("%") + riga.nome + (una ? "" : std::to_string(n)) +
                                "%");
+        nomi.emplace_back("%TITOLONOTE%");
+        nomi.emplace_back("%NOTE%");
         return nomi;
     }
     if (base == "ZELVO" || base == "ZELVOa") {
@@ -177,7 +179,10 @@ std::vector<std::string> SegnapostiModello(std::string_view modello) {
                               "%CONGUAGLIO01ANNUALE%", "%DETRAZIONIPENSIONE%",
                               "%DETRAZIONIFAMILIARI%", "%IRPEFNETTA%", "%NUCLEOFAMILIARE%"})
             nomi.emplace_back(p);
-        if (una) nomi.emplace_back("%NOTE%");
+        if (una) {
+            nomi.emplace_back("%TITOLONOTE%");
+            nomi.emplace_back("%NOTE%");
+        }
         for (int n = 1; n <= (una ? 1 : 3); ++n) {
             const std::string p = std::to_string(n);
             nomi.emplace_back("%ANNO%");
@@ -192,6 +197,8 @@ std::vector<std::string> SegnapostiModello(std::string_view modello) {
         }
         // Page 2 of several pensions repeats the name.
         if (!una) {
+            nomi.emplace_back("%TITOLONOTE%");
+            nomi.emplace_back("%NOTE%");
             nomi.emplace_back("%COGNOME%");
             nomi.emplace_back("%NOME%");
         }

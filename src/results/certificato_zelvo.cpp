@@ -364,7 +364,7 @@ ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a201
         std::string nota = NotaZelvo(dec, t.ente, lingua);
         const std::string mancanti = NotaDatiMancanti(mancanze, lingua);
         if (!mancanti.empty()) nota += (nota.empty() ? "" : kCrLf) + mancanti;
-        v.emplace_back("%NOTE%", nota);
+        AggiungiNota(v, nota, lingua);
         AggiungiMesiPensione(v, cur, input, 1, false, lingua);
         return v;
     }
@@ -403,7 +403,7 @@ ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a201
     }
     // This certificate has no note of its own; a Note box, where the template has one, says
     // only which figures were counted as 0.
-    if (!mancanze.empty()) v.emplace_back("%NOTE%", NotaDatiMancanti(mancanze, lingua));
+    AggiungiNota(v, NotaDatiMancanti(mancanze, lingua), lingua);
     // The name again, at the head of page 2.
     v.emplace_back("%COGNOME%", input.Cognome());
     v.emplace_back("%NOME%", input.Nome());

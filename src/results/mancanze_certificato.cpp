@@ -106,4 +106,10 @@ std::string NotaDatiMancanti(const MancanzeCertificato& m, std::int32_t lingua) 
     return "Dati di riferimento mancanti, calcolati come 0: " + Elenco(cifre, " e ") + ".";
 }
 
+void AggiungiNota(ValoriCertificato& v, const std::string& nota, std::int32_t lingua) {
+    v.emplace_back("%TITOLONOTE%",
+                   nota.empty() ? std::string() : lingua == kTedesco ? " Anmerkungen" : " Note");
+    v.emplace_back("%NOTE%", nota);
+}
+
 }  // namespace ambrix

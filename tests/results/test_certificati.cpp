@@ -203,10 +203,10 @@ TEST(Modelli, KeysPrefixesAndPlaceholderLists) {
     EXPECT_EQ(PrefissoCud(1, 2014), "CUDa_2014_");
     EXPECT_EQ(PrefissoZelvo(0, 2013), "ZELVO_2013_");
     // The name twice: page 2 is headed by it.
-    EXPECT_EQ(SegnapostiModello("ZELVOa").size(), 403u);
-    EXPECT_EQ(SegnapostiModello("ZELVOTedesco").size(), 144u);
-    EXPECT_EQ(SegnapostiModello("CUD").size(), 7u + 13u);
-    EXPECT_EQ(SegnapostiModello("CUDaTedesco").size(), 7u + 39u);
+    EXPECT_EQ(SegnapostiModello("ZELVOa").size(), 405u);
+    EXPECT_EQ(SegnapostiModello("ZELVOTedesco").size(), 145u);
+    EXPECT_EQ(SegnapostiModello("CUD").size(), 7u + 13u + 2u);
+    EXPECT_EQ(SegnapostiModello("CUDaTedesco").size(), 7u + 39u + 2u);
     EXPECT_TRUE(SegnapostiModello("Altro").empty());
 }
 
@@ -290,7 +290,7 @@ TEST_F(Certificati, OnePensionStartedLongAgoInItalian) {
     const clsPensione2012& p = *a->clsAnnoPrecedente();
     const ValoriCertificato v = ValoriZelvo(in, *a, kItaliano);
 
-    EXPECT_EQ(v.size(), 144u);
+    EXPECT_EQ(v.size(), 145u);
     EXPECT_EQ(v[0], (std::pair<std::string, std::string>{"%CODICEFISCALE%", "RSSNNA50A41D969X"}));
     EXPECT_EQ(Valore(v, "%COGNOME%"), "Rossi");
     EXPECT_EQ(Valore(v, "%SESSO%"), "F");
@@ -314,6 +314,7 @@ TEST_F(Certificati, OnePensionStartedLongAgoInItalian) {
     EXPECT_EQ(Valore(v, "%IRPEFNETTA%"), FormatoEuroSegnato(a->ImpostaNetta(1, 2)));
     EXPECT_EQ(Valore(v, "%NUCLEOFAMILIARE%"), "\"Coniuge a carico e 2 figli\"");
     EXPECT_EQ(Valore(v, "%NOTE%"), "");
+    EXPECT_EQ(Valore(v, "%TITOLONOTE%"), "");
     const int mesi[] = {1, 3, 7, 12, 13};
     for (int c = 0; c < 5; ++c)
         VerificaColonna(v, *a, 1, kEtichetteMesi[c], mesi[c], kItaliano);
@@ -372,13 +373,16 @@ TEST_F(Certificati, ThreePensionsInBothLanguages) {
     for (std::int32_t lingua : {kItaliano, kTedesco}) {
         SCOPED_TRACE(lingua);
         const ValoriCertificato v = ValoriZelvo(in, *a, lingua);
-        EXPECT_EQ(v.size(), 403u);
+        EXPECT_EQ(v.size(), 405u);
         EXPECT_EQ(Valore(v, "%CERTIFICATO%"), lingua == kTedesco
                                                   ? "Bescheinigung mehrerer Renten"
                                                   : "Certificato di pi\xC3\xB9 pensioni");
         EXPECT_EQ(Valore(v, "%COMUNE%"), "MILANO");
         EXPECT_EQ(Volte(v, "%ANNO%"), 3);
-        EXPECT_EQ(Volte(v, "%NOTE%"), 0);
+        // Nothing to note: the Note box and its heading stay empty and take no room.
+        EXPECT_EQ(Valore(v, "%NOTE%"), "");
+    EXPECT_EQ(Valore(v, "%TITOLONOTE%"), "");
+        EXPECT_EQ(Valore(v, "%TITOLONOTE%"), "");
         // Page 2 repeats the name: the second occurrences come last.
         EXPECT_EQ(Volte(v, "%COGNOME%"), 2);
         EXPECT_EQ(Volte(v, "%NOME%"), 2);
@@ -451,7 +455,10 @@ TEST_F(Certificati, Cud2013OfOnePension) {
     auto a = Calcola(in);
     const clsPensione2012& p = *a->clsAnnoPrecedente();
     const ValoriCertificato v = ValoriCud(in, *a, p);
-    EXPECT_EQ(v.size(), 20u);
+    EXPECT_EQ(v.size(), 22u);
+    EXPECT_EQ(Valore(v, "%TITOLONOTE%"), "");
+    EXPECT_EQ(Valore(v, "%NOTE%"), "");
+    EXPECT_EQ(Valore(v, "%TITOLONOTE%"), "");
     EXPECT_EQ(Valore(v, "%COMUNE%"), "GENOVA");
     EXPECT_EQ(Valore(v, "%GIORNIPENSIONE%"), std::to_string(p.NumeroGiorni(1)));
     EXPECT_EQ(Valore(v, "%GIORNIPENSIONE%"), "366");
@@ -491,7 +498,7 @@ TEST_F(Certificati, Cud2014OfThreePensionsComputedOnDemand) {
     ASSERT_TRUE(CudDisponibile(in, *a2013, 2014));
 
     const ValoriCertificato v = ValoriCud(in, *a2014, *a2013);
-    EXPECT_EQ(v.size(), 46u);
+    EXPECT_EQ(v.size(), 48u);
     std::vector<std::string> nomi;
     for (const auto& [k, t] : v) nomi.push_back(k);
     EXPECT_EQ(nomi, SegnapostiModello("CUDaTedesco"));

@@ -556,6 +556,10 @@ TEST_F(DatiMancantiStampa, AMissingRateAsksBeforeThePrintNoByDefault) {
     EXPECT_EQ(Valore(ValoriZelvo(input, *a2013, kTedesco, m), "%NOTE%"),
               "Fehlende Bezugsdaten, mit 0 berechnet: Gemeindezuschlag zur IRPEF.");
     EXPECT_EQ(Valore(ValoriZelvo(input, *a2013, kItaliano), "%NOTE%"), "");
+    EXPECT_EQ(Valore(ValoriZelvo(input, *a2013, kTedesco, m), "%TITOLONOTE%"), " Anmerkungen");
+    EXPECT_EQ(Valore(ValoriCud(input, *a2013, *a2013->clsAnnoPrecedente(), m, kItaliano),
+                     "%TITOLONOTE%"),
+              " Note");
     EXPECT_EQ(Valore(ValoriCud(input, *a2013, *a2013->clsAnnoPrecedente(), m, kTedesco), "%NOTE%"),
               "Fehlende Bezugsdaten, mit 0 berechnet: Gemeindezuschlag zur IRPEF.");
 }

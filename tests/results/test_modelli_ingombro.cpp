@@ -160,7 +160,14 @@ protected:
         for (const Data& d : {CreaData(2012, 3, 1), CreaData(2013, 1, 1), CreaData(2013, 5, 1)})
             for (int tipo = 0; tipo <= 4; ++tipo)
                 v.push_back(NotaZelvo(d, TitoloZelvo(tipo, d, lingua).ente, lingua));
+        // The longest: a start-date note followed by every figure counted as 0.
+        v.push_back(v.back() + "\r\n" + NotaDatiMancanti(Tutte(), lingua));
         return v;
+    }
+    static MancanzeCertificato Tutte() {
+        return {{CifraMancante::Assegno, CifraMancante::AddizionaleRegionale,
+                 CifraMancante::AddizionaleComunale},
+                {}};
     }
 };
 
@@ -201,11 +208,13 @@ TEST_F(ModelliIngombro, EveryCertificateHoldsTheLongestValuesInBothLanguages) {
             double senza = 0;
             for (const std::string& nota : Note(lingua)) {
                 ValoriCertificato v = base;
+                Poni(v, "%TITOLONOTE%", lingua == kTedesco ? " Anmerkungen" : " Note");
                 Poni(v, "%NOTE%", nota);
                 Adatta(ModelloZelvo(tipo, lingua), 2013, v, "note");
                 const double h = Altezza(Riempito(ModelloZelvo(tipo, lingua), 2013, v));
                 EXPECT_LE(h, 24.7 + 1e-6) << nota;
                 ValoriCertificato vuota = v;
+                Poni(vuota, "%TITOLONOTE%", "");
                 Poni(vuota, "%NOTE%", "");
                 senza = Altezza(Riempito(ModelloZelvo(tipo, lingua), 2013, vuota));
                 EXPECT_LT(senza + 0.5, h) << nota;
@@ -221,6 +230,15 @@ TEST_F(ModelliIngombro, EveryCertificateHoldsTheLongestValuesInBothLanguages) {
                "one pension");
         Adatta(ModelloCud(1, lingua), 2014, PiuLunghi(ValoriCud(tre, *b3, *a3), comune),
                "three pensions");
+        // The Note box of the several-pensions certificate and of the CUDs, with every figure
+        // counted as 0.
+        Adatta(ModelloZelvo(1, lingua), 2013,
+               PiuLunghi(ValoriZelvo(tre, *a3, lingua, Tutte()), comune), "note");
+        Adatta(ModelloCud(0, lingua), 2013,
+               PiuLunghi(ValoriCud(una, *a1, *a1->clsAnnoPrecedente(), Tutte(), lingua), comune),
+               "note");
+        Adatta(ModelloCud(1, lingua), 2014,
+               PiuLunghi(ValoriCud(tre, *b3, *a3, Tutte(), lingua), comune), "note");
     }
     // The notice the CUD print offers names the person in its text.
     Adatta("Informativa", 0, ValoriInformativa(una, "31/12/2013 23:59:59"), "notice");

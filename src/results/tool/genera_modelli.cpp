@@ -205,6 +205,13 @@ void Caselle(Foglio& f, const std::vector<Casella>& caselle, double altezza = 15
     f.Aggiungi(14, sopra);
     f.Aggiungi(altezza, sotto);
 }
+// The Note box and its heading: the certificate fills both only when it has something to
+// say, and an empty one takes no room (most certificates have no note).
+void Note(Foglio& f, double altezza) {
+    Spazio(f);
+    f.Aggiungi(13, {{"sezione", "%TITOLONOTE%", f.Colonne()}}, true);
+    f.Aggiungi(altezza, {{"nota", "%NOTE%", f.Colonne()}}, true);
+}
 void Piede(Foglio& f, const std::string& testo) {
     Spazio(f, 6);
     f.Aggiungi(20, {{"piede", testo, f.Colonne()}});
@@ -316,9 +323,7 @@ Foglio Zelvo(const Lingua& L) {
     TotaliAnno(f, L);
     Sezione(f, L("Dettaglio mensile della pensione", "Monatliche Aufstellung der Rente"));
     TabellaMesi(f, L, 1, 10.5);
-    Sezione(f, L("Note", "Anmerkungen"));
-    // Most certificates have no note: the frame then takes no room.
-    f.Aggiungi(100, {{"nota", "%NOTE%", f.Colonne()}}, true);
+    Note(f, 100);
     Piede(f, L("Prospetto informativo elaborato dall'ufficio: non sostituisce il certificato "
                "di pensione dell'ente. Importi in euro.",
                "Informative Aufstellung des B\xC3\xBCros: Sie ersetzt die Rentenbescheinigung "
@@ -353,6 +358,7 @@ Foglio ZelvoPiu(const Lingua& L) {
             f.interruzione = f.UltimaRiga();
         }
     }
+    Note(f, 40);
     Piede(f, L("Prospetto informativo elaborato dall'ufficio: non sostituisce i certificati "
                "di pensione degli enti. Importi in euro.",
                "Informative Aufstellung des B\xC3\xBCros: Sie ersetzt die Rentenbescheinigungen "
@@ -430,6 +436,7 @@ Foglio Cud(const Lingua& L, int anno) {
     Caselle(f, {c(10, 2), {"", "", 4}});
     Sezione(f, L("Arretrati", "Nachzahlungen"));
     Caselle(f, {c(11, 2), c(12, 2), {"", "", 2}});
+    Note(f, 40);
     Piede(f, PiedeCud(L));
     return f;
 }
@@ -467,6 +474,7 @@ Foglio CudPiu(const Lingua& L, int anno) {
                             std::string("%") + voce.nome + std::to_string(n) + "%"});
         f.Aggiungi(14, riga);
     }
+    Note(f, 40);
     Piede(f, PiedeCud(L));
     return f;
 }
