@@ -148,8 +148,7 @@ FrmMain::FrmMain() {
     disposizione->addWidget(mdiArea_, 1);
     setCentralWidget(centro);
 
-    // The windows of the archive, the data entry, the tools, the statistics and the office
-    // settings come with their own releases: until then their buttons are disabled.
+    // The menu's buttons, top to bottom, each with the window it opens.
     // The archive's Calcola opens the wizard's first step for the person shown.
     FrmArchivio::ImpostaInserimentoDati([] { return static_cast<QWidget*>(new FrmInserimentoDati); });
     voci_ = {
