@@ -294,18 +294,23 @@ void TogliRighePensioni(std::string& testo, const std::vector<int>& pensioni) {
                 numeroA = numero->second;
             }
     }
-    long tolteprima = 0;
     bool pensioneDopo = false;
+    for (size_t i = 0; i < righe.size(); ++i)
+        if (!righe[i].togli && righe[i].pensione && static_cast<long>(i) + 1 > ultimaPagina1)
+            pensioneDopo = true;
+    // With no pension left on page 2 the page goes, and with it the rows that head it (the
+    // pensioner's name), up to the first pension row.
+    if (numeroDa != std::string::npos && !pensioneDopo)
+        for (size_t i = static_cast<size_t>(ultimaPagina1); i < righe.size() && !righe[i].pensione;
+             ++i)
+            righe[i].togli = true;
+    long tolteprima = 0;
     long tolte = 0;
-    for (size_t i = 0; i < righe.size(); ++i) {
-        const long numero = static_cast<long>(i) + 1;
+    for (size_t i = 0; i < righe.size(); ++i)
         if (righe[i].togli) {
             ++tolte;
-            if (numero <= ultimaPagina1) ++tolteprima;
-        } else if (righe[i].pensione && numero > ultimaPagina1) {
-            pensioneDopo = true;
+            if (static_cast<long>(i) + 1 <= ultimaPagina1) ++tolteprima;
         }
-    }
     if (tolte == 0) return;
 
     // From the end backwards, so that the positions found stay valid.

@@ -441,6 +441,9 @@ TEST_F(CifreCertificati, AnAbsentPensionLeavesItsRowsAndItsPageOut) {
         EXPECT_EQ(Conta(senzaTerza, "%P3_"), 0);
         EXPECT_EQ(Conta(senzaTerza, "Pensione 3"), 0);
         EXPECT_EQ(Conta(senzaTerza, "PageBreaks"), 0);
+        // The name that heads page 2 goes with the page.
+        EXPECT_EQ(Conta(senzaTerza, "%COGNOME%"), 1);
+        EXPECT_EQ(Conta(modello, "%COGNOME%"), 2);
         EXPECT_EQ(Conta(senzaTerza, "_P2_M13%"), Conta(modello, "_P2_M13%"));
         EXPECT_EQ(RigheTabella(senzaTerza), Conta(senzaTerza, "<Row "));
 
@@ -450,6 +453,7 @@ TEST_F(CifreCertificati, AnAbsentPensionLeavesItsRowsAndItsPageOut) {
         EXPECT_EQ(Conta(senzaSeconda, "_P2"), 0);
         EXPECT_EQ(Conta(senzaSeconda, "_P3_M13%"), Conta(modello, "_P3_M13%"));
         EXPECT_EQ(UltimaRigaPagina1(senzaSeconda), salto - righeP2);
+        EXPECT_EQ(Conta(senzaSeconda, "%COGNOME%"), 2);
         EXPECT_EQ(RigheTabella(senzaSeconda), righe - righeP2);
 
         // Nothing absent: the text stays as it is.
