@@ -504,6 +504,9 @@ std::string ProblemaArchivio(const fs::path& file, const fs::path& origine,
         db::Connection c;
         colpevole = origine;
         c.Open(origine, chiave);
+        // The rows the copy must hold are built in a temporary table: in memory, never in
+        // an unencrypted file beside the archive's personal data.
+        c.Execute("PRAGMA temp_store = MEMORY");
         colpevole = file;
         c.Attach(file, kNuovo, chiave);
         try {
