@@ -10,7 +10,6 @@
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "core/interazione.h"
 #include "core/lingua.h"
 #include "controls/panel.h"
+#include "controls/tastiera.h"
 #include "core/servizi.h"
 #include "db/database.h"
 #include "tools/frm_comprensorio.h"
@@ -185,7 +185,7 @@ FrmMain::FrmMain() {
         b->setAutoFillBackground(true);
         b->setPalette(palMenu);
         b->setFocusPolicy(Qt::TabFocus);
-        b->installEventFilter(this);  // Enter presses it, as Space does
+        b->installEventFilter(this);  // lit while it has the focus
         const QString nome = voce.nome;
         const bool aiuto = nome == "cmdAiuto";
         const bool stampe = nome == "cmdStampe";
@@ -210,12 +210,10 @@ FrmMain::FrmMain() {
         });
     }
 
-    // The keyboard: Tab reaches the menu from anywhere in the window (a working window
-    // would keep it inside itself), F1 opens the help wherever the focus is.
+    // The keyboard: Tab goes round the menu or round the working window, F6 moves between
+    // the two; F1 opens the help wherever the focus is, in a dialog over the window too.
     qApp->installEventFilter(this);
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, [this] { cmdAiuto_Click(); });
+    ImpostaTastiComuni([this] { cmdAiuto_Click(); });
 
     ImpostaAreaLavoro(mdiArea_, [this] { ResizeMenuPanel(); });
     ImpostaGestoreTitolo([this](const std::string& testo) {
@@ -227,6 +225,7 @@ FrmMain::FrmMain() {
 
 FrmMain::~FrmMain() {
     qApp->removeEventFilter(this);
+    ImpostaTastiComuni({});
     // The working windows are hidden and deleted after this body, while the members they
     // would update through the activation signal are already gone.
     disconnect(mdiArea_, nullptr, this, nullptr);
@@ -248,7 +247,9 @@ bool FrmMain::Initialize() {
     if (!BloccaCartellaProgramma()) return false;
     try {
         gblLingua = ImpostaLingua(true);
-        if (!AggiornaDatabaseAllAvvio()) return false;
+        // A folder that cannot be written cannot take a new release's file over: the
+        // archive is opened as it is, read-only, and the upgrade waits for a writable start.
+        if (!ArchivioSolaLettura() && !AggiornaDatabaseAllAvvio()) return false;
     } catch (const db::DbError& e) {
         Interaction().Message(
             "Errore MDIForm_Initialize: " + std::to_string(e.Number()) + " " + e.Description(),
@@ -338,7 +339,7 @@ void FrmMain::showEvent(QShowEvent* evento) {
         // The operator starts on the menu, with the focus in sight: once the working
         // window shown at start has taken it on its activation.
         QTimer::singleShot(0, this, [this] {
-            if (std::vector<QWidget*> giro = GiroTastiera(); !giro.empty())
+            if (std::vector<QWidget*> giro = GiroMenu(); !giro.empty())
                 giro.front()->setFocus(Qt::OtherFocusReason);
         });
         // The archive's check at the first idle after the window's first events (its first
@@ -372,29 +373,29 @@ bool FrmMain::eventFilter(QObject* oggetto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress) {
         auto* tasto = static_cast<QKeyEvent*>(evento);
         const bool altri = tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-        auto* pulsante = qobject_cast<QToolButton*>(oggetto);
-        if (pulsante && pulsante->parentWidget() == panelMenu_ && !altri &&
-            (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter)) {
-            pulsante->click();
-            return true;
-        }
         // Every key press of the program passes here: only the one the focus widget of this
         // window is about to get counts, once.
         if (!altri && oggetto == QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget())) {
-            if (tasto->key() == Qt::Key_Backtab ||
-                (tasto->key() == Qt::Key_Tab && (tasto->modifiers() & Qt::ShiftModifier)))
+            const bool indietro = tasto->modifiers() & Qt::ShiftModifier;
+            if (tasto->key() == Qt::Key_Backtab || (tasto->key() == Qt::Key_Tab && indietro))
                 return SpostaFuoco(false);
             if (tasto->key() == Qt::Key_Tab) return SpostaFuoco(true);
+            if (tasto->key() == Qt::Key_F6) return CambiaRiquadro();
         }
     }
     return QMainWindow::eventFilter(oggetto, evento);
 }
 
-std::vector<QWidget*> FrmMain::GiroTastiera() const {
+std::vector<QWidget*> FrmMain::GiroMenu() const {
     std::vector<QWidget*> giro;
     for (const VoceMenu& voce : voci_)
         if (QToolButton* b = Pulsante(voce.nome); b && RaggiungibileConTab(b, panelMenu_))
             giro.push_back(b);
+    return giro;
+}
+
+std::vector<QWidget*> FrmMain::GiroFinestra() const {
+    std::vector<QWidget*> giro;
     if (QMdiSubWindow* sub = mdiArea_->activeSubWindow()) {
         for (QWidget* w = sub->nextInFocusChain(); w != sub && sub->isAncestorOf(w);
              w = w->nextInFocusChain())
@@ -404,25 +405,54 @@ std::vector<QWidget*> FrmMain::GiroTastiera() const {
 }
 
 bool FrmMain::SpostaFuoco(bool avanti) {
-    const std::vector<QWidget*> giro = GiroTastiera();
-    if (giro.empty()) return false;
     QWidget* fuoco = QApplication::focusWidget();
+    QMdiSubWindow* sub = mdiArea_->activeSubWindow();
+    const bool nelMenu = fuoco && panelMenu_->isAncestorOf(fuoco);
+    const bool nellaFinestra = fuoco && sub && (fuoco == sub || sub->isAncestorOf(fuoco));
+    if (!nelMenu && !nellaFinestra) return false;
+    // The menu and the working window each keep Tab to themselves, going round: falling
+    // out of a window's last field onto the menu would lose the operator's place.
+    std::vector<QWidget*> giro = nelMenu ? GiroMenu() : GiroFinestra();
+    // A working window with nothing to stop at (the information screen) leaves Tab to the
+    // menu.
+    if (giro.empty() && !nelMenu) giro = GiroMenu();
+    if (giro.empty()) return true;
     const auto dove = std::find(giro.begin(), giro.end(), fuoco);
-    const bool nelMenu = fuoco && fuoco->parentWidget() == panelMenu_;
-    const bool primo = dove == giro.begin();
-    const bool ultimo = dove != giro.end() && dove + 1 == giro.end();
-    // Inside a working window, short of its ends, its own order rules; so it does for a
-    // control of it outside the round (one that takes the focus by a click only).
-    if (dove != giro.end() && !nelMenu && !(avanti ? ultimo : primo)) return false;
-    if (dove == giro.end() && fuoco != mdiArea_->activeSubWindow()) return false;
     QWidget* prossimo = nullptr;
-    if (dove == giro.end())  // the working window's frame, or a control outside the round
+    if (dove != giro.end()) {
+        const auto i = dove - giro.begin();
+        const auto n = static_cast<std::ptrdiff_t>(giro.size());
+        prossimo = giro[static_cast<size_t>((i + (avanti ? 1 : n - 1)) % n)];
+    } else if (fuoco == sub || nelMenu) {
+        // The window's frame (where a click on its background leaves the focus): its ends.
         prossimo = avanti ? giro.front() : giro.back();
-    else if (avanti)
-        prossimo = ultimo ? giro.front() : *(dove + 1);
-    else
-        prossimo = primo ? giro.back() : *(dove - 1);
+    } else {
+        // A control that takes the focus by a click only: the stop that follows it in the
+        // window's order, or the one before it.
+        for (QWidget* w = avanti ? fuoco->nextInFocusChain() : fuoco->previousInFocusChain();
+             w && w != fuoco; w = avanti ? w->nextInFocusChain() : w->previousInFocusChain())
+            if (std::find(giro.begin(), giro.end(), w) != giro.end()) {
+                prossimo = w;
+                break;
+            }
+        if (!prossimo) prossimo = avanti ? giro.front() : giro.back();
+    }
     prossimo->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool FrmMain::CambiaRiquadro() {
+    QWidget* fuoco = QApplication::focusWidget();
+    const bool nelMenu = fuoco && panelMenu_->isAncestorOf(fuoco);
+    const std::vector<QWidget*> giro = nelMenu ? GiroFinestra() : GiroMenu();
+    if (giro.empty()) return true;
+    QWidget* prossimo = giro.front();
+    // Back in the working window: the field the operator left, when there is one.
+    if (nelMenu && mdiArea_->activeSubWindow())
+        if (QWidget* lasciato = mdiArea_->activeSubWindow()->focusWidget();
+            lasciato && std::find(giro.begin(), giro.end(), lasciato) != giro.end())
+            prossimo = lasciato;
+    prossimo->setFocus(Qt::ShortcutFocusReason);
     return true;
 }
 

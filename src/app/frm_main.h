@@ -65,12 +65,15 @@ private:
     void Unload();
     void AggiornaTitolo();
     void ApriDalMenu(const VoceMenu& voce);
-    // The keyboard's way round the window: the menu buttons that can be pressed, then the
-    // controls of the working window, and round again.
-    std::vector<QWidget*> GiroTastiera() const;
-    // Tab or Shift+Tab: true when it moved the focus between the menu and the working
-    // window (or round the menu); within a working window Qt moves it.
+    // The keyboard's ways round the window: the menu buttons that can be pressed, and the
+    // controls of the active working window that Tab stops at, in its tab order.
+    std::vector<QWidget*> GiroMenu() const;
+    std::vector<QWidget*> GiroFinestra() const;
+    // Tab or Shift+Tab in the menu or the working window: round the one that has the focus.
     bool SpostaFuoco(bool avanti);
+    // F6 (Shift+F6 alike): from the working window to the menu's first button, and back to
+    // the field left there.
+    bool CambiaRiquadro();
 
     QMdiArea* mdiArea_;
     QWidget* imgMenu_;

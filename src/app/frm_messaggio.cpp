@@ -68,13 +68,17 @@ FrmMessaggio::FrmMessaggio(const QString& prompt, int buttons, const QString& ti
     cmdSi_ = pulsante("cmdSi", 109, 120, kRispostaSi);
     cmdOk_ = pulsante("cmdOk", 108, 1560, kRispostaOk);
     cmdNo_ = pulsante("cmdNo", 110, 3000, kRispostaNo);
-    const bool domanda = buttons == kBottoniSiNo;
+    const bool domanda = buttons == kBottoniSiNo || buttons == (kBottoniSiNo | kPredefinitoNo);
     domanda_ = domanda;
     risultato_ = domanda ? kRispostaNo : kRispostaOk;
     cmdSi_->setVisible(domanda);
     cmdNo_->setVisible(domanda);
     cmdOk_->setVisible(!domanda);
-    (domanda ? cmdSi_ : cmdOk_)->setDefault(true);
+    QPushButton* predefinito = domanda ? cmdSi_ : cmdOk_;
+    if (buttons == (kBottoniSiNo | kPredefinitoNo)) predefinito = cmdNo_;
+    predefinito->setDefault(true);
+    // Enter presses the button with the focus: it starts on the default one.
+    predefinito->setFocus();
 
     // A message longer than the label's design height makes the box taller rather than
     // being cut off.

@@ -15,7 +15,8 @@ class Panel;
 class FrmMessaggio : public QDialog {
     Q_OBJECT
 public:
-    // Buttons 4 (kBottoniSiNo) asks a question; any other value shows Ok only.
+    // Buttons 4 (kBottoniSiNo) asks a question, with Sì as the default button, or with No
+    // when kPredefinitoNo is added; any other value shows Ok only.
     FrmMessaggio(const QString& prompt, int buttons, const QString& title,
                  QWidget* parent = nullptr);
 

@@ -274,19 +274,11 @@ protected:
             case Qt::Key_Tab:
             case Qt::Key_Backtab: {
                 // Tab leaves the box as it would from its text: the calendar closes with
-                // its date not taken.
-                const bool avanti = e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier);
+                // its date not taken, and the key goes on from the text, where the window's
+                // own order (round it, never out of it) moves the focus.
                 box_->CloseToText();
-                QWidget* prossimo = avanti ? box_->text_->nextInFocusChain()
-                                           : box_->text_->previousInFocusChain();
-                QWidget* w = prossimo;
-                // Skip the box's own parts to the next control of the window.
-                while (w && w != box_->text_ &&
-                       (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled() ||
-                        box_->isAncestorOf(w) || w == box_))
-                    w = avanti ? w->nextInFocusChain() : w->previousInFocusChain();
-                if (w && w != box_->text_)
-                    w->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                QKeyEvent tab(QEvent::KeyPress, e->key(), e->modifiers());
+                QCoreApplication::sendEvent(box_->text_, &tab);
                 return;
             }
             case Qt::Key_Up:

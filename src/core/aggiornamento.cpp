@@ -589,7 +589,8 @@ bool ImportaDati() {
     try {
         passo = std::string("Apertura ") + db::kDatabaseName;
         // The build writes the upgrade file with the installation's key: one key for both.
-        const std::string chiave = db::DatabasePassword(cartella);
+        std::string chiave = db::DatabasePassword(cartella);
+        db::SecretWiper cancella(chiave);
         connessione.Open(archivio, chiave);
         passo = std::string("Apertura ") + db::kUpgradeName;
         colpevole = nuovo;
@@ -698,6 +699,7 @@ bool AggiornaDatabaseAllAvvio(const Pausa& pausa) {
         return false;
     }
     std::string chiave;
+    db::SecretWiper cancella(chiave);
     try {
         chiave = db::DatabasePassword(cartella);
     } catch (const std::exception& e) {

@@ -126,9 +126,10 @@ std::string NomeMeseMaiuscolo(int mese, std::int32_t lingua) {
     static const char* const italiani[12] = {"GENNAIO",   "FEBBRAIO", "MARZO",    "APRILE",
                                              "MAGGIO",    "GIUGNO",   "LUGLIO",   "AGOSTO",
                                              "SETTEMBRE", "OTTOBRE",  "NOVEMBRE", "DICEMBRE"};
-    static const char* const tedeschi[12] = {"JANUAR",    "FEBRUAR", "M\xC3\x84RZ", "APRIL",
-                                             "MAI",       "JUNI",    "JULI",        "AUGUST",
-                                             "SEPTEMBER", "OKTOBER", "NOVEMBER",    "DEZEMBER"};
+    // South Tyrolean, like the certificates: JÄNNER.
+    static const char* const tedeschi[12] = {"J\xC3\x84NNER", "FEBRUAR", "M\xC3\x84RZ", "APRIL",
+                                             "MAI",           "JUNI",    "JULI",        "AUGUST",
+                                             "SEPTEMBER",     "OKTOBER", "NOVEMBER",    "DEZEMBER"};
     if (mese < 1 || mese > 12) return {};
     return (lingua == kTedesco ? tedeschi : italiani)[mese - 1];
 }

@@ -12,6 +12,8 @@ namespace ambrix {
 // Buttons of a message: kBottoniSiNo offers Sì and No, anything else Ok.
 inline constexpr int kBottoneOk = 0;
 inline constexpr int kBottoniSiNo = 4;
+// Added to kBottoniSiNo: No is the default button, for a question whose safe answer is No.
+inline constexpr int kPredefinitoNo = 256;
 // The kind of a plain message (Ok only), as the callers pass it: all behave alike.
 inline constexpr int kIconaErrore = 16;
 inline constexpr int kIconaAttenzione = 48;

@@ -1,5 +1,7 @@
 #include "core/servizi.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -35,6 +37,31 @@ db::FolderLock& BloccoCartella() {
     return blocco;
 }
 
+ProvaScrittura& Prova() {
+    static ProvaScrittura prova;
+    return prova;
+}
+
+bool Scrivibile(const fs::path& p) {
+    if (Prova()) return Prova()(p);
+    return ::access(p.c_str(), W_OK) == 0;
+}
+
+// Why the archive is read-only this run, and the folder that was decided for.
+std::string& Motivo() {
+    static std::string motivo;
+    return motivo;
+}
+fs::path& CartellaSolaLettura() {
+    static fs::path cartella;
+    return cartella;
+}
+
+std::string MotivoCartella(const fs::path& cartella) {
+    return "la cartella " + cartella.string() +
+           " non si può scrivere (è protetta, o su un disco di sola lettura)";
+}
+
 }  // namespace
 
 fs::path CartellaProgramma() {
@@ -58,11 +85,34 @@ bool BloccaCartellaProgramma() {
     db::FolderLock& blocco = BloccoCartella();
     const fs::path cartella = fs::absolute(CartellaProgramma());
     if (blocco.Held() && blocco.Folder() == cartella) return true;
+    if (!CartellaSolaLettura().empty() && CartellaSolaLettura() == cartella) return true;
+    Motivo().clear();
+    CartellaSolaLettura().clear();
+    std::error_code ec;
+    const bool protetta = fs::is_directory(cartella, ec) && !Scrivibile(cartella);
+    auto solaLettura = [&] {
+        Motivo() = MotivoCartella(cartella);
+        CartellaSolaLettura() = cartella;
+    };
     try {
-        if (blocco.TryLock(cartella)) return true;
+        // A folder that cannot be written gets no lock file: the one there is taken.
+        if (protetta ? blocco.TryLockExisting(cartella) : blocco.TryLock(cartella)) {
+            if (protetta) solaLettura();
+            return true;
+        }
         Interaction().Message("L'archivio di " + cartella.string() +
                                   " è già aperto da un'altra copia di Ambrix (o dallo strumento "
                                   "ambrix-dbbuild).\r\nChiudere l'altra copia e riprovare.",
+                              kBottoneOk, "Ambrix");
+    } catch (const std::system_error& e) {
+        const int n = e.code().value();
+        // No lock file to take, or none that may be read or made: nobody who could change
+        // the archive is kept out by it, so it is read as it was before there was a lock.
+        if (protetta || n == EACCES || n == EROFS || n == EPERM) {
+            solaLettura();
+            return true;
+        }
+        Interaction().Message(std::string(e.what()) + "\r\nImpossibile avviare il programma.",
                               kBottoneOk, "Ambrix");
     } catch (const std::exception& e) {
         Interaction().Message(std::string(e.what()) + "\r\nImpossibile avviare il programma.",
@@ -73,6 +123,28 @@ bool BloccaCartellaProgramma() {
 
 void LasciaCartellaProgramma() {
     BloccoCartella().Unlock();
+    Motivo().clear();
+    CartellaSolaLettura().clear();
+}
+
+void ImpostaProvaScrittura(ProvaScrittura prova) {
+    Prova() = std::move(prova);
+}
+
+bool ArchivioSolaLettura() {
+    return !Motivo().empty();
+}
+
+const std::string& MotivoSolaLettura() {
+    return Motivo();
+}
+
+bool RifiutaSeSolaLettura() {
+    if (!ArchivioSolaLettura()) return false;
+    Interaction().Message("L'archivio è aperto in sola lettura: " + Motivo() +
+                              ".\r\nNon si può salvare; nessun dato è stato cambiato.",
+                          kBottoneOk, "Ambrix");
+    return true;
 }
 
 std::string CausaErroreDatabase(const db::DbError& errore, const fs::path& file) {
@@ -114,9 +186,30 @@ std::string CausaErroreDatabase(const db::DbError& errore, const fs::path& file)
 int DataBaseConetti(bool controlla) {
     const fs::path cartella = CartellaProgramma();
     const fs::path archivio = cartella / db::kDatabaseName;
+    // The key lives only as long as the opening needs it; the one taken from the
+    // environment is then forgotten as well.
+    struct Dimentica {
+        ~Dimentica() { db::ForgetPasswordVariable(); }
+    } dimentica;
+    std::string chiave;
+    db::SecretWiper cancella(chiave);
     try {
         db::Connection& c = DataBase().Connessione;
-        c.Open(archivio, db::DatabasePassword(cartella));
+        chiave = db::DatabasePassword(cartella);
+        // Decided again for a folder other than the one the lock was taken on (tests).
+        std::error_code ec;
+        if (const fs::path assoluta = fs::absolute(cartella); CartellaSolaLettura() != assoluta) {
+            Motivo().clear();
+            if (fs::is_directory(assoluta, ec) && !Scrivibile(assoluta))
+                Motivo() = MotivoCartella(assoluta);
+        }
+        if (Motivo().empty() && fs::is_regular_file(archivio, ec) && !Scrivibile(archivio))
+            Motivo() = "il file " + archivio.string() + " non si può scrivere (permessi)";
+        c.Open(archivio, chiave,
+               Motivo().empty() ? db::Connection::Mode::Existing : db::Connection::Mode::ReadOnly);
+        db::WipeSecret(chiave);
+        if (Motivo().empty() && c.ReadOnly())
+            Motivo() = "il file " + archivio.string() + " non si può scrivere";
         return controlla ? ControllaDataBase() : 1;
     } catch (const db::DbError& e) {
         DataBase().Connessione.Close();
@@ -151,6 +244,11 @@ int ControllaDataBase() {
                                   kBottoneOk, "");
             return -1;
         }
+        if (ArchivioSolaLettura())
+            Interaction().Message("L'archivio " + archivio.string() +
+                                      " è aperto in sola lettura: " + Motivo() +
+                                      ".\r\nSi può consultare e calcolare, ma non salvare nulla.",
+                                  kBottoneOk, "Ambrix");
         return 1;
     } catch (const db::DbError& e) {
         c.Close();

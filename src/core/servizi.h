@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,8 +37,27 @@ OggettoDataBase& DataBase();
 // false after a message when another copy of the program or the database tool holds it, or
 // when the lock file cannot be made. Then nothing in the folder may be touched. Held until
 // LasciaCartellaProgramma or the end of the process.
+//
+// A program folder this process may not write (a protected folder, a read-only disk) is
+// opened read-only, as before there was a lock: the lock is taken on the lock file when it
+// exists (opened for reading), and without it otherwise; the archive is then opened
+// read-only (DataBaseConetti) and nothing may be saved (RifiutaSeSolaLettura).
 bool BloccaCartellaProgramma();
 void LasciaCartellaProgramma();
+
+// Whether this process may write a file or folder: access(2) with W_OK, which a read-only
+// file system refuses even to root. Tests replace it to stand for a folder that cannot be
+// written (as root every folder can); an empty function puts the real one back.
+using ProvaScrittura = std::function<bool(const std::filesystem::path&)>;
+void ImpostaProvaScrittura(ProvaScrittura prova);
+
+// True when the archive is open read-only for this run; MotivoSolaLettura says why (the
+// folder or the file that cannot be written), empty otherwise.
+bool ArchivioSolaLettura();
+const std::string& MotivoSolaLettura();
+// Called by every action that saves: when the archive is read-only it tells the user so
+// and that nothing was changed, and gives true (the action stops); false otherwise.
+bool RifiutaSeSolaLettura();
 
 // What went wrong with a database file, as a sentence for the user: a wrong or missing key
 // (naming Zelvo.key and AMBRIX_DB_PASSWORD), an empty or damaged file, a full disk, a file
@@ -45,12 +65,15 @@ void LasciaCartellaProgramma();
 std::string CausaErroreDatabase(const db::DbError& errore, const std::filesystem::path& file);
 
 // Opens Connessione on Zelvo.mdb in the program folder and, unless `controlla` is false,
-// checks it (ControllaDataBase): 1, or -1 after showing "Errore DataBaseConetti: " with the
-// error number and description and, on a line of its own, the cause (CausaErroreDatabase).
+// checks it (ControllaDataBase): read-only when the folder or the file cannot be written.
+// The key taken from AMBRIX_DB_PASSWORD is wiped once the archive is open (or could not
+// be). 1, or -1 after showing "Errore DataBaseConetti: " with the error number and
+// description and, on a line of its own, the cause (CausaErroreDatabase).
 int DataBaseConetti(bool controlla = true);
 // Checks the open Connessione (PRAGMA quick_check, which reads the whole file): 1, or -1
 // after the message of DataBaseConetti. A damaged archive is not left open: nothing may be
-// saved on it. The start runs it once its window is shown.
+// saved on it. An archive opened read-only is then told, with the reason, in one message.
+// The start runs it once its window is shown.
 int ControllaDataBase();
 // Closes Connessione (and the table recordsets): 1, or -1 without a message.
 int DataBaseDisconetti();

@@ -333,14 +333,25 @@ BuildReport BuildDatabase(const BuildOptions& options) {
                       "ambrix-dbbuild --senza-cifratura.";
             throw std::runtime_error(msg);
         }
-        key = EnsureDatabasePassword(folder);
+        // A key file left empty by a first installation stopped half way is the key of
+        // nothing when no archive file lies beside it, and is replaced; beside an archive
+        // it is the archive's lost key, which no new key could stand for.
+        bool replaced = false;
+        key = EnsureDatabasePassword(folder, !(hasArchive || hasUpgrade || hasPrevious), &replaced);
+        if (replaced)
+            report.notes.push_back("Il file della chiave " + (folder / kKeyFileName).string() +
+                                   " era vuoto e accanto non c'era nessun archivio (una prima "
+                                   "installazione interrotta): l'ho sostituito con una chiave "
+                                   "nuova.");
     }
+    SecretWiper wipeKey(key);
     const fs::path building = folder / "Zelvo.mdb.building";
     fs::remove(building, ec);
     fs::remove(building.string() + "-journal", ec);
     try {
         Connection c;
         c.Open(building, key, Connection::Mode::Create);
+        InstallStep("database-creato");
         // The archive holds personal data: readable by its owner only.
         fs::permissions(building, fs::perms::owner_read | fs::perms::owner_write, ec);
         Transaction t(c);
@@ -349,13 +360,16 @@ BuildReport BuildDatabase(const BuildOptions& options) {
         for (const auto& src : options.sources)
             report.rows += LoadDocuments(c, src.folder / "documents", options.renderDocument);
         t.Commit();
+        InstallStep("database-scritto");
         c.Close();
         Publish(building, target, hasArchive);
+        InstallStep("database-pubblicato");
     } catch (...) {
         fs::remove(building, ec);
         throw;
     }
     std::ofstream(stamp, std::ios::binary | std::ios::trunc) << digest;
+    InstallStep("firma-scritta");
     report.written = target;
     return report;
 }

@@ -74,6 +74,7 @@ struct BuildReport {
     std::filesystem::path written;  // empty when skipped
     bool skipped = false;
     long rows = 0;  // table rows, templates and pictures loaded
+    std::vector<std::string> notes;  // lines for the user: what was mended on the way
 };
 
 // Throws std::runtime_error (or DbError) with a message that names the file at fault.

@@ -107,7 +107,9 @@ private:
                 rc = sqlite3_bind_double(s_, idx, *v.Double());
                 break;
             case Value::Kind::Text: {
-                std::string t = *v.Text();
+                // Bound from the value itself: a copy here would leave a key given to ATTACH
+                // in memory nobody wipes.
+                const std::string& t = *v.IfText();
                 rc = sqlite3_bind_text(s_, idx, t.data(), static_cast<int>(t.size()),
                                        SQLITE_TRANSIENT);
                 break;
@@ -227,7 +229,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
 
 void Connection::Open(const std::filesystem::path& file, const std::string& key, Mode mode) {
     Close();
-    if (mode == Mode::Existing) {
+    if (mode != Mode::Create) {
         // SQLite takes an empty file for an empty database, and would write a schema into
         // the name of a lost archive: an empty file is refused.
         std::error_code ec;
@@ -237,22 +239,27 @@ void Connection::Open(const std::filesystem::path& file, const std::string& key,
     }
     // A connection is used by one thread at a time (the program has one): without SQLite's
     // own lock on it every value read costs no lock and unlock.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
-                      (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_NOMUTEX | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
     try {
         db = OpenKeyed(file, flags, key);
     } catch (const DbError& e) {
-        if (mode != Mode::Existing || !IsRawKeyLiteral(key) || (e.Number() & 0xFF) != SQLITE_NOTADB)
+        if (mode == Mode::Create || !IsRawKeyLiteral(key) || (e.Number() & 0xFF) != SQLITE_NOTADB)
             throw;
         // A file written before the raw form, with the key file's digits as a passphrase:
-        // opened so once more and given the raw key (PRAGMA rekey, in one transaction).
+        // opened so once more and given the raw key (PRAGMA rekey, in one transaction). A
+        // file opened read-only is read with the passphrase and left as it is.
         try {
-            db = OpenKeyed(file, flags, LegacyPassphrase(key));
+            std::string passphrase = LegacyPassphrase(key);
+            SecretWiper wipe(passphrase);
+            db = OpenKeyed(file, flags, passphrase);
         } catch (const DbError&) {
             throw e;
         }
-        int rc = sqlite3_rekey(db, key.data(), static_cast<int>(key.size()));
+        int rc = mode == Mode::ReadOnly
+                     ? SQLITE_OK
+                     : sqlite3_rekey(db, key.data(), static_cast<int>(key.size()));
         if (rc != SQLITE_OK) {
             std::string msg = sqlite3_errmsg(db);
             sqlite3_close(db);
@@ -265,6 +272,10 @@ void Connection::Open(const std::filesystem::path& file, const std::string& key,
     sqlite3_exec(db, "PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
     db_ = db;
     file_ = file;
+}
+
+bool Connection::ReadOnly() const {
+    return db_ && sqlite3_db_readonly(db_, "main") == 1;
 }
 
 void Connection::Close() {
@@ -373,8 +384,15 @@ void Connection::Attach(const std::filesystem::path& file, std::string_view sche
     // ATTACH and DETACH count as read-only statements, yet change which tables there are.
     if (cache_) cache_->tables.clear();
     auto attach = [&] {
-        Execute("ATTACH DATABASE ? AS " + QuoteName(schema) + " KEY ?",
-                {Value(file.string()), Value(key)});
+        // Built in place: a list of values would be copied, and its copy of the key freed as
+        // it stands.
+        Params params;
+        params.reserve(2);
+        params.emplace_back(file.string());
+        params.emplace_back(std::string_view(key));
+        // The copy of the key the parameter holds goes with it (not const: the vector is ours).
+        SecretWiper wipe(*const_cast<std::string*>(params[1].IfText()));
+        Execute("ATTACH DATABASE ? AS " + QuoteName(schema) + " KEY ?", params);
         // As when opening, a wrong key shows only when the file is read.
         try {
             QueryValue("SELECT count(*) FROM " + QuoteName(schema) + ".sqlite_master");

@@ -56,7 +56,9 @@ using Params = std::vector<Value>;
 
 class Connection {
 public:
-    enum class Mode { Existing, Create };
+    // ReadOnly opens an existing file that this process may not (or must not) write: every
+    // change then fails with the database's "readonly" error and the file stays as it was.
+    enum class Mode { Existing, Create, ReadOnly };
 
     Connection();
     ~Connection();
@@ -71,6 +73,9 @@ public:
               Mode mode = Mode::Existing);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
+    // True when the open file cannot be written: opened ReadOnly, or a file (or folder) the
+    // process may only read.
+    bool ReadOnly() const;
     const std::filesystem::path& File() const { return file_; }
 
     // Runs one statement; gives the number of rows it changed.

@@ -14,10 +14,18 @@ FolderLock::~FolderLock() {
 }
 
 bool FolderLock::TryLock(const std::filesystem::path& folder) {
+    return Take(folder, O_RDWR | O_CREAT);
+}
+
+bool FolderLock::TryLockExisting(const std::filesystem::path& folder) {
+    return Take(folder, O_RDONLY);
+}
+
+bool FolderLock::Take(const std::filesystem::path& folder, int openFlags) {
     Unlock();
     const std::filesystem::path file = folder / kLockFileName;
     // Close-on-exec: a program started later (the PDF viewer) must not keep the lock alive.
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int fd = ::open(file.c_str(), openFlags | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         throw std::system_error(errno, std::generic_category(),
                                 "Impossibile aprire il file di blocco " + file.string());

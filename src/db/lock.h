@@ -23,11 +23,16 @@ public:
     // let go first. Throws std::system_error when the lock file cannot be opened (a missing
     // or unwritable folder).
     bool TryLock(const std::filesystem::path& folder);
+    // The same on a folder this process may not write: the existing lock file is opened for
+    // reading only (an flock needs no more) and never created. Throws std::system_error when
+    // it cannot be opened (ENOENT when there is none).
+    bool TryLockExisting(const std::filesystem::path& folder);
     void Unlock();
     bool Held() const { return fd_ >= 0; }
     const std::filesystem::path& Folder() const { return folder_; }
 
 private:
+    bool Take(const std::filesystem::path& folder, int openFlags);
     int fd_ = -1;
     std::filesystem::path folder_;
 };

@@ -10,13 +10,14 @@
 #include <QTimer>
 
 #include "controls/aspetto.h"
-#include "controls/finestre.h"
 #include "controls/date_picker.h"
+#include "controls/finestre.h"
 #include "controls/mask_valuta.h"
 #include "controls/panel.h"
+#include "core/formati.h"
 #include "core/input.h"
 #include "core/interazione.h"
-#include "core/formati.h"
+#include "core/servizi.h"
 #include "engine/somma_aggiuntiva.h"
 #include "entry/controlli_passo.h"
 #include "entry/frm_inserimento_dati.h"
@@ -165,6 +166,12 @@ bool FrmSommaAggiuntiva::Righe(F&& operazione) {
         operazione();
         return true;
     } catch (const std::exception& e) {
+        // The rows are kept in the archive as they are typed: on an archive open read-only
+        // the user is told why they cannot be, once per action, rather than the database's
+        // own words.
+        if (const auto* errore = dynamic_cast<const db::DbError*>(&e);
+            errore && (errore->Number() & 0xFF) == 8 && RifiutaSeSolaLettura())
+            return false;
         Interaction().Message(std::string("Errore nelle righe della somma aggiuntiva:\r\n") +
                                   e.what(),
                               kBottoneOk, "Attenzione!");

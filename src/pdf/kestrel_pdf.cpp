@@ -1,4 +1,5 @@
 #include "pdf/kestrel_pdf.h"
+#include "pdf/text_lines.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -452,10 +453,11 @@ void clsKestrelPDF::StartObject(std::string_view name, int Options) {
     int object = WriteObject("", 0, false);
     std::string n(name);
     WriteObject(std::string("<<") + kCR + "/Type /XObject" + kCR + "/Subtype /Form" + kCR +
-                    "/FormType 1" + kCR + "/Name " + pdf::PdfName(n) + kCR + "/BBox [" + FormatNum(margin_) +
-                    " " + FormatNum(margin_) + " " + FormatNum(paperWidth_ - margin_) + " " +
-                    FormatNum(paperHeight_ - margin_) + "]" + kCR + "/Matrix [1 0 0 1 0 0]" + kCR +
-                    "/Length " + Num(object + 1) + " 0 R >>" + kCR + "stream",
+                    "/FormType 1" + kCR + "/Name " + pdf::PdfName(n) + kCR + "/BBox [" +
+                    FormatNum(margin_) + " " + FormatNum(margin_) + " " +
+                    FormatNum(paperWidth_ - margin_) + " " + FormatNum(paperHeight_ - margin_) +
+                    "]" + kCR + "/Matrix [1 0 0 1 0 0]" + kCR + "/Length " + Num(object + 1) +
+                    " 0 R >>" + kCR + "stream",
                 -1, false);
     streamStart_ = Offset();
     streamOpen_ = true;
@@ -489,38 +491,26 @@ void clsKestrelPDF::LoadFontStandard(std::string_view name, std::string_view Bas
     static constexpr const char* kEnding[4] = {"", ",Bold", ",Italic", ",BoldItalic"};
     const char* ending = Options >= 1 && Options <= 3 ? kEnding[Options] : "";
     std::string n(name);
-    int object =
-        WriteObject("<< /Type /Font /Subtype /Type1 /Name " + pdf::PdfName(n) + " /BaseFont " +
-                        pdf::PdfName(WithoutBlanks(BaseFont) + ending) +
-                        " /Encoding /WinAnsiEncoding >>",
-                    0, true);
+    int object = WriteObject("<< /Type /Font /Subtype /Type1 /Name " + pdf::PdfName(n) +
+                                 " /BaseFont " + pdf::PdfName(WithoutBlanks(BaseFont) + ending) +
+                                 " /Encoding /WinAnsiEncoding >>",
+                             0, true);
     fontList_ += pdf::PdfName(n) + " " + Num(object) + " 0 R " + kCR;
 }
 
 void clsKestrelPDF::LoadFont(std::string_view name, std::string_view BaseFont, int Options) {
     RequireNoStream();
-    std::string family = WithoutBlanks(BaseFont);
-    std::transform(family.begin(), family.end(), family.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     pdf::FontMetrics m;
-    if (family == "TIMESNEWROMAN") {
-        pdf::LoadMetricsTimesNewRoman(Options, m);
-    } else if (family == "COURIERNEW") {
-        pdf::LoadMetricsCourierNew(Options, m);
-    } else if (family == "SYMBOL") {
-        pdf::LoadMetricsSymbol(Options, m);
-    } else {
-        pdf::LoadMetricsArial(Options, m);
-    }
+    pdf::LoadMetricsFor(BaseFont, Options, m);
     ReserveObjects(2);
 
     std::string n(name);
     int object = WriteObject("", 0, false);
     WriteObject(std::string("<< /Type /Font ") + kCR + "/Subtype /TrueType" + kCR + "/Name " +
-                    pdf::PdfName(n) + kCR + "/BaseFont /" + m.BaseFont + kCR + "/FirstChar " + Num(m.FirstChar) +
-                    kCR + "/LastChar " + Num(m.LastChar) + kCR + "/FontDescriptor " +
-                    Num(object + 1) + " 0 R" + kCR + "/Encoding /WinAnsiEncoding" + kCR +
-                    "/Widths [",
+                    pdf::PdfName(n) + kCR + "/BaseFont /" + m.BaseFont + kCR + "/FirstChar " +
+                    Num(m.FirstChar) + kCR + "/LastChar " + Num(m.LastChar) + kCR +
+                    "/FontDescriptor " + Num(object + 1) + " 0 R" + kCR +
+                    "/Encoding /WinAnsiEncoding" + kCR + "/Widths [",
                 -1, false);
     std::string line;
     for (int code = m.FirstChar; code <= m.LastChar; ++code) {
@@ -701,23 +691,10 @@ void clsKestrelPDF::DrawTextBox(float X, float Y, double H, double W, int BUp, i
 
     // A line's width is measured from the sums of its characters' widths, kept as the line
     // grows: the same figure Measure gives for the line's text, without building it.
-    struct Sums {
-        long long widths = 0, blanks = 0, size = 0;
-    };
     const FontEntry* font = FindFont(FontName);
-    auto sums = [&](std::string_view piece) {
-        Sums r;
-        if (font == nullptr) return r;
-        const pdf::FontMetrics& m = font->Metrics;
-        for (char c : piece) {
-            auto k = static_cast<unsigned char>(c);
-            r.widths += k >= m.FirstChar && k <= m.LastChar ? m.Widths[k] : m.MissingWidth;
-            if (k == ' ') ++r.blanks;
-        }
-        r.size = static_cast<long long>(piece.size());
-        return r;
-    };
-    auto width = [&](const Sums& r) {
+    const pdf::FontMetrics* metrics = font == nullptr ? nullptr : &font->Metrics;
+    auto sums = [&](std::string_view piece) { return pdf::SumText(piece, metrics); };
+    auto width = [&](const pdf::TextSums& r) -> double {
         if (font == nullptr) return FromPoints(0);
         float scaling = horizontalScaling_ == 0 ? 100 : horizontalScaling_;
         float length = static_cast<float>(r.widths) * FontSize / 1000 +
@@ -725,61 +702,8 @@ void clsKestrelPDF::DrawTextBox(float X, float Y, double H, double W, int BUp, i
                        static_cast<float>(r.size) * charSpacing_;
         return FromPoints(length * scaling / 100);
     };
-    const Sums blankSums = sums(" ");
-
-    // The text as lines of words. A line break (CR LF, LF or CR) always starts a new line;
-    // line breaks at the end start none. Words go on the current line while it stays
-    // within W with a blank after it; a word that fits no line stands alone on its own
-    // line. Words are parted by single blanks, so a line is a stretch of the text itself,
-    // from its first word (blanks before it are dropped) to its last.
-    std::string_view body = text;
-    while (!body.empty() && (body.back() == '\r' || body.back() == '\n')) body.remove_suffix(1);
-    lines_.clear();
-    for (std::size_t from = 0;;) {
-        std::size_t to = body.find_first_of("\r\n", from);
-        if (to == std::string_view::npos) to = body.size();
-        const std::string_view paragraph = body.substr(from, to - from);
-        Sums current;
-        bool empty = true;
-        std::size_t lineStart = 0, lineEnd = 0;
-        for (std::size_t ws = 0;;) {
-            std::size_t we = paragraph.find(' ', ws);
-            if (we == std::string_view::npos) we = paragraph.size();
-            const Sums word = sums(paragraph.substr(ws, we - ws));
-            if (!empty) {
-                // The line, a blank, the word and a blank after it.
-                Sums candidate = current;
-                candidate.widths += 2 * blankSums.widths + word.widths;
-                candidate.blanks += 2 * blankSums.blanks + word.blanks;
-                candidate.size += 2 + word.size;
-                if (width(candidate) > W) {
-                    lines_.push_back(paragraph.substr(lineStart, lineEnd - lineStart));
-                    empty = true;
-                    current = Sums();
-                }
-            }
-            if (!empty) {
-                current.widths += blankSums.widths;
-                current.blanks += blankSums.blanks;
-                current.size += 1;
-                lineEnd = we;
-            } else if (we > ws) {
-                empty = false;
-                lineStart = ws;
-                lineEnd = we;
-            }
-            current.widths += word.widths;
-            current.blanks += word.blanks;
-            current.size += word.size;
-            if (we == paragraph.size()) break;
-            ws = we + 1;
-        }
-        lines_.push_back(empty ? std::string_view()
-                               : paragraph.substr(lineStart, lineEnd - lineStart));
-        if (to == body.size()) break;
-        from = to + 1;
-        if (body[to] == '\r' && from < body.size() && body[from] == '\n') ++from;
-    }
+    const pdf::TextSums blankSums = sums(" ");
+    pdf::BreakTextLines(text, metrics, width, W, lines_);
 
     const double n = static_cast<double>(lines_.size());
     const double hM = width(sums("M"));
@@ -1046,8 +970,8 @@ void clsKestrelPDF::LoadImgFromArray(std::string_view name, const std::vector<st
     const int object = highestObject_ + 1;
 
     WriteObject(std::string("<<") + kCR + "/Type /XObject" + kCR + "/Subtype /Image" + kCR +
-                    "/Name " + pdf::PdfName(n) + kCR + "/Width " + Num(ImgWidth) + kCR + "/Height " +
-                    Num(ImgHeight) +
+                    "/Name " + pdf::PdfName(n) + kCR + "/Width " + Num(ImgWidth) + kCR +
+                    "/Height " + Num(ImgHeight) +
                     (encodeASCII85_ ? std::string(kCR) + "/Filter /ASCII85Decode" : ""),
                 0, false);
     if (depth == 24) {

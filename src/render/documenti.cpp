@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Cella(const std::string& testo, const char* stile, int unisci = 0) {
-    return "    <Cell" + (unisci ? " ss:MergeAcross=\"" + std::to_string(unisci) + "\"" : std::string()) +
+    return "    <Cell" +
+           (unisci ? " ss:MergeAcross=\"" + std::to_string(unisci) + "\"" : std::string()) +
            " ss:StyleID=\"" + stile + "\"><Data ss:Type=\"String\">" + XMLEscape(testo) +
            "</Data></Cell>\n";
 }
@@ -52,10 +53,11 @@ std::string RigheAddReg(db::Connection& c) {
         }
         for (size_t i = 0; i < fasce.size(); ++i) {
             const auto& f = *fasce[i];
-            const std::string da = "da " + FormatoEuro(f[1].ToDouble());
-            const std::string a = i + 1 < fasce.size()
-                                      ? "a " + FormatoEuro((*fasce[i + 1])[1].ToDouble() - 0.01)
-                                      : "e oltre";
+            // A bracket holds the incomes above its start, up to the next one's start
+            // included, as the calculation picks it.
+            const std::string da = (i == 0 ? "da " : "oltre ") + FormatoEuro(f[1].ToDouble());
+            const std::string a =
+                i + 1 < fasce.size() ? "fino a " + FormatoEuro((*fasce[i + 1])[1].ToDouble()) : "";
             const std::string aliquota =
                 f[2].IsNull() ? "non nota" : Percento(f[2].ToDouble());
             out += Riga(Cella(i == 0 ? nome : "", "regione") + Cella(da, "importo") +
@@ -79,10 +81,11 @@ std::string RigheQuattordicesima(db::Connection& c) {
         for (size_t i = 0; i < fasce.size(); ++i) {
             const auto& f = *fasce[i];
             const long da = static_cast<long>(f[1].ToInt());
-            std::string anni = i + 1 < fasce.size()
-                                   ? (da == 0 ? "fino a " : "oltre " + std::to_string(da) + " e fino a ") +
-                                         std::to_string((*fasce[i + 1])[1].ToInt()) + " anni"
-                                   : "oltre " + std::to_string(da) + " anni";
+            std::string anni =
+                i + 1 < fasce.size()
+                    ? (da == 0 ? "fino a " : "oltre " + std::to_string(da) + " e fino a ") +
+                          std::to_string((*fasce[i + 1])[1].ToInt()) + " anni"
+                    : "oltre " + std::to_string(da) + " anni";
             out += Riga(Cella(i == 0 ? (std::string(tipo) == "Dipendente" ? "Lavoratori dipendenti"
                                                                           : "Lavoratori autonomi")
                                      : "",
@@ -91,9 +94,10 @@ std::string RigheQuattordicesima(db::Connection& c) {
         }
     }
     if (!r.rows.empty())
-        out += Riga(Cella("Limite di reddito 2013 (1,5 volte il trattamento minimo annuo)", "regione", 2) +
-                        Cella(FormatoEuro(r.rows[0][3].ToDouble()), "numero"),
-                    18);
+        out += Riga(
+            Cella("Limite di reddito 2013 (1,5 volte il trattamento minimo annuo)", "regione", 2) +
+                Cella(FormatoEuro(r.rows[0][3].ToDouble()), "numero"),
+            18);
     return out;
 }
 
@@ -143,8 +147,8 @@ public:
                      const std::string& f, float size, std::int32_t color, std::int32_t ao,
                      std::int32_t av, std::int32_t rot) override {
         if (inBand_) return;
-        w_->DrawTextBox(x, y, h, w, bu, bd, bs, bx, cu, cd, cs, cx, back, t, f, size, color, ao,
-                        av, rot);
+        w_->DrawTextBox(x, y, h, w, bu, bd, bs, bx, cu, cd, cs, cx, back, t, f, size, color, ao, av,
+                        rot);
     }
     void DrawImg(const std::string& n, float x, float y, float w, float h) override {
         if (!inBand_) w_->DrawImg(n, x, y, w, h);
@@ -166,15 +170,20 @@ std::string RigheDocumento(const std::string& chiave, db::Connection& c) {
     return {};
 }
 
-std::string RenderDocumentoArchiviato(const std::string& chiave, const std::string& foglio,
-                                      db::Connection& c) {
+std::string DocumentoCompleto(const std::string& chiave, const std::string& foglio,
+                              db::Connection& c) {
     std::string testo = foglio;
     Sostituisci(testo, "<!--RIGHE-->", RigheDocumento(chiave, c));
     std::size_t righe = 0;
     for (std::size_t p = testo.find("<Row"); p != std::string::npos; p = testo.find("<Row", p + 4))
         ++righe;
     Sostituisci(testo, "%RIGHETOTALI%", std::to_string(righe));
+    return testo;
+}
 
+std::string RenderDocumentoArchiviato(const std::string& chiave, const std::string& foglio,
+                                      db::Connection& c) {
+    const std::string testo = DocumentoCompleto(chiave, foglio, c);
     std::string modello = (fs::temp_directory_path() / "ambrix-documento-XXXXXX").string();
     const int fd = ::mkstemp(modello.data());
     if (fd < 0) throw PrintError("Impossibile creare un file temporaneo");
@@ -187,6 +196,7 @@ std::string RenderDocumentoArchiviato(const std::string& chiave, const std::stri
         auto writer = std::make_unique<SenzaIntestazione>(NewRenderWriter());
         {
             mStampa stampa(writer.get());
+            stampa.WithoutBand();
             stampa.CreatePDF(documento, file);
         }
         writer.reset();

@@ -11,10 +11,15 @@
 namespace ambrix {
 
 // The document's rows added and the worksheet rendered without the office's header band
-// (a stored document belongs to no office); the bytes of the PDF. Throws PrintError (or
+// (a stored document belongs to no office), on an A4 sheet when it fits one; the bytes of
+// the PDF. Throws PrintError (or
 // the writer's error) when the sheet cannot be rendered.
 std::string RenderDocumentoArchiviato(const std::string& chiave, const std::string& foglio,
                                       db::Connection& c);
+
+// The worksheet with its rows added, as it is rendered.
+std::string DocumentoCompleto(const std::string& chiave, const std::string& foglio,
+                              db::Connection& c);
 
 // The rows a document lists, as worksheet rows; empty for a document that lists none.
 std::string RigheDocumento(const std::string& chiave, db::Connection& c);

@@ -79,6 +79,7 @@ PrintOutcome PrintTemplate(const TemplatePrint& print) {
             outcome.status = PrintOutcome::Damaged;
             return outcome;
         }
+        if (print.PrepareText) print.PrepareText(*text);
         for (const auto& [placeholder, value] : print.Placeholders)
             ReplacePlaceholder(*text, placeholder, value);
         if (print.BeforeFill) {

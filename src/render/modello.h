@@ -20,6 +20,9 @@ struct TemplatePrint {
     std::string FilePrefix;   // "Statistiche_", "CUD_2013_", ...
     // Placeholder ("%NOME%") and its formatted value, in the order they are filled.
     std::vector<std::pair<std::string, std::string>> Placeholders;
+    // The certificates' own change to the template text before it is filled (the rows of a
+    // pension the person does not have); none for the other prints.
+    std::function<void(std::string&)> PrepareText = nullptr;
     // The certificates' own step once the template is found and before it is filled (the
     // year check, the operator's confirmation of the personal data, the calculation the
     // values need): false ends the print there, without a message and without a file. Its

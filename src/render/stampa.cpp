@@ -9,6 +9,7 @@
 #include "core/file.h"
 #include "core/interazione.h"
 #include "core/servizi.h"
+#include "render/text_fit.h"
 
 namespace ambrix {
 
@@ -159,7 +160,7 @@ double mStampa::RowBottom(int page, std::int32_t row) const {
     if (!HasGrid() || row <= 0) return 0;
     // The page after the break starts with the break row's height below the band.
     std::int32_t first = page > 1 && breakRow_ > 0 ? breakRow_ : 1;
-    double y = kHeaderBandHeight;
+    double y = bandHeight_;
     for (std::int32_t r = first; r <= row; ++r) y += RowHeight(r);
     return y;
 }
@@ -176,9 +177,15 @@ double mStampa::TableHeight() const {
         for (std::int32_t r = 1; HasGrid() && r <= rows_; ++r) h += RowHeight(r);
         return h;
     }
-    // Whole centimetres, halves to even; the taller of the two parts.
-    double first = std::nearbyint(RowBottom(1, breakRow_ - 1));
-    double second = std::nearbyint(RowBottom(1, rows_) - first);
+    // The taller of the two pages' tables: page 1 holds rows 1 to the break row, page 2
+    // starts one break-row height below the band and holds the rest. The band is not part
+    // of either: the page set-up adds it once. Nothing is rounded, so that no row of the
+    // taller page falls off its paper.
+    double first = 0, second = 0;
+    for (std::int32_t r = 1; r <= rows_; ++r) {
+        if (r <= breakRow_) first += RowHeight(r);
+        if (r >= breakRow_) second += RowHeight(r);
+    }
     return first > second ? first : second;
 }
 
@@ -227,6 +234,11 @@ void mStampa::Handle(const XMLNODE& node, int pass) {
         } else if (element == "CELL") {
             NextCell();
             LoadCell(node);
+        } else if (element == "DATA") {
+            if (fitRow_) FitRowToText(node.text());
+        } else if (element == "PAPERSIZEINDEX") {
+            // The print options' paper: 9 is A4, on which a table that fits one is drawn.
+            a4_ = a4_ || Short(node.text(), "PaperSizeIndex") == 9;
         } else if (element == "PAGEBREAKS") {
             breakRow_ = 0;
         } else if (element == "TITLE") {
@@ -235,7 +247,11 @@ void mStampa::Handle(const XMLNODE& node, int pass) {
             author_ = node.text();
         }
     } else if (pass == 2) {
-        if (element == "ROW") {
+        if (element == "WORKSHEET") {
+            sheet_.clear();
+            for (const XMLATTRIBUTE& a : node.Attributes())
+                if (a.name() == "ss:Name") sheet_ = a.Value();
+        } else if (element == "ROW") {
             if (currentRow_ == breakRow_) {
                 Writer().EndPage();
                 ++page_;
@@ -308,6 +324,10 @@ void mStampa::LoadRow(const XMLNODE& node, std::int32_t row) {
         if (a.name() == "ss:AutoFitHeight") autoFit = Short(a.Value(), a.name());
         if (a.name() == "ss:Height") height = Number(a.Value(), a.name());
     }
+    fitRow_ = HasGrid() && autoFit == 1;
+    // A row that fits its height to its texts starts with none: a row left without text
+    // (an empty note) takes no room and draws no frame.
+    if (fitRow_) HeightCell(row) = 0;
     if (!HasGrid() || autoFit != 0) return;
     HeightCell(row) = PointsToCm(height == -1 ? 17 : height);
 }
@@ -326,6 +346,21 @@ void mStampa::LoadCell(const XMLNODE& node) {
             if (it != styles_.end()) styles_[0] = *it;
         }
     }
+}
+
+void mStampa::FitRowToText(const std::string& text) {
+    const CellStyle& s = styles_[0];
+    double width = 0;
+    for (std::int32_t k = 0; k <= mergeAcross_; ++k) width += ColumnWidth(currentColumn_ + k);
+    const std::string typeface = TrimBlanks(s.FontName).empty() ? "Arial" : s.FontName;
+    const TextMeasure m =
+        MeasureText(text, typeface, s.Bold != 0, s.Size == 0 ? 10 : s.Size, width);
+    if (m.Lines == 0) return;
+    // The lines and a quarter of a line below the last, so that its descenders clear the
+    // border.
+    const double needed = m.Height + m.Height / static_cast<double>(m.Lines) / 4;
+    double& height = HeightCell(currentRow_);
+    height = std::max(height, needed);
 }
 
 void mStampa::LoadStyle(const XMLNODE& node, const std::string& element) {
@@ -386,8 +421,14 @@ void mStampa::SetUpPage(const fs::path& path) {
     w.ScaleMode(3);
     w.Border(1.0f);
     w.PaperSize(255);
-    w.PaperWidth(static_cast<float>(TableWidth()));
-    w.PaperHeight(static_cast<float>(kHeaderBandHeight + TableHeight()));
+    double width = TableWidth(), height = bandHeight_ + TableHeight();
+    if (a4_) {
+        // 21 x 29.7 cm with the border of 1 cm on every side.
+        width = std::max(width, 19.0);
+        height = std::max(height, 27.7);
+    }
+    w.PaperWidth(static_cast<float>(width));
+    w.PaperHeight(static_cast<float>(height));
     w.Margin(0);
     w.Orientation(0);
     fileStarted_ = true;
@@ -512,18 +553,21 @@ void mStampa::DrawCell(const XMLNODE& node, int mode) {
                              color(s.Right), s.InteriorColor, "", "", 0, 0, 0, 0, 0);
         return;
     }
-    const float size = static_cast<float>(s.Size == 0 ? 10 : s.Size);
+    const double size = s.Size == 0 ? 10 : s.Size;
     // A style that names no typeface writes in Arial, which is always registered.
-    std::string font = WithoutBlanks(s.FontName);
-    if (font.empty()) font = "Arial";
+    std::string typeface = TrimBlanks(s.FontName).empty() ? "Arial" : s.FontName;
+    std::string font = WithoutBlanks(typeface);
     font += s.Bold == 0 ? "_N" : "_B";
     const std::int32_t alignO = s.Horizontal == "Center" ? 2 : s.Horizontal == "Right" ? 1 : 0;
     const std::int32_t alignV = s.Vertical == "Top" ? 3 : s.Vertical == "Center" ? 2 : 4;
-    Writer().DrawTextBox(x, y, height, width, 0, 0, 0, 0, 0, 0, 0, 0, -1, node.text(), font, size,
-                         s.FontColor, alignO, alignV, 0);
+    const std::string& text = node.text();
+    if (onText_)
+        onText_(PlacedText{sheet_, r, c, page_, width, height, text, typeface, s.Bold != 0, size});
+    Writer().DrawTextBox(x, y, height, width, 0, 0, 0, 0, 0, 0, 0, 0, -1, text, font,
+                         static_cast<float>(size), s.FontColor, alignO, alignV, 0);
 }
 
-void mStampa::CreatePDF(XMLDOC& document, const fs::path& path) {
+void mStampa::Layout(const XMLDOC& document) {
     WalkDocument(document, 1);
     // A page-break block without its row breaks nothing.
     if (breakRow_ == 0) breakRow_ = -1;
@@ -533,13 +577,22 @@ void mStampa::CreatePDF(XMLDOC& document, const fs::path& path) {
         throw PrintError("Il modello di stampa interrompe la pagina dopo la riga " +
                          std::to_string(breakRow_) + ", ma la tabella ha " + std::to_string(rows_) +
                          " righe.");
-    SetUpPage(path);
-    LoadStyleFonts();
-    LoadHeaderIntoPDF();
+}
+
+void mStampa::DrawPages(const XMLDOC& document) {
     Writer().BeginPage();
     currentRow_ = currentColumn_ = mergeAcross_ = mergeDown_ = 0;
     WalkDocument(document, 2);
     Writer().EndPage();
+}
+
+void mStampa::CreatePDF(XMLDOC& document, const fs::path& path) {
+    Layout(document);
+    SetUpPage(path);
+    LoadStyleFonts();
+    // A page without the band has no room for it.
+    if (bandHeight_ > 0) LoadHeaderIntoPDF();
+    DrawPages(document);
     Writer().ClosePDFFile();
 }
 

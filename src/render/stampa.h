@@ -10,10 +10,12 @@
 // element in it, breaking the page once where the worksheet asks.
 //
 // Only what the offices' templates use is understood; number formats, formulas, data types,
-// worksheet options other than the page break and further worksheets are ignored.
+// worksheet options other than the page break and the A4 paper, and further worksheets are
+// ignored. A row with ss:AutoFitHeight="1" is as high as its texts need (none: no room).
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -60,6 +62,21 @@ struct CellStyle {
     std::int32_t InteriorColor = -1;  // -1 no fill
 };
 
+// A text as the drawing pass places it: the worksheet, the cell (its first row and column;
+// the box spans its merge) and what is drawn there.
+struct PlacedText {
+    std::string Sheet;
+    std::int32_t Row = 0;
+    std::int32_t Column = 0;
+    int Page = 1;
+    double Width = 0;   // cm, the cell's box with its merge
+    double Height = 0;  // cm
+    std::string Text;
+    std::string FontName;  // the style's typeface, "Arial" when it names none
+    bool Bold = false;
+    double Size = 10;  // points
+};
+
 // "#RRGGBB" as red + 256 x green + 65536 x blue; 0 for an empty text.
 std::int32_t ColorFromHex(std::string_view text);
 // Points to centimetres, with the constant of the offices' templates.
@@ -73,6 +90,20 @@ public:
     // Renders the parsed document into the file: layout, page set-up, fonts, header band,
     // drawing. Throws PrintError (or the writer's error) when the print cannot be made.
     void CreatePDF(XMLDOC& document, const std::filesystem::path& path);
+    // The steps of CreatePDF around the file: pass 1 with the checks of the layout, and
+    // pass 2 from the first page to the last (the writer's file must be open).
+    void Layout(const XMLDOC& document);
+    void DrawPages(const XMLDOC& document);
+    // Called with every text the drawing pass places, before it is drawn.
+    void OnText(std::function<void(const PlacedText&)> observer) { onText_ = std::move(observer); }
+    // A stored document belongs to no office: no band above its table, and an A4 page at
+    // least (a table that fits one is drawn on an A4 sheet from the top). A worksheet asks
+    // for the A4 page with its print options' <PaperSizeIndex>9</PaperSizeIndex>.
+    void WithoutBand() {
+        bandHeight_ = 0;
+        a4_ = true;
+    }
+    double BandHeight() const { return bandHeight_; }
     // True once the output file has been created (so a failed print knows to remove it).
     bool FileStarted() const { return fileStarted_; }
 
@@ -118,6 +149,8 @@ private:
     // Steps to the next cell of the row: past the previous cell and its merge.
     void NextCell();
     void LoadCell(const XMLNODE& node);
+    // A row with ss:AutoFitHeight="1" grows to the text of each of its cells.
+    void FitRowToText(const std::string& text);
     void LoadStyle(const XMLNODE& node, const std::string& element);
     void DrawCell(const XMLNODE& node, int mode);
     void SetUpPage(const std::filesystem::path& path);
@@ -141,6 +174,11 @@ private:
     std::vector<CellStyle> styles_{CellStyle{}};
     int page_ = 1;
     int breakRow_ = -1;  // 0 while a page-break block waits for its row
+    std::string sheet_;
+    std::function<void(const PlacedText&)> onText_;
+    double bandHeight_ = kHeaderBandHeight;
+    bool fitRow_ = false;  // the row being read fits its height to its texts
+    bool a4_ = false;
     std::string title_;
     std::string author_;
 };

@@ -48,7 +48,8 @@ inline constexpr std::array<int, 5> kEtichetteMesi = {1, 3, 7, 12, 13};
 // The month each column shows for a pension started on that date (0: the column is empty).
 // A start before February of the current year, or none, counts as 1 January.
 std::array<int, 5> MesiCertificato(const std::optional<Data>& decorrenza);
-// "Gennaio" .. "Dicembre", "Tredicesima" / "Januar" .. "Dreizehnte"; empty outside 1 to 13.
+// "Gennaio" .. "Dicembre", "Tredicesima" / "Jänner" .. "Dezember", "13. Monatsrente"; empty
+// outside 1 to 13.
 std::string NomeMeseCertificato(int mese, std::int32_t lingua);
 
 // The 24 families of a column, in filling order: "PENSIONELORDA" .. "PENSIONENETTALIRE".
@@ -64,11 +65,39 @@ void AggiungiMesiPensione(ValoriCertificato& valori, const clsPensioneBase& a201
                           const clsInput& input, int n, bool piuPensioni, std::int32_t lingua);
 
 // ---------------------------------------------------------------------------------------
+// Reference data missing behind the printed figures.
+
+// The figures a certificate prints that rest on reference data the calculation counted as
+// 0, with the result window's lines for that data.
+enum class CifraMancante { Assegno, AddizionaleRegionale, AddizionaleComunale };
+struct MancanzeCertificato {
+    // In the order above, each once.
+    std::vector<CifraMancante> cifre;
+    // The window's lines: "aliquota addizionale comunale 2012 di ... non presente: ...".
+    std::vector<std::string> avvisi;
+    bool empty() const { return cifre.empty(); }
+};
+// For a certificate of the current-year object's figures: its municipal and regional surtax
+// (with the advance of the year before, which its previous-year object worked out) and,
+// when the certificate prints the monthly amounts (conAssegno), its family allowance. Data
+// missing for other years, which no printed figure rests on, does not count.
+MancanzeCertificato MancanzeStampa(const clsPensioneBase& corrente,
+                                   const clsPensioneBase* precedente, bool conAssegno);
+// The name of a figure in the certificate's language: "addizionale comunale",
+// "Gemeindezuschlag zur IRPEF".
+std::string NomeCifra(CifraMancante cifra, std::int32_t lingua);
+// The operator's question before the print: "Mancano dati di riferimento per ... (...):
+// stampare comunque?".
+std::string DomandaDatiMancanti(const MancanzeCertificato& m);
+// The sentence the certificate's Note box carries: which figures were counted as 0.
+std::string NotaDatiMancanti(const MancanzeCertificato& m, std::int32_t lingua);
+
+// ---------------------------------------------------------------------------------------
 // The pension certificate of the current year.
 
 struct TitoloCertificato {
     std::string titolo;  // "Certificato INPS"
-    std::string ente;    // "l'INPS", as the note names the institution
+    std::string ente;    // "l'INPS", "das NISF/INPS": as the note names it mid-sentence
 };
 // The one-pension certificate's title and institution by the type and start of pension 1.
 TitoloCertificato TitoloZelvo(int tipoPensione, const std::optional<Data>& decorrenza,
@@ -80,10 +109,26 @@ std::string NucleoFamiliare(int coniuge, int figli, std::int32_t lingua);
 std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view ente,
                       std::int32_t lingua);
 
+// Whether the person has pension n: an entered amount above 0. A slot without one keeps
+// the input's defaults (a start date among them) and is no pension.
+bool PensioneUsata(const clsInput& input, int n);
+
+// Takes out of a several-pensions template, before it is filled, the rows of each listed
+// pension (the rows holding one of its placeholders, "%CATEGORIA_P3%", "%P3_M1%",
+// "%PENSIONELORDA_P3_M1%"...), so that a pension the person does not have prints no heading
+// and no empty grid. The table's row count follows; the page break moves up by the rows
+// taken before it, and goes when no pension is left after it.
+void TogliRighePensioni(std::string& testo, const std::vector<int>& pensioni);
+// The pensions of the several-pensions certificate the person does not have.
+std::vector<int> PensioniAssenti(const clsInput& input);
+
 // Every value of the pension certificate for the computed 2013 object (its previous year is
 // read through it), in filling order: person, then the one- or several-pensions block.
+// When mancanze names any figure, the note of the one-pension certificate ends with the
+// sentence on the missing reference data; the several-pensions certificate gets the sentence
+// alone as "%NOTE%", for a template that has a Note box.
 ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a2013,
-                              std::int32_t lingua);
+                              std::int32_t lingua, const MancanzeCertificato& mancanze = {});
 
 // ---------------------------------------------------------------------------------------
 // The CUD.
@@ -100,9 +145,12 @@ void PreparaCud2014(clsPensione2014& a2014, const std::shared_ptr<clsPensione201
                     const clsInput& input);
 
 // The CUD's values: the person from the current-year object, then each per-pension row
-// for pension 1 (no suffix) or for pensions 1, 2 and 3 (suffixes 1 to 3).
+// for pension 1 (no suffix) or for pensions 1, 2 and 3 (suffixes 1 to 3); when mancanze
+// names any figure, "%NOTE%" with the sentence on the missing reference data, for a template
+// that has a Note box.
 ValoriCertificato ValoriCud(const clsInput& input, const clsPensioneBase& corrente,
-                            const clsPensioneBase& precedente);
+                            const clsPensioneBase& precedente,
+                            const MancanzeCertificato& mancanze = {}, std::int32_t lingua = 1040);
 
 // The arrears and the 23 % withholdings on them of the previous year: d = 13 monthly grosses
 // with the definitive indexation less 13 with the provisional one; both 0 when d < 0.

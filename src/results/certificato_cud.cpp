@@ -137,7 +137,8 @@ Arretrati ArretratiDa(double d) {
 }
 
 ValoriCertificato ValoriCud(const clsInput& input, const clsPensioneBase& corrente,
-                            const clsPensioneBase& precedente) {
+                            const clsPensioneBase& precedente, const MancanzeCertificato& mancanze,
+                            std::int32_t lingua) {
     ValoriCertificato v;
     AggiungiPersonaCertificato(v, input, corrente);
     const bool una = input.TipoCalcolo() == 0;
@@ -148,6 +149,8 @@ ValoriCertificato ValoriCud(const clsInput& input, const clsPensioneBase& corren
             v.emplace_back(nome, riga.valore(corrente, precedente, n));
         }
     }
+    // Where the template has a Note box, it says which figures were counted as 0.
+    if (!mancanze.empty()) v.emplace_back("%NOTE%", NotaDatiMancanti(mancanze, lingua));
     return v;
 }
 
@@ -186,6 +189,11 @@ std::vector<std::string> SegnapostiModello(std::string_view modello) {
                 for (const std::string& f : FamiglieMesi())
                     nomi.push_back(SegnapostoFamiglia(f, n, etichetta));
             }
+        }
+        // Page 2 of several pensions repeats the name.
+        if (!una) {
+            nomi.emplace_back("%COGNOME%");
+            nomi.emplace_back("%NOME%");
         }
         return nomi;
     }

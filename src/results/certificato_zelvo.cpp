@@ -3,13 +3,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/anni_lavoro.h"
 #include "core/formati.h"
 #include "core/input.h"
 #include "core/lingua.h"
 #include "results/certificati.h"
+#include "results/risultato_modello.h"
 #include "years/pensione_2013.h"
 
 namespace ambrix {
@@ -26,6 +30,14 @@ int MeseDi(const std::optional<Data>& d) {
 
 std::string Maiuscolo(std::string testo) {
     for (char& c : testo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return testo;
+}
+
+// A German sentence starts with its article in capitals ("Das NISF/INPS"), the rest as
+// written: the names carry their own capitals, and an umlaut would not survive toupper.
+std::string InizioFrase(std::string testo) {
+    if (!testo.empty())
+        testo[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(testo[0])));
     return testo;
 }
 
@@ -73,19 +85,19 @@ TitoloCertificato TitoloZelvo(int tipoPensione, const std::optional<Data>& decor
     switch (tipoPensione) {
         case 1:
             if (AnnoDi(decorrenza) == kAnnoCorrente)
-                return de ? TitoloCertificato{"INPS Zertifikat - TE08", "Die INPS"}
+                return de ? TitoloCertificato{"INPS-Rentenbescheinigung - TE08", "das NISF/INPS"}
                           : TitoloCertificato{"Certificato INPS - TE08", "l'INPS"};
-            return de ? TitoloCertificato{"INPS Zertifikat", "Die INPS"}
+            return de ? TitoloCertificato{"INPS-Rentenbescheinigung", "das NISF/INPS"}
                       : TitoloCertificato{"Certificato INPS", "l'INPS"};
         case 2:
         case 3:
-            return de ? TitoloCertificato{"INPDAP Zertifikat", "Das INPDAP"}
+            return de ? TitoloCertificato{"INPDAP-Rentenbescheinigung", "das INPDAP"}
                       : TitoloCertificato{"Certificato INPDAP", "l'INPDAP"};
         case 4:
-            return de ? TitoloCertificato{"Andere Rente", "Dem Amt"}
+            return de ? TitoloCertificato{"Bescheinigung sonstige Rente", "der Rententr\xC3\xA4ger"}
                       : TitoloCertificato{"Certificato altra pensione", "l'ENTE"};
         default:
-            return de ? TitoloCertificato{"Rentenschein", "Dem Amt"}
+            return de ? TitoloCertificato{"Rentenbescheinigung", "der Rententr\xC3\xA4ger"}
                       : TitoloCertificato{"Certificato di pensione", "l'ENTE"};
     }
 }
@@ -94,15 +106,15 @@ std::string NucleoFamiliare(int coniuge, int figli, std::int32_t lingua) {
     const bool de = lingua == kTedesco;
     std::string testo;
     switch (coniuge) {
-        case 0: testo = de ? "Ehepartner ist nicht abh\xC3\xA4ngig" : "Coniuge non a carico"; break;
-        case 1: testo = de ? "Unterhaltsberechtigten Ehegatten" : "Coniuge a carico"; break;
-        case 2: testo = de ? "Ehepartner abwesend" : "Coniuge assente"; break;
+        case 0: testo = de ? "Ehepartner nicht zu Lasten" : "Coniuge non a carico"; break;
+        case 1: testo = de ? "Ehepartner zu Lasten" : "Coniuge a carico"; break;
+        case 2: testo = de ? "kein Ehepartner" : "Coniuge assente"; break;
         default: break;
     }
-    static const char* const figliIt[] = {" nessun figlio", " 1 figlio", " 2 figlio", " 3 figlio",
+    static const char* const figliIt[] = {" nessun figlio", " 1 figlio", " 2 figli", " 3 figli",
                                           " 4 o pi\xC3\xB9 figli"};
     static const char* const figliDe[] = {" kein Kind", " 1 Kind", " 2 Kinder", " 3 Kinder",
-                                          " 4 oder mehr Kindern"};
+                                          " 4 oder mehr Kinder"};
     if (figli >= 0 && figli <= 4) {
         // The children's texts start with their own blank.
         if (!testo.empty()) testo += de ? " und" : " e";
@@ -115,7 +127,7 @@ std::string NucleoFamiliare(int coniuge, int figli, std::int32_t lingua) {
 std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view enteVista,
                       std::int32_t lingua) {
     const std::string ente(enteVista);
-    const std::string ENTE = Maiuscolo(ente);
+    const std::string ENTE = lingua == kTedesco ? InizioFrase(ente) : Maiuscolo(ente);
     const std::string prec = FormatoAnno(kAnnoCorrente - 1);
     const std::string anno = FormatoAnno(kAnnoCorrente);
     const std::string succ = FormatoAnno(kAnnoCorrente + 1);
@@ -133,8 +145,8 @@ std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view en
                    "nel " +
                    anno + ".";
         return ENTE +
-               " hat die Gemeinde-u. Regionalsteuer auf die vorherige Jahresrente berechnet "
-               "(siehe CUD " +
+               " hat die Gemeinde- und Regionalzuschl\xC3\xA4ge auf die vorherige Jahresrente "
+               "berechnet (siehe CUD " +
                anno + ")." + kCrLf + "Wer noch andere Einkommen im Jahr " + prec +
                " erhalten hat, muss im Jahr " + anno + " die Steuern ausgleichen.";
     }
@@ -151,12 +163,15 @@ std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view en
                    "diminuzione al netto pari agli importi delle addizionali comunali e "
                    "regionali.";
         return "Nachdem die Rente mit 1. J\xC3\xA4nner " + anno + " gestartet ist, hat " + ente +
-               " die Lokalsteuern nicht berechnet." + kCrLf +
+               " die Gemeinde- und Regionalzuschl\xC3\xA4ge nicht berechnet." + kCrLf +
                "F\xC3\xBCr den Rentner, welcher im Vorjahr gearbeitet hat, wurden die "
-               "Lokalsteuern vom ex-Arbeitgeber abgezogen." +
-               kCrLf + ENTE + " berechnet die Lokalsteuern auf das Gesamteinkommen vom CUD " +
+               "Gemeinde- und Regionalzuschl\xC3\xA4ge vom Ex-Arbeitgeber abgezogen." +
+               kCrLf + ENTE +
+               " berechnet die Gemeinde- und Regionalzuschl\xC3\xA4ge auf das Gesamteinkommen "
+               "vom CUD " +
                succ + "." + kCrLf +
-               "Demzufolge wird die Rente um den Betrag der Lokalsteuern gek\xC3\xBCrzt.";
+               "Demzufolge wird die Rente um den Betrag der Gemeinde- und "
+               "Regionalzuschl\xC3\xA4ge gek\xC3\xBCrzt.";
     }
     if (a == kAnnoCorrente) {
         if (!de)
@@ -170,7 +185,7 @@ std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view en
                    " calcoler\xC3\xA0 le addizionali comunali e regionali nell'anno " + succ +
                    ", in proporzione alle rate di pensione erogate nel " + anno +
                    " (per gli importi, vedere CUD " + succ + ")." + kCrLf +
-                   "pertanto il prossimo anno, l'importo di pensione subir\xC3\xA0 una "
+                   "Pertanto, il prossimo anno, l'importo di pensione subir\xC3\xA0 una "
                    "diminuzione al netto pari agli importi delle addizionali comunali e "
                    "regionali." +
                    kCrLf + "Solo nel " + succ + " saranno calcolate in modo definitivo." + kCrLf +
@@ -179,15 +194,15 @@ std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view en
                    "dichiarazione il prossimo anno.";
         return std::string(
                    "Auch im Falle, dass der Rentner nur einige Monate Rente im Jahr bezogen hat, "
-                   "wurde keine Lokalsteuer abgezogen.") +
+                   "wurden keine Gemeinde- und Regionalzuschl\xC3\xA4ge abgezogen.") +
                kCrLf +
-               "Dieser Rentner der vorher gearbeitet hat, muss diese Steuern beim 730 "
+               "Dieser Rentner, der vorher gearbeitet hat, muss diese Steuern beim 730 "
                "ausgleichen." +
-               kCrLf + ENTE + " wird die Lokalsteuern des Jahres " + succ +
-               " auf die Monatsraten neu berechnen." + kCrLf +
-               "Demzufolge wird auch die n\xC3\xA4" "chste Rente um den Betrag der Lokalsteuern "
-               "gek\xC3\xBCrzt." +
-               kCrLf + "Nur im n\xC3\xA4" "chsten Jahr wird die Rente definitiv berechnet." +
+               kCrLf + ENTE + " wird die Gemeinde- und Regionalzuschl\xC3\xA4ge des Jahres " +
+               succ + " auf die Monatsraten neu berechnen." + kCrLf +
+               "Demzufolge wird auch die n\xC3\xA4" "chste Rente um den Betrag der Gemeinde- und "
+               "Regionalzuschl\xC3\xA4ge gek\xC3\xBCrzt." +
+               kCrLf + "Erst im n\xC3\xA4" "chsten Jahr wird die Rente definitiv berechnet." +
                kCrLf + "ACHTUNG:" + kCrLf +
                "Hat der Rentner dieses Jahr gearbeitet, soll er das n\xC3\xA4" "chste Jahr die "
                "Steuererkl\xC3\xA4rung machen.";
@@ -195,8 +210,128 @@ std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view en
     return {};
 }
 
+bool PensioneUsata(const clsInput& input, int n) {
+    return input.Pensione(n) > 0;
+}
+
+std::vector<int> PensioniAssenti(const clsInput& input) {
+    std::vector<int> assenti;
+    for (int n = 1; n <= 3; ++n)
+        if (!PensioneUsata(input, n)) assenti.push_back(n);
+    return assenti;
+}
+
+namespace {
+
+// Whether a row's markup holds a placeholder of pension n: "_P3%", "_P3_" or "%P3_".
+bool RigaDellaPensione(std::string_view riga, int n) {
+    const std::string p = "P" + std::to_string(n);
+    for (const std::string& segno : {"_" + p + "%", "_" + p + "_", "%" + p + "_"})
+        if (riga.find(segno) != std::string_view::npos) return true;
+    return false;
+}
+
+bool RigaDiPensione(std::string_view riga) {
+    for (int n = 1; n <= 3; ++n)
+        if (RigaDellaPensione(riga, n)) return true;
+    return false;
+}
+
+// The number in an attribute or element text starting at pos, and where it ends.
+std::optional<std::pair<long, size_t>> NumeroDa(const std::string& testo, size_t pos) {
+    size_t fine = pos;
+    while (fine < testo.size() && std::isdigit(static_cast<unsigned char>(testo[fine]))) ++fine;
+    if (fine == pos) return std::nullopt;
+    return std::make_pair(std::stol(testo.substr(pos, fine - pos)), fine);
+}
+
+}  // namespace
+
+void TogliRighePensioni(std::string& testo, const std::vector<int>& pensioni) {
+    if (pensioni.empty()) return;
+    const size_t inizioTabella = testo.find("<Table");
+    const size_t fineTabella = testo.find("</Table>");
+    if (inizioTabella == std::string::npos || fineTabella == std::string::npos) return;
+
+    // The rows of the table, in order: where each starts and ends.
+    struct Riga {
+        size_t da, a;
+        bool togli, pensione;
+    };
+    std::vector<Riga> righe;
+    for (size_t pos = testo.find("<Row", inizioTabella); pos < fineTabella;
+         pos = testo.find("<Row", pos)) {
+        const char dopo = pos + 4 < testo.size() ? testo[pos + 4] : '\0';
+        if (dopo != ' ' && dopo != '>' && dopo != '/') {
+            pos += 4;
+            continue;
+        }
+        const size_t chiusa = testo.find('>', pos);
+        if (chiusa == std::string::npos) return;
+        size_t fine = chiusa + 1;
+        if (testo[chiusa - 1] != '/') {
+            const size_t f = testo.find("</Row>", chiusa);
+            if (f == std::string::npos || f > fineTabella) return;
+            fine = f + 6;
+        }
+        const std::string_view riga(testo.data() + pos, fine - pos);
+        bool togli = false;
+        for (int n : pensioni) togli = togli || RigaDellaPensione(riga, n);
+        righe.push_back({pos, fine, togli, RigaDiPensione(riga)});
+        pos = fine;
+    }
+
+    // The page break: the number of the last row of page 1.
+    const size_t salto = testo.find("<RowBreak>", fineTabella);
+    long ultimaPagina1 = 0;
+    size_t numeroDa = std::string::npos, numeroA = 0;
+    if (salto != std::string::npos) {
+        const size_t r = testo.find("<Row>", salto);
+        if (r != std::string::npos)
+            if (auto numero = NumeroDa(testo, r + 5)) {
+                ultimaPagina1 = numero->first;
+                numeroDa = r + 5;
+                numeroA = numero->second;
+            }
+    }
+    long tolteprima = 0;
+    bool pensioneDopo = false;
+    long tolte = 0;
+    for (size_t i = 0; i < righe.size(); ++i) {
+        const long numero = static_cast<long>(i) + 1;
+        if (righe[i].togli) {
+            ++tolte;
+            if (numero <= ultimaPagina1) ++tolteprima;
+        } else if (righe[i].pensione && numero > ultimaPagina1) {
+            pensioneDopo = true;
+        }
+    }
+    if (tolte == 0) return;
+
+    // From the end backwards, so that the positions found stay valid.
+    if (numeroDa != std::string::npos) {
+        if (!pensioneDopo) {
+            const size_t da = testo.find("<PageBreaks", fineTabella);
+            const size_t a = testo.find("</PageBreaks>", fineTabella);
+            if (da != std::string::npos && a != std::string::npos) testo.erase(da, a + 13 - da);
+        } else {
+            testo.replace(numeroDa, numeroA - numeroDa, std::to_string(ultimaPagina1 - tolteprima));
+        }
+    }
+    for (size_t i = righe.size(); i-- > 0;)
+        if (righe[i].togli) testo.erase(righe[i].da, righe[i].a - righe[i].da);
+    const std::string attributo = "ss:ExpandedRowCount=\"";
+    const size_t conteggio = testo.find(attributo, inizioTabella);
+    const size_t chiusaTabella = testo.find('>', inizioTabella);
+    if (conteggio != std::string::npos && conteggio < chiusaTabella)
+        if (auto numero = NumeroDa(testo, conteggio + attributo.size()))
+            testo.replace(conteggio + attributo.size(),
+                          numero->second - conteggio - attributo.size(),
+                          std::to_string(numero->first - tolte));
+}
+
 ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a2013,
-                              std::int32_t lingua) {
+                              std::int32_t lingua, const MancanzeCertificato& mancanze) {
     const clsPensioneBase& cur = a2013;
     const std::shared_ptr<clsPensione2012> precedente = a2013.clsAnnoPrecedente();
     const clsPensioneBase& prev = *precedente;
@@ -213,9 +348,9 @@ ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a201
         v.emplace_back("%CATEGORIA_P1%", input.ZelvoCategoria(1));
         v.emplace_back("%NUMERO_P1%", input.ZelvoNumero(1));
         v.emplace_back("%DECORRENZA_P1%", Decorrenza(dec));
+        // The same rise as the result window's summary: none for a pension new this year.
         v.emplace_back("%AUMENTOCOSTOVITAMENSILE%",
-                       FormatoEuroSegnato(cur.PensioneNettaQNC(1, 1, 2) -
-                                          prev.PensioneNettaQNC(1, 1, 2)));
+                       FormatoEuroSegnato(AumentoPerequazione(a2013, 1, 1)));
         v.emplace_back("%CONGUAGLIO01ANNUALE%",
                        AnnoDi(dec) > 2011 ? std::string("0,00")
                                           : FormatoDecimale(prev.PensioneNettaQNC(1, 2, 1) -
@@ -226,23 +361,26 @@ ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a201
         v.emplace_back("%IRPEFNETTA%", FormatoEuroSegnato(cur.ImpostaNetta(1, 2)));
         v.emplace_back("%NUCLEOFAMILIARE%",
                        NucleoFamiliare(input.DetFamConiuge(1), input.DetFamFigli(1), lingua));
-        v.emplace_back("%NOTE%", NotaZelvo(dec, t.ente, lingua));
+        std::string nota = NotaZelvo(dec, t.ente, lingua);
+        const std::string mancanti = NotaDatiMancanti(mancanze, lingua);
+        if (!mancanti.empty()) nota += (nota.empty() ? "" : kCrLf) + mancanti;
+        v.emplace_back("%NOTE%", nota);
         AggiungiMesiPensione(v, cur, input, 1, false, lingua);
         return v;
     }
 
     v.emplace_back("%CERTIFICATO%",
-                   de ? "Renten-Zertifikat mehr" : "Certificato di pi\xC3\xB9 pensioni");
-    double sommaCur = 0, sommaPrev = 0, definitiva = 0, provvisoria = 0;
+                   de ? "Bescheinigung mehrerer Renten" : "Certificato di pi\xC3\xB9 pensioni");
+    double definitiva = 0, provvisoria = 0;
     for (int n = 1; n <= 3; ++n) {
-        sommaCur += cur.PensioneNettaQNC(n, 1, 2);
-        sommaPrev += prev.PensioneNettaQNC(n, 1, 2);
         if (input.Pensione(n) > 0 && AnnoDi(cur.DataDecorrenza(n)) <= 2011) {
             definitiva += prev.PensioneNettaQNC(n, 2, 1);
             provvisoria += prev.PensioneNettaQNC(n, 2, 2);
         }
     }
-    v.emplace_back("%AUMENTOCOSTOVITAMENSILE%", FormatoEuroSegnato(sommaCur - sommaPrev));
+    // Only the pensions paid last year rise; one started this year is no rise of the total.
+    v.emplace_back("%AUMENTOCOSTOVITAMENSILE%",
+                   FormatoEuroSegnato(AumentoPerequazione(a2013, -1, 1)));
     v.emplace_back("%CONGUAGLIO01ANNUALE%", FormatoDecimale(definitiva - provvisoria));
     v.emplace_back("%DETRAZIONIPENSIONE%", FormatoEuroSegnato(cur.DetrazionePesione(-1, 2)));
     v.emplace_back("%DETRAZIONIFAMILIARI%", FormatoEuroSegnato(cur.DetrazioniFamiliari(-1, 2)));
@@ -251,12 +389,24 @@ ValoriCertificato ValoriZelvo(const clsInput& input, const clsPensione2013& a201
                    NucleoFamiliare(input.DetFamConiuge(1), input.DetFamFigli(1), lingua));
     for (int n = 1; n <= 3; ++n) {
         const std::string p = std::to_string(n);
+        // A slot the person has no pension in keeps the input's default start date: its
+        // heading stays empty (and the print leaves out its rows, TogliRighePensioni).
+        const bool usata = PensioneUsata(input, n);
+        // The year is the same in every block: whichever blocks the print keeps, each takes
+        // one of these in turn.
         v.emplace_back("%ANNO%", anno);
-        v.emplace_back("%CATEGORIA_P" + p + "%", input.ZelvoCategoria(n));
-        v.emplace_back("%NUMERO_P" + p + "%", input.ZelvoNumero(n));
-        v.emplace_back("%DECORRENZA_P" + p + "%", Decorrenza(cur.DataDecorrenza(n)));
+        v.emplace_back("%CATEGORIA_P" + p + "%", usata ? input.ZelvoCategoria(n) : std::string());
+        v.emplace_back("%NUMERO_P" + p + "%", usata ? input.ZelvoNumero(n) : std::string());
+        v.emplace_back("%DECORRENZA_P" + p + "%",
+                       usata ? Decorrenza(cur.DataDecorrenza(n)) : std::string());
         AggiungiMesiPensione(v, cur, input, n, true, lingua);
     }
+    // This certificate has no note of its own; a Note box, where the template has one, says
+    // only which figures were counted as 0.
+    if (!mancanze.empty()) v.emplace_back("%NOTE%", NotaDatiMancanti(mancanze, lingua));
+    // The name again, at the head of page 2.
+    v.emplace_back("%COGNOME%", input.Cognome());
+    v.emplace_back("%NOME%", input.Nome());
     return v;
 }
 

@@ -51,7 +51,7 @@ FrmDatiZelvo::FrmDatiZelvo(QWidget* parent) : QDialog(parent) {
     auto* annulla = NuovoBottone(this, "cmd_Annulla", "Annulla", 3300, 2340, 1545, 435);
     auto* ok = NuovoBottone(this, "cmd_Ok", "Ok", 4980, 2340, 1485, 435);
     ok->setDefault(true);  // Enter confirms, Escape cancels (the dialog's reject)
-    ordine << ok << annulla;
+    ordine << annulla << ok;
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
     connect(ok, &QPushButton::clicked, this, [this] {
         cmd_Ok_Click();

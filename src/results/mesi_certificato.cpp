@@ -92,10 +92,11 @@ std::string NomeMeseCertificato(int mese, std::int32_t lingua) {
                                            "Maggio",  "Giugno",   "Luglio",    "Agosto",
                                            "Settembre", "Ottobre", "Novembre", "Dicembre",
                                            "Tredicesima"};
-    static const char* const tedesco[] = {"Januar",    "Februar", "M\xC3\xA4rz", "April",
-                                          "Mai",       "Juni",    "Juli",        "August",
-                                          "September", "Oktober", "November",    "Dezember",
-                                          "Dreizehnte"};
+    // South Tyrolean German, as the offices and their pensioners write it: "Jänner".
+    static const char* const tedesco[] = {
+        "J\xC3\xA4nner", "Februar",  "M\xC3\xA4rz",    "April",     "Mai",
+        "Juni",          "Juli",     "August",         "September", "Oktober",
+        "November",      "Dezember", "13. Monatsrente"};
     if (mese < 1 || mese > 13) return {};
     return lingua == kTedesco ? tedesco[mese - 1] : italiano[mese - 1];
 }

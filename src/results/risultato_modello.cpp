@@ -66,6 +66,21 @@ CalcoloRisultato CalcolaRisultato(const clsInput& input) {
 
 // ------------------------------------------------------------------ summary
 
+double AumentoPerequazione(const clsPensione2013& y, int n, int periodicita) {
+    const std::shared_ptr<clsPensione2012> precedente = y.clsAnnoPrecedente();
+    if (!precedente) return 0;
+    const clsPensione2012& p = *precedente;
+    auto aumento = [&](int k) {
+        if (AnnoInizio(p, y, k) >= kAnnoCorrente) return 0.0;
+        return y.PensioneNettaQNC(k, periodicita, 2) - p.PensioneNettaQNC(k, periodicita, 2);
+    };
+    if (n != kTotale) return aumento(n);
+    double somma = 0;
+    for (int k = 1; k <= 3; ++k)
+        if (p.PensioneNettaQNC(k, 2, 2) > 0) somma += aumento(k);
+    return somma;
+}
+
 Riepilogo MostraRiepilogo(const clsPensione2013& y, const clsInput& input, int n) {
     Riepilogo r;
     const std::shared_ptr<clsPensione2012> precedente = y.clsAnnoPrecedente();
@@ -99,10 +114,8 @@ Riepilogo MostraRiepilogo(const clsPensione2013& y, const clsInput& input, int n
         r.Importi2008Tredicesima = importo("Tredicesima: ", p.vPensioneNettaQNC(n, 13, 2));
         const int annoInizio = AnnoInizio(p, y, n);
         if (annoInizio < kAnnoCorrente) {
-            r.AumentoMensile =
-                importo("Mensile: ", y.PensioneNettaQNC(n, 1, 2) - p.PensioneNettaQNC(n, 1, 2));
-            r.AumentoAnnuale =
-                importo("Annuale: ", y.PensioneNettaQNC(n, 5, 2) - p.PensioneNettaQNC(n, 5, 2));
+            r.AumentoMensile = importo("Mensile: ", AumentoPerequazione(y, n, 1));
+            r.AumentoAnnuale = importo("Annuale: ", AumentoPerequazione(y, n, 5));
         } else {
             r.AumentoMensile = kMensileZero;
             r.AumentoAnnuale = kAnnualeZero;
@@ -140,9 +153,8 @@ Riepilogo MostraRiepilogo(const clsPensione2013& y, const clsInput& input, int n
     r.Importi2008Annuale = importo("Annuale: ", p.PensioneNettaQNC(kTotale, 2, 2));
     r.Importi2008Tredicesima = importo("Tredicesima: ", p.vPensioneNettaQNC(kTotale, 13, 2));
     if (p.PensioneNettaQNC(kTotale, 2, 2) > 0) {
-        r.AumentoMensile = importo("Mensile: ", mensileY - mensileP);
-        r.AumentoAnnuale = importo("Annuale: ", y.PensioneNettaQNC(kTotale, 5, 2) -
-                                                    p.PensioneNettaQNC(kTotale, 5, 2));
+        r.AumentoMensile = importo("Mensile: ", AumentoPerequazione(y, kTotale, 1));
+        r.AumentoAnnuale = importo("Annuale: ", AumentoPerequazione(y, kTotale, 5));
     } else {
         r.AumentoMensile = kMensileZero;
         r.AumentoAnnuale = kAnnualeZero;
@@ -374,28 +386,34 @@ std::vector<std::string> AvvisiDatiMancanti(const clsPensioneAnno& y2013,
     };
     aggiungiCatena(y2014);
     aggiungiCatena(&y2013);
+    std::vector<DatoMancante> dati;
+    for (const clsPensioneAnno* a : anni)
+        for (const DatoMancante& d : a->DatiMancanti()) dati.push_back(d);
+    return DescriviDatiMancanti(dati);
+}
+
+std::vector<std::string> DescriviDatiMancanti(const std::vector<DatoMancante>& dati) {
     std::vector<std::string> avvisi;
     auto aggiungi = [&](std::string testo) {
         if (std::find(avvisi.begin(), avvisi.end(), testo) == avvisi.end())
             avvisi.push_back(std::move(testo));
     };
     std::vector<std::pair<std::string, MancanzeComune>> comuni;
-    for (const clsPensioneAnno* a : anni)
-        for (const DatoMancante& d : a->DatiMancanti()) {
-            std::string etichetta;
-            bool aliquota = false;
-            if (!ColonnaComunale(d, etichetta, aliquota)) {
-                aggiungi(DescriviDato(d));
-                continue;
-            }
-            auto c = std::find_if(comuni.begin(), comuni.end(),
-                                  [&](const auto& x) { return x.first == d.Chiave; });
-            if (c == comuni.end()) c = comuni.insert(comuni.end(), {d.Chiave, {}});
-            std::vector<std::string>& elenco =
-                aliquota ? c->second.anniAliquota : c->second.anniEsenzione;
-            if (std::find(elenco.begin(), elenco.end(), etichetta) == elenco.end())
-                elenco.push_back(etichetta);
+    for (const DatoMancante& d : dati) {
+        std::string etichetta;
+        bool aliquota = false;
+        if (!ColonnaComunale(d, etichetta, aliquota)) {
+            aggiungi(DescriviDato(d));
+            continue;
         }
+        auto c = std::find_if(comuni.begin(), comuni.end(),
+                              [&](const auto& x) { return x.first == d.Chiave; });
+        if (c == comuni.end()) c = comuni.insert(comuni.end(), {d.Chiave, {}});
+        std::vector<std::string>& elenco =
+            aliquota ? c->second.anniAliquota : c->second.anniEsenzione;
+        if (std::find(elenco.begin(), elenco.end(), etichetta) == elenco.end())
+            elenco.push_back(etichetta);
+    }
     for (auto& [codice, m] : comuni) {
         const std::string nome = NomeComune(codice);
         if (!m.anniAliquota.empty())
@@ -439,6 +457,7 @@ bool ComuneMultiAliquota(const std::string& comuneID) {
 }
 
 bool SalvaPersona(clsInput& input, const std::function<int(int)>& inserisciPersona) {
+    if (RifiutaSeSolaLettura()) return false;
     bool nuovo = false;
     if (input.AnagrafeID() <= 0) {
         input.SetAnagrafeID(inserisciPersona ? inserisciPersona(-1) : -1);

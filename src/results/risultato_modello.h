@@ -43,6 +43,13 @@ struct Riepilogo {
 // One pension (1 to 3) or the total (-1) of the computed 2013 object and its 2012 object.
 Riepilogo MostraRiepilogo(const clsPensione2013& y, const clsInput& input, int NumPensione);
 
+// The rise of the taxable amount over the previous year, monthly (Periodicita 1) or for the
+// year (5), of one pension or of the total (-1), as the summary and the certificates show
+// it. A pension not started before the current year has no rise: all of its amount is new.
+// The total adds up the rises of the pensions paid in the previous year, so that a pension
+// started this year is not counted as a rise of the others.
+double AumentoPerequazione(const clsPensione2013& y, int NumPensione, int Periodicita);
+
 // The monthly table: 15 columns (the label, twelve months, the thirteenth, the year) and
 // twenty rows, each value as read and as shown.
 inline constexpr int kColonneTabella = 15;
@@ -66,6 +73,8 @@ int MeseInizio(const clsPensione2013& y, const clsInput& input, int NumPensione)
 // 2014 object's when it was computed; one line each, in the operator's words, each once.
 std::vector<std::string> AvvisiDatiMancanti(const clsPensioneAnno& y2013,
                                             const clsPensioneAnno* y2014 = nullptr);
+// The same lines for the given notes, in the order given, each once.
+std::vector<std::string> DescriviDatiMancanti(const std::vector<DatoMancante>& dati);
 // The notice built from those lines; empty when nothing was missing.
 std::string TestoDatiMancanti(const std::vector<std::string>& avvisi);
 

@@ -23,6 +23,14 @@ std::optional<int> Anno(const std::string& chiave) {
     return anno;
 }
 
+// A certificate whose figures rest on missing reference data is printed only when the
+// operator says so: No is the default, and Escape answers No.
+bool StampareComunque(const MancanzeCertificato& mancanze) {
+    if (mancanze.empty()) return true;
+    return Interaction().Message(DomandaDatiMancanti(mancanze), kBottoniSiNo | kPredefinitoNo,
+                                 "Ambrix") == kRispostaSi;
+}
+
 }  // namespace
 
 PrintOutcome StampaZelvo(const RichiestaCertificato& r, const std::function<bool()>& datiUtente,
@@ -36,9 +44,17 @@ PrintOutcome StampaZelvo(const RichiestaCertificato& r, const std::function<bool
     stampa.ModelKey = ModelloZelvo(r.input.TipoCalcolo(), r.lingua);
     stampa.Year = anno;
     stampa.FilePrefix = PrefissoZelvo(r.input.TipoCalcolo(), *anno);
+    // The several-pensions certificate prints no block for a pension the person lacks.
+    if (r.input.TipoCalcolo() != 0)
+        stampa.PrepareText = [&](std::string& testo) {
+            TogliRighePensioni(testo, PensioniAssenti(r.input));
+        };
     stampa.BeforeFill = [&]() -> std::optional<ValoriCertificato> {
+        const MancanzeCertificato mancanze =
+            MancanzeStampa(*r.a2013, r.a2013->clsAnnoPrecedente().get(), true);
+        if (!StampareComunque(mancanze)) return std::nullopt;
         if (datiUtente && !datiUtente()) return std::nullopt;
-        return ValoriZelvo(r.input, *r.a2013, r.lingua);
+        return ValoriZelvo(r.input, *r.a2013, r.lingua, mancanze);
     };
     PrintOutcome esito = PrintTemplate(stampa);
     if (esito && Interaction().Message("Stampare il Volantino?", kSiNo, "Volantino") == kSi &&
@@ -69,7 +85,9 @@ PrintOutcome StampaCud(const RichiestaCertificato& r, const std::function<void()
             Interaction().Message("CUD non disponibile", kBottoneOk, "CUD " + r.anno);
             return std::nullopt;
         }
-        return ValoriCud(r.input, *corrente, *precedente);
+        const MancanzeCertificato mancanze = MancanzeStampa(*corrente, precedente, false);
+        if (!StampareComunque(mancanze)) return std::nullopt;
+        return ValoriCud(r.input, *corrente, *precedente, mancanze, r.lingua);
     };
     PrintOutcome esito = PrintTemplate(stampa);
     const bool chiedi = esito.status == PrintOutcome::Printed ||

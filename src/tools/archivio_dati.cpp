@@ -82,6 +82,8 @@ std::string TestoDigitato(std::string_view testo, bool senzaVirgolette) {
 // ---------------------------------------------------------------- the record dialog
 
 bool SchedaAnagrafe::Prepara(DatiAnagrafe& dati) {
+    // Nothing it would write could be kept.
+    if (RifiutaSeSolaLettura()) return false;
     if (DataBase().rsTabella_Anagrafe.IsOpen()) {
         Interaction().Message("Operazione non possibile", kIconaErrore, kTitolo);
         return false;
@@ -310,6 +312,7 @@ bool ArchivioBrowser::Elimina() {
         Interaction().Message("ATTENZIONE, Anagrafe vuota", kIconaInfo, kTitolo);
         return false;
     }
+    if (RifiutaSeSolaLettura()) return false;
     const std::string domanda = "Sei sicuro di voler ELIMINARE l'utente " +
                                 rs_.Field("Cognome").ToText() + " " + rs_.Field("Nome").ToText() +
                                 " e tutti i suoi dati?";

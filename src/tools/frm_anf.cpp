@@ -88,8 +88,10 @@ FrmANFUtility::FrmANFUtility(QWidget* parent) : FinestraLavoro(parent) {
         Apri([] { return static_cast<QWidget*>(new FrmANFRedditi); }, "frmANFRedditi");
     });
 
-    QWidget* ordine[] = {txtReddito, cmbAssegno, cmbComponenti, cmdOk,
-                         cmdANFGuida, cmdANFRedditi, cmdChiudi};
+    // The amount first; the buttons below in the order they stand, then round again by the
+    // button at the top.
+    QWidget* ordine[] = {txtReddito, cmbAssegno, cmbComponenti, cmdANFGuida,
+                         cmdOk,      cmdChiudi,  cmdANFRedditi};
     for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 
     Scorrevole(*this, m_cScroll);

@@ -33,6 +33,13 @@ CreaFinestra& InserimentoDati() {
     return crea;
 }
 
+// The person the archive showed when it was last closed: opened again from the menu, it
+// shows that person again (the first row when the person has gone meanwhile).
+QString& UltimaPersona() {
+    static QString id;
+    return id;
+}
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QLabel* Etichetta(QWidget* padre, const char* nome, const char* testo, int sinistra, int alto,
@@ -57,10 +64,15 @@ void FrmArchivio::ImpostaInserimentoDati(CreaFinestra crea) {
     InserimentoDati() = std::move(crea);
 }
 
+void FrmArchivio::DimenticaUltimaPersona() {
+    UltimaPersona().clear();
+}
+
 FrmArchivio::FrmArchivio(QWidget* parent)
     : FinestraLavoro(parent), browser_(DataBase().Connessione, DataBase().rsTabella_Anagrafe) {
     setObjectName("frmArchivio");
     setWindowTitle("Archivio");
+    SetParams(UltimaPersona());
     resize(Px(7455), Px(5595));
     setAutoFillBackground(true);
     QPalette sfondo = palette();
@@ -340,6 +352,11 @@ void FrmArchivio::resizeEvent(QResizeEvent* evento) {
 }
 
 void FrmArchivio::closeEvent(QCloseEvent* evento) {
+    // The person on screen, or else the one last saved, is the one shown at the next opening.
+    if (caricato_) {
+        const std::int64_t id = browser_.IdCorrente();
+        UltimaPersona() = id > 0 ? QString::number(id) : Params();
+    }
     DataBase().rsTabella_Anagrafe.Close();
     FinestraLavoro::closeEvent(evento);
 }

@@ -29,6 +29,9 @@ public:
     // How Calcola makes the data-entry window (a test may put another in its place; none
     // disables Calcola).
     static void ImpostaInserimentoDati(CreaFinestra crea);
+    // The archive opens again on the person it showed when it was last closed; this forgets
+    // that person (a new archive, a test).
+    static void DimenticaUltimaPersona();
 
     // What the window shows now (the tests read it).
     const ArchivioBrowser::Stato& Stato() const { return stato_; }

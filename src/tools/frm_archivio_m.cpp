@@ -144,11 +144,11 @@ FrmArchivioM::FrmArchivioM(std::int64_t id, QWidget* parent)
     connect(cmdOk_, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdAnnulla_, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 
-    // Names first, then the address, then membership and the buttons.
-    QWidget* ordine[] = {TxtCognome_, TxtNome_,    cmbSesso_,      TxtCodiceFiscale_,
-                         TxtTelefono_, cmbComune_, TxtCap_,        TxtNomeVia_,
-                         cmbTipoVia_,  TxtNumeroCivico_, cmbIscrizione_, cmdOk_,
-                         cmdAnnulla_};
+    // Names first, then the address and the buttons as they stand, left to right; round
+    // again through the membership list at the top.
+    QWidget* ordine[] = {TxtCognome_, TxtNome_, cmbSesso_,     TxtCodiceFiscale_, TxtTelefono_,
+                         cmbComune_,  TxtCap_,  TxtNomeVia_,   cmbTipoVia_,       TxtNumeroCivico_,
+                         cmdAnnulla_, cmdOk_,   cmbIscrizione_};
     for (size_t i = 0; i + 1 < std::size(ordine); ++i) setTabOrder(ordine[i], ordine[i + 1]);
 
     setWindowTitle(Q(scheda_.Titolo()));

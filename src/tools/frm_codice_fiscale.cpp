@@ -124,8 +124,8 @@ FrmCodiceFiscale::FrmCodiceFiscale(QWidget* parent) : FinestraLavoro(parent) {
     connect(cmbComune_, &DBCombo::Validate, this,
             [this] { AggiornaProvincia(cmbComune_->Key()); });
 
-    QWidget* ordine[] = {txtCognome_,   txtNome_,    cmbSesso_,   cmbComune_, chkEstero_,
-                         dtDataNascita_, cmdCalcola_, cmdStampa_, cmdChiudi_};
+    QWidget* ordine[] = {txtCognome_,    txtNome_,   cmbSesso_,   cmbComune_, chkEstero_,
+                         dtDataNascita_, cmdChiudi_, cmdCalcola_, cmdStampa_};
     for (size_t i = 0; i + 1 < std::size(ordine); ++i) setTabOrder(ordine[i], ordine[i + 1]);
 
     InitFormScroll(*this, m_cScroll);

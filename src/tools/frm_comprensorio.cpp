@@ -111,6 +111,7 @@ void FrmComprensorio::CaricaComprensorio() {
 }
 
 bool FrmComprensorio::SalvaComprensorio() {
+    if (RifiutaSeSolaLettura()) return false;
     DatiComprensorio d;
     d.Lega = txtLega->text().toStdString();
     d.NomeVia = txtNomeVia->text().toStdString();
@@ -142,7 +143,9 @@ void FrmComprensorio::AggiornaTesti() {
 
 void FrmComprensorio::closeEvent(QCloseEvent* evento) {
     // A save that failed (it has said why) keeps the window and what was typed in it.
-    if (Interaction().Message("Salvare le modifiche apportate al comprensorio?", kBottoniSiNo,
+    // An archive open read-only is not offered a save it would refuse.
+    if (!ArchivioSolaLettura() &&
+        Interaction().Message("Salvare le modifiche apportate al comprensorio?", kBottoniSiNo,
                               windowTitle().toStdString()) == kRispostaSi &&
         !SalvaComprensorio()) {
         evento->ignore();

@@ -66,8 +66,8 @@ FrmPerequazione::FrmPerequazione(QWidget* parent) : FinestraLavoro(parent) {
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, &FrmPerequazione::cmdOk_Click);
 
-    QWidget* ordine[] = {txtPensione1, cmbPeriodicita1, cmbAnno1, cmbTipo1, cmbPeriodicita2,
-                         cmbAnno2,     cmbTipo2,        cmdOk,    txtPensione2};
+    QWidget* ordine[] = {txtPensione1,    cmbPeriodicita1, cmbAnno1, cmbTipo1, txtPensione2,
+                         cmbPeriodicita2, cmbAnno2,        cmbTipo2, cmdOk};
     for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 }
 

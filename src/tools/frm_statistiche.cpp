@@ -98,13 +98,9 @@ PrintOutcome FrmStatistiche::cmdStampa_Click() {
     QLineEdit* caselle[] = {txtTotale,  txtMaschi,      txtFemmine,  txtNonSpecificato,
                             txtNessuno, txtNonIscritto, txtIscritto, txtIscrittoServizio};
     for (size_t i = 0; i < 8; ++i) *campi[i] = caselle[i]->text().toLong();
-    TemplatePrint stampa;
-    stampa.ModelKey = "Statistiche";
-    stampa.FilePrefix = "Statistiche_";
-    stampa.Placeholders = SegnapostoStatistiche(c, cmbAnno->currentText().toStdString(),
-                                                std::chrono::system_clock::now());
     // The print reports its own failures in the message box.
-    return PrintTemplate(stampa);
+    return StampaStatistiche(SegnapostoStatistiche(c, cmbAnno->currentText().toStdString(),
+                                                   std::chrono::system_clock::now()));
 }
 
 }  // namespace ambrix

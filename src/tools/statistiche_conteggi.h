@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "render/modello.h"
+
 namespace ambrix {
 
 inline constexpr const char* kTuttiGliAnni = "Tutti";
@@ -31,5 +33,14 @@ ConteggiStatistiche ContaAnagrafe(const std::string& anno);
 std::vector<std::pair<std::string, std::string>> SegnapostoStatistiche(
     const ConteggiStatistiche& c, const std::string& anno,
     std::chrono::system_clock::time_point quando);
+
+// The statistics sheet: the stored "Statistiche" template filled with the placeholders and
+// written to the first free "Statistiche_" file, then opened. A missing file name, a missing
+// or damaged template are told as every print tells them. Any other failure (the database,
+// the rendering, the writing) is told as the window tells its errors: "cmdStampa_Click: ", a
+// line break, the error's number and description, a line break and the last step reached
+// ("AggiornaDati" once the counts are fresh, ..., "Buffer 1" once the sheet is filled, so a
+// rendering failure reads "Buffer 1"), with an Ok button and the window's name as title.
+PrintOutcome StampaStatistiche(const std::vector<std::pair<std::string, std::string>>& segnaposto);
 
 }  // namespace ambrix

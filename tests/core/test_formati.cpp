@@ -127,7 +127,7 @@ TEST(Formati, MonthNamesInCapitalsInBothLanguages) {
     };
     const Caso casi[] = {
         {1, kItaliano, "GENNAIO"},    {3, kItaliano, "MARZO"},
-        {12, kItaliano, "DICEMBRE"},  {1, kTedesco, "JANUAR"},
+        {12, kItaliano, "DICEMBRE"},  {1, kTedesco, "J\xC3\x84NNER"},
         {3, kTedesco, "M\xC3\x84RZ"}, {5, kTedesco, "MAI"},
         {12, kTedesco, "DEZEMBER"},   {6, 0, "GIUGNO"},
         {0, kItaliano, ""},           {13, kTedesco, ""},

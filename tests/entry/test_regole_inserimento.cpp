@@ -284,6 +284,16 @@ TEST(ModoSommaAggiuntiva, TheIncomeLimitCountsThirteenMonthsOfTheCountedPensions
     in.SetMagSoc(1, 78.69);  // 10122.97
     EXPECT_FALSE(VerificaLimiteReddito(in, 9786.86, 336));
     in.SetMagSoc(1, 0);
+    // The increase of the social increase counts as well, alone or with it.
+    in.SetIncMagSoc(1, 78.69);
+    EXPECT_FALSE(VerificaLimiteReddito(in, 9786.86, 336));
+    in.SetMagSoc(1, 40);
+    in.SetIncMagSoc(1, 38.68);  // 778.68 a month: 10122.84
+    EXPECT_TRUE(VerificaLimiteReddito(in, 9786.86, 336));
+    in.SetIncMagSoc(1, 38.69);
+    EXPECT_FALSE(VerificaLimiteReddito(in, 9786.86, 336));
+    in.SetMagSoc(1, 0);
+    in.SetIncMagSoc(1, 0);
     in.SetPensione(2, 500);  // one pension: the second does not count
     EXPECT_TRUE(VerificaLimiteReddito(in, 9786.86, 336));
     in.SetTipoCalcolo(1);

@@ -84,6 +84,24 @@ TEST_F(RigheSomma, OnlyOneIOPerPersonAndYear) {
     EXPECT_FALSE(EsisteRigaIO(2013, 57));
     EliminaRighe(2013, -1, 1);
     EXPECT_FALSE(EsisteRigaIO(2013, -1));
+    // An IO row of another year does not stop one in this year.
+    InserisciRiga(Pensione(57, 2012, "IO", 10, 3000));
+    EXPECT_TRUE(EsisteRigaIO(2012, 57));
+    EXPECT_FALSE(EsisteRigaIO(2013, 57));
+    EXPECT_FALSE(EsisteRigaIO(2011, 57));
+}
+
+// "Delete all rows" empties the person's rows of the year calculated only: the rows of
+// the other years and of other persons stay.
+TEST_F(RigheSomma, DeletingAllRowsKeepsTheOtherYearsAndPersons) {
+    InserisciRiga(Pensione(57, 2012, "VO", 20, 5000));
+    InserisciRiga(Pensione(57, 2013, "VO", 20, 5000));
+    InserisciRiga(Altro(57, 2013, 100, "Altro"));
+    InserisciRiga(Pensione(58, 2013, "VO", 30, 6000));
+    EliminaRighe(2013, 57, kTutteLeRighe);
+    EXPECT_TRUE(CaricaRighe(2013, 57).empty());
+    EXPECT_EQ(ID(2012, 57), (std::vector<int>{1}));
+    EXPECT_EQ(ID(2013, 58), (std::vector<int>{1}));
 }
 
 TEST_F(RigheSomma, TheLatestYearIsCopiedWithItsNumbersOnlyWhenItIsAnotherYear) {

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -64,6 +65,7 @@ private slots:
     void init() {
         programma_ = std::make_unique<ProgrammaDiProva>();
         utente_ = std::make_unique<ScriptedInteraction>();
+        FrmArchivio::DimenticaUltimaPersona();  // each test has an archive of its own
     }
     void cleanup() {
         utente_.reset();
@@ -140,6 +142,14 @@ private slots:
                  std::string("La ricerca non ha trovato nessun risultato"));
         QVERIFY(cognome->isEnabled());
         QVERIFY(!Figlio<QWidget>(&w, "cmdElimina")->isEnabled());
+        QTest::mouseClick(Figlio<QToolButton>(&w, "chkRicerca"), Qt::LeftButton);
+        QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (1/3)"));
+        // A star is typed as it is and searched as itself, not as a wildcard.
+        cognome->clear();
+        QTest::keyClicks(cognome, "ro*");
+        QCOMPARE(cognome->text(), QString("RO*"));
+        QTest::keyClick(cognome, Qt::Key_Return);
+        QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (0/0)"));
         QTest::mouseClick(Figlio<QToolButton>(&w, "chkRicerca"), Qt::LeftButton);
         QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (1/3)"));
 
@@ -248,6 +258,64 @@ private slots:
         QVERIFY(!DataBase().rsTabella_Anagrafe.IsOpen());
         for (QMdiSubWindow* w : area.subWindowList()) w->close();
         RilasciaInputGlobale();
+        ImpostaAreaLavoro(nullptr);
+    }
+
+    // Opened again from the menu, the archive shows the person it showed or saved last; a
+    // person deleted meanwhile gives the first row.
+    void RiapertoMostraLUltimaPersona() {
+        Inserisci("BIANCHI", "ANNA");
+        Inserisci("ROSSI", "MARIO");
+        Inserisci("VERDI", "LUCA");
+        QMdiArea area;
+        area.resize(1000, 700);
+        ImpostaAreaLavoro(&area);
+        area.show();
+        auto apri = [] {
+            auto* a = CaricaForm<FrmArchivio>("frmArchivio", kStatoMassimizzato, true);
+            if (!a) qFatal("archivio non aperto");
+            return a;
+        };
+        auto chiudi = [](FrmArchivio* a) {
+            a->parentWidget()->close();
+            QTRY_VERIFY(!FinestraCaricata("frmArchivio"));
+        };
+        auto cognome = [](FrmArchivio* a) { return Figlio<QLineEdit>(a, "TxtCognome")->text(); };
+
+        FrmArchivio* a = apri();
+        QCOMPARE(cognome(a), QString("BIANCHI"));
+        QTest::mouseClick(Figlio<QToolButton>(a, "cmdAvanti"), Qt::LeftButton);
+        QCOMPARE(cognome(a), QString("ROSSI"));
+        chiudi(a);
+        a = apri();
+        QCOMPARE(cognome(a), QString("ROSSI"));
+        QCOMPARE(TitoloPanel(a, "PanelNavigatore"), QString("Navigatore (2/3)"));
+
+        // A person saved by the record dialog (no tax code: the operator goes on with Sì).
+        QuandoAperto([](QWidget* d) {
+            QTest::keyClicks(Figlio<QLineEdit>(d, "TxtCognome"), "alberti");
+            QTest::keyClicks(Figlio<QLineEdit>(d, "TxtNome"), "eva");
+            QTest::keyClick(Figlio<QLineEdit>(d, "TxtNome"), Qt::Key_Return);
+            // A question nobody answered would leave the dialog up: close it and fail.
+            if (d->isVisible()) {
+                static_cast<QDialog*>(d)->reject();
+                QFAIL("the record dialog is still open");
+            }
+        });
+        utente_->risposte = {kRispostaSi, kRispostaSi};
+        a->cmdInserisci_Click();
+        QCOMPARE(cognome(a), QString("ALBERTI"));
+        chiudi(a);
+        a = apri();
+        QCOMPARE(cognome(a), QString("ALBERTI"));
+        QCOMPARE(TitoloPanel(a, "PanelNavigatore"), QString("Navigatore (1/4)"));
+
+        chiudi(a);
+        DataBase().Connessione.Execute("DELETE FROM Tabella_Anagrafe WHERE Cognome = 'ALBERTI'");
+        a = apri();
+        QCOMPARE(cognome(a), QString("BIANCHI"));
+        QCOMPARE(TitoloPanel(a, "PanelNavigatore"), QString("Navigatore (1/3)"));
+        chiudi(a);
         ImpostaAreaLavoro(nullptr);
     }
 

@@ -58,6 +58,10 @@ private slots:
         QTest::newRow("question, Escape") << 4 << "Escape" << 7;
         QTest::newRow("question, close button") << 4 << "close" << 7;
         QTest::newRow("question, Alt+F4") << 4 << "Alt+F4" << 7;
+        QTest::newRow("question, Enter") << 4 << "Enter" << 6;
+        QTest::newRow("question No by default, Enter") << 260 << "Enter" << 7;
+        QTest::newRow("question No by default, Escape") << 260 << "Escape" << 7;
+        QTest::newRow("question No by default, Si") << 260 << "cmdSi" << 6;
         QTest::newRow("plain 0") << 0 << "cmdOk" << 1;
         QTest::newRow("plain 16") << 16 << "cmdOk" << 1;
         QTest::newRow("plain 48") << 48 << "cmdOk" << 1;
@@ -72,12 +76,14 @@ private slots:
         QFETCH(int, risultato);
         FrmMessaggio box("Salvare le modifiche apportate?", buttons, "Attenzione!");
         QVERIFY(MostraAttiva(box));
-        const bool domanda = buttons == 4;
+        const bool domanda = (buttons & ~kPredefinitoNo) == kBottoniSiNo;
         QCOMPARE(box.cmdSi()->isVisible(), domanda);
         QCOMPARE(box.cmdNo()->isVisible(), domanda);
         QCOMPARE(box.cmdOk()->isVisible(), !domanda);
         if (premuto == "Escape") {
             QTest::keyClick(&box, Qt::Key_Escape);
+        } else if (premuto == "Enter") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         } else if (premuto == "close") {
             box.close();
         } else if (premuto == "Alt+F4") {

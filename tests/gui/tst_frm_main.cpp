@@ -14,17 +14,18 @@
 #include <map>
 #include <vector>
 
-#include "app/stile.h"
 #include "app/frm_info.h"
 #include "app/frm_main.h"
 #include "app/icone.h"
+#include "app/stile.h"
+#include "controls/panel.h"
 #include "core/input.h"
 #include "core/lingua.h"
-#include "controls/panel.h"
 #include "core/servizi.h"
 #include "core/versione.h"
 #include "db/build.h"
 #include "db/database.h"
+#include "db/lock.h"
 #include "db/password.h"
 #include "support/altro_processo.h"
 #include "support/cartella.h"
@@ -314,6 +315,43 @@ private slots:
         QVERIFY2(m[0].contains("è già aperto da un'altra copia di Ambrix"), qPrintable(m[0]));
         QVERIFY(!DataBase().Connessione.IsOpen());
         QVERIFY(fs::exists(p.cartella / db::kUpgradeName));
+    }
+
+    void AFolderThatCannotBeWrittenStartsReadOnly() {
+        Programma p;
+        const fs::path archivio = p.cartella / db::kDatabaseName;
+        auto contenuto = [](const fs::path& f) {
+            std::ifstream in(f, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::string prima = contenuto(archivio);
+        CostruisciDatabaseDiProva(p.cartella.Path());  // a release waiting to be taken over
+        // As root chmod stops nothing: the program's test of writing is told the folder is
+        // protected.
+        const fs::path cartella = fs::absolute(p.cartella.Path());
+        ImpostaProvaScrittura([cartella](const fs::path& f) {
+            const fs::path a = fs::absolute(f);
+            return a != cartella && a.parent_path() != cartella;
+        });
+        {
+            FrmMain w;
+            QVERIFY(w.Avvia());
+            const QStringList m = p.Messaggi();
+            QCOMPARE(m.size(), 1);
+            QVERIFY2(m[0].contains("è aperto in sola lettura") &&
+                         m[0].contains(QString::fromStdString(cartella.string()) +
+                                       " non si può scrivere"),
+                     qPrintable(m[0]));
+            QVERIFY(DataBase().Connessione.ReadOnly());
+            QCOMPARE(Attiva(w)->objectName(), QString("frmInfo"));
+            w.close();
+        }
+        ImpostaProvaScrittura({});
+        LasciaCartellaProgramma();
+        // The release waits for a start that may write; nothing was made or changed.
+        QVERIFY(fs::exists(p.cartella / db::kUpgradeName));
+        QVERIFY(!fs::exists(p.cartella / db::kLockFileName));
+        QVERIFY(contenuto(archivio) == prima);
     }
 
     void FailedUpgradeEndsTheStart() {

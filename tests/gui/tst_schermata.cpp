@@ -58,6 +58,16 @@ private slots:
         domanda.show();
         QVERIFY(QTest::qWaitForWindowExposed(&domanda));
         QVERIFY(domanda.grab().save(QDir(cartellaSchermate).filePath("frmMessaggio.png")));
+        // A print over missing reference data: a long question, No as the default.
+        FrmMessaggio mancanti(
+            "Mancano dati di riferimento per addizionale comunale (aliquota addizionale "
+            "comunale 2012, 2012 (acconto) e 2013 (acconto) di SENZA DATI non presente: "
+            "calcolata come 0): stampare comunque?",
+            kBottoniSiNo | kPredefinitoNo, "Ambrix");
+        mancanti.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mancanti));
+        QVERIFY(mancanti.cmdNo()->isDefault());
+        QVERIFY(mancanti.grab().save(QDir(cartellaSchermate).filePath("frmMessaggioMancanti.png")));
         FrmGetValue importo(
             "Non riesco a ricavare la pensione del 2012.\nIndicare l'importo "
             "mensile della pensione 1:",

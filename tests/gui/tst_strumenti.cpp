@@ -245,6 +245,34 @@ private slots:
         QCOMPARE(DataBase().Connessione.QueryValue("SELECT Lingua FROM Tabella_Comprensorio WHERE ID = 1").ToInt(), 1040);
     }
 
+    // On an archive open read-only the save button refuses, saying why, and closing asks
+    // nothing: no answer of the operator could be kept.
+    void settingsOnAReadOnlyArchiveOfferNoSave() {
+        ScriptedInteraction utente;
+        const std::string lega =
+            DataBase().Connessione.QueryValue("SELECT Lega FROM Tabella_Comprensorio").ToText();
+        ImpostaProvaScrittura([](const fs::path&) { return false; });
+        DataBaseDisconetti();
+        QCOMPARE(DataBaseConetti(), 1);
+        QVERIFY(ArchivioSolaLettura());
+        utente.messaggi.clear();
+        auto* f = CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
+        f->txtLega->setText("Altra lega");
+        QTest::mouseClick(f->cmdSalvaComprensorio, Qt::LeftButton);
+        QCOMPARE(utente.messaggi.size(), size_t(1));
+        QVERIFY2(QString::fromStdString(utente.messaggi[0].prompt).contains("sola lettura"),
+                 utente.messaggi[0].prompt.c_str());
+        ChiudiTutte();
+        QCOMPARE(utente.messaggi.size(), size_t(1));
+        ImpostaProvaScrittura({});
+        DataBaseDisconetti();
+        QCOMPARE(DataBaseConetti(), 1);
+        QVERIFY(!ArchivioSolaLettura());
+        QCOMPARE(
+            DataBase().Connessione.QueryValue("SELECT Lega FROM Tabella_Comprensorio").ToText(),
+            lega);
+    }
+
     void settingsSaveTextAsTyped() {
         ScriptedInteraction utente;
         utente.risposte = {kRispostaSi};

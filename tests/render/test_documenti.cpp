@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+
 #include "core/servizi.h"
 #include "db/build.h"
+#include "pdf/pdf_check.h"
 #include "render/documenti.h"
+#include "render/text_fit.h"
 #include "support/cartella.h"
 
 using namespace ambrix;
@@ -14,13 +20,15 @@ using namespace ambrix::test;
 TEST(DocumentiArchiviati, RowsComeFromTheTables) {
     ProgrammaDiProva programma;
     db::Connection& c = DataBase().Connessione;
-    // Lombardia's two brackets, the second ending open; a region the table lacks says so.
+    // Lombardia's two brackets, the second ending open: a bracket holds the incomes above
+    // its start, up to the next start included, as the calculation picks it. A region the
+    // table lacks says so.
     c.Execute("INSERT INTO Tabella_Province VALUES ('AO', 'Aosta', 'Valle d''Aosta')");
     const std::string reg = RigheDocumento("AddReg2012", c);
     EXPECT_NE(reg.find("da € 0,00"), std::string::npos);
-    EXPECT_NE(reg.find("a € 15.493,70"), std::string::npos);
+    EXPECT_NE(reg.find("fino a € 15.493,71"), std::string::npos);
+    EXPECT_NE(reg.find("oltre € 15.493,71"), std::string::npos);
     EXPECT_NE(reg.find("1,58 %"), std::string::npos);
-    EXPECT_NE(reg.find("e oltre"), std::string::npos);
     EXPECT_NE(reg.find("Valle d'Aosta</Data></Cell>\n    <Cell ss:MergeAcross=\"2\" "
                        "ss:StyleID=\"nota\"><Data ss:Type=\"String\">aliquota non nota"),
               std::string::npos);
@@ -43,4 +51,39 @@ TEST(DocumentiArchiviati, EveryShippedDocumentRendersToAPdf) {
         ++n;
     }
     EXPECT_EQ(n, 5);
+}
+
+// A stored document belongs to no office: no blank band for one above its text, and a page
+// that fits A4 is an A4 sheet (the leaflet was 18.9 x 20.7 cm with 4 cm blank at the top).
+// Every text stays inside its cell.
+TEST(DocumentiArchiviati, TheLeafletIsAnA4SheetStartingAtTheTopAndNothingIsCut) {
+    ProgrammaDiProva programma;
+    CartellaTemporanea dir;
+    const std::filesystem::path cartella = std::filesystem::path(AMBRIX_DATA_DIR) / "documents";
+    for (const auto& f : std::filesystem::directory_iterator(cartella)) {
+        SCOPED_TRACE(f.path().filename().string());
+        const std::string chiave = f.path().stem().string(), foglio = db::ReadWholeFile(f.path());
+        for (const FitProblem& p :
+             CheckTextFit(DocumentoCompleto(chiave, foglio, DataBase().Connessione)))
+            ADD_FAILURE() << Describe(p);
+        if (chiave != "Volantino2012") continue;
+        const std::filesystem::path file = dir / "volantino.pdf";
+        std::ofstream(file, std::ios::binary)
+            << RenderDocumentoArchiviato(chiave, foglio, DataBase().Connessione);
+        if (const char* copia = std::getenv("AMBRIX_CERTIFICATI_PDF"))
+            std::filesystem::copy_file(file, std::filesystem::path(copia) / "Volantino2012.pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
+        const test::pdf::ToolRun info = test::pdf::RunTool({"pdfinfo", file.string()});
+        EXPECT_TRUE(std::regex_search(
+            info.out, std::regex("Page size:\\s+59[45]\\.\\d+ x 84[12]\\.\\d+ pts")))
+            << info.out;
+        // The title's text is on the first line of text, within 2 cm of the paper's top.
+        const test::pdf::ToolRun testo =
+            test::pdf::RunTool({"pdftotext", "-bbox", file.string(), "-"});
+        std::smatch m;
+        ASSERT_TRUE(
+            std::regex_search(testo.out, m, std::regex("yMin=\"([0-9.]+)\"[^>]*>Il</word>")))
+            << testo.out.substr(0, 2000);
+        EXPECT_LT(std::stod(m[1].str()), 2.0 / 2.54 * 72);
+    }
 }

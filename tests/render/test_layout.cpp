@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "render/stampa.h"
@@ -106,13 +107,17 @@ TEST(WorksheetLayout, WorkedExampleWithBreak) {
     EXPECT_EQ(s.BreakRow(), 2);
     EXPECT_EQ(s.Rows(), 4);
     EXPECT_EQ(s.CurrentRow(), 4);  // the break's own Row is not a table row in this pass
-    EXPECT_DOUBLE_EQ(s.TableHeight(), 4.0);
+    // Page 1 holds rows 1 and 2 (1.1994); page 2 starts one row-2 height below the band and
+    // holds rows 3 and 4 (1.7992): the taller, not rounded.
+    EXPECT_NEAR(s.TableHeight(), 1.7992, kCm);
     EXPECT_NEAR(s.RowBottom(1, 2), 4.1994, kCm);
     EXPECT_NEAR(s.RowBottom(2, 3), 4.1994, kCm);
     EXPECT_NEAR(s.RowBottom(2, 4), 4.7992, kCm);
 
     Disegnato d(QuattroRigheConInterruzione(2));
-    EXPECT_NEAR(d.log->paperHeight, 9.0, kCm);  // 7.0 inside the border
+    // The band once and the taller page's rows: 4.7992 inside the border, where page 2's
+    // last row ends (the band counted twice made it 7.0, the first part rounded up).
+    EXPECT_NEAR(d.log->paperHeight, 6.7992, kCm);
     auto testi = d.Testi();
     ASSERT_EQ(testi.size(), 4u);
     const char* pagine[] = {"page 1", "page 1", "page 2", "page 2"};
@@ -124,10 +129,40 @@ TEST(WorksheetLayout, WorkedExampleWithBreak) {
     EXPECT_EQ(d.log->pages, 2);
 }
 
-TEST(WorksheetLayout, BreakAfterRowOneIsTheWholeTablePlusTheBandRounded) {
+TEST(WorksheetLayout, BreakAfterRowOneReservesTheWholeTableOnce) {
     Impaginato p(QuattroRigheConInterruzione(1));
-    // First part 0 (no rows before the break); second part 3 + 2.3989 rounded.
-    EXPECT_DOUBLE_EQ(p.stampa.TableHeight(), 5.0);
+    // Page 2 starts one row-1 height below the band and holds rows 2 to 4: the height of
+    // all four rows, without the band (which the page adds) and without rounding.
+    EXPECT_NEAR(p.stampa.TableHeight(), 2.3989, kCm);
+}
+
+// The paper of a print with a break is as high as the band and its taller page, whichever
+// page that is, so that the lowest row ends on the paper's lower border.
+TEST(WorksheetLayout, ThePageWithABreakCountsTheBandOnce) {
+    const struct {
+        const char* nome;
+        std::string righe;
+        int dopo;
+    } casi[] = {
+        {"taller first page",
+         "<Row ss:AutoFitHeight=\"0\" ss:Height=\"200\"><Cell><Data>1</Data></Cell></Row>"
+         "<Row><Cell><Data>2</Data></Cell></Row><Row><Cell><Data>3</Data></Cell></Row>",
+         2},
+        {"taller second page",
+         "<Row><Cell><Data>1</Data></Cell></Row><Row><Cell><Data>2</Data></Cell></Row>"
+         "<Row ss:AutoFitHeight=\"0\" ss:Height=\"200\"><Cell><Data>3</Data></Cell></Row>",
+         1},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Disegnato d(Cartella(
+            "<Table ss:ExpandedColumnCount=\"1\" ss:ExpandedRowCount=\"3\">" + c.righe + "</Table>",
+            "<WorksheetOptions><PageBreaks><RowBreaks><RowBreak><Row>" + std::to_string(c.dopo) +
+                "</Row></RowBreak></RowBreaks></PageBreaks></WorksheetOptions>"));
+        double fondo = 0;
+        for (const RecordedBox& b : d.Celle()) fondo = std::max(fondo, -static_cast<double>(b.Y));
+        EXPECT_NEAR(d.log->paperHeight, fondo + 2.0, kCm);
+    }
 }
 
 TEST(WorksheetLayout, ColumnsAndRowsAndTheirDefaults) {

@@ -58,7 +58,7 @@ TEST(MesiCertificato, MonthNamesInBothLanguages) {
     EXPECT_EQ(NomeMeseCertificato(1, kItaliano), "Gennaio");
     EXPECT_EQ(NomeMeseCertificato(13, kItaliano), "Tredicesima");
     EXPECT_EQ(NomeMeseCertificato(3, kTedesco), "M\xC3\xA4rz");
-    EXPECT_EQ(NomeMeseCertificato(13, kTedesco), "Dreizehnte");
+    EXPECT_EQ(NomeMeseCertificato(13, kTedesco), "13. Monatsrente");
     EXPECT_EQ(NomeMeseCertificato(0, kItaliano), "");
     EXPECT_EQ(FamiglieMesi().size(), 24u);
     EXPECT_EQ(FamiglieMesi().front(), "PENSIONELORDA");
@@ -76,13 +76,15 @@ TEST(TitoloZelvo, ByTypeAndStart) {
     } casi[] = {
         {1, prima, kItaliano, "Certificato INPS", "l'INPS"},
         {1, nel2013, kItaliano, "Certificato INPS - TE08", "l'INPS"},
-        {1, nel2013, kTedesco, "INPS Zertifikat - TE08", "Die INPS"},
+        {1, nel2013, kTedesco, "INPS-Rentenbescheinigung - TE08", "das NISF/INPS"},
+        {1, prima, kTedesco, "INPS-Rentenbescheinigung", "das NISF/INPS"},
         {2, prima, kItaliano, "Certificato INPDAP", "l'INPDAP"},
-        {3, prima, kTedesco, "INPDAP Zertifikat", "Das INPDAP"},
+        {2, prima, kTedesco, "INPDAP-Rentenbescheinigung", "das INPDAP"},
+        {3, prima, kTedesco, "INPDAP-Rentenbescheinigung", "das INPDAP"},
         {4, nel2013, kItaliano, "Certificato altra pensione", "l'ENTE"},
-        {4, prima, kTedesco, "Andere Rente", "Dem Amt"},
+        {4, prima, kTedesco, "Bescheinigung sonstige Rente", "der Rententr\xC3\xA4ger"},
         {0, prima, kItaliano, "Certificato di pensione", "l'ENTE"},
-        {5, prima, kTedesco, "Rentenschein", "Dem Amt"},
+        {5, prima, kTedesco, "Rentenbescheinigung", "der Rententr\xC3\xA4ger"},
     };
     for (const Caso& c : casi) {
         const TitoloCertificato t = TitoloZelvo(c.tipo, c.inizio, c.lingua);
@@ -91,14 +93,49 @@ TEST(TitoloZelvo, ByTypeAndStart) {
     }
 }
 
-TEST(NucleoFamiliare, SpouseAndChildren) {
-    EXPECT_EQ(NucleoFamiliare(1, 2, kItaliano), "\"Coniuge a carico e 2 figlio\"");
-    EXPECT_EQ(NucleoFamiliare(3, 0, kItaliano), "\"nessun figlio\"");
-    EXPECT_EQ(NucleoFamiliare(2, 5, kItaliano), "\"Coniuge assente\"");
-    EXPECT_EQ(NucleoFamiliare(9, 9, kItaliano), "");
-    EXPECT_EQ(NucleoFamiliare(0, 4, kItaliano), "\"Coniuge non a carico e 4 o pi\xC3\xB9 figli\"");
-    EXPECT_EQ(NucleoFamiliare(1, 3, kTedesco), "\"Unterhaltsberechtigten Ehegatten und 3 Kinder\"");
-    EXPECT_EQ(NucleoFamiliare(0, 1, kTedesco), "\"Ehepartner ist nicht abh\xC3\xA4ngig und 1 Kind\"");
+// Every spouse value (0 not dependent, 1 dependent, 2 none, any other: no text) with every
+// children value (0 to 4, any other: no text), in both languages.
+TEST(NucleoFamiliare, EveryCaseInBothLanguages) {
+    struct Caso {
+        int coniuge, figli;
+        const char* italiano;
+        const char* tedesco;
+    } casi[] = {
+        {0, 0, "Coniuge non a carico e nessun figlio", "Ehepartner nicht zu Lasten und kein Kind"},
+        {0, 1, "Coniuge non a carico e 1 figlio", "Ehepartner nicht zu Lasten und 1 Kind"},
+        {0, 2, "Coniuge non a carico e 2 figli", "Ehepartner nicht zu Lasten und 2 Kinder"},
+        {0, 3, "Coniuge non a carico e 3 figli", "Ehepartner nicht zu Lasten und 3 Kinder"},
+        {0, 4, "Coniuge non a carico e 4 o pi\xC3\xB9 figli",
+         "Ehepartner nicht zu Lasten und 4 oder mehr Kinder"},
+        {0, 5, "Coniuge non a carico", "Ehepartner nicht zu Lasten"},
+        {1, 0, "Coniuge a carico e nessun figlio", "Ehepartner zu Lasten und kein Kind"},
+        {1, 1, "Coniuge a carico e 1 figlio", "Ehepartner zu Lasten und 1 Kind"},
+        {1, 2, "Coniuge a carico e 2 figli", "Ehepartner zu Lasten und 2 Kinder"},
+        {1, 3, "Coniuge a carico e 3 figli", "Ehepartner zu Lasten und 3 Kinder"},
+        {1, 4, "Coniuge a carico e 4 o pi\xC3\xB9 figli",
+         "Ehepartner zu Lasten und 4 oder mehr Kinder"},
+        {1, -1, "Coniuge a carico", "Ehepartner zu Lasten"},
+        {2, 0, "Coniuge assente e nessun figlio", "kein Ehepartner und kein Kind"},
+        {2, 1, "Coniuge assente e 1 figlio", "kein Ehepartner und 1 Kind"},
+        {2, 2, "Coniuge assente e 2 figli", "kein Ehepartner und 2 Kinder"},
+        {2, 3, "Coniuge assente e 3 figli", "kein Ehepartner und 3 Kinder"},
+        {2, 4, "Coniuge assente e 4 o pi\xC3\xB9 figli", "kein Ehepartner und 4 oder mehr Kinder"},
+        {2, 5, "Coniuge assente", "kein Ehepartner"},
+        {-1, 0, "nessun figlio", "kein Kind"},
+        {3, 1, "1 figlio", "1 Kind"},
+        {-1, 2, "2 figli", "2 Kinder"},
+        {3, 3, "3 figli", "3 Kinder"},
+        {-1, 4, "4 o pi\xC3\xB9 figli", "4 oder mehr Kinder"},
+        {-1, 5, "", ""},
+        {9, -1, "", ""},
+    };
+    const auto tra = [](const std::string& t) { return t.empty() ? t : "\"" + t + "\""; };
+    for (const Caso& c : casi) {
+        EXPECT_EQ(NucleoFamiliare(c.coniuge, c.figli, kItaliano), tra(c.italiano))
+            << c.coniuge << ", " << c.figli;
+        EXPECT_EQ(NucleoFamiliare(c.coniuge, c.figli, kTedesco), tra(c.tedesco))
+            << c.coniuge << ", " << c.figli;
+    }
 }
 
 TEST(NotaZelvo, EmptyOutsideTheYearsItExplains) {
@@ -114,10 +151,10 @@ TEST(NotaZelvo, TheSixNotesVerbatim) {
               "dell'anno precedente (per gli importi complessivi, vedere CUD 2013). Il "
               "pensionato, se ha avuto altri redditi nell'anno 2012, dovr\xC3\xA0 conguagliare "
               "le imposte in sede di dichiarazione dei redditi nel 2013.");
-    EXPECT_EQ(NotaZelvo(CreaData(2012, 3, 1), "Das INPDAP", kTedesco),
-              "DAS INPDAP hat die Gemeinde-u. Regionalsteuer auf die vorherige Jahresrente "
-              "berechnet (siehe CUD 2013).\r\nWer noch andere Einkommen im Jahr 2012 erhalten "
-              "hat, muss im Jahr 2013 die Steuern ausgleichen.");
+    EXPECT_EQ(NotaZelvo(CreaData(2012, 3, 1), "das INPDAP", kTedesco),
+              "Das INPDAP hat die Gemeinde- und Regionalzuschl\xC3\xA4ge auf die vorherige "
+              "Jahresrente berechnet (siehe CUD 2013).\r\nWer noch andere Einkommen im Jahr "
+              "2012 erhalten hat, muss im Jahr 2013 die Steuern ausgleichen.");
     EXPECT_EQ(NotaZelvo(CreaData(2013, 1, 1), "l'INPS", kItaliano),
               "Essendo la pensione nata il 1\xC2\xB0 gennaio 2013, l'INPS non ha calcolato le "
               "addizionali comunali e regionali.\r\nIl pensionato se ha lavorato l'anno "
@@ -126,30 +163,34 @@ TEST(NotaZelvo, TheSixNotesVerbatim) {
               "addizionali comunali e regionali nel 2014 (per gli importi complessivi, vedere "
               "CUD 2014).\r\nPertanto, il prossimo anno, l'importo di pensione subir\xC3\xA0 una "
               "diminuzione al netto pari agli importi delle addizionali comunali e regionali.");
-    EXPECT_EQ(NotaZelvo(CreaData(2013, 1, 15), "Die INPS", kTedesco),
-              "Nachdem die Rente mit 1. J\xC3\xA4nner 2013 gestartet ist, hat Die INPS die "
-              "Lokalsteuern nicht berechnet.\r\nF\xC3\xBCr den Rentner, welcher im Vorjahr "
-              "gearbeitet hat, wurden die Lokalsteuern vom ex-Arbeitgeber abgezogen.\r\nDIE "
-              "INPS berechnet die Lokalsteuern auf das Gesamteinkommen vom CUD 2014.\r\n"
-              "Demzufolge wird die Rente um den Betrag der Lokalsteuern gek\xC3\xBCrzt.");
+    EXPECT_EQ(NotaZelvo(CreaData(2013, 1, 15), "das NISF/INPS", kTedesco),
+              "Nachdem die Rente mit 1. J\xC3\xA4nner 2013 gestartet ist, hat das NISF/INPS die "
+              "Gemeinde- und Regionalzuschl\xC3\xA4ge nicht berechnet.\r\nF\xC3\xBCr den "
+              "Rentner, welcher im Vorjahr gearbeitet hat, wurden die Gemeinde- und "
+              "Regionalzuschl\xC3\xA4ge vom Ex-Arbeitgeber abgezogen.\r\nDas NISF/INPS "
+              "berechnet die Gemeinde- und Regionalzuschl\xC3\xA4ge auf das Gesamteinkommen vom "
+              "CUD 2014.\r\nDemzufolge wird die Rente um den Betrag der Gemeinde- und "
+              "Regionalzuschl\xC3\xA4ge gek\xC3\xBCrzt.");
     EXPECT_EQ(NotaZelvo(CreaData(2013, 5, 10), "l'INPS", kItaliano),
               "Essendo la pensione nata dopo il 1\xC2\xB0 gennaio 2013, l'INPS non ha calcolato "
               "le addizionali comunali e regionali sulle rate di pensione dell'anno in corso."
               "\r\nIl pensionato se ha lavorato nel corrente anno deve conguagliare le imposte "
               "in sede di dichiarazione dei redditi.\r\nL'INPS calcoler\xC3\xA0 le addizionali "
               "comunali e regionali nell'anno 2014, in proporzione alle rate di pensione "
-              "erogate nel 2013 (per gli importi, vedere CUD 2014).\r\npertanto il prossimo "
+              "erogate nel 2013 (per gli importi, vedere CUD 2014).\r\nPertanto, il prossimo "
               "anno, l'importo di pensione subir\xC3\xA0 una diminuzione al netto pari agli "
               "importi delle addizionali comunali e regionali.\r\nSolo nel 2014 saranno "
               "calcolate in modo definitivo.\r\nATTENZIONE:\r\nSe il pensionato ha lavorato "
               "quest'anno, si consiglia di fare la dichiarazione il prossimo anno.");
-    EXPECT_EQ(NotaZelvo(CreaData(2013, 9, 1), "Dem Amt", kTedesco),
+    EXPECT_EQ(NotaZelvo(CreaData(2013, 9, 1), "der Rententr\xC3\xA4ger", kTedesco),
               "Auch im Falle, dass der Rentner nur einige Monate Rente im Jahr bezogen hat, "
-              "wurde keine Lokalsteuer abgezogen.\r\nDieser Rentner der vorher gearbeitet hat, "
-              "muss diese Steuern beim 730 ausgleichen.\r\nDEM AMT wird die Lokalsteuern des "
+              "wurden keine Gemeinde- und Regionalzuschl\xC3\xA4ge abgezogen.\r\nDieser "
+              "Rentner, der vorher gearbeitet hat, muss diese Steuern beim 730 ausgleichen.\r\n"
+              "Der Rententr\xC3\xA4ger wird die Gemeinde- und Regionalzuschl\xC3\xA4ge des "
               "Jahres 2014 auf die Monatsraten neu berechnen.\r\nDemzufolge wird auch die "
-              "n\xC3\xA4" "chste Rente um den Betrag der Lokalsteuern gek\xC3\xBCrzt.\r\nNur im "
-              "n\xC3\xA4" "chsten Jahr wird die Rente definitiv berechnet.\r\nACHTUNG:\r\nHat "
+              "n\xC3\xA4" "chste Rente um den Betrag der Gemeinde- und Regionalzuschl\xC3\xA4ge "
+              "gek\xC3\xBCrzt.\r\nErst im n\xC3\xA4" "chsten Jahr wird die Rente definitiv "
+              "berechnet.\r\nACHTUNG:\r\nHat "
               "der Rentner dieses Jahr gearbeitet, soll er das n\xC3\xA4" "chste Jahr die "
               "Steuererkl\xC3\xA4rung machen.");
 }
@@ -161,7 +202,8 @@ TEST(Modelli, KeysPrefixesAndPlaceholderLists) {
     EXPECT_EQ(ModelloCud(0, kItaliano), "CUD");
     EXPECT_EQ(PrefissoCud(1, 2014), "CUDa_2014_");
     EXPECT_EQ(PrefissoZelvo(0, 2013), "ZELVO_2013_");
-    EXPECT_EQ(SegnapostiModello("ZELVOa").size(), 401u);
+    // The name twice: page 2 is headed by it.
+    EXPECT_EQ(SegnapostiModello("ZELVOa").size(), 403u);
     EXPECT_EQ(SegnapostiModello("ZELVOTedesco").size(), 144u);
     EXPECT_EQ(SegnapostiModello("CUD").size(), 7u + 13u);
     EXPECT_EQ(SegnapostiModello("CUDaTedesco").size(), 7u + 39u);
@@ -270,7 +312,7 @@ TEST_F(Certificati, OnePensionStartedLongAgoInItalian) {
     EXPECT_EQ(Valore(v, "%DETRAZIONIFAMILIARI%"),
               FormatoEuroSegnato(a->DetrazioniFamiliari(1, 2)));
     EXPECT_EQ(Valore(v, "%IRPEFNETTA%"), FormatoEuroSegnato(a->ImpostaNetta(1, 2)));
-    EXPECT_EQ(Valore(v, "%NUCLEOFAMILIARE%"), "\"Coniuge a carico e 2 figlio\"");
+    EXPECT_EQ(Valore(v, "%NUCLEOFAMILIARE%"), "\"Coniuge a carico e 2 figli\"");
     EXPECT_EQ(Valore(v, "%NOTE%"), "");
     const int mesi[] = {1, 3, 7, 12, 13};
     for (int c = 0; c < 5; ++c)
@@ -290,20 +332,21 @@ TEST_F(Certificati, OnePensionStartedInMay2013InGerman) {
     auto a = Calcola(in);
     const ValoriCertificato de = ValoriZelvo(in, *a, kTedesco);
     const ValoriCertificato it = ValoriZelvo(in, *a, kItaliano);
-    EXPECT_EQ(Valore(de, "%CERTIFICATO%"), "INPS Zertifikat - TE08");
+    EXPECT_EQ(Valore(de, "%CERTIFICATO%"), "INPS-Rentenbescheinigung - TE08");
     EXPECT_EQ(Valore(it, "%CERTIFICATO%"), "Certificato INPS - TE08");
-    EXPECT_EQ(Valore(de, "%NOTE%"), NotaZelvo(CreaData(2013, 5, 10), "Die INPS", kTedesco));
+    EXPECT_EQ(Valore(de, "%NOTE%"), NotaZelvo(CreaData(2013, 5, 10), "das NISF/INPS", kTedesco));
     EXPECT_EQ(Valore(it, "%NOTE%").rfind(
                   "Essendo la pensione nata dopo il 1\xC2\xB0 gennaio 2013, l'INPS non", 0),
               0u);
     EXPECT_EQ(Valore(de, "%CONGUAGLIO01ANNUALE%"), "0,00");
-    EXPECT_EQ(Valore(de, "%NUCLEOFAMILIARE%"), "\"Unterhaltsberechtigten Ehegatten und 2 Kinder\"");
+    EXPECT_EQ(Valore(de, "%NUCLEOFAMILIARE%"), "\"Ehepartner zu Lasten und 2 Kinder\"");
     VerificaColonnaVuota(de, 1, 1);
     VerificaColonna(de, *a, 1, 3, 5, kTedesco);
     VerificaColonna(de, *a, 1, 7, 7, kTedesco);
     VerificaColonna(de, *a, 1, 12, 12, kTedesco);
     EXPECT_EQ(Valore(de, "%P1_M3%"), "Mai");
     EXPECT_EQ(Valore(it, "%P1_M13%"), "Tredicesima");
+    EXPECT_EQ(Valore(de, "%P1_M13%"), "13. Monatsrente");
 }
 
 TEST_F(Certificati, OneInpdapPensionStartedInMarch2012InGerman) {
@@ -311,8 +354,8 @@ TEST_F(Certificati, OneInpdapPensionStartedInMarch2012InGerman) {
         Persona({{.Tipo = 3, .Lordo = 1500, .Decorrenza = CreaData(2012, 3, 1)}}, "D969");
     auto a = Calcola(in);
     const ValoriCertificato v = ValoriZelvo(in, *a, kTedesco);
-    EXPECT_EQ(Valore(v, "%CERTIFICATO%"), "INPDAP Zertifikat");
-    EXPECT_EQ(Valore(v, "%NOTE%").substr(0, 15), "DAS INPDAP hat ");
+    EXPECT_EQ(Valore(v, "%CERTIFICATO%"), "INPDAP-Rentenbescheinigung");
+    EXPECT_EQ(Valore(v, "%NOTE%").substr(0, 15), "Das INPDAP hat ");
     EXPECT_EQ(Valore(v, "%CONGUAGLIO01ANNUALE%"), "0,00");
 }
 
@@ -329,19 +372,25 @@ TEST_F(Certificati, ThreePensionsInBothLanguages) {
     for (std::int32_t lingua : {kItaliano, kTedesco}) {
         SCOPED_TRACE(lingua);
         const ValoriCertificato v = ValoriZelvo(in, *a, lingua);
-        EXPECT_EQ(v.size(), 401u);
+        EXPECT_EQ(v.size(), 403u);
         EXPECT_EQ(Valore(v, "%CERTIFICATO%"), lingua == kTedesco
-                                                  ? "Renten-Zertifikat mehr"
+                                                  ? "Bescheinigung mehrerer Renten"
                                                   : "Certificato di pi\xC3\xB9 pensioni");
         EXPECT_EQ(Valore(v, "%COMUNE%"), "MILANO");
         EXPECT_EQ(Volte(v, "%ANNO%"), 3);
         EXPECT_EQ(Volte(v, "%NOTE%"), 0);
-        double cur = 0, prev = 0;
-        for (int n = 1; n <= 3; ++n) {
-            cur += a->PensioneNettaQNC(n, 1, 2);
-            prev += p.PensioneNettaQNC(n, 1, 2);
-        }
-        EXPECT_EQ(Valore(v, "%AUMENTOCOSTOVITAMENSILE%"), FormatoEuroSegnato(cur - prev));
+        // Page 2 repeats the name: the second occurrences come last.
+        EXPECT_EQ(Volte(v, "%COGNOME%"), 2);
+        EXPECT_EQ(Volte(v, "%NOME%"), 2);
+        const std::pair<std::string, std::string> cognome{"%COGNOME%", in.Cognome()},
+            nome{"%NOME%", in.Nome()};
+        EXPECT_EQ(v[v.size() - 2], cognome);
+        EXPECT_EQ(v.back(), nome);
+        // Pension 3, new in 2013, is no rise: only pensions 1 and 2 were paid in 2012.
+        const double aumento = a->PensioneNettaQNC(1, 1, 2) + a->PensioneNettaQNC(2, 1, 2) -
+                               (p.PensioneNettaQNC(1, 1, 2) + p.PensioneNettaQNC(2, 1, 2));
+        EXPECT_GT(a->PensioneNettaQNC(3, 1, 2), 0);
+        EXPECT_EQ(Valore(v, "%AUMENTOCOSTOVITAMENSILE%"), FormatoEuroSegnato(aumento));
         // Pension 3 started after 2011 and takes no part in the January adjustment.
         const double conguaglio = p.PensioneNettaQNC(1, 2, 1) + p.PensioneNettaQNC(2, 2, 1) -
                                   (p.PensioneNettaQNC(1, 2, 2) + p.PensioneNettaQNC(2, 2, 2));

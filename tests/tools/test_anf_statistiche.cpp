@@ -8,6 +8,7 @@
 
 #include "core/servizi.h"
 #include "support/cartella.h"
+#include "support/fakes.h"
 #include "tools/anf_strumenti.h"
 #include "tools/statistiche_conteggi.h"
 
@@ -173,4 +174,40 @@ TEST(Statistiche, PlaceholdersInTheirOrder) {
     EXPECT_EQ(AnniStatistiche().front(), "Tutti");
     EXPECT_EQ(AnniStatistiche().back(), "2013");
     EXPECT_EQ(AnniStatistiche().size(), 9u);
+}
+
+// A failure inside the statistics print is told in the window's own form: the routine, the
+// error, the last step reached, titled with the window's name; no file is left behind.
+TEST(Statistiche, APrintFailureNamesTheStepReached) {
+    struct Caso {
+        const char* guasto;
+        const char* passo;
+        const char* descrizione;
+    } casi[] = {
+        // The template table is gone: the failure comes while reading it.
+        {"DROP TABLE T_MODELLI", "AggiornaDati", "T_MODELLI"},
+        // A template the renderer refuses: the failure comes once the sheet is filled.
+        {"UPDATE T_MODELLI SET Testo = CAST(replace(CAST(Testo AS TEXT), "
+         "'ss:ExpandedColumnCount=\"', 'ss:ExpandedColumnCount=\"x') AS BLOB) "
+         "WHERE Modello = 'Statistiche'",
+         "Buffer 1", "dove serve un numero"},
+    };
+    for (const auto& k : casi) {
+        ProgrammaDiProva programma;
+        ScriptedInteraction utente;
+        RecordingOpener opener;
+        DataBase().Connessione.Execute(k.guasto);
+        const PrintOutcome esito =
+            StampaStatistiche(SegnapostoStatistiche({}, "Tutti", std::chrono::system_clock::now()));
+        EXPECT_EQ(esito.status, PrintOutcome::Failed) << k.passo;
+        ASSERT_EQ(utente.messaggi.size(), 1u) << k.passo;
+        const auto& m = utente.messaggi[0];
+        EXPECT_EQ(m.title, "frmStatistiche");
+        EXPECT_EQ(m.buttons, kBottoneOk);
+        EXPECT_EQ(m.prompt.rfind("cmdStampa_Click: \r\n", 0), 0u) << m.prompt;
+        EXPECT_NE(m.prompt.find(k.descrizione), std::string::npos) << m.prompt;
+        EXPECT_TRUE(m.prompt.ends_with(std::string("\r\n") + k.passo)) << m.prompt;
+        EXPECT_TRUE(opener.aperti.empty());
+        EXPECT_FALSE(std::filesystem::exists(programma.Path() / "Statistiche_01.pdf"));
+    }
 }

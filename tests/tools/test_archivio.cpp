@@ -250,6 +250,29 @@ TEST_F(Archivio, BrowserVuotoERicerca) {
     EXPECT_EQ(b.Aggiorna().titoloNavigatore, "Navigatore (1/4)");
 }
 
+// A star typed in a search box is a plain character, as in the stored names, not a
+// wildcard: "RO*" finds only the surname that begins with those three characters.
+TEST_F(Archivio, BrowserStellaComeCarattere) {
+    Inserisci("RO*SI", "ANNA");
+    Inserisci("ROSSI", "MARIO", "RSSMRA85T10A562S");
+    Inserisci("ROMANO", "LUCA");
+    ArchivioBrowser b(Conn(), rs_);
+    b.Carica("");
+    struct Caso {
+        const char* cognome;
+        const char* cf;
+        long trovati;
+    } casi[] = {
+        {"RO*", "", 1}, {"RO", "", 3}, {"*", "", 0}, {"R*", "", 0}, {"", "RSS*", 0}, {"", "RSS", 1},
+    };
+    for (const auto& c : casi) {
+        b.Ricerca(true, c.cognome, "", c.cf);
+        EXPECT_EQ(b.Conta(), c.trovati) << c.cognome << c.cf;
+    }
+    b.Ricerca(true, "RO*", "", "");
+    EXPECT_EQ(b.Aggiorna().campi[0], "RO*SI");
+}
+
 TEST_F(Archivio, BrowserOrdineMossaEParams) {
     const std::int64_t rossi = Inserisci("ROSSI", "ANNA");
     Inserisci("BIANCHI", "ZENO");

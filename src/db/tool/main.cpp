@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         auto r = ambrix::db::BuildDatabase(opt);
+        ambrix::db::ForgetPasswordVariable();
+        for (const std::string& nota : r.notes) std::cout << nota << "\n";
         if (r.skipped)
             std::cout << "Database di " << opt.folder.string() << " già aggiornato\n";
         else

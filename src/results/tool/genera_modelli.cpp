@@ -39,6 +39,9 @@ struct Cella {
 struct Riga {
     double altezza;
     std::vector<Cella> celle;
+    // The renderer fits the row's height to its text (ss:AutoFitHeight="1"); `altezza` is
+    // the most it takes, as far as the page is reckoned.
+    bool adatta = false;
 };
 
 struct Foglio {
@@ -48,8 +51,8 @@ struct Foglio {
     int interruzione = 0;  // the page ends after this row (0: one page)
 
     int Colonne() const { return static_cast<int>(colonne.size()); }
-    void Aggiungi(double altezza, std::vector<Cella> celle) {
-        righe.push_back({altezza, std::move(celle)});
+    void Aggiungi(double altezza, std::vector<Cella> celle, bool adatta = false) {
+        righe.push_back({altezza, std::move(celle), adatta});
     }
     int UltimaRiga() const { return static_cast<int>(righe.size()); }
 };
@@ -89,6 +92,7 @@ constexpr Stile kStili[] = {
     {"nota", "", "Top", "LRTB", 1, "#7F8FA6", false, "7.5", false, "", ""},
     {"testo", "", "Top", "", 0, "", true, "9", false, "", ""},
     {"piede", "", "Center", "T", 1, "#7F8FA6", true, "7", false, "#404040", ""},
+    {"pagina", "", "Center", "B", 1, "#7F8FA6", false, "9", true, "", ""},
 };
 
 std::string Stili() {
@@ -142,7 +146,8 @@ std::string Xml(const Foglio& f) {
     }
     for (const Riga& r : f.righe) {
         std::snprintf(buf, sizeof buf, "%.2f", r.altezza);
-        s += "   <Row ss:AutoFitHeight=\"0\" ss:Height=\"" + std::string(buf) + "\">\r\n";
+        s += std::string("   <Row ss:AutoFitHeight=\"") + (r.adatta ? "1" : "0") +
+             "\" ss:Height=\"" + buf + "\">\r\n";
         int usate = 0;
         for (const Cella& c : r.celle) {
             s += "    <Cell";
@@ -156,7 +161,8 @@ std::string Xml(const Foglio& f) {
         s += "   </Row>\r\n";
     }
     s += "  </Table>\r\n  <WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">\r\n"
-         "   <PageSetup>\r\n    <Layout x:Orientation=\"Portrait\"/>\r\n   </PageSetup>\r\n";
+         "   <PageSetup>\r\n    <Layout x:Orientation=\"Portrait\"/>\r\n   </PageSetup>\r\n"
+         "   <Print>\r\n    <PaperSizeIndex>9</PaperSizeIndex>\r\n   </Print>\r\n";
     if (f.interruzione > 0)
         s += "   <PageBreaks>\r\n    <RowBreaks>\r\n     <RowBreak>\r\n      <Row>" +
              std::to_string(f.interruzione) +
@@ -185,14 +191,19 @@ void Sezione(Foglio& f, const std::string& testo) {
     Spazio(f);
     f.Aggiungi(13, {{"sezione", " " + testo, f.Colonne()}});
 }
-void Caselle(Foglio& f, const std::vector<Casella>& caselle) {
+// A row of labelled boxes. A label has room for two lines; the value row for one line of
+// an amount, or two (`altezza` 21) for the names and texts that run long. A box with neither
+// label nor value leaves its columns blank, without a frame.
+void Caselle(Foglio& f, const std::vector<Casella>& caselle, double altezza = 15) {
     std::vector<Cella> sopra, sotto;
     for (const Casella& c : caselle) {
-        sopra.push_back({"etichetta", c.etichetta, c.larghezza});
-        sotto.push_back({c.importo ? "importo" : "valore", c.valore, c.larghezza});
+        const bool vuota = c.etichetta.empty() && c.valore.empty();
+        sopra.push_back({vuota ? "vuoto" : "etichetta", c.etichetta, c.larghezza});
+        sotto.push_back(
+            {vuota ? "vuoto" : c.importo ? "importo" : "valore", c.valore, c.larghezza});
     }
-    f.Aggiungi(10, sopra);
-    f.Aggiungi(15, sotto);
+    f.Aggiungi(14, sopra);
+    f.Aggiungi(altezza, sotto);
 }
 void Piede(Foglio& f, const std::string& testo) {
     Spazio(f, 6);
@@ -223,10 +234,10 @@ std::vector<std::string> VociMesi(const Lingua& L) {
         L("Detrazioni per familiari a carico", "Absetzbetrag f\xC3\xBCr Familienangeh\xC3\xB6rige"),
         L("IRPEF netta", "Nettosteuer IRPEF"),
         L("Conguaglio di gennaio", "J\xC3\xA4nnerausgleich"),
-        L("Addizionale regionale", "Regionaler Steuerzuschlag"),
-        L("Addizionale provinciale", "Provinzialer Steuerzuschlag"),
-        L("Addizionale comunale (saldo)", "Gemeindezuschlag (Restbetrag)"),
-        L("Addizionale comunale (acconto)", "Gemeindezuschlag (Vorauszahlung)"),
+        L("Addizionale regionale", "Regionalzuschlag zur IRPEF"),
+        L("Addizionale provinciale", "Landeszuschlag zur IRPEF"),
+        L("Addizionale comunale (saldo)", "Gemeindezuschlag zur IRPEF (Saldo)"),
+        L("Addizionale comunale (acconto)", "Gemeindezuschlag zur IRPEF (Vorauszahlung)"),
         L("Quota associativa sindacale", "Gewerkschaftsbeitrag"),
         L("Conguaglio", "Ausgleich"),
         L("Somma aggiuntiva (quattordicesima)", "Zusatzbetrag (14. Monatsrente)"),
@@ -256,19 +267,19 @@ const std::vector<double> kSeiColonne = {150, 77.7, 77.7, 77.7, 77.7, 77.7};
 
 void Persona(Foglio& f, const Lingua& L, bool nucleo = false) {
     Sezione(f, L("Dati del pensionato", "Angaben zur Person"));
-    Caselle(f, {{L("Cognome", "Nachname"), "%COGNOME%", 1},
+    // A surname of 40 letters, of which 28 without a blank (UNTERHOLZNER-SCHWARZENBERGER),
+    // and first names of 40 letters on two lines; a municipality's name of the list.
+    Caselle(f, {{L("Cognome", "Nachname"), "%COGNOME%", 2},
                 {L("Nome", "Vorname"), "%NOME%", 2},
-                {L("Codice fiscale", "Steuernummer"), "%CODICEFISCALE%", 2},
-                {L("Sesso", "Geschlecht"), "%SESSO%", 1}});
+                {L("Codice fiscale", "Steuernummer"), "%CODICEFISCALE%", 2}},
+            21);
+    Caselle(f, {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 3},
+                {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 1},
+                {L("Provincia", "Provinz"), "%PROVINCIA%", 1},
+                {L("Sesso", "Geschlecht"), "%SESSO%", 1}},
+            21);
     if (nucleo)
-        Caselle(f, {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 2},
-                    {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 1},
-                    {L("Provincia", "Provinz"), "%PROVINCIA%", 1},
-                    {L("Nucleo familiare", "Familienstand"), "%NUCLEOFAMILIARE%", 2}});
-    else
-        Caselle(f, {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 2},
-                    {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 2},
-                    {L("Provincia", "Provinz"), "%PROVINCIA%", 2}});
+        Caselle(f, {{L("Nucleo familiare", "Familienangeh\xC3\xB6rige zu Lasten"), "%NUCLEOFAMILIARE%", 6}});
 }
 
 // The year's figures of a pension certificate, one row of boxes.
@@ -277,11 +288,11 @@ void TotaliAnno(Foglio& f, const Lingua& L) {
                  "%AUMENTOCOSTOVITAMENSILE%", 1, true},
                 {L("Conguaglio di gennaio, annuo (\xE2\x82\xAC)", "J\xC3\xA4nnerausgleich, j\xC3\xA4hrlich (\xE2\x82\xAC)"),
                  "%CONGUAGLIO01ANNUALE%", 1, true},
-                {L("Detrazioni da pensione, anno", "Absetzbetrag Rente, Jahr"), "%DETRAZIONIPENSIONE%",
-                 1, true},
-                {L("Detrazioni familiari, anno", "Absetzbetr\xC3\xA4ge Familie, Jahr"),
+                {L("Detrazioni da pensione, anno", "Absetzbetrag Rente (Jahr)"),
+                 "%DETRAZIONIPENSIONE%", 1, true},
+                {L("Detrazioni familiari, anno", "Absetzbetrag Familie (Jahr)"),
                  "%DETRAZIONIFAMILIARI%", 1, true},
-                {L("IRPEF netta, anno", "IRPEF netto, Jahr"), "%IRPEFNETTA%", 2, true}});
+                {L("IRPEF netta, anno", "Nettosteuer IRPEF (Jahr)"), "%IRPEFNETTA%", 2, true}});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -296,18 +307,21 @@ Foglio Zelvo(const Lingua& L) {
             "Kontrollaufstellung der Rente, erstellt nach den Angaben des Rententr\xC3\xA4gers"));
     Persona(f, L);
     Sezione(f, L("Dati della pensione", "Angaben zur Rente"));
+    // The family text runs to two lines.
     Caselle(f, {{L("Categoria", "Kategorie"), "%CATEGORIA_P1%", 1},
-                {L("Numero di pensione", "Rentennummer"), "%NUMERO_P1%", 2},
+                {L("Numero di pensione", "Rentennummer"), "%NUMERO_P1%", 1},
                 {L("Decorrenza", "Rentenbeginn"), "%DECORRENZA_P1%", 1},
-                {L("Nucleo familiare", "Familienstand"), "%NUCLEOFAMILIARE%", 2}});
+                {L("Nucleo familiare", "Familienangeh\xC3\xB6rige zu Lasten"), "%NUCLEOFAMILIARE%", 3}},
+            21);
     TotaliAnno(f, L);
     Sezione(f, L("Dettaglio mensile della pensione", "Monatliche Aufstellung der Rente"));
     TabellaMesi(f, L, 1, 10.5);
     Sezione(f, L("Note", "Anmerkungen"));
-    f.Aggiungi(92, {{"nota", "%NOTE%", f.Colonne()}});
+    // Most certificates have no note: the frame then takes no room.
+    f.Aggiungi(100, {{"nota", "%NOTE%", f.Colonne()}}, true);
     Piede(f, L("Prospetto informativo elaborato dall'ufficio: non sostituisce il certificato "
                "di pensione dell'ente. Importi in euro.",
-               "Informative Aufstellung des B\xC3\xBCros: sie ersetzt die Rentenbescheinigung "
+               "Informative Aufstellung des B\xC3\xBCros: Sie ersetzt die Rentenbescheinigung "
                "des Rententr\xC3\xA4gers nicht. Betr\xC3\xA4ge in Euro."));
     return f;
 }
@@ -324,6 +338,8 @@ Foglio ZelvoPiu(const Lingua& L) {
     TotaliAnno(f, L);
     for (int n = 1; n <= 3; ++n) {
         const std::string p = std::to_string(n);
+        // Page 2 is headed by the pensioner's name, as page 1 by the person's boxes.
+        if (n == 3) f.Aggiungi(16, {{"pagina", " %COGNOME% %NOME%", f.Colonne()}});
         Spazio(f, n == 3 ? 4 : 5);
         f.Aggiungi(13, {{"sezione", " " + std::string(L("Pensione ", "Rente ")) + p + " - " +
                                         L("anno", "Jahr") + " %ANNO%"},
@@ -339,7 +355,7 @@ Foglio ZelvoPiu(const Lingua& L) {
     }
     Piede(f, L("Prospetto informativo elaborato dall'ufficio: non sostituisce i certificati "
                "di pensione degli enti. Importi in euro.",
-               "Informative Aufstellung des B\xC3\xBCros: sie ersetzt die Rentenbescheinigungen "
+               "Informative Aufstellung des B\xC3\xBCros: Sie ersetzt die Rentenbescheinigungen "
                "der Rententr\xC3\xA4ger nicht. Betr\xC3\xA4ge in Euro."));
     return f;
 }
@@ -365,13 +381,14 @@ std::vector<VoceCud> VociCud(const Lingua& L, int anno) {
          "DETRAZIONEFAMILIARIPRECEDENTE"},
         {t("Totale detrazioni", "Absetzbetr\xC3\xA4ge insgesamt"), "DETRAZIONETOTALEPRECEDENTE"},
         {t("Ritenute IRPEF ", "Einbehaltene IRPEF ", prec), "IMPOSTANETTAANNUAPRECEDENTE"},
-        {t("Addizionale regionale trattenuta nel ", "Regionaler Zuschlag, einbehalten ", cor),
+        {t("Addizionale regionale trattenuta nel ", "Regionalzuschlag zur IRPEF, einbehalten ",
+           cor),
          "ADDIZIONALEREGIONALE"},
-        {t("Addizionale comunale: acconto ", "Gemeindezuschlag: Vorauszahlung ", prec),
+        {t("Addizionale comunale: acconto ", "Gemeindezuschlag zur IRPEF: Vorauszahlung ", prec),
          "ADDIZIONALECOMUNALEANTICIPO"},
-        {t("Addizionale comunale: saldo ", "Gemeindezuschlag: Restbetrag ", prec),
+        {t("Addizionale comunale: saldo ", "Gemeindezuschlag zur IRPEF: Saldo ", prec),
          "ADDIZIONALECOMUNALE"},
-        {t("Addizionale comunale: acconto ", "Gemeindezuschlag: Vorauszahlung ", cor),
+        {t("Addizionale comunale: acconto ", "Gemeindezuschlag zur IRPEF: Vorauszahlung ", cor),
          "ADDIZIONALECOMUNALEACCONTO"},
         {t("Arretrati di anni precedenti", "Nachzahlungen aus Vorjahren"), "TOTALEARRETRATIPRECEDENTE"},
         {t("Ritenute sugli arretrati (23%)", "Einbehalt auf Nachzahlungen (23%)"),
@@ -388,8 +405,8 @@ std::string TitoloCud(const Lingua& L, int anno) {
 std::string PiedeCud(const Lingua& L) {
     return L("Riepilogo ricostruito dal calcolo della pensione a cura dell'ufficio: non "
              "sostituisce il CUD rilasciato dall'ente previdenziale. Importi in euro.",
-             "Vom B\xC3\xBCro aus der Rentenberechnung erstellte Zusammenfassung: sie ersetzt "
-             "den CUD des Rententr\xC3\xA4gers nicht. Betr\xC3\xA4ge in Euro.");
+             "Vom B\xC3\xBCro aus der Rentenberechnung erstellte Zusammenfassung: Sie ersetzt "
+             "die CUD-Bescheinigung des Rententr\xC3\xA4gers nicht. Betr\xC3\xA4ge in Euro.");
 }
 
 Foglio Cud(const Lingua& L, int anno) {
@@ -425,13 +442,15 @@ Foglio CudPiu(const Lingua& L, int anno) {
           L("Dati fiscali delle pensioni secondo lo schema della certificazione unica",
             "Steuerdaten der Renten nach dem Schema der einheitlichen Bescheinigung"));
     Sezione(f, L("Dati del pensionato", "Angaben zur Person"));
-    Caselle(f, {{L("Cognome", "Nachname"), "%COGNOME%", 1},
-                {L("Nome", "Vorname"), "%NOME%", 1},
-                {L("Sesso", "Geschlecht"), "%SESSO%", 1},
-                {L("Codice fiscale", "Steuernummer"), "%CODICEFISCALE%", 1}});
+    Caselle(f, {{L("Cognome", "Nachname"), "%COGNOME%", 2},
+                {L("Nome", "Vorname"), "%NOME%", 2}},
+            21);
     Caselle(f, {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 2},
                 {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 1},
-                {L("Provincia", "Provinz"), "%PROVINCIA%", 1}});
+                {L("Provincia", "Provinz"), "%PROVINCIA%", 1}},
+            21);
+    Caselle(f, {{L("Codice fiscale", "Steuernummer"), "%CODICEFISCALE%", 2},
+                {L("Sesso", "Geschlecht"), "%SESSO%", 2}});
     Sezione(f, std::string(L("Redditi e ritenute per pensione, anno ",
                              "Eink\xC3\xBC" "nfte und Einbehalte je Rente, Jahr ")) +
                    std::to_string(anno - 1));
@@ -491,18 +510,23 @@ Foglio Informativa() {
     return f;
 }
 
-// The renderer sizes the page to the table: band (3 cm) + rows + a 1 cm border all round.
-// A one-page sheet gets a last empty row that brings its rows to 700.16 pt (24.7 cm), so
-// that the page is an A4 sheet and prints on one the right way up, its text at the top. A
-// sheet with a page break keeps its size: the renderer rounds its parts to whole
-// centimetres.
+// The renderer sizes the page to the table: band (3 cm) + rows + a 1 cm border all round;
+// with a page break, band + the taller page's rows, where page 2 starts with the height of
+// page 1's last row. A sheet gets a last empty row that brings its rows (page 2's rows with
+// a break) to 700.16 pt (24.7 cm), so that the page is an A4 sheet and prints on one the
+// right way up, its text at the top.
 void RiempiA4(Foglio& f) {
     constexpr double kRigheA4 = 700.16;
-    if (f.interruzione > 0) return;
-    double righe = 0;
-    for (const Riga& r : f.righe) righe += std::round(r.altezza * 100) / 100;  // as written
+    double prima = 0, righe = 0;
+    for (int i = 0; i < f.UltimaRiga(); ++i) {
+        // As written.
+        const double h = std::round(f.righe[static_cast<size_t>(i)].altezza * 100) / 100;
+        if (i < f.interruzione) prima += h;
+        if (i + 1 >= f.interruzione) righe += h;
+    }
     const double resto = std::round((kRigheA4 - righe) * 100) / 100;
-    if (resto < 0) throw std::runtime_error(f.titolo + ": il foglio supera una pagina A4");
+    if (resto < 0 || prima > kRigheA4)
+        throw std::runtime_error(f.titolo + ": il foglio supera una pagina A4");
     if (resto > 0) f.Aggiungi(resto, {{"vuoto", "", f.Colonne()}});
 }
 

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -220,6 +222,83 @@ TEST_F(TabelleRegionaliSpedite, TheRulesOfTheirOwnAndTheTableDescribeOneThreshol
             }
         }
     }
+    EXPECT_TRUE(utente.messaggi.empty());
+}
+
+// The worked examples of the sheet "AddReg2012" (the 2012 incomes, withheld with the 2013
+// tables), read from the sheet's own source: each one's region, income and annual surtax.
+struct EsempioFoglio {
+    std::string regione;
+    double reddito = 0;
+    double addizionale = 0;
+};
+
+// "reddito € 30.000,00" → 30000: the figure after the first digit, Italian separators.
+double CifraItaliana(const std::string& testo) {
+    std::string cifra;
+    for (size_t p = testo.find_first_of("0123456789"); p < testo.size(); ++p) {
+        const char c = testo[p];
+        if (c >= '0' && c <= '9')
+            cifra += c;
+        else if (c == ',')
+            cifra += '.';
+        else if (c != '.')
+            break;
+    }
+    return std::stod(cifra);
+}
+
+std::vector<EsempioFoglio> EsempiDelFoglio() {
+    const std::string foglio =
+        db::ReadWholeFile(std::filesystem::path(AMBRIX_DATA_DIR) / "documents" / "AddReg2012.xml");
+    std::vector<EsempioFoglio> esempi;
+    for (size_t riga = foglio.find("<Row"); riga != std::string::npos;
+         riga = foglio.find("<Row", riga + 4)) {
+        const size_t fine = foglio.find("</Row>", riga);
+        const std::string testo = foglio.substr(riga, fine - riga);
+        if (testo.find("ss:StyleID=\"esempio\"") == std::string::npos) continue;
+        std::vector<std::string> celle;
+        for (size_t d = testo.find("<Data"); d != std::string::npos;
+             d = testo.find("<Data", d + 5)) {
+            const size_t da = testo.find('>', d) + 1;
+            celle.push_back(testo.substr(da, testo.find("</Data>", da) - da));
+        }
+        EXPECT_EQ(celle.size(), 4u) << testo;
+        if (celle.size() != 4) continue;
+        esempi.push_back({celle[0], CifraItaliana(celle[1]), CifraItaliana(celle[3])});
+    }
+    return esempi;
+}
+
+// Each example the sheet works out is what the calculation gives for that region and
+// income: the sheet states the rule the program applies, not another one (it once said that
+// every region taxes each slice at its own rate, where Piemonte's 30,000.00 gives 519.00).
+TEST_F(TabelleRegionaliSpedite, TheSheetsWorkedExamplesAreWhatTheCalculationGives) {
+    const std::vector<EsempioFoglio> esempi = EsempiDelFoglio();
+    std::set<std::string> regioni;
+    for (const EsempioFoglio& e : esempi) {
+        regioni.insert(e.regione);
+        const std::string comune = ComuneDi(e.regione);
+        ASSERT_FALSE(comune.empty()) << e.regione;
+        DatiRegolaRegionale d;
+        d.Anno = 2013;
+        d.Regione = e.regione;
+        d.Base = e.reddito;
+        d.ImponibilePrecedente = e.reddito;
+        d.Soglia = kSogliaAddizionaleRegionale;
+        std::optional<ScaglioneRegionale> s = CercaScaglioneRegionale(d.Anno, comune, d.Base);
+        double importo = 0;
+        if (s) {
+            d.Scaglione = *s;
+            importo = RegolaRegionale(d).Importo;
+        }
+        EXPECT_NEAR(Arrotonda(importo, 2, 4), e.addizionale, 1e-6) << e.regione << " " << e.reddito;
+    }
+    // One example for each rule: a single rate, slices, the bracket's rate on the whole
+    // income, Liguria's band, Bolzano, the threshold.
+    EXPECT_EQ(esempi.size(), 6u);
+    for (const char* r : {"Lazio", "Lombardia", "Piemonte", "Liguria", "Bolzano"})
+        EXPECT_TRUE(regioni.count(r)) << r;
     EXPECT_TRUE(utente.messaggi.empty());
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+// The keys every window of the program answers alike, whatever has the focus: F1 opens the
+// help (from a modal dialog too, which the main window's own shortcuts do not reach), and
+// Enter presses the button that has the focus, as Space does.
+
+#include <functional>
+
+namespace ambrix {
+
+// Sets what F1 does (the main window's help) and installs the keys once for the whole
+// application; an empty function leaves F1 to the windows again.
+void ImpostaTastiComuni(std::function<void()> aiuto);
+
+}  // namespace ambrix

@@ -1,0 +1,622 @@
+// The keyboard through every working window and dialog: Tab and Shift+Tab go round every
+// control that can be used, in reading order, without leaving the window (before and after
+// the mouse has been used in it), F1 opens the help from each of them, and Enter presses
+// the button that has the focus.
+//
+// Reading order, as the test reads a window: the controls of a frame come together, and
+// inside the window or a frame no step of Tab reads backwards: not to the left on the same
+// row, nor up to a place that is not to the right. So rows read left to right and top to
+// bottom pass, and so do columns read top to bottom, one after the other to the right (a
+// group of options and boxes, then the box beside them). The round starts, for this
+// reading, at the window's first control: the leftmost of its top row.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "app/frm_getvalue.h"
+#include "app/frm_main.h"
+#include "app/frm_messaggio.h"
+#include "app/stile.h"
+#include "controls/date_picker.h"
+#include "controls/dbcombo.h"
+#include "controls/finestre.h"
+#include "controls/mask_valuta.h"
+#include "core/data.h"
+#include "core/input.h"
+#include "core/input_globale.h"
+#include "core/interazione.h"
+#include "core/lingua.h"
+#include "core/servizi.h"
+#include "db/database.h"
+#include "entry/frm_detrazioni_familiari.h"
+#include "entry/frm_inserimento_dati.h"
+#include "entry/frm_somma_aggiuntiva.h"
+#include "entry/percorso.h"
+#include "results/frm_dati_zelvo.h"
+#include "results/frm_risultato.h"
+#include "support/cartella.h"
+#include "support/fakes.h"
+#include "tools/frm_anf.h"
+#include "tools/frm_archivio.h"
+#include "tools/frm_archivio_m.h"
+#include "tools/frm_codice_fiscale.h"
+#include "tools/frm_comprensorio.h"
+#include "tools/frm_perequazione.h"
+#include "tools/frm_statistiche.h"
+#include "tools/frm_utility.h"
+
+using namespace ambrix;
+using namespace ambrix::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Programma {
+    VariabileAmbiente password{"AMBRIX_DB_PASSWORD", std::nullopt};
+    CartellaTemporanea cartella;
+    ScriptedInteraction utente;
+    RecordingOpener apertura;
+    Programma() {
+        CostruisciDatabaseDiProva(cartella.Path());
+        ImpostaCartellaProgramma(cartella.Path());
+    }
+    ~Programma() { ImpostaCartellaProgramma({}); }
+};
+
+void Elabora() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+QWidget* Fuoco() {
+    return QApplication::focusWidget();
+}
+
+// The control a widget belongs to: the amount, lookup and date boxes by their own names,
+// not by the text box inside them.
+QString Nome(QWidget* w) {
+    if (!w) return "(nothing)";
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (dynamic_cast<MaskValuta*>(p) || dynamic_cast<DBCombo*>(p) ||
+            dynamic_cast<DatePicker*>(p))
+            return p->objectName();
+    if (!w->objectName().isEmpty()) return w->objectName();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    return QString(w->metaObject()->className());
+}
+
+bool ContieneFermate(QWidget* w, QWidget* finestra) {
+    const auto figli = w->findChildren<QWidget*>();
+    return std::any_of(figli.begin(), figli.end(), [&](QWidget* f) {
+        return !f->isWindow() && RaggiungibileConTab(f, finestra);
+    });
+}
+
+// Reading order inside one container (see the top of the file).
+void Leggi(QWidget* contenitore, QWidget* finestra, QList<QWidget*>& fermate) {
+    QList<QWidget*> voci;
+    for (QObject* o : contenitore->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisibleTo(finestra)) continue;
+        if (RaggiungibileConTab(w, finestra) || ContieneFermate(w, finestra)) voci << w;
+    }
+    std::stable_sort(voci.begin(), voci.end(),
+                     [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    QList<QList<QWidget*>> righe;
+    for (QWidget* w : voci) {
+        if (!righe.isEmpty()) {
+            QWidget* primo = righe.last().first();
+            if (w->y() < primo->y() + std::max(1, primo->height() / 2)) {
+                righe.last() << w;
+                continue;
+            }
+        }
+        righe << QList<QWidget*>{w};
+    }
+    for (QList<QWidget*>& riga : righe) {
+        std::stable_sort(riga.begin(), riga.end(),
+                         [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+        for (QWidget* w : riga) {
+            if (RaggiungibileConTab(w, finestra))
+                fermate << w;
+            else
+                Leggi(w, finestra, fermate);
+        }
+    }
+}
+
+QList<QWidget*> Fermate(QWidget* finestra) {
+    QList<QWidget*> fermate;
+    Leggi(finestra, finestra, fermate);
+    return fermate;
+}
+
+QStringList Nomi(const QList<QWidget*>& ws) {
+    QStringList n;
+    for (QWidget* w : ws) n << Nome(w);
+    return n;
+}
+
+// The child of `contenitore` that holds `w` (or is it).
+QWidget* Voce(QWidget* contenitore, QWidget* w) {
+    while (w && w->parentWidget() != contenitore) w = w->parentWidget();
+    return w;
+}
+
+// Whether going from `a` to `b` reads backwards: to the left on the same row, or up to a
+// place that is not to the right (a new column starts to the right).
+bool AllIndietro(QWidget* a, QWidget* b) {
+    const int mezzoA = a->y() + a->height() / 2, mezzoB = b->y() + b->height() / 2;
+    const bool stessaRiga = (mezzoB >= a->y() && mezzoB < a->y() + a->height()) ||
+                            (mezzoA >= b->y() && mezzoA < b->y() + b->height());
+    if (stessaRiga) return b->x() < a->x();
+    return mezzoB < a->y() && b->x() <= a->x();
+}
+
+// The reading order of the round `giro` (the stops as Tab reaches them) inside `contenitore`:
+// the controls of each of its frames come together, and no step reads backwards.
+QString Disordine(QWidget* contenitore, const QList<QWidget*>& giro) {
+    QList<QWidget*> voci;
+    for (QWidget* w : giro) {
+        QWidget* v = Voce(contenitore, w);
+        if (!voci.isEmpty() && voci.last() == v) continue;
+        if (voci.contains(v))
+            return "the controls of " + Nome(v) + " are not together (" + Nome(w) + ")";
+        voci << v;
+    }
+    for (int i = 1; i < voci.size(); ++i)
+        if (AllIndietro(voci[i - 1], voci[i]))
+            return "from " + Nome(voci[i - 1]) + " back to " + Nome(voci[i]);
+    for (QWidget* v : voci) {
+        QList<QWidget*> dentro;
+        for (QWidget* w : giro)
+            if (w != v && v->isAncestorOf(w)) dentro << w;
+        if (!dentro.isEmpty())
+            if (QString d = Disordine(v, dentro); !d.isEmpty()) return d;
+    }
+    return QString();
+}
+
+// One round each way from the control that has the focus: every stop once, never outside
+// `dentro`, back at the start; Shift+Tab the same round backwards; read from the window's
+// first control (top left), the round keeps the reading order.
+void UnGiro(QWidget* finestra, QWidget* dentro, const QString& come) {
+    const QList<QWidget*> fermate = Fermate(finestra);
+    QWidget* inizio = Fuoco();
+    QVERIFY2(fermate.contains(inizio),
+             qPrintable(come + ": the focus is on " + Nome(inizio) + ", not on a stop of " +
+                        Nomi(fermate).join(", ")));
+    const int n = static_cast<int>(fermate.size());
+    QList<QWidget*> giro;
+    QStringList visti;
+    for (int i = 0; i < n; ++i) {
+        QTest::keyClick(Fuoco(), Qt::Key_Tab);
+        Elabora();
+        QWidget* ora = Fuoco();
+        visti << Nome(ora);
+        QVERIFY2(ora && dentro->isAncestorOf(ora),
+                 qPrintable(come + ": Tab left the window for " + Nome(ora) + " after " +
+                            visti.join(", ")));
+        QVERIFY2(fermate.contains(ora) && !giro.contains(ora),
+                 qPrintable(come + ": Tab reached " + Nome(ora) + " out of turn after " +
+                            visti.join(", ") + "; the stops are " + Nomi(fermate).join(", ")));
+        giro << ora;
+    }
+    QCOMPARE(Fuoco(), inizio);
+    QStringList indietro;
+    for (int i = n - 2; i >= -1; --i) indietro << Nome(giro[(i + n) % n]);
+    QStringList tornati;
+    for (int i = 0; i < n; ++i) {
+        QTest::keyClick(Fuoco(), Qt::Key_Tab, Qt::ShiftModifier);
+        Elabora();
+        tornati << (Fuoco() && dentro->isAncestorOf(Fuoco()) ? Nome(Fuoco())
+                                                             : "(outside) " + Nome(Fuoco()));
+    }
+    QCOMPARE(tornati, indietro);
+    const auto primo = giro.indexOf(fermate.first());
+    QList<QWidget*> letto = giro.mid(primo) + giro.mid(0, primo);
+    const QString disordine = Disordine(finestra, letto);
+    QVERIFY2(disordine.isEmpty(),
+             qPrintable(come + ": " + disordine + " in " + Nomi(letto).join(", ")));
+}
+
+// A field the mouse can click without pressing or opening anything: a text box or a list,
+// the one nearest the middle of the round.
+QWidget* CampoDaCliccare(const QList<QWidget*>& fermate) {
+    QList<QWidget*> campi;
+    for (QWidget* w : fermate)
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w)) campi << w;
+    return campi.isEmpty() ? nullptr : campi[campi.size() / 2];
+}
+
+// Notes which keys reach a widget as key presses, and keeps them from it: the test sees
+// that no window shortcut takes Enter or Space away from the focused button, without the
+// button doing anything.
+class TastiArrivati : public QObject {
+public:
+    explicit TastiArrivati(QWidget* w) : w_(w) { qApp->installEventFilter(this); }
+    ~TastiArrivati() override { qApp->removeEventFilter(this); }
+    QList<int> arrivati;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != w_ || (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease))
+            return false;
+        if (e->type() == QEvent::KeyPress) arrivati << static_cast<QKeyEvent*>(e)->key();
+        return true;
+    }
+
+private:
+    QWidget* w_;
+};
+
+// Enter and Space on each button of the round reach that button.
+void TastiDeiBottoni(QWidget* finestra) {
+    for (QWidget* w : Fermate(finestra)) {
+        auto* bottone = qobject_cast<QAbstractButton*>(w);
+        if (!bottone || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) continue;
+        bottone->setFocus(Qt::TabFocusReason);
+        Elabora();
+        TastiArrivati spia(bottone);
+        for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) QTest::keyClick(bottone, k);
+        QCOMPARE(spia.arrivati, (QList<int>{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}));
+    }
+}
+
+// The whole check of one window: the round from its first control, after a click into a
+// field (`clic`, a lookup or list by its name, or else a field in the middle), after a click
+// on the window's background; then F1, and Enter and Space on each button.
+void Percorri(QWidget* finestra, QWidget* dentro, RecordingOpener& apertura,
+              const QString& clic = QString()) {
+    const QList<QWidget*> fermate = Fermate(finestra);
+    QVERIFY2(!fermate.isEmpty(), qPrintable(finestra->objectName()));
+    fermate.first()->setFocus(Qt::TabFocusReason);
+    Elabora();
+    UnGiro(finestra, dentro, finestra->objectName() + " from its first control");
+    if (QTest::currentTestFailed()) return;
+
+    QWidget* campo = CampoDaCliccare(fermate);
+    if (!clic.isEmpty()) {
+        auto* scelto = finestra->findChild<QWidget*>(clic);
+        QVERIFY2(scelto, qPrintable(clic));
+        campo = scelto->focusProxy() ? scelto->focusProxy() : scelto;
+    }
+    if (campo) {
+        QAbstractItemView* lista = qobject_cast<QAbstractItemView*>(campo);
+        QWidget* dove = lista ? lista->viewport() : campo;
+        QTest::mouseClick(dove, Qt::LeftButton, {}, QPoint(4, 4));
+        Elabora();
+        QVERIFY2(campo->hasFocus(), qPrintable(Nome(campo)));
+        UnGiro(finestra, dentro, finestra->objectName() + " after a click into " + Nome(campo));
+        if (QTest::currentTestFailed()) return;
+    }
+
+    // A click on the window's background, where no control is: Tab stays in the window.
+    QWidget* sfondo = finestra->childAt(1, 1);
+    QTest::mouseClick(sfondo ? sfondo : finestra, Qt::LeftButton, {}, QPoint(1, 1));
+    Elabora();
+    QTest::keyClick(Fuoco() ? Fuoco() : finestra, Qt::Key_Tab);
+    Elabora();
+    QVERIFY2(Fuoco() && dentro->isAncestorOf(Fuoco()), qPrintable(Nome(Fuoco())));
+    QVERIFY2(Fermate(finestra).contains(Fuoco()), qPrintable(Nome(Fuoco())));
+
+    const size_t prima = apertura.aperti.size();
+    QTest::keyClick(Fuoco(), Qt::Key_F1);
+    Elabora();
+    QCOMPARE(apertura.aperti.size(), prima + 1);
+
+    TastiDeiBottoni(finestra);
+}
+
+// Runs `azione` on the modal dialog as soon as it is up.
+void QuandoAperto(std::function<void(QWidget*)> azione) {
+    QTimer::singleShot(0, [azione] {
+        QWidget* d = QApplication::activeModalWidget();
+        QVERIFY(d);
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        azione(d);
+    });
+}
+
+void Persona(int pensioni) {
+    gblInput->Resetta();
+    gblInput->SetComuneID("H501");
+    gblInput->SetTipoCalcolo(pensioni > 1 ? 1 : 0);
+    const double importi[] = {1200, 800, 500};
+    const int tipi[] = {1, 2, 4};
+    for (int n = 1; n <= pensioni; ++n) {
+        gblInput->SetPensione(n, importi[n - 1]);
+        gblInput->SetTipoPensione(n, tipi[n - 1]);
+        gblInput->SetDataDecorrenza(n, CreaData(2005, 3, 1));
+        gblInput->SetIscrizioneSindacale(n, true);
+    }
+    gblInput->SetDataNascita(CreaData(1940, 1, 1));
+}
+
+using Apri = std::function<QWidget*(FrmMain&)>;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Apri)
+
+class TestTastiera : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Programma> p_;
+    std::unique_ptr<FrmMain> w_;
+
+    bool Avvia() {
+        p_ = std::make_unique<Programma>();
+        w_ = std::make_unique<FrmMain>();
+        if (!w_->Avvia()) return false;
+        w_->show();
+        if (!QTest::qWaitForWindowExposed(w_.get())) return false;
+        QApplication::setActiveWindow(w_.get());
+        return QTest::qWaitFor([this] { return w_->isActiveWindow(); });
+    }
+
+private slots:
+    void initTestCase() {
+        ImpostaAspetto(*qApp);
+        ImpostaLinguaUtente(kItaliano);
+    }
+    void cleanup() {
+        PercorsoInSospeso() = false;
+        w_.reset();
+        Elabora();
+        p_.reset();
+    }
+
+    void EveryWorkingWindow_data() {
+        QTest::addColumn<Apri>("apri");
+        QTest::addColumn<QString>("clic");  // the field the mouse clicks; none: the middle one
+        auto menu = [](const char* nome) {
+            return Apri([nome](FrmMain& w) {
+                w.Pulsante(nome)->click();
+                Elabora();
+                QMdiSubWindow* s = w.AreaMdi()->activeSubWindow();
+                return s ? s->widget() : nullptr;
+            });
+        };
+        QTest::newRow("step 1") << menu("cmdInserimentoDati") << QString();
+        QTest::newRow("step 1, three pensions") << Apri([](FrmMain&) -> QWidget* {
+            auto* w = CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
+                                                     QString("-1"));
+            Persona(3);
+            w->gblInput_To_Form();
+            return w;
+        }) << QString();
+        QTest::newRow("step 2") << Apri([](FrmMain&) -> QWidget* {
+            Persona(1);
+            gblInput->SetDetFamConiuge(1, 0);
+            gblInput->SetDetFamFigli(1, 2);
+            return CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato,
+                                                      true);
+        }) << QString("cmbAssegno");
+        QTest::newRow("step 3") << Apri([](FrmMain&) -> QWidget* {
+            Persona(1);
+            gblInput->SetPensione(1, 500);
+            gblInput->SetNumeroGiri(0);
+            gblInput->SetDataNascita(CreaData(1945, 6, 2));
+            return CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato, true,
+                                                  QString());
+        }) << QString();
+        QTest::newRow("result") << Apri([](FrmMain&) -> QWidget* {
+            FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
+            Persona(2);
+            return CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
+        }) << QString();
+        QTest::newRow("archive") << menu("cmdArchivio") << QString();
+        QTest::newRow("utility") << menu("cmdUtility") << QString();
+        QTest::newRow("statistics") << menu("cmdStatistiche") << QString();
+        QTest::newRow("office settings") << menu("cmdComprensorio") << QString("cmbComprensorio");
+        QTest::newRow("tax code") << Apri([](FrmMain&) -> QWidget* {
+            return CaricaForm<FrmCodiceFiscale>("frmCodiceFiscale", kStatoMassimizzato, true);
+        }) << QString();
+        QTest::newRow("allowance") << Apri([](FrmMain&) -> QWidget* {
+            return CaricaForm<FrmANFUtility>("frmANFUtility", kStatoMassimizzato, true);
+        }) << QString();
+        QTest::newRow("allowance guide") << Apri([](FrmMain&) -> QWidget* {
+            return CaricaForm<FrmANFGuida>("frmANFGuida", kStatoMassimizzato, true);
+        }) << QString();
+        QTest::newRow("allowance incomes") << Apri([](FrmMain&) -> QWidget* {
+            return CaricaForm<FrmANFRedditi>("frmANFRedditi", kStatoMassimizzato, true);
+        }) << QString();
+        QTest::newRow("indexation") << Apri([](FrmMain&) -> QWidget* {
+            return CaricaForm<FrmPerequazione>("frmPerequazione", kStatoMassimizzato, true);
+        }) << QString();
+    }
+    void EveryWorkingWindow() {
+        QFETCH(Apri, apri);
+        QFETCH(QString, clic);
+        QVERIFY(Avvia());
+        QWidget* finestra = apri(*w_);
+        Elabora();
+        QVERIFY(finestra);
+        QCOMPARE(w_->AreaMdi()->activeSubWindow()->widget(), finestra);
+        Percorri(finestra, w_->AreaMdi()->activeSubWindow(), p_->apertura, clic);
+    }
+
+    // The menu goes round its own buttons; F6 moves from the working window to it and back,
+    // to the field the operator left there.
+    void TheMenuIsReachedByItsOwnKey() {
+        QVERIFY(Avvia());
+        w_->Pulsante("cmdInserimentoDati")->click();
+        Elabora();
+        QWidget* passo = w_->AreaMdi()->activeSubWindow()->widget();
+        QVERIFY(passo->isAncestorOf(Fuoco()));
+        QTest::keyClick(Fuoco(), Qt::Key_Tab);
+        QWidget* lasciato = Fuoco();
+        QVERIFY(passo->isAncestorOf(lasciato));
+        QTest::keyClick(Fuoco(), Qt::Key_F6);
+        QCOMPARE(Nome(Fuoco()), QString("cmdArchivio"));
+        QTest::keyClick(Fuoco(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(Nome(Fuoco()), QString("cmdAiuto"));
+        QTest::keyClick(Fuoco(), Qt::Key_Tab);
+        QCOMPARE(Nome(Fuoco()), QString("cmdArchivio"));
+        QTest::keyClick(Fuoco(), Qt::Key_F6);
+        QCOMPARE(Fuoco(), lasciato);
+        QTest::keyClick(Fuoco(), Qt::Key_F6, Qt::ShiftModifier);
+        QCOMPARE(Nome(Fuoco()), QString("cmdArchivio"));
+        QTest::keyClick(Fuoco(), Qt::Key_F6, Qt::ShiftModifier);
+        QCOMPARE(Fuoco(), lasciato);
+    }
+
+    // An open calendar keeps F1 for the help, and Tab closes it and goes on in the window.
+    void TheCalendarKeepsTheWindowsKeys() {
+        QVERIFY(Avvia());
+        w_->Pulsante("cmdInserimentoDati")->click();
+        Elabora();
+        QWidget* passo = w_->AreaMdi()->activeSubWindow()->widget();
+        auto* data = passo->findChild<DatePicker*>("dt_Decorrenza1");
+        QVERIFY(data);
+        auto apri = [&] {
+            data->setFocus(Qt::TabFocusReason);
+            Elabora();
+            QTest::keyClick(Fuoco(), Qt::Key_F4);
+            Elabora();
+            return data->IsCalendarOpen();
+        };
+        QVERIFY(apri());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_F1);
+        Elabora();
+        QCOMPARE(p_->apertura.aperti.size(), size_t(1));
+        if (!data->IsCalendarOpen()) QVERIFY(apri());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Tab);
+        Elabora();
+        QVERIFY(!data->IsCalendarOpen());
+        QCOMPARE(Nome(Fuoco()), QString("opt_Iscrizione1"));
+        QVERIFY(apri());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        Elabora();
+        QCOMPARE(Nome(Fuoco()), QString("txtConguaglio1"));
+    }
+
+    // F1 with a list open opens the help too.
+    void F1FromAnOpenList() {
+        QVERIFY(Avvia());
+        w_->Pulsante("cmdInserimentoDati")->click();
+        Elabora();
+        auto* tipo = w_->AreaMdi()->activeSubWindow()->widget()->findChild<QComboBox*>(
+            "cmbTipoPensione1");
+        QVERIFY(tipo);
+        tipo->setFocus(Qt::TabFocusReason);
+        tipo->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        Elabora();
+        QCOMPARE(p_->apertura.aperti.size(), size_t(1));
+        tipo->hidePopup();
+    }
+
+    // Enter on a button that has the focus presses that button, in a window whose own Enter
+    // means something else (the result window's "next"); Space too.
+    void EnterPressesTheFocusedButton_data() {
+        QTest::addColumn<Apri>("apri");
+        QTest::addColumn<QString>("bottone");
+        QTest::newRow("result") << Apri([](FrmMain&) -> QWidget* {
+            FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
+            Persona(2);
+            return CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
+        }) << "cmdPensione1";
+        QTest::newRow("allowance") << Apri([](FrmMain&) -> QWidget* {
+            return CaricaForm<FrmANFUtility>("frmANFUtility", kStatoMassimizzato, true);
+        }) << "cmdOk";
+        QTest::newRow("indexation") << Apri([](FrmMain&) -> QWidget* {
+            return CaricaForm<FrmPerequazione>("frmPerequazione", kStatoMassimizzato, true);
+        }) << "cmdOk";
+    }
+    void EnterPressesTheFocusedButton() {
+        QFETCH(Apri, apri);
+        QFETCH(QString, bottone);
+        QVERIFY(Avvia());
+        QWidget* finestra = apri(*w_);
+        Elabora();
+        auto* b = finestra->findChild<QPushButton*>(bottone);
+        QVERIFY(b && b->isEnabled());
+        QSignalSpy premuto(b, &QAbstractButton::clicked);
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key_Return);
+        Elabora();
+        QCOMPARE(premuto.size(), 1);
+        QTest::keyClick(Fuoco(), Qt::Key_Enter);
+        Elabora();
+        QCOMPARE(premuto.size(), 2);
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key_Space);
+        Elabora();
+        QCOMPARE(premuto.size(), 3);
+    }
+
+    // The dialogs, each open as the program opens it (modal, over the main window).
+    void EveryDialog_data() {
+        QTest::addColumn<QString>("dialogo");
+        QTest::newRow("question") << "messaggio";
+        QTest::newRow("amount") << "importo";
+        QTest::newRow("user data") << "dati";
+        QTest::newRow("archive record") << "scheda";
+    }
+    void EveryDialog() {
+        QFETCH(QString, dialogo);
+        QVERIFY(Avvia());
+        bool percorso = false;
+        QuandoAperto([&](QWidget* d) {
+            // Whatever a check finds, the dialog ends and the test goes on.
+            struct Chiudi {
+                QDialog* d;
+                ~Chiudi() {
+                    if (d) d->done(QDialog::Rejected);
+                }
+            } chiudi{qobject_cast<QDialog*>(d)};
+            Percorri(d, d, p_->apertura);
+            percorso = true;
+            // Escape drops nothing typed without asking, where the dialog keeps records.
+            if (auto* cognome = d->findChild<QLineEdit*>("TxtCognome")) {
+                cognome->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(cognome, "BIANCHI");
+                QTest::keyClick(cognome, Qt::Key_Escape);  // the question is answered No
+                Elabora();
+                QCOMPARE(p_->utente.messaggi.size(), size_t(1));
+                QVERIFY(d->isVisible());
+                QCOMPARE(cognome->text(), QString("BIANCHI"));
+            }
+        });
+        if (dialogo == "messaggio") {
+            FrmMessaggio box("Salvare le modifiche apportate?", kBottoniSiNo, "Attenzione!",
+                             w_.get());
+            box.exec();
+        } else if (dialogo == "importo") {
+            FrmGetValue box("Importo?", "Perequazione", 0.0, 1000.0, w_.get());
+            box.exec();
+        } else if (dialogo == "dati") {
+            Persona(2);
+            FrmDatiZelvo d(w_.get());
+            d.Carica(false);
+            d.exec();
+        } else {
+            DataBase().Connessione.Execute(
+                "INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES (?, ?)", {"ROSSI", "MARIO"});
+            FrmArchivioM d(DataBase().Connessione.LastInsertId(), w_.get());
+            d.exec();
+        }
+        QVERIFY(percorso);
+    }
+};
+
+QTEST_MAIN(TestTastiera)
+#include "tst_tastiera.moc"

@@ -1,0 +1,334 @@
+// Every certificate template, filled with the longest values an office meets, keeps each
+// text inside its cell: nothing cut by a border, nothing running into the next box.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/input.h"
+#include "core/lingua.h"
+#include "pdf/pdf_check.h"
+#include "render/modello.h"
+#include "render/stampa.h"
+#include "render/text_fit.h"
+#include "results/certificati.h"
+#include "support/fakes.h"
+#include "support/recording_writer.h"
+#include "years/anni_prova.h"
+
+namespace ambrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 40 characters each, in the capitals the archive stores; the surname as one word as far
+// as it goes, as the double surnames of South Tyrol are written.
+const std::string kCognome = "UNTERHOLZNER-SCHWARZENBERGER VON WOLKENS";
+const std::string kNome = "MARIA MAGDALENA WALBURGA THERESIA KATHAR";
+// The largest amounts: seven digits before the comma, and the sign of an adjustment.
+const std::string kEuro = "\xE2\x82\xAC -1.234.567,89";
+const std::string kDecimale = "-1.234.567,89";
+const std::string kLire = "\xC2\xA3 -2.390.426.766";  // the same amount in lire
+
+// The municipality of the shipped list that prints widest in the value boxes' font.
+std::string ComunePiuLargo() {
+    std::ifstream in(fs::path(AMBRIX_DATA_DIR) / "tables" / "Tabella_Comuni.csv");
+    std::string riga, largo;
+    double massimo = 0;
+    bool intestazione = true;
+    while (std::getline(in, riga)) {
+        if (riga.empty() || riga[0] == '#') continue;
+        if (intestazione) {
+            intestazione = false;
+            continue;
+        }
+        const std::size_t a = riga.find(',');
+        std::size_t b = riga.find(',', a + 1);
+        std::string nome = riga.substr(a + 1, b - a - 1);
+        if (!nome.empty() && nome.front() == '"') {  // a name with a comma in quotes
+            b = riga.find("\",", a + 2);
+            nome = riga.substr(a + 2, b - a - 2);
+        }
+        const double w = MeasureText(nome, "Arial", true, 9, 1000).Widest;
+        if (w > massimo) massimo = w, largo = nome;
+    }
+    return largo;
+}
+
+// Each value as long as it gets: the person's names, the municipality and every amount.
+ValoriCertificato PiuLunghi(ValoriCertificato v, const std::string& comune) {
+    static const std::regex euro("\xE2\x82\xAC -?[0-9.]+,[0-9]{2}");
+    static const std::regex decimale("-?[0-9.]+,[0-9]{2}");
+    static const std::regex lire("\xC2\xA3 -?[0-9.]+");
+    for (auto& [nome, valore] : v) {
+        if (nome == "%COGNOME%")
+            valore = kCognome;
+        else if (nome == "%NOME%")
+            valore = kNome;
+        else if (nome == "%COMUNE%")
+            valore = comune;
+        else if (nome.rfind("%CATEGORIA_P", 0) == 0)
+            valore = "VOCOMART";
+        else if (nome.rfind("%NUMERO_P", 0) == 0)
+            valore = "123456789012";
+        else if (std::regex_match(valore, euro))
+            valore = kEuro;
+        else if (std::regex_match(valore, decimale))
+            valore = kDecimale;
+        else if (std::regex_match(valore, lire))
+            valore = kLire;
+    }
+    return v;
+}
+
+void Poni(ValoriCertificato& v, const std::string& nome, const std::string& valore) {
+    for (auto& [n, val] : v)
+        if (n == nome) val = valore;
+}
+
+class ModelliIngombro : public test::ConDatabase {
+protected:
+    static clsInput Persona(std::initializer_list<test::PensioneProva> p) {
+        clsInput in = test::InputDi(p, "A952");
+        in.SetCodiceFiscale("MWRMWR45M55M952M");
+        in.SetCognome(kCognome);
+        in.SetNome(kNome);
+        in.SetSesso("F");
+        for (int n = 1; n <= 3; ++n) {
+            in.SetZelvoCategoria(n, "VO");
+            in.SetZelvoNumero(n, "0400" + std::to_string(n) + "77");
+        }
+        return in;
+    }
+    static std::shared_ptr<clsPensione2013> Calcola(const clsInput& in) {
+        auto a = std::make_shared<clsPensione2013>();
+        a->Fill(in, CreaData(2013, 12, 31));
+        a->CalcolaPensione2013();
+        return a;
+    }
+
+    // The template as stored, filled as a print fills it.
+    static std::string Riempito(const std::string& modello, int anno,
+                                const ValoriCertificato& valori) {
+        // Year 0: a template stored without a year.
+        const fs::path cartella = fs::path(AMBRIX_DATA_DIR) / "templates";
+        const fs::path file =
+            (anno ? cartella / std::to_string(anno) : cartella) / (modello + ".xml");
+        std::optional<std::string> testo = CutTemplate(test::pdf::ReadBytes(file));
+        if (!testo) {
+            ADD_FAILURE() << file << " holds no workbook";
+            return {};
+        }
+        for (const auto& [nome, valore] : valori) ReplacePlaceholder(*testo, nome, valore);
+        return *testo;
+    }
+    static std::vector<FitProblem> Verifica(const std::string& modello, int anno,
+                                            const ValoriCertificato& valori) {
+        return CheckTextFit(Riempito(modello, anno, valori));
+    }
+    // The height of the filled sheet's rows (the taller page's, with a break), in cm.
+    static double Altezza(const std::string& testo) {
+        XMLDOC doc;
+        doc.loadXML(testo);
+        mStampa stampa;
+        stampa.Layout(doc);
+        return stampa.TableHeight();
+    }
+    static void Adatta(const std::string& modello, int anno, const ValoriCertificato& valori,
+                       const std::string& caso) {
+        for (const FitProblem& p : Verifica(modello, anno, valori))
+            ADD_FAILURE() << modello << " " << anno << ", " << caso << ": " << Describe(p);
+    }
+
+    // Every family text and every note the certificates print, in both languages.
+    static std::vector<std::string> TestiFamiglia(std::int32_t lingua) {
+        std::vector<std::string> v;
+        for (int coniuge = -1; coniuge <= 2; ++coniuge)
+            for (int figli = -1; figli <= 4; ++figli) {
+                std::string t = NucleoFamiliare(coniuge, figli, lingua);
+                if (!t.empty()) v.push_back(t);
+            }
+        return v;
+    }
+    static std::vector<std::string> Note(std::int32_t lingua) {
+        std::vector<std::string> v;
+        for (const Data& d : {CreaData(2012, 3, 1), CreaData(2013, 1, 1), CreaData(2013, 5, 1)})
+            for (int tipo = 0; tipo <= 4; ++tipo)
+                v.push_back(NotaZelvo(d, TitoloZelvo(tipo, d, lingua).ente, lingua));
+        return v;
+    }
+};
+
+TEST_F(ModelliIngombro, EveryCertificateHoldsTheLongestValuesInBothLanguages) {
+    const std::string comune = ComunePiuLargo();
+    ASSERT_FALSE(comune.empty());
+    const clsInput una = Persona(
+        {{.Tipo = 1, .Lordo = 1350.40, .Decorrenza = CreaData(2013, 5, 1), .Iscritto = true}});
+    const clsInput tre =
+        Persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+                 {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1), .IndIntSpe = 50},
+                 {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}});
+    auto a1 = Calcola(una);
+    auto a3 = Calcola(tre);
+    auto b1 = std::make_shared<clsPensione2014>();
+    PreparaCud2014(*b1, a1, una);
+    auto b3 = std::make_shared<clsPensione2014>();
+    PreparaCud2014(*b3, a3, tre);
+    for (std::int32_t lingua : {kItaliano, kTedesco}) {
+        SCOPED_TRACE(lingua);
+        // The pension certificates: each family text, each title and each note.
+        for (int tipo : {0, 1}) {
+            const ValoriCertificato base = PiuLunghi(
+                tipo == 0 ? ValoriZelvo(una, *a1, lingua) : ValoriZelvo(tre, *a3, lingua), comune);
+            for (const std::string& famiglia : TestiFamiglia(lingua)) {
+                ValoriCertificato v = base;
+                Poni(v, "%NUCLEOFAMILIARE%", famiglia);
+                Adatta(ModelloZelvo(tipo, lingua), 2013, v, famiglia);
+            }
+            if (tipo == 1) continue;
+            for (int t = 0; t <= 4; ++t) {
+                ValoriCertificato v = base;
+                Poni(v, "%CERTIFICATO%", TitoloZelvo(t, CreaData(2013, 5, 1), lingua).titolo);
+                Adatta(ModelloZelvo(tipo, lingua), 2013, v, "title of type " + std::to_string(t));
+            }
+            // The note's frame grows with the note, within the A4 sheet (24.7 cm of rows),
+            // and takes no room without one.
+            double senza = 0;
+            for (const std::string& nota : Note(lingua)) {
+                ValoriCertificato v = base;
+                Poni(v, "%NOTE%", nota);
+                Adatta(ModelloZelvo(tipo, lingua), 2013, v, "note");
+                const double h = Altezza(Riempito(ModelloZelvo(tipo, lingua), 2013, v));
+                EXPECT_LE(h, 24.7 + 1e-6) << nota;
+                ValoriCertificato vuota = v;
+                Poni(vuota, "%NOTE%", "");
+                senza = Altezza(Riempito(ModelloZelvo(tipo, lingua), 2013, vuota));
+                EXPECT_LT(senza + 0.5, h) << nota;
+            }
+            EXPECT_GT(senza, 0);
+        }
+        // The CUDs of both years.
+        Adatta(ModelloCud(0, lingua), 2013,
+               PiuLunghi(ValoriCud(una, *a1, *a1->clsAnnoPrecedente()), comune), "one pension");
+        Adatta(ModelloCud(1, lingua), 2013,
+               PiuLunghi(ValoriCud(tre, *a3, *a3->clsAnnoPrecedente()), comune), "three pensions");
+        Adatta(ModelloCud(0, lingua), 2014, PiuLunghi(ValoriCud(una, *b1, *a1), comune),
+               "one pension");
+        Adatta(ModelloCud(1, lingua), 2014, PiuLunghi(ValoriCud(tre, *b3, *a3), comune),
+               "three pensions");
+    }
+    // The notice the CUD print offers names the person in its text.
+    Adatta("Informativa", 0, ValoriInformativa(una, "31/12/2013 23:59:59"), "notice");
+}
+
+// Page 2 of the several-pensions certificate is headed by the pensioner's name.
+TEST_F(ModelliIngombro, PageTwoOfSeveralPensionsNamesThePensioner) {
+    const clsInput tre = Persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+                                  {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1)},
+                                  {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}});
+    auto a3 = Calcola(tre);
+    for (std::int32_t lingua : {kItaliano, kTedesco}) {
+        XMLDOC doc;
+        doc.loadXML(Riempito(ModelloZelvo(1, lingua), 2013, ValoriZelvo(tre, *a3, lingua)));
+        test::RecordingWriter writer(std::make_shared<test::WriterLog>());
+        mStampa stampa(&writer);
+        std::vector<std::string> pagina2;
+        stampa.OnText([&](const PlacedText& t) {
+            if (t.Page == 2) pagina2.push_back(t.Text);
+        });
+        stampa.Layout(doc);
+        stampa.DrawPages(doc);
+        ASSERT_FALSE(pagina2.empty());
+        EXPECT_EQ(pagina2.front(), " " + kCognome + " " + kNome);
+    }
+}
+
+// The check is no formality: one value longer than any office meets is found, in its cell.
+TEST_F(ModelliIngombro, AnOverlongValueFailsTheCheck) {
+    const clsInput una =
+        Persona({{.Tipo = 1, .Lordo = 1350.40, .Decorrenza = CreaData(2001, 1, 1)}});
+    auto a1 = Calcola(una);
+    ValoriCertificato v = ValoriZelvo(una, *a1, kItaliano);
+    const std::string troppo = "UNTERHOLZNERSCHWARZENBERGERWOLKENSTEINTRAUTMANNSDORFF";
+    Poni(v, "%COGNOME%", troppo);
+    const std::vector<FitProblem> p = Verifica("ZELVO", 2013, v);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].Text, troppo);
+    EXPECT_EQ(p[0].Sheet, "Foglio1");
+    EXPECT_EQ(p[0].Column, 1);
+    EXPECT_GT(p[0].Row, 1);
+}
+
+}  // namespace
+}  // namespace ambrix
+
+namespace ambrix {
+namespace {
+
+// For looking at the prints: with AMBRIX_CERTIFICATI_PDF set to a folder, every certificate
+// of a one-pension, a three-pension and a long-name person, in both languages, is printed
+// through the program's print path and copied there. Without it the test does nothing.
+TEST_F(ModelliIngombro, PrintsEveryCertificateForLookingAtWhenAsked) {
+    const char* cartella = std::getenv("AMBRIX_CERTIFICATI_PDF");
+    if (!cartella) GTEST_SKIP() << "AMBRIX_CERTIFICATI_PDF not set";
+    struct Caso {
+        const char* nome;
+        clsInput input;
+    };
+    auto breve = [](clsInput in) {
+        in.SetCognome("GRUBER");
+        in.SetNome("MARIA");
+        in.SetCodiceFiscale("GRBMRA45C55A952K");
+        in.SetDetFamConiuge(1, 0);
+        in.SetDetFamFigli(1, 0);
+        return in;
+    };
+    clsInput lungo = Persona({{.Tipo = 2, .Lordo = 2350.40, .Decorrenza = CreaData(2012, 3, 1)}});
+    lungo.SetDetFamConiuge(1, 0);
+    lungo.SetDetFamFigli(1, 4);
+    const Caso casi[] = {
+        {"una",
+         breve(Persona({{.Tipo = 1, .Lordo = 1350.40, .Decorrenza = CreaData(2001, 1, 1)}}))},
+        {"tre", breve(Persona(
+                    {{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+                     {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1), .IndIntSpe = 50},
+                     {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}}))},
+        {"lungo", lungo},
+    };
+    for (const Caso& c : casi) {
+        auto a = Calcola(c.input);
+        auto b = std::make_shared<clsPensione2014>();
+        PreparaCud2014(*b, a, c.input);
+        const int tipo = c.input.TipoCalcolo();
+        for (std::int32_t lingua : {kItaliano, kTedesco}) {
+            const std::string l = lingua == kTedesco ? "_de" : "_it";
+            const struct {
+                std::string modello, file;
+                int anno;
+                ValoriCertificato valori;
+            } stampe[] = {
+                {ModelloZelvo(tipo, lingua), "ZELVO", 2013, ValoriZelvo(c.input, *a, lingua)},
+                {ModelloCud(tipo, lingua), "CUD2013", 2013,
+                 ValoriCud(c.input, *a, *a->clsAnnoPrecedente())},
+                {ModelloCud(tipo, lingua), "CUD2014", 2014, ValoriCud(c.input, *b, *a)},
+            };
+            for (const auto& s : stampe) {
+                test::RecordingOpener apertura;
+                PrintOutcome r = PrintTemplate({s.modello, s.anno, "Prova_", s.valori});
+                ASSERT_TRUE(r) << s.modello;
+                fs::copy_file(
+                    r.file, fs::path(cartella) / (std::string(c.nome) + "_" + s.file + l + ".pdf"),
+                    fs::copy_options::overwrite_existing);
+                fs::remove(r.file);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ambrix
