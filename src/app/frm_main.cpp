@@ -306,11 +306,11 @@ void FrmMain::ControllaArchivio() {
     }
     // The operator who has not moved from the first button of the menu finds the focus on
     // the first one that now can be pressed.
-    const std::vector<QWidget*> prima = GiroTastiera();
+    const std::vector<QWidget*> prima = GiroMenu();
     const bool alPrimo = !prima.empty() && QApplication::focusWidget() == prima.front();
     AbilitaLavoro(true);
     if (alPrimo)
-        if (std::vector<QWidget*> giro = GiroTastiera(); !giro.empty())
+        if (std::vector<QWidget*> giro = GiroMenu(); !giro.empty())
             giro.front()->setFocus(Qt::OtherFocusReason);
 }
 

@@ -336,8 +336,10 @@ private slots:
         {
             FrmMain w;
             QVERIFY(w.Avvia());
+            // Said with the archive's check, once the window is on the screen.
+            w.show();
+            QTRY_COMPARE(p.Messaggi().size(), 1);
             const QStringList m = p.Messaggi();
-            QCOMPARE(m.size(), 1);
             QVERIFY2(m[0].contains("è aperto in sola lettura") &&
                          m[0].contains(QString::fromStdString(cartella.string()) +
                                        " non si può scrivere"),
