@@ -644,24 +644,26 @@ double CpuDelProcesso(const std::string& program, const fs::path& home) {
            (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000.0;
 }
 
-double MedianaProcesso(const std::string& program, const fs::path& home, int runs) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        double v = CpuDelProcesso(program, home);
-        if (v < 0) return -1;
-        t.push_back(v);
-    }
+double Mediana(std::vector<double> t) {
     std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
     return t[t.size() / 2];
 }
 
 void BenchAvvio(const fs::path& home) {
-    const double ours = MedianaProcesso(AMBRIX_BENCH_AVVIO, home, 15);
-    const double peer = MedianaProcesso(AMBRIX_BENCH_QT, home, 15);
-    if (ours < 0 || peer < 0) {
+    // The two programs take turns, so that a machine whose load changes during the measure
+    // (a build next to it) weighs on both alike rather than on whichever ran second.
+    std::vector<double> nostri, pari;
+    for (int i = 0; i < 15; ++i) {
+        nostri.push_back(CpuDelProcesso(AMBRIX_BENCH_AVVIO, home));
+        pari.push_back(CpuDelProcesso(AMBRIX_BENCH_QT, home));
+    }
+    auto fallito = [](double v) { return v < 0; };
+    if (std::any_of(nostri.begin(), nostri.end(), fallito) ||
+        std::any_of(pari.begin(), pari.end(), fallito)) {
         std::cout << "start to the main window: the program did not start\n";
         return;
     }
+    const double ours = Mediana(nostri), peer = Mediana(pari);
     Row("start to the main window, offscreen, CPU (bare Qt window)", ours, peer, "<= 1.3x bare Qt",
         ours <= 1.3 * peer);
 }

@@ -262,7 +262,9 @@ bool FrmMain::Initialize() {
 
 bool FrmMain::Load() {
     ResizeMenuPanel();
-    if (DataBaseConetti() != 1) {
+    // The check reads the whole archive: it waits until the window is on the screen, and
+    // until then no working window can be opened.
+    if (DataBaseConetti(false) != 1) {
         Interaction().Message(
             "Impossibile connettersi al DataBase\n\n" + SpiegaDatabaseMancante(CartellaProgramma()),
             kBottoneOk, "Ambrix");
@@ -277,8 +279,38 @@ bool FrmMain::Load() {
         // A folder that cannot be written: the help button says so when pressed.
     }
     caricato_ = true;
+    daControllare_ = true;
+    AbilitaLavoro(false);
     cmdInfo_Click();
+    if (isVisible()) QTimer::singleShot(0, this, [this] { ControllaArchivio(); });
     return true;
+}
+
+void FrmMain::AbilitaLavoro(bool abilita) {
+    for (const VoceMenu& voce : voci_)
+        if (voce.crea && std::string_view(voce.nome) != "cmdInfo")
+            Pulsante(voce.nome)->setEnabled(abilita);
+}
+
+void FrmMain::ControllaArchivio() {
+    if (!daControllare_ || !caricato_) return;
+    daControllare_ = false;
+    if (ControllaDataBase() != 1) {
+        // As a start on a damaged archive always said; the window stays, with nothing that
+        // could save on it.
+        Interaction().Message(
+            "Impossibile connettersi al DataBase\n\n" + SpiegaDatabaseMancante(CartellaProgramma()),
+            kBottoneOk, "Ambrix");
+        return;
+    }
+    // The operator who has not moved from the first button of the menu finds the focus on
+    // the first one that now can be pressed.
+    const std::vector<QWidget*> prima = GiroMenu();
+    const bool alPrimo = !prima.empty() && QApplication::focusWidget() == prima.front();
+    AbilitaLavoro(true);
+    if (alPrimo)
+        if (std::vector<QWidget*> giro = GiroMenu(); !giro.empty())
+            giro.front()->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmMain::Unload() {
@@ -309,6 +341,11 @@ void FrmMain::showEvent(QShowEvent* evento) {
             if (std::vector<QWidget*> giro = GiroMenu(); !giro.empty())
                 giro.front()->setFocus(Qt::OtherFocusReason);
         });
+        // The archive's check at the first idle after the window's first events (its first
+        // paint among them): the operator sees the window at once, however long the check.
+        if (daControllare_)
+            QTimer::singleShot(
+                0, this, [this] { QTimer::singleShot(0, this, [this] { ControllaArchivio(); }); });
     }
 }
 

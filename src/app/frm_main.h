@@ -58,6 +58,10 @@ private:
 
     bool Initialize();
     bool Load();
+    // The archive's check (ControllaDataBase), run once the window has been shown: until it
+    // has passed, the buttons of the working windows stay disabled.
+    void ControllaArchivio();
+    void AbilitaLavoro(bool abilita);
     void Unload();
     void AggiornaTitolo();
     void ApriDalMenu(const VoceMenu& voce);
@@ -78,6 +82,7 @@ private:
     QString didascalia_;
     bool caricato_ = false;
     bool centrato_ = false;
+    bool daControllare_ = false;  // started, the archive not yet checked
 };
 
 }  // namespace ambrix

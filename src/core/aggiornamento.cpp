@@ -3,11 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <openssl/evp.h>
+#include <sqlcipher/sqlite3.h>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,30 +72,45 @@ std::vector<std::string> Colonne(db::Connection& c, std::string_view schema,
     return nomi;
 }
 
-// One copy: the target's columns with the expressions that fill them, read from the old
-// file's table.
-void Inserisci(db::Connection& c, std::string_view tabella,
-               const std::vector<std::pair<std::string, std::string>>& colonne,
-               const std::string& da) {
-    std::string elenco, espressioni;
+// One table's copy: the target's columns and the selection on the old file ("main") that
+// fills them, column by column.
+struct Copia {
+    std::string tabella;
+    std::vector<std::string> colonne;
+    std::string selezione;
+};
+
+Copia Selezione(std::string_view tabella,
+                const std::vector<std::pair<std::string, std::string>>& colonne,
+                const std::string& da) {
+    Copia copia{std::string(tabella), {}, "SELECT "};
     for (const auto& [colonna, espressione] : colonne) {
-        if (!elenco.empty()) {
-            elenco += ", ";
-            espressioni += ", ";
-        }
-        elenco += db::QuoteName(colonna);
-        espressioni += espressione;
+        if (!copia.colonne.empty()) copia.selezione += ", ";
+        copia.colonne.push_back(colonna);
+        copia.selezione += espressione;
     }
-    c.Execute("INSERT INTO " + Tabella(kNuovo, tabella) + " (" + elenco + ") SELECT " +
-              espressioni + " FROM " + da);
+    copia.selezione += " FROM " + da;
+    return copia;
 }
 
-// Copies every column that the old and the new table share, matched by name without
-// regard to case (SQLite would match "SELECT *" by position). A column of the old file
-// that the new schema no longer has is left behind in the old file, which the start-up
-// keeps. Fixed values replace or add columns (the language of old office settings).
-void CopiaTutto(db::Connection& c, std::string_view tabella,
-                const std::map<std::string, std::string>& fissi = {}) {
+std::string ElencoColonne(const std::vector<std::string>& colonne) {
+    std::string elenco;
+    for (const auto& colonna : colonne)
+        elenco += (elenco.empty() ? "" : ", ") + db::QuoteName(colonna);
+    return elenco;
+}
+
+void Inserisci(db::Connection& c, const Copia& copia) {
+    c.Execute("INSERT INTO " + Tabella(kNuovo, copia.tabella) + " (" +
+              ElencoColonne(copia.colonne) + ") " + copia.selezione);
+}
+
+// Every column that the old and the new table share, matched by name without regard to
+// case (SQLite would match "SELECT *" by position). A column of the old file that the new
+// schema no longer has is left behind in the old file, which the start-up keeps. Fixed
+// values replace or add columns (the language of old office settings).
+Copia SelezioneTutto(db::Connection& c, std::string_view tabella,
+                     const std::map<std::string, std::string>& fissi = {}) {
     std::vector<std::string> destinazione = Colonne(c, kNuovo, tabella);
     std::vector<std::string> origine = Colonne(c, "main", tabella);
     std::map<std::string, std::string> presenti;
@@ -105,12 +127,12 @@ void CopiaTutto(db::Connection& c, std::string_view tabella,
             colonne.emplace_back(n, db::QuoteName(o->second));
     }
     if (colonne.empty()) throw db::DbError(1, "no common columns: " + std::string(tabella));
-    Inserisci(c, tabella, colonne, Tabella("main", tabella));
+    return Selezione(tabella, colonne, Tabella("main", tabella));
 }
 
 // The saved years of input from files of versions 1 and 2, which lack the columns added
 // later.
-void CopiaAnagrafeDatiElencati(db::Connection& c, int versione) {
+Copia SelezioneAnagrafeDatiElencati(int versione) {
     std::vector<std::string> nomi = {"Anno",     "AnagrafeID",    "TipoCalcolo",
                                      "ComuneID", "DataDiNascita", "RinunciaDeduzione",
                                      "Eta75"};
@@ -132,14 +154,14 @@ void CopiaAnagrafeDatiElencati(db::Connection& c, int versione) {
             colonne.emplace_back(n, db::QuoteName(n));
         }
     colonne.emplace_back("SomAggNumPensione", versione == 2 ? "\"SomAggNumPensione\"" : "0");
-    Inserisci(c, "T_ANAGRAFE_DATI", colonne, Tabella("main", "T_ANAGRAFE_DATI"));
+    return Selezione("T_ANAGRAFE_DATI", colonne, Tabella("main", "T_ANAGRAFE_DATI"));
 }
 
 // Version 0 kept one set of pensions per person in Tabella_Storico with the family data of
 // two years: it becomes one row of 2009 and one of 2008 per person. The municipality was
 // kept by name: its code is looked up, empty when the name is unknown, and a name that two
 // municipalities share gives the first code rather than a second row for the same year.
-void CopiaStorico(db::Connection& c) {
+Copia SelezioneStorico() {
     auto selezione = [](int anno) {
         const std::string a = std::to_string(anno);
         const std::string data = "'" + a + "-01-01'";
@@ -197,19 +219,31 @@ void CopiaStorico(db::Connection& c) {
         colonne.emplace_back("SomAggNumPensione", "0");
         return colonne;
     };
-    auto righe2009 = selezione(2009);
-    auto righe2008 = selezione(2008);
-    std::string elenco, sel2009, sel2008;
-    for (size_t i = 0; i < righe2009.size(); ++i) {
-        const char* sep = i == 0 ? "" : ", ";
-        elenco += sep + db::QuoteName(righe2009[i].first);
-        sel2009 += sep + righe2009[i].second;
-        sel2008 += sep + righe2008[i].second;
-    }
     const std::string storico = Tabella("main", "Tabella_Storico") + " S";
+    Copia copia = Selezione("T_ANAGRAFE_DATI", selezione(2009), storico);
     // UNION: identical rows collapse into one.
-    c.Execute("INSERT INTO " + Tabella(kNuovo, "T_ANAGRAFE_DATI") + " (" + elenco + ") SELECT " +
-              sel2009 + " FROM " + storico + " UNION SELECT " + sel2008 + " FROM " + storico);
+    copia.selezione += " UNION " + Selezione("T_ANAGRAFE_DATI", selezione(2008), storico).selezione;
+    return copia;
+}
+
+// The archive tables that the copy fills from a file of the given version, in its order.
+std::vector<const char*> TabelleCopiate(int versione) {
+    std::vector<const char*> tabelle = {"Tabella_Anagrafe", "T_ANAGRAFE_DATI", "Tabella_Visite",
+                                        "Tabella_Comprensorio"};
+    if (versione >= 2) tabelle.push_back("T_SOMMA_AGGIUNTIVA_DATI");
+    return tabelle;
+}
+
+// How the copy fills the table from a file of the given version.
+Copia SelezioneDi(db::Connection& c, std::string_view tabella, int versione) {
+    if (tabella == "T_ANAGRAFE_DATI") {
+        if (versione == 0) return SelezioneStorico();
+        if (versione < 3) return SelezioneAnagrafeDatiElencati(versione);
+    }
+    // Files before version 2 had no language: every office becomes Italian.
+    if (tabella == "Tabella_Comprensorio" && versione <= 1)
+        return SelezioneTutto(c, tabella, {{"Lingua", "1040"}});
+    return SelezioneTutto(c, tabella);
 }
 
 bool ArchivioBloccato(const fs::path& file, const Pausa& pausa) {
@@ -245,26 +279,245 @@ long ContaPersone(const fs::path& file, const std::string& chiave) {
     }
 }
 
-// Why the file cannot be kept as the archive with the given number of persons; empty when
-// it opens with the key, passes PRAGMA quick_check and holds exactly those persons.
-std::string ProblemaArchivio(const fs::path& file, const std::string& chiave, long persone) {
+// The file that a "damaged" error of the connection comes from: the first of the attached
+// files that fails its quick check, or `altrimenti`.
+fs::path FileDanneggiato(db::Connection& c,
+                         const std::vector<std::pair<std::string, fs::path>>& schemi,
+                         const fs::path& altrimenti) {
+    for (const auto& [schema, file] : schemi) {
+        try {
+            if (c.QueryValue("PRAGMA " + db::QuoteName(schema) + ".quick_check(1)").ToText() !=
+                "ok")
+                return file;
+        } catch (...) {
+            return file;
+        }
+    }
+    return altrimenti;
+}
+
+// The tables that hold a person's data, with the column that names the person.
+constexpr std::pair<const char*, const char*> kTabellePersona[] = {
+    {"Tabella_Anagrafe", "ID"},
+    {"T_ANAGRAFE_DATI", "AnagrafeID"},
+    {"Tabella_Visite", "ID_Anagrafe"},
+    {"T_SOMMA_AGGIUNTIVA_DATI", "AnagrafeID"},
+};
+
+// One row of a table: the person it belongs to and the digest of all its values.
+struct Impronta {
+    std::string persona;
+    std::array<unsigned char, 32> digest{};  // SHA-256
+    auto operator<=>(const Impronta&) const = default;
+};
+
+// The rows of the statement, sorted, each as its person (the column `persona`, -1 for none)
+// and the SHA-256 of its values with their kinds: 5, 5.0 and '5' differ, as a changed
+// character or a changed cent does.
+std::vector<Impronta> Impronte(db::Connection& c, const std::string& sql, int persona) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(c.Handle(), sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw db::DbError(sqlite3_extended_errcode(c.Handle()), sqlite3_errmsg(c.Handle()));
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> chiudi(stmt, sqlite3_finalize);
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx) throw std::bad_alloc();
+    std::vector<Impronta> impronte;
+    const int colonne = sqlite3_column_count(stmt);
+    int esito;
+    while ((esito = sqlite3_step(stmt)) == SQLITE_ROW) {
+        EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr);
+        for (int i = 0; i < colonne; ++i) {
+            const unsigned char tipo = static_cast<unsigned char>(sqlite3_column_type(stmt, i));
+            EVP_DigestUpdate(ctx.get(), &tipo, 1);
+            std::uint64_t bit = 0;
+            switch (tipo) {
+                case SQLITE_INTEGER:
+                    bit = static_cast<std::uint64_t>(sqlite3_column_int64(stmt, i));
+                    EVP_DigestUpdate(ctx.get(), &bit, sizeof bit);
+                    break;
+                case SQLITE_FLOAT: {
+                    const double v = sqlite3_column_double(stmt, i);
+                    std::memcpy(&bit, &v, sizeof bit);
+                    EVP_DigestUpdate(ctx.get(), &bit, sizeof bit);
+                    break;
+                }
+                case SQLITE_TEXT:
+                case SQLITE_BLOB: {
+                    const void* dati = tipo == SQLITE_TEXT
+                                           ? static_cast<const void*>(sqlite3_column_text(stmt, i))
+                                           : sqlite3_column_blob(stmt, i);
+                    bit = static_cast<std::uint64_t>(sqlite3_column_bytes(stmt, i));
+                    EVP_DigestUpdate(ctx.get(), &bit, sizeof bit);
+                    if (bit > 0) EVP_DigestUpdate(ctx.get(), dati, bit);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        Impronta riga;
+        EVP_DigestFinal_ex(ctx.get(), riga.digest.data(), nullptr);
+        if (persona >= 0) {
+            const unsigned char* testo = sqlite3_column_text(stmt, persona);
+            if (testo != nullptr) riga.persona = reinterpret_cast<const char*>(testo);
+        }
+        impronte.push_back(std::move(riga));
+    }
+    if (esito != SQLITE_DONE)
+        throw db::DbError(sqlite3_extended_errcode(c.Handle()), sqlite3_errmsg(c.Handle()));
+    std::sort(impronte.begin(), impronte.end());
+    return impronte;
+}
+
+// The affinity SQLite gives a column of the declared type.
+const char* Affinita(const std::string& dichiarato) {
+    std::string tipo = dichiarato;
+    std::transform(tipo.begin(), tipo.end(), tipo.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    auto ha = [&](const char* parte) { return tipo.find(parte) != std::string::npos; };
+    if (ha("INT")) return "INTEGER";
+    if (ha("CHAR") || ha("CLOB") || ha("TEXT")) return "TEXT";
+    if (ha("BLOB") || tipo.empty()) return "BLOB";
+    if (ha("REAL") || ha("FLOA") || ha("DOUB")) return "REAL";
+    return "NUMERIC";
+}
+
+// The rows the copy of the table must hold: its selection on the old file, stored as the
+// copy stored them, with the kinds of the upgrade file's columns (200 read from an untyped
+// column is 200.0 in a REAL one).
+std::vector<Impronta> ImpronteAttese(db::Connection& c, const Copia& copia, int persona) {
+    std::map<std::string, std::string> tipi;
+    for (const auto& riga : c.Query("PRAGMA " + db::QuoteName(kNuovo) + ".table_info(" +
+                                    db::QuoteName(copia.tabella) + ")")
+                                .rows)
+        tipi.emplace(Minuscolo(riga.at(1).ToText()), riga.at(2).ToText());
+    std::string definizione;
+    for (const auto& colonna : copia.colonne)
+        definizione += (definizione.empty() ? "" : ", ") + db::QuoteName(colonna) + " " +
+                       Affinita(tipi[Minuscolo(colonna)]);
+    c.Execute("DROP TABLE IF EXISTS temp.atteso");
+    c.Execute("CREATE TEMP TABLE atteso (" + definizione + ")");
+    c.Execute("INSERT INTO temp.atteso (" + ElencoColonne(copia.colonne) + ") " + copia.selezione);
+    auto impronte =
+        Impronte(c, "SELECT " + ElencoColonne(copia.colonne) + " FROM temp.atteso", persona);
+    c.Execute("DROP TABLE temp.atteso");
+    return impronte;
+}
+
+// Up to five persons, for a message.
+std::string ElencoPersone(const std::vector<std::string>& persone) {
+    std::string elenco;
+    for (size_t i = 0; i < persone.size() && i < 5; ++i)
+        elenco += (i ? ", " : "") + (persone[i].empty() ? std::string("vuoto") : persone[i]);
+    if (persone.size() > 5) elenco += ", ...";
+    return elenco;
+}
+
+// Why the upgrade file, attached to the connection on the archive it was copied from,
+// does not hold that archive: empty when it holds the same persons (by their ID) and every
+// row of their data as the copy wrote it. A count alone would let a file with as many
+// different persons pass.
+std::string ConfrontaCopia(db::Connection& c, const std::string& origine,
+                           const std::string& copia) {
+    const int versione = getVersioneMDB(&c, "main.T_MDB");
+    if (versione < 0 || versione > 3)
+        return "la versione di " + origine + " non si legge o è sconosciuta";
+    const auto copiate = TabelleCopiate(versione);
+    for (const auto& [tabella, colonnaPersona] : kTabellePersona) {
+        if (std::find_if(copiate.begin(), copiate.end(), [&](const char* t) {
+                return std::string_view(t) == tabella;
+            }) == copiate.end()) {
+            // Not carried over from a file this old: the copy emptied it.
+            if (TableExists(&c, std::string(kNuovo) + "." + tabella) &&
+                c.QueryValue("SELECT COUNT(*) FROM " + Tabella(kNuovo, tabella)).ToInt() != 0)
+                return copia + " ha righe in " + tabella + " che " + origine + " non ha";
+            continue;
+        }
+        const Copia selezione = SelezioneDi(c, tabella, versione);
+        const auto posizione = std::find_if(
+            selezione.colonne.begin(), selezione.colonne.end(),
+            [&](const std::string& n) { return Minuscolo(n) == Minuscolo(colonnaPersona); });
+        const int persona = posizione == selezione.colonne.end()
+                                ? -1
+                                : static_cast<int>(posizione - selezione.colonne.begin());
+        const auto attese = ImpronteAttese(c, selezione, persona);
+        const auto trovate = Impronte(
+            c, "SELECT " + ElencoColonne(selezione.colonne) + " FROM " + Tabella(kNuovo, tabella),
+            persona);
+        if (attese == trovate) continue;
+        if (std::string_view(tabella) == "Tabella_Anagrafe") {
+            // The persons themselves first: which are missing, which are not the archive's.
+            std::set<std::string> prima, dopo;
+            for (const auto& r : attese) prima.insert(r.persona);
+            for (const auto& r : trovate) dopo.insert(r.persona);
+            std::vector<std::string> mancanti, estranee;
+            std::set_difference(prima.begin(), prima.end(), dopo.begin(), dopo.end(),
+                                std::back_inserter(mancanti));
+            std::set_difference(dopo.begin(), dopo.end(), prima.begin(), prima.end(),
+                                std::back_inserter(estranee));
+            auto numerico = [](const std::string& a, const std::string& b) {
+                return a.size() != b.size() ? a.size() < b.size() : a < b;
+            };
+            std::sort(mancanti.begin(), mancanti.end(), numerico);
+            std::sort(estranee.begin(), estranee.end(), numerico);
+            auto persone = [](size_t n) {
+                return n == 1 ? std::string("1 persona") : std::to_string(n) + " persone";
+            };
+            std::string problema;
+            if (!mancanti.empty())
+                problema = "in " + copia + (mancanti.size() == 1 ? " manca " : " mancano ") +
+                           persone(mancanti.size()) + " di " + origine + " (ID " +
+                           ElencoPersone(mancanti) + ")";
+            if (!estranee.empty())
+                problema += (problema.empty() ? "" : "; ") + copia + " contiene " +
+                            persone(estranee.size()) + " che " + origine + " non ha (ID " +
+                            ElencoPersone(estranee) + ")";
+            if (!problema.empty()) return problema;
+        }
+        // The first person whose rows differ.
+        auto [a, t] = std::mismatch(attese.begin(), attese.end(), trovate.begin(), trovate.end());
+        const std::string& chi = a == attese.end()    ? t->persona
+                                 : t == trovate.end() ? a->persona
+                                                      : std::min(a->persona, t->persona);
+        return "i dati della persona con ID " + (chi.empty() ? std::string("vuoto") : chi) +
+               " in " + tabella + " non sono quelli di " + origine;
+    }
+    return {};
+}
+
+// Why the file cannot be kept as the copy of the archive `origine`; empty when it opens
+// with the key, passes PRAGMA quick_check and holds the archive's persons and their data.
+std::string ProblemaArchivio(const fs::path& file, const fs::path& origine,
+                             const std::string& chiave) {
+    fs::path colpevole = file;
     try {
+        {
+            db::Connection c;
+            c.Open(file, chiave);
+            db::Rows controllo = c.Query("PRAGMA quick_check(5)");
+            std::string esito;
+            for (const auto& riga : controllo.rows)
+                if (!riga.empty()) esito += (esito.empty() ? "" : "; ") + riga[0].ToText();
+            if (esito != "ok")
+                return "il file " + file.filename().string() + " è danneggiato (" + esito + ")";
+        }
         db::Connection c;
-        c.Open(file, chiave);
-        db::Rows controllo = c.Query("PRAGMA quick_check(5)");
-        std::string esito;
-        for (const auto& riga : controllo.rows)
-            if (!riga.empty()) esito += (esito.empty() ? "" : "; ") + riga[0].ToText();
-        if (esito != "ok")
-            return "il file " + file.filename().string() + " è danneggiato (" + esito + ")";
-        long trovate = static_cast<long>(
-            c.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt());
-        if (trovate != persone)
-            return file.filename().string() + " contiene " + std::to_string(trovate) +
-                   " persone invece di " + std::to_string(persone);
-        return {};
+        colpevole = origine;
+        c.Open(origine, chiave);
+        // The rows the copy must hold are built in a temporary table: in memory, never in
+        // an unencrypted file beside the archive's personal data.
+        c.Execute("PRAGMA temp_store = MEMORY");
+        colpevole = file;
+        c.Attach(file, kNuovo, chiave);
+        try {
+            return ConfrontaCopia(c, origine.filename().string(), file.filename().string());
+        } catch (const db::DbError& e) {
+            if ((e.Number() & 0xFF) == 11)
+                colpevole = FileDanneggiato(c, {{"main", origine}, {kNuovo, file}}, file);
+            throw;
+        }
     } catch (const db::DbError& e) {
-        return CausaErroreDatabase(e, file);
+        return CausaErroreDatabase(e, colpevole);
     } catch (const std::exception& e) {
         return e.what();
     }
@@ -360,26 +613,9 @@ bool ImportaDati() {
             connessione.Close();
             return false;
         }
-        const std::map<std::string, std::string> italiano = {{"Lingua", "1040"}};
-
-        passo = "Inserimento NEW: Tabella_Anagrafe";
-        CopiaTutto(connessione, "Tabella_Anagrafe");
-        passo = "Inserimento NEW: T_ANAGRAFE_DATI";
-        if (versione == 0)
-            CopiaStorico(connessione);
-        else if (versione == 3)
-            CopiaTutto(connessione, "T_ANAGRAFE_DATI");
-        else
-            CopiaAnagrafeDatiElencati(connessione, versione);
-        passo = "Inserimento NEW: Tabella_Visite";
-        CopiaTutto(connessione, "Tabella_Visite");
-        passo = "Inserimento NEW: Tabella_Comprensorio";
-        // Files before version 2 had no language: every office becomes Italian.
-        CopiaTutto(connessione, "Tabella_Comprensorio",
-                   versione <= 1 ? italiano : std::map<std::string, std::string>{});
-        if (versione >= 2) {
-            passo = "Inserimento NEW: T_SOMMA_AGGIUNTIVA_DATI";
-            CopiaTutto(connessione, "T_SOMMA_AGGIUNTIVA_DATI");
+        for (const char* tabella : TabelleCopiate(versione)) {
+            passo = std::string("Inserimento NEW: ") + tabella;
+            Inserisci(connessione, SelezioneDi(connessione, tabella, versione));
         }
         Passo(kPassoCopiato, &connessione);
         passo = "Conferma NEW";
@@ -391,21 +627,9 @@ bool ImportaDati() {
         std::string causa = errore.what();
         if (auto* e = dynamic_cast<const db::DbError*>(&errore)) {
             // A damaged page may be in either file: the check tells which.
-            if ((e->Number() & 0xFF) == 11 && connessione.IsOpen()) {
-                for (const auto& [schema, file] : {std::pair{"main", archivio}, {kNuovo, nuovo}}) {
-                    try {
-                        if (connessione.QueryValue("PRAGMA " + db::QuoteName(schema) +
-                                                   ".quick_check(1)")
-                                .ToText() != "ok") {
-                            colpevole = file;
-                            break;
-                        }
-                    } catch (...) {
-                        colpevole = file;
-                        break;
-                    }
-                }
-            }
+            if ((e->Number() & 0xFF) == 11 && connessione.IsOpen())
+                colpevole =
+                    FileDanneggiato(connessione, {{"main", archivio}, {kNuovo, nuovo}}, colpevole);
             causa = CausaErroreDatabase(*e, colpevole);
         }
         try {
@@ -434,7 +658,8 @@ bool ImportaDati() {
 //              back at the next opening; the next start copies again from Zelvo.mdb, which
 //              nothing has changed.
 //   4          the copy is checked: it opens with the key, passes PRAGMA quick_check and
-//              holds the archive's persons. Until here no name has changed.
+//              holds the archive's persons, the same IDs and the same rows of their data
+//              (a digest of every copied column). Until here no name has changed.
 //   5          Zelvo.mdb gets a second name, Zelvo_Old.mdb.nuovo (a hard link): Zelvo.mdb
 //              is still there.
 //   6          the second name replaces Zelvo_Old.mdb in one rename: the previous
@@ -505,8 +730,7 @@ bool AggiornaDatabaseAllAvvio(const Pausa& pausa) {
             return false;
         }
         Passo(kPassoConfermato);
-        if (std::string problema = ProblemaArchivio(nuovo, chiave, ContaPersone(archivio, chiave));
-            !problema.empty()) {
+        if (std::string problema = ProblemaArchivio(nuovo, archivio, chiave); !problema.empty()) {
             Avviso("ATTENZIONE:\r\nIl nuovo archivio " + nuovo.string() +
                    " non supera il controllo: " + problema + ". Non ho sostituito nulla: " +
                    db::kDatabaseName + " resta l'archivio." + nonAvvia);
@@ -572,7 +796,7 @@ bool AggiornaDatabaseAllAvvio(const Pausa& pausa) {
     if (xFileExists(vecchio)) {
         const long precedenti = ContaPersone(vecchio, chiave);
         if (precedenti > 0) {
-            if (std::string problema = ProblemaArchivio(nuovo, chiave, precedenti);
+            if (std::string problema = ProblemaArchivio(nuovo, vecchio, chiave);
                 !problema.empty()) {
                 Avviso("ATTENZIONE:\r\nManca " + archivio.string() + " e " + nuovo.string() +
                        " non contiene l'archivio di " + kDatabaseVecchio + " (" + problema +

@@ -183,7 +183,7 @@ std::string CausaErroreDatabase(const db::DbError& errore, const fs::path& file)
     }
 }
 
-int DataBaseConetti() {
+int DataBaseConetti(bool controlla) {
     const fs::path cartella = CartellaProgramma();
     const fs::path archivio = cartella / db::kDatabaseName;
     // The key lives only as long as the opening needs it; the one taken from the
@@ -210,6 +210,22 @@ int DataBaseConetti() {
         db::WipeSecret(chiave);
         if (Motivo().empty() && c.ReadOnly())
             Motivo() = "il file " + archivio.string() + " non si può scrivere";
+        return controlla ? ControllaDataBase() : 1;
+    } catch (const db::DbError& e) {
+        DataBase().Connessione.Close();
+        Interaction().Message("Errore DataBaseConetti: " + std::to_string(e.Number()) + " " +
+                                  e.Description() + "\r\n" + CausaErroreDatabase(e, archivio),
+                              kBottoneOk, "");
+    } catch (const std::exception& e) {
+        Interaction().Message(std::string("Errore DataBaseConetti: 0 ") + e.what(), kBottoneOk, "");
+    }
+    return -1;
+}
+
+int ControllaDataBase() {
+    const fs::path archivio = CartellaProgramma() / db::kDatabaseName;
+    db::Connection& c = DataBase().Connessione;
+    try {
         // Silent damage becomes a message here, before anything is saved on it. The check
         // reads every page once: through a small page cache, so that it does not take (and
         // fault in) memory for a whole archive it does not keep; the archive's own cache
@@ -235,11 +251,12 @@ int DataBaseConetti() {
                                   kBottoneOk, "Ambrix");
         return 1;
     } catch (const db::DbError& e) {
-        DataBase().Connessione.Close();
+        c.Close();
         Interaction().Message("Errore DataBaseConetti: " + std::to_string(e.Number()) + " " +
                                   e.Description() + "\r\n" + CausaErroreDatabase(e, archivio),
                               kBottoneOk, "");
     } catch (const std::exception& e) {
+        c.Close();
         Interaction().Message(std::string("Errore DataBaseConetti: 0 ") + e.what(), kBottoneOk, "");
     }
     return -1;

@@ -64,14 +64,17 @@ bool RifiutaSeSolaLettura();
 // that cannot be written or opened; the database's own description otherwise.
 std::string CausaErroreDatabase(const db::DbError& errore, const std::filesystem::path& file);
 
-// Opens Connessione on Zelvo.mdb in the program folder and checks it (PRAGMA quick_check):
-// read-only, after one message that says so and why, when the folder or the file cannot be
-// written. The key taken from AMBRIX_DB_PASSWORD is wiped once the archive is open (or
-// could not be).
-// 1, or -1 after showing "Errore DataBaseConetti: " with the error number and description
-// and, on a line of its own, the cause (CausaErroreDatabase). A damaged archive is not
-// left open: nothing may be saved on it.
-int DataBaseConetti();
+// Opens Connessione on Zelvo.mdb in the program folder and, unless `controlla` is false,
+// checks it (ControllaDataBase): read-only when the folder or the file cannot be written.
+// The key taken from AMBRIX_DB_PASSWORD is wiped once the archive is open (or could not
+// be). 1, or -1 after showing "Errore DataBaseConetti: " with the error number and
+// description and, on a line of its own, the cause (CausaErroreDatabase).
+int DataBaseConetti(bool controlla = true);
+// Checks the open Connessione (PRAGMA quick_check, which reads the whole file): 1, or -1
+// after the message of DataBaseConetti. A damaged archive is not left open: nothing may be
+// saved on it. An archive opened read-only is then told, with the reason, in one message.
+// The start runs it once its window is shown.
+int ControllaDataBase();
 // Closes Connessione (and the table recordsets): 1, or -1 without a message.
 int DataBaseDisconetti();
 

@@ -1,6 +1,7 @@
 #include "render/xml.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -73,7 +74,9 @@ std::string Mid(std::string_view s, long start, long length) {
 }
 
 // The character a reference (the text between "&" and ";") stands for; false for an
-// unknown or malformed one.
+// unknown or malformed one. A character reference is "#" and decimal digits or "#x" and
+// hexadecimal ones (a lower-case "x" only, as XML writes it), with any number of leading
+// zeros, and names a character that XML allows in a document.
 bool DecodeReference(std::string_view ref, std::string& out) {
     if (ref == "lt") return out += '<', true;
     if (ref == "gt") return out += '>', true;
@@ -83,7 +86,7 @@ bool DecodeReference(std::string_view ref, std::string& out) {
     if (ref.size() < 2 || ref[0] != '#') return false;
     int base = 10;
     std::string_view digits = ref.substr(1);
-    if (digits[0] == 'x' || digits[0] == 'X') {
+    if (digits[0] == 'x') {
         base = 16;
         digits.remove_prefix(1);
     }
@@ -268,10 +271,19 @@ std::string XMLDecode(std::string_view text) {
             break;
         }
         out.append(text.substr(i, amp - i));
-        std::size_t semi = text.find(';', amp + 1);
-        // A reference is short; a lone "&" further from a ";" is plain text.
-        if (semi != npos && semi - amp <= 12 &&
-            DecodeReference(text.substr(amp + 1, semi - amp - 1), out)) {
+        std::size_t semi = npos;
+        if (amp + 1 < text.size() && text[amp + 1] == '#') {
+            // A character reference runs to the end of its digits, however many leading
+            // zeros it has ("&#x00000000041;" is "A").
+            std::size_t p = amp + 2;
+            if (p < text.size() && text[p] == 'x') ++p;
+            while (p < text.size() && std::isxdigit(static_cast<unsigned char>(text[p]))) ++p;
+            if (p < text.size() && text[p] == ';') semi = p;
+        } else {
+            // A named reference is short; a lone "&" further from a ";" is plain text.
+            semi = text.substr(0, amp + 13).find(';', amp + 1);
+        }
+        if (semi != npos && DecodeReference(text.substr(amp + 1, semi - amp - 1), out)) {
             i = semi + 1;
         } else {
             out += '&';

@@ -277,33 +277,40 @@ TEST_F(Aggiornamento, Version0BuildsTwoYearsPerPersonFromTheHistoryTable) {
     }
 }
 
+namespace {
+
+// A file of version 1 or 2 with one person and two saved years.
+std::string FileVersione(int versione) {
+    std::string sql = "CREATE TABLE T_MDB (ID INTEGER PRIMARY KEY, VersioneMDB INTEGER);";
+    // Version 1 files have T_MDB but not its first row.
+    sql += versione == 1 ? "INSERT INTO T_MDB VALUES (5, 9);" : "INSERT INTO T_MDB VALUES (1, 2);";
+    sql +=
+        "CREATE TABLE Tabella_Anagrafe (ID INTEGER PRIMARY KEY, Cognome TEXT);"
+        "INSERT INTO Tabella_Anagrafe VALUES (3, 'Neri');"
+        "CREATE TABLE Tabella_Visite (ID INTEGER PRIMARY KEY, ID_Anagrafe INTEGER);";
+    sql += versione == 1 ? "CREATE TABLE Tabella_Comprensorio (ID INTEGER PRIMARY KEY, Lega TEXT);"
+                           "INSERT INTO Tabella_Comprensorio VALUES (1, 'Lega A');"
+                         : "CREATE TABLE Tabella_Comprensorio (ID INTEGER PRIMARY KEY, Lega TEXT, "
+                           "Lingua INTEGER);"
+                           "INSERT INTO Tabella_Comprensorio VALUES (1, 'Lega A', 1031);";
+    auto colonne = ColonneVersione1();
+    if (versione == 2) colonne.push_back("SomAggNumPensione");
+    sql += CreaTabella("T_ANAGRAFE_DATI", colonne);
+    sql += RigaVersione1(2009, 3, versione == 2) + RigaVersione1(2010, 3, versione == 2);
+    sql +=
+        "CREATE TABLE T_SOMMA_AGGIUNTIVA_DATI (AnagrafeID, ID, Anno, Tipo, Reddito);"
+        "INSERT INTO T_SOMMA_AGGIUNTIVA_DATI VALUES (3, 1, 2010, 'Dipendente', 900);";
+    return sql;
+}
+
+}  // namespace
+
 TEST_F(Aggiornamento, Versions1And2CopyTheListedColumns) {
     for (int versione : {1, 2}) {
         SCOPED_TRACE(versione);
         fs::remove(dir / db::kDatabaseName);
         fs::remove(dir / db::kUpgradeName);
-        std::string sql = "CREATE TABLE T_MDB (ID INTEGER PRIMARY KEY, VersioneMDB INTEGER);";
-        // Version 1 files have T_MDB but not its first row.
-        sql +=
-            versione == 1 ? "INSERT INTO T_MDB VALUES (5, 9);" : "INSERT INTO T_MDB VALUES (1, 2);";
-        sql +=
-            "CREATE TABLE Tabella_Anagrafe (ID INTEGER PRIMARY KEY, Cognome TEXT);"
-            "INSERT INTO Tabella_Anagrafe VALUES (3, 'Neri');"
-            "CREATE TABLE Tabella_Visite (ID INTEGER PRIMARY KEY, ID_Anagrafe INTEGER);";
-        sql += versione == 1
-                   ? "CREATE TABLE Tabella_Comprensorio (ID INTEGER PRIMARY KEY, Lega TEXT);"
-                     "INSERT INTO Tabella_Comprensorio VALUES (1, 'Lega A');"
-                   : "CREATE TABLE Tabella_Comprensorio (ID INTEGER PRIMARY KEY, Lega TEXT, "
-                     "Lingua INTEGER);"
-                     "INSERT INTO Tabella_Comprensorio VALUES (1, 'Lega A', 1031);";
-        auto colonne = ColonneVersione1();
-        if (versione == 2) colonne.push_back("SomAggNumPensione");
-        sql += CreaTabella("T_ANAGRAFE_DATI", colonne);
-        sql += RigaVersione1(2009, 3, versione == 2) + RigaVersione1(2010, 3, versione == 2);
-        sql +=
-            "CREATE TABLE T_SOMMA_AGGIUNTIVA_DATI (AnagrafeID, ID, Anno, Tipo, Reddito);"
-            "INSERT INTO T_SOMMA_AGGIUNTIVA_DATI VALUES (3, 1, 2010, 'Dipendente', 900);";
-        Vecchio(sql);
+        Vecchio(FileVersione(versione));
         Nuovo();
 
         ASSERT_TRUE(ImportaDati());
@@ -847,4 +854,152 @@ TEST_F(ArchivioSicuro, AnArchiveAndAReleaseOfThePreviousKeyFormAreUpgraded) {
     EXPECT_EQ(Persone(kDatabaseVecchio), 30);
     db::Connection vecchia;
     EXPECT_THROW(vecchia.Open(dir / db::kDatabaseName, cifre), db::DbError);
+}
+
+// ---------------------------------------------------------------- the copy holds the persons
+
+TEST_F(AvvioAggiornamento, EveryOldVersionPassesTheCheckAtStart) {
+    // The copy converts what it carries over (200 read from an untyped column becomes 200.0
+    // in a REAL one): the check compares what the copy was meant to hold.
+    for (int versione : {0, 1, 2}) {
+        SCOPED_TRACE(versione);
+        for (const char* f : {db::kDatabaseName, db::kUpgradeName, kDatabaseVecchio})
+            fs::remove(dir / f);
+        Vecchio(versione == 0 ? std::string(kVersione0) : FileVersione(versione));
+        Nuovo();
+        utente.messaggi.clear();
+        EXPECT_TRUE(Avvia());
+        EXPECT_EQ(Messaggi(), std::vector<std::string>{"Ho aggiornato il Database"});
+        EXPECT_FALSE(fs::exists(dir / db::kUpgradeName));
+        EXPECT_TRUE(fs::exists(dir / kDatabaseVecchio));
+        LasciaCartellaProgramma();
+    }
+}
+
+TEST_F(ArchivioSicuro, ACopyThatIsNotTheArchivesPersonsIsRefused) {
+    // What reaches the check after the copy: the same number of persons is not enough.
+    struct Caso {
+        const char* cosa;
+        const char* modifica;  // on the copy, before the check
+        const char* problema;
+    };
+    const Caso casi[] = {
+        {"another person in place of one",
+         "DELETE FROM Tabella_Anagrafe WHERE ID = 5;"
+         "INSERT INTO Tabella_Anagrafe (ID, Cognome, Nome) VALUES (77, 'Conti', 'Altra');",
+         "in Zelvo_New.mdb manca 1 persona di Zelvo.mdb (ID 5); Zelvo_New.mdb contiene 1 "
+         "persona che Zelvo.mdb non ha (ID 77)"},
+        {"a person renumbered", "UPDATE Tabella_Anagrafe SET ID = 1005 WHERE ID = 5;",
+         "in Zelvo_New.mdb manca 1 persona di Zelvo.mdb (ID 5); Zelvo_New.mdb contiene 1 "
+         "persona che Zelvo.mdb non ha (ID 1005)"},
+        {"persons missing", "DELETE FROM Tabella_Anagrafe WHERE ID IN (2, 11, 3);",
+         "in Zelvo_New.mdb mancano 3 persone di Zelvo.mdb (ID 2, 3, 11)"},
+        {"a name changed only in case",
+         "UPDATE Tabella_Anagrafe SET Cognome = 'CONTI' WHERE ID = 5;",
+         "i dati della persona con ID 5 in Tabella_Anagrafe non sono quelli di Zelvo.mdb"},
+        {"a cent of a pension",
+         "UPDATE T_ANAGRAFE_DATI SET Pensione1 = 812.35 WHERE AnagrafeID = 5 AND Anno = 2013;",
+         "i dati della persona con ID 5 in T_ANAGRAFE_DATI non sono quelli di Zelvo.mdb"},
+        {"a year moved to another person",
+         "UPDATE T_ANAGRAFE_DATI SET AnagrafeID = 6 WHERE AnagrafeID = 5 AND Anno = 2012;",
+         "i dati della persona con ID 5 in T_ANAGRAFE_DATI non sono quelli di Zelvo.mdb"},
+        {"a visit lost", "DELETE FROM Tabella_Visite WHERE ID_Anagrafe = 7;",
+         "i dati della persona con ID 7 in Tabella_Visite non sono quelli di Zelvo.mdb"},
+        {"an income row added",
+         "INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (AnagrafeID, ID, Anno) VALUES (9, 2, 2013);",
+         "i dati della persona con ID 9 in T_SOMMA_AGGIUNTIVA_DATI non sono quelli di "
+         "Zelvo.mdb"},
+    };
+    auto preparaArchivio = [&]() {
+        for (const char* f : {db::kDatabaseName, db::kUpgradeName, kDatabaseVecchio})
+            fs::remove(dir / f);
+        ArchivioDi(12);
+        Apri(db::kDatabaseName)
+            .ExecuteScript(
+                "INSERT INTO T_ANAGRAFE_DATI (Anno, AnagrafeID, Pensione1) VALUES "
+                "(2013, 5, 812.34), (2012, 5, 800), (2013, 6, 1500);"
+                "INSERT INTO Tabella_Visite (ID_Anagrafe, Note) VALUES (7, 'prima'), (7, "
+                "'seconda');"
+                "INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (AnagrafeID, ID, Anno, Reddito) VALUES "
+                "(9, 1, 2013, 12000.5);");
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.cosa);
+        preparaArchivio();
+        ProvaAggiornamento prova;
+        prova.dopoPasso = [&](int passo, db::Connection*) {
+            if (passo == kPassoConfermato) Apri(db::kUpgradeName).ExecuteScript(caso.modifica);
+        };
+        ImpostaProvaAggiornamento(prova);
+        utente.messaggi.clear();
+        EXPECT_FALSE(Avvia());
+        ImpostaProvaAggiornamento({});
+        EXPECT_EQ(Messaggi(), std::vector<std::string>{
+                                  "ATTENZIONE:\r\nIl nuovo archivio " + Percorso(db::kUpgradeName) +
+                                  " non supera il controllo: " + caso.problema +
+                                  ". Non ho sostituito nulla: Zelvo.mdb resta l'archivio.\r\n"
+                                  "Impossibile avviare il programma."});
+        // The archive stays where it was, untouched.
+        EXPECT_EQ(Persone(db::kDatabaseName), 12);
+        EXPECT_EQ(Apri(db::kDatabaseName)
+                      .QueryValue("SELECT Pensione1 FROM T_ANAGRAFE_DATI WHERE AnagrafeID = 5 "
+                                  "AND Anno = 2013")
+                      .ToDouble(),
+                  812.34);
+        EXPECT_TRUE(fs::exists(dir / db::kUpgradeName));
+        EXPECT_FALSE(fs::exists(dir / kDatabaseVecchio));
+        LasciaCartellaProgramma();
+    }
+    // Left alone, the same archive is carried over.
+    preparaArchivio();
+    utente.messaggi.clear();
+    EXPECT_TRUE(Avvia()) << (Messaggi().empty() ? "" : Messaggi().back());
+    ArchivioIntegro(12);
+    db::Connection c = Apri(db::kDatabaseName);
+    EXPECT_EQ(Conta(c, "Tabella_Visite"), 2);
+    EXPECT_EQ(Conta(c, "T_SOMMA_AGGIUNTIVA_DATI"), 1);
+}
+
+TEST_F(ArchivioSicuro, WithoutZelvoMdbAReleaseThatIsNotTheKeptArchiveIsRefused) {
+    // An upgrade stopped between its renames left the archive in Zelvo_Old.mdb; what lies in
+    // Zelvo_New.mdb must be its copy before it becomes Zelvo.mdb.
+    struct Caso {
+        const char* cosa;
+        std::function<void()> rilascio;
+        const char* problema;
+    };
+    const Caso casi[] = {
+        {"a fresh release", [] {},
+         "in Zelvo_New.mdb mancano 40 persone di Zelvo_Old.mdb (ID 1, 2, 3, 4, 5, ...); "
+         "Zelvo_New.mdb contiene 1 persona che Zelvo_Old.mdb non ha (ID 900)"},
+        {"as many persons, other ones",
+         [&] {
+             db::Connection n = Apri(db::kUpgradeName);
+             n.Execute("DELETE FROM Tabella_Anagrafe");
+             AggiungiPersone(n, 40);
+             n.Execute("UPDATE Tabella_Anagrafe SET Cognome = 'Altro' WHERE ID = 17");
+         },
+         "i dati della persona con ID 17 in Tabella_Anagrafe non sono quelli di Zelvo_Old.mdb"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.cosa);
+        for (const char* f : {db::kDatabaseName, db::kUpgradeName, kDatabaseVecchio})
+            fs::remove(dir / f);
+        ArchivioDi(40);
+        fs::rename(dir / db::kDatabaseName, dir / kDatabaseVecchio);
+        caso.rilascio();
+        utente.messaggi.clear();
+        EXPECT_FALSE(Avvia());
+        EXPECT_EQ(Messaggi(),
+                  std::vector<std::string>{
+                      "ATTENZIONE:\r\nManca " + Percorso(db::kDatabaseName) + " e " +
+                      Percorso(db::kUpgradeName) + " non contiene l'archivio di Zelvo_Old.mdb (" +
+                      caso.problema +
+                      "). Non ho toccato nulla: rinominare Zelvo_Old.mdb in Zelvo.mdb e riavviare "
+                      "il programma.\r\nImpossibile avviare il programma."});
+        EXPECT_FALSE(fs::exists(dir / db::kDatabaseName));
+        EXPECT_TRUE(fs::exists(dir / db::kUpgradeName));
+        EXPECT_EQ(Persone(kDatabaseVecchio), 40);
+        LasciaCartellaProgramma();
+    }
 }

@@ -10,7 +10,9 @@
 #include <QToolButton>
 #include <QtTest>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "app/frm_info.h"
 #include "app/frm_main.h"
@@ -63,13 +65,47 @@ QWidget* Attiva(FrmMain& w) {
     return s ? s->widget() : nullptr;
 }
 
-// The main window started, shown and made the active window, as the operator finds it.
+// The main window started, shown, its archive checked and made the active window, as the
+// operator finds it.
 bool MostraAttiva(FrmMain& w) {
     if (!w.Avvia()) return false;
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) return false;
+    if (!QTest::qWaitFor([&w] { return w.Pulsante("cmdArchivio")->isEnabled(); })) return false;
     QApplication::setActiveWindow(&w);
     return QTest::qWaitFor([&w] { return w.isActiveWindow(); });
+}
+
+// The menu buttons of the working windows.
+constexpr const char* kPulsantiLavoro[] = {"cmdArchivio", "cmdInserimentoDati", "cmdUtility",
+                                           "cmdStatistiche", "cmdComprensorio"};
+
+// The user, told each message with what the test wants to see at that moment.
+struct Osservatore : ScriptedInteraction {
+    std::function<void()> aOgniMessaggio;
+    int Message(const std::string& prompt, int buttons, const std::string& title) override {
+        if (aOgniMessaggio) aOgniMessaggio();
+        return ScriptedInteraction::Message(prompt, buttons, title);
+    }
+};
+
+// Silent damage: the key opens the archive, a page among its last (its latest persons) is
+// noise.
+void Danneggia(const fs::path& cartella) {
+    {
+        db::Connection c;
+        c.Open(cartella / db::kDatabaseName, db::DatabasePassword(cartella));
+        db::Transaction t(c);
+        for (int i = 0; i < 500; ++i)
+            c.Execute(
+                "INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES ('Rossi', ?)",
+                {db::Value("Nome abbastanza lungo per riempire le pagine " + std::to_string(i))});
+        t.Commit();
+    }
+    std::fstream f(cartella / db::kDatabaseName, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(fs::file_size(cartella / db::kDatabaseName) - 8192));
+    const std::string rumore(4096, '\x5A');
+    f.write(rumore.data(), static_cast<std::streamsize>(rumore.size()));
 }
 
 QString Testo(QWidget* finestra, const char* etichetta) {
@@ -300,8 +336,10 @@ private slots:
         {
             FrmMain w;
             QVERIFY(w.Avvia());
+            // Said with the archive's check, once the window is on the screen.
+            w.show();
+            QTRY_COMPARE(p.Messaggi().size(), 1);
             const QStringList m = p.Messaggi();
-            QCOMPARE(m.size(), 1);
             QVERIFY2(m[0].contains("è aperto in sola lettura") &&
                          m[0].contains(QString::fromStdString(cartella.string()) +
                                        " non si può scrivere"),
@@ -533,6 +571,66 @@ private slots:
         QCOMPARE(p.apertura.aperti.size(), size_t(1));
         QCOMPARE(QString::fromStdString(p.apertura.aperti[0].string()),
                  QString::fromStdString((p.cartella / "Zelvo.html").string()));
+    }
+
+    // The window comes first: the archive's check runs once it is shown, and until the check
+    // has passed no working window can be opened.
+    void TheWindowShowsBeforeTheCheckAndTheMenuOpensAfterIt() {
+        Programma p;
+        FrmMain w;
+        QVERIFY(w.Avvia());
+        for (const char* nome : kPulsantiLavoro) QVERIFY2(!w.Pulsante(nome)->isEnabled(), nome);
+        QVERIFY(w.Pulsante("cmdInfo")->isEnabled());
+        QVERIFY(w.Pulsante("cmdAiuto")->isEnabled());
+        QCOMPARE(Attiva(w)->objectName(), QString("frmInfo"));
+        w.Pulsante("cmdArchivio")->click();
+        QCOMPARE(Attiva(w)->objectName(), QString("frmInfo"));
+
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(w.Pulsante("cmdArchivio")->isEnabled());
+        for (const char* nome : kPulsantiLavoro) QVERIFY2(w.Pulsante(nome)->isEnabled(), nome);
+        QVERIFY(p.utente.messaggi.empty());
+        QVERIFY(DataBase().Connessione.IsOpen());
+        w.Pulsante("cmdArchivio")->click();
+        QCOMPARE(Attiva(w)->objectName(), QString("frmArchivio"));
+        w.close();
+    }
+
+    // A damaged archive: the window is on the screen when the check says so, with the
+    // message a start always gave, and the working windows stay closed to it.
+    void ADamagedArchiveIsToldOnceTheWindowShowsAndOpensNothing() {
+        Programma p;
+        Danneggia(p.cartella.Path());
+        const auto danneggiato = fs::last_write_time(p.cartella / db::kDatabaseName);
+        FrmMain w;
+        Osservatore utente;
+        std::vector<bool> aVista;
+        utente.aOgniMessaggio = [&] { aVista.push_back(w.isVisible()); };
+        QVERIFY(w.Avvia());
+        QVERIFY(utente.messaggi.empty());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(utente.messaggi.size(), size_t(2));
+        QCOMPARE(aVista, std::vector<bool>({true, true}));
+        const QString errore = QString::fromStdString(utente.messaggi[0].prompt);
+        QVERIFY2(errore.startsWith("Errore DataBaseConetti: 11 "), qPrintable(errore));
+        QVERIFY2(errore.contains("Il file Zelvo.mdb è danneggiato"), qPrintable(errore));
+        QVERIFY2(QString::fromStdString(utente.messaggi[1].prompt)
+                     .startsWith("Impossibile connettersi al DataBase\n\n"),
+                 utente.messaggi[1].prompt.c_str());
+        QCOMPARE(utente.messaggi[1].title, std::string("Ambrix"));
+
+        QTest::qWait(50);
+        for (const char* nome : kPulsantiLavoro) QVERIFY2(!w.Pulsante(nome)->isEnabled(), nome);
+        QVERIFY(!DataBase().Connessione.IsOpen());
+        for (const char* nome : kPulsantiLavoro) {
+            w.Pulsante(nome)->click();
+            QCOMPARE(Attiva(w)->objectName(), QString("frmInfo"));
+        }
+        QCOMPARE(utente.messaggi.size(), size_t(2));
+        QVERIFY(w.close());
+        QCOMPARE(fs::last_write_time(p.cartella / db::kDatabaseName), danneggiato);
     }
 
     void HelpThatNoProgramOpensSaysWhereThePageIs() {

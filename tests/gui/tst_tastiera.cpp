@@ -366,6 +366,9 @@ class TestTastiera : public QObject {
         if (!w_->Avvia()) return false;
         w_->show();
         if (!QTest::qWaitForWindowExposed(w_.get())) return false;
+        // The working windows open once the archive's check after the first show has passed.
+        if (!QTest::qWaitFor([this] { return w_->Pulsante("cmdArchivio")->isEnabled(); }))
+            return false;
         QApplication::setActiveWindow(w_.get());
         return QTest::qWaitFor([this] { return w_->isActiveWindow(); });
     }

@@ -288,6 +288,43 @@ TEST(XMLDecode, NamedAndNumericReferences) {
     for (const Caso& c : casi) EXPECT_EQ(XMLDecode(c.in), c.out) << c.in;
 }
 
+TEST(XMLDecode, CharacterReferencesHaveAnyNumberOfLeadingZeros) {
+    // The value of the digits decides, however many zeros come first; a value that is not
+    // a character XML allows, or does not fit, stays as written.
+    struct Caso {
+        const char* in;
+        const char* out;
+    };
+    const Caso casi[] = {
+        {"&#x00000000041;", "A"},
+        {"&#0065;", "A"},
+        {"&#x41;&#0066;&#x0043;", "ABC"},
+        {"&#000000000000000000000000000000000000000065;", "A"},
+        {"&#x000000000000000000000000000020AC;", "\xE2\x82\xAC"},
+        {"&#x0000000000000000000000000000010FFFF;", "\xF4\x8F\xBF\xBF"},
+        {"&#x00000000009; &#000010;", "\t \n"},
+        {"&#x0000000000000;", "&#x0000000000000;"},  // 0 is no character
+        {"&#0000000000000000000001114112;", "&#0000000000000000000001114112;"},  // 0x110000
+        {"&#x0000000000D800;", "&#x0000000000D800;"},                            // a surrogate
+        {"&#x000000000FFFE;", "&#x000000000FFFE;"},
+        {"&#99999999999999999999999999999;", "&#99999999999999999999999999999;"},
+        {"&#x1000000000000000000000041;", "&#x1000000000000000000000041;"},
+        {"&#X41; &#0x41; &#x-41; &#1A;", "&#X41; &#0x41; &#x-41; &#1A;"},  // not references
+        {"&#x00000000041 fine", "&#x00000000041 fine"},                    // no ";"
+    };
+    for (const Caso& c : casi) EXPECT_EQ(XMLDecode(c.in), c.out) << c.in;
+
+    // The same in an attribute value and in an element's text.
+    XMLTAG tag;
+    tag.Parse("<Data v=\"&#x00000000041;&#0066;\">");
+    const XMLATTRIBUTE* v = tag.Attributes().getNamedItem("v");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->Value(), "AB");
+    XMLDOC doc;
+    ASSERT_TRUE(doc.loadXML("<Data>&#x000000000E8;&#00000232;</Data>"));
+    EXPECT_EQ(doc.nodeFromID(0)->text(), "\xC3\xA8\xC3\xA8");
+}
+
 TEST(XMLEscape, MarkupCharactersBecomeReferences) {
     EXPECT_EQ(XMLEscape("Rossi & <Figli> \"srl\" l'una"),
               "Rossi &amp; &lt;Figli&gt; &quot;srl&quot; l'una");
