@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -500,15 +501,20 @@ void BenchStampa(const fs::path& home) {
             for (std::size_t p = testo.find(k); p != std::string::npos; p = testo.find(k, p))
                 testo.replace(p, std::string_view(k).size(), v);
         auto file = FileNumerato("Bench", ".pdf");
+        if (!file) throw std::runtime_error("no free numbered file for the print");
         StartUpPDF(testo, "", file->filename().string());
     };
-    double t = Median(stampa, {}, 30);
+    // Each run finds only the earlier print: the nine numbered names never run out.
+    auto riordina = [&] {
+        for (int n = 2; n <= 9; ++n) fs::remove(home / ("Bench0" + std::to_string(n) + ".pdf"));
+    };
+    double t = Median(stampa, riordina, 30);
     Row("template print end to end (earlier numbered file present)", t, std::nullopt, "<= 10 ms",
         t <= 10);
     const db::Blob logo = Bmp(120, 160);
     for (const char* k : {"LogoVEK", "LogoPMX", "LogoDULP"})
         c.Execute("INSERT INTO T_IMMAGINI (FileName, ImgData) VALUES (?, ?)", {k, logo});
-    double tl = Median(stampa, {}, 30);
+    double tl = Median(stampa, riordina, 30);
     Row("template print end to end, with the header logos", tl, std::nullopt, "<= 10 ms", tl <= 10);
     SetFileOpener(nullptr);
 }
@@ -653,7 +659,7 @@ void BenchAvvio(const fs::path& home) {
     // The two programs take turns, so that a machine whose load changes during the measure
     // (a build next to it) weighs on both alike rather than on whichever ran second.
     std::vector<double> nostri, pari;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 31; ++i) {
         nostri.push_back(CpuDelProcesso(AMBRIX_BENCH_AVVIO, home));
         pari.push_back(CpuDelProcesso(AMBRIX_BENCH_QT, home));
     }
