@@ -304,9 +304,12 @@ void FrmMain::ControllaArchivio() {
         return;
     }
     // The operator who has not moved from the first button of the menu finds the focus on
-    // the first one that now can be pressed.
+    // the first one that now can be pressed. The window's own focus child counts, not the
+    // application's: under a window manager the window may not be active yet at this idle,
+    // and its focus then goes where the window will give it on activation.
     const std::vector<QWidget*> prima = GiroMenu();
-    const bool alPrimo = !prima.empty() && QApplication::focusWidget() == prima.front();
+    const QWidget* attuale = focusWidget();
+    const bool alPrimo = !prima.empty() && (attuale == nullptr || attuale == prima.front());
     AbilitaLavoro(true);
     if (alPrimo)
         if (std::vector<QWidget*> giro = GiroMenu(); !giro.empty())

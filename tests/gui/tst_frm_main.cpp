@@ -597,6 +597,25 @@ private slots:
         w.close();
     }
 
+    // Under a window manager the window may become active only after the check: the focus
+    // it gives on activation is still the menu's first button, not the information button
+    // that was the first one enabled while the check ran.
+    void TheFirstButtonHasTheFocusWhenTheWindowIsActivatedAfterTheCheck() {
+        Programma p;
+        QWidget altra;  // the active window while the program's appears
+        altra.show();
+        altra.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&altra));
+        FrmMain w;
+        QVERIFY(w.Avvia());
+        w.setAttribute(Qt::WA_ShowWithoutActivating);
+        w.show();
+        altra.activateWindow();
+        QTRY_VERIFY(w.Pulsante("cmdArchivio")->isEnabled());
+        QCOMPARE(w.focusWidget(), w.Pulsante("cmdArchivio"));
+        w.close();
+    }
+
     // A damaged archive: the window is on the screen when the check says so, with the
     // message a start always gave, and the working windows stay closed to it.
     void ADamagedArchiveIsToldOnceTheWindowShowsAndOpensNothing() {
