@@ -43,13 +43,6 @@ public:
     CartellaProtetta& operator=(const CartellaProtetta&) = delete;
 };
 
-std::string LeggiTutto(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 bool Contiene(const std::string& testo, const std::string& parte) {
     return testo.find(parte) != std::string::npos;
 }
@@ -131,7 +124,7 @@ void OgniSalvataggioRifiuta(ScriptedInteraction& utente) {
 TEST(SolaLettura, AFolderThatCannotBeWrittenOpensTheArchiveReadOnly) {
     Programma p;
     ASSERT_FALSE(fs::exists(p / db::kLockFileName));
-    const std::string prima = LeggiTutto(p / db::kDatabaseName);
+    const std::string prima = LeggiFile(p / db::kDatabaseName);
     ScriptedInteraction utente;
     {
         CartellaProtetta protetta(p.Path());
@@ -156,7 +149,7 @@ TEST(SolaLettura, AFolderThatCannotBeWrittenOpensTheArchiveReadOnly) {
         OgniSalvataggioRifiuta(utente);
     }
     DataBaseDisconetti();
-    EXPECT_EQ(LeggiTutto(p / db::kDatabaseName), prima);
+    EXPECT_EQ(LeggiFile(p / db::kDatabaseName), prima);
     LasciaCartellaProgramma();
     EXPECT_FALSE(ArchivioSolaLettura());
 }
@@ -210,7 +203,7 @@ TEST(SolaLettura, AWritableFolderOpensAsEver) {
 TEST(SolaLettura, AFolderMadeReadOnlyWithChmod) {
     if (::geteuid() == 0) GTEST_SKIP() << "as root chmod does not stop writing";
     Programma p;
-    const std::string prima = LeggiTutto(p / db::kDatabaseName);
+    const std::string prima = LeggiFile(p / db::kDatabaseName);
     ScriptedInteraction utente;
     fs::permissions(p.Path(), fs::perms(0500));
     EXPECT_TRUE(BloccaCartellaProgramma());
@@ -220,5 +213,5 @@ TEST(SolaLettura, AFolderMadeReadOnlyWithChmod) {
     OgniSalvataggioRifiuta(utente);
     DataBaseDisconetti();
     fs::permissions(p.Path(), fs::perms(0700));
-    EXPECT_EQ(LeggiTutto(p / db::kDatabaseName), prima);
+    EXPECT_EQ(LeggiFile(p / db::kDatabaseName), prima);
 }

@@ -104,13 +104,6 @@ private:
     std::string letto_;
 };
 
-std::string LeggiTutto(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 bool Contiene(const std::string& testo, const std::string& parte) {
     return testo.find(parte) != std::string::npos;
 }
@@ -188,7 +181,7 @@ TEST(PasswordVariable, ARunningProgramKeepsNoCopyOfIt) {
     EXPECT_FALSE(Contiene(proprio, segreta));
 
     // What another program (ps eww) reads of it while it runs.
-    const std::string visto = LeggiTutto("/proc/" + std::to_string(programma.Pid()) + "/environ");
+    const std::string visto = LeggiFile("/proc/" + std::to_string(programma.Pid()) + "/environ");
     EXPECT_TRUE(Contiene(visto, "AMBRIX_PROVA=visibile")) << visto;
     EXPECT_FALSE(Contiene(visto, segreta));
 
@@ -206,7 +199,7 @@ TEST(KeyFile, AProgramKeepsNoCopyOfItsTextBeyondTheOpenArchive) {
         VariabileAmbiente nessuna(kPasswordVariable, std::nullopt);
         CostruisciDatabaseDiProva(dir.Path());
     }
-    const std::string cifre = LeggiTutto(dir / kKeyFileName).substr(0, 64);
+    const std::string cifre = LeggiFile(dir / kKeyFileName).substr(0, 64);
     ASSERT_EQ(cifre.size(), 64u);
     Figlio programma({AMBRIX_PROVA_CHIAVE, dir.Path().string()}, {"PATH=/usr/bin:/bin"});
     const std::string uscita = programma.Leggi("\nfine-ambiente\n");
@@ -288,7 +281,7 @@ std::pair<int, std::string> Strumento(const fs::path& cartella) {
 }
 
 bool ChiaveIntera(const fs::path& cartella) {
-    const std::string k = LeggiTutto(cartella / kKeyFileName);
+    const std::string k = LeggiFile(cartella / kKeyFileName);
     return k.size() == 65 && k.back() == '\n' && IsRawKeyLiteral("x'" + k.substr(0, 64) + "'");
 }
 
@@ -329,15 +322,15 @@ TEST(PrimaInstallazione, AKillWhileUpdatingNeverTouchesTheArchiveOrItsKey) {
     VariabileAmbiente nessuna(kPasswordVariable, std::nullopt);
     CartellaTemporanea dir;
     CostruisciDatabaseDiProva(dir.Path());
-    const std::string chiave = LeggiTutto(dir / kKeyFileName);
-    const std::string archivio = LeggiTutto(dir / kDatabaseName);
+    const std::string chiave = LeggiFile(dir / kKeyFileName);
+    const std::string archivio = LeggiFile(dir / kDatabaseName);
     for (const char* passo : kPassiPrimaInstallazione) {
         SCOPED_TRACE(passo);
         // The key is never written again: its steps are not reached.
         const bool passoDellaChiave = std::strncmp(passo, "chiave-", 7) == 0;
         EXPECT_EQ(InstallaFermandoAl(dir.Path(), passo), passoDellaChiave ? 0 : 77);
-        EXPECT_EQ(LeggiTutto(dir / kKeyFileName), chiave);
-        EXPECT_EQ(LeggiTutto(dir / kDatabaseName), archivio);
+        EXPECT_EQ(LeggiFile(dir / kKeyFileName), chiave);
+        EXPECT_EQ(LeggiFile(dir / kDatabaseName), archivio);
     }
 }
 
@@ -377,7 +370,7 @@ TEST(PrimaInstallazione, AnEmptyKeyBesideAnArchiveIsNeverReplaced) {
         CartellaTemporanea dir;
         CostruisciDatabaseDiProva(dir.Path());
         if (std::string(nome) != kDatabaseName) fs::rename(dir / kDatabaseName, dir / nome);
-        const std::string archivio = LeggiTutto(dir / nome);
+        const std::string archivio = LeggiFile(dir / nome);
         { std::ofstream(dir / kKeyFileName, std::ios::trunc); }
 
         auto [esito, detto] = Strumento(dir.Path());
@@ -386,7 +379,7 @@ TEST(PrimaInstallazione, AnEmptyKeyBesideAnArchiveIsNeverReplaced) {
             EXPECT_TRUE(Contiene(detto, "andata persa")) << detto;
         }
         EXPECT_EQ(fs::file_size(dir / kKeyFileName), 0u);
-        EXPECT_EQ(LeggiTutto(dir / nome), archivio);
+        EXPECT_EQ(LeggiFile(dir / nome), archivio);
         EXPECT_FALSE(fs::exists(dir / (std::string(kKeyFileName) + ".nuovo")));
     }
 }

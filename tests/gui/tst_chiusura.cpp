@@ -39,6 +39,7 @@
 #include "entry/righe_somma_aggiuntiva.h"
 #include "results/frm_risultato.h"
 #include "results/risultato_modello.h"
+#include "support/anagrafe_prova.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
 #include "tools/archivio_dati.h"
@@ -103,17 +104,6 @@ std::int64_t Inserisci(const char* cognome, const char* nome, const char* cf) {
         "INSERT INTO Tabella_Anagrafe (Cognome, Nome, CodiceFiscale) VALUES (?, ?, ?)",
         {cognome, nome, cf});
     return DataBase().Connessione.LastInsertId();
-}
-
-DatiAnagrafe Persona(const std::string& cognome, const std::string& nome, const std::string& cf) {
-    DatiAnagrafe d;
-    d.Cognome = cognome;
-    d.Nome = nome;
-    d.CodiceFiscale = cf;
-    d.Sesso = "M";
-    d.TipoVia = "VIA";
-    d.Iscrizione = "Nessuno";
-    return d;
 }
 
 // One pension, complete enough for the first step to ask nothing.
@@ -192,7 +182,8 @@ private slots:
                    SchedaAnagrafe scheda(-1);
                    DatiAnagrafe d;
                    scheda.Prepara(d);
-                   const auto esito = scheda.Ok(Persona("ROSSI", "MARIO", "RSSMRA85T10A562T"));
+                   const auto esito =
+                       scheda.Ok(AnagrafeDiProva("ROSSI", "MARIO", "RSSMRA85T10A562T"));
                    return esito != SchedaAnagrafe::Esito::RestaSuCodiceFiscale ||
                           Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'ROSSI'") >
                               0;
@@ -203,7 +194,8 @@ private slots:
                    SchedaAnagrafe scheda(-1);
                    DatiAnagrafe d;
                    scheda.Prepara(d);
-                   const auto esito = scheda.Ok(Persona("NERI", "ANNA", "RSSMRA85T10A562S"));
+                   const auto esito =
+                       scheda.Ok(AnagrafeDiProva("NERI", "ANNA", "RSSMRA85T10A562S"));
                    return esito != SchedaAnagrafe::Esito::Resta ||
                           Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'NERI'") > 1;
                });

@@ -27,6 +27,7 @@
 #include "db/database.h"
 #include "db/lock.h"
 #include "db/password.h"
+#include "programma_gui.h"
 #include "support/altro_processo.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
@@ -37,17 +38,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A program folder with the test database, made the program's folder.
-struct Programma {
-    VariabileAmbiente password{"AMBRIX_DB_PASSWORD", std::nullopt};
-    CartellaTemporanea cartella;
-    ScriptedInteraction utente;
-    RecordingOpener apertura;
-    Programma() {
-        CostruisciDatabaseDiProva(cartella.Path());
-        ImpostaCartellaProgramma(cartella.Path());
-    }
-    ~Programma() { ImpostaCartellaProgramma({}); }
+// The program to start, with the office's language and the messages it showed.
+struct Programma : ProgrammaDaAvviare {
     void Lingua(int lingua) {
         db::Connection c;
         c.Open(cartella / db::kDatabaseName, db::DatabasePassword(cartella.Path()));
@@ -63,17 +55,6 @@ struct Programma {
 QWidget* Attiva(FrmMain& w) {
     QMdiSubWindow* s = w.AreaMdi()->activeSubWindow();
     return s ? s->widget() : nullptr;
-}
-
-// The main window started, shown, its archive checked and made the active window, as the
-// operator finds it.
-bool MostraAttiva(FrmMain& w) {
-    if (!w.Avvia()) return false;
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w)) return false;
-    if (!QTest::qWaitFor([&w] { return w.Pulsante("cmdArchivio")->isEnabled(); })) return false;
-    QApplication::setActiveWindow(&w);
-    return QTest::qWaitFor([&w] { return w.isActiveWindow(); });
 }
 
 // The menu buttons of the working windows.

@@ -46,6 +46,7 @@
 #include "entry/frm_inserimento_dati.h"
 #include "entry/frm_somma_aggiuntiva.h"
 #include "entry/percorso.h"
+#include "programma_gui.h"
 #include "results/frm_dati_zelvo.h"
 #include "results/frm_risultato.h"
 #include "support/cartella.h"
@@ -64,18 +65,6 @@ using namespace ambrix::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Programma {
-    VariabileAmbiente password{"AMBRIX_DB_PASSWORD", std::nullopt};
-    CartellaTemporanea cartella;
-    ScriptedInteraction utente;
-    RecordingOpener apertura;
-    Programma() {
-        CostruisciDatabaseDiProva(cartella.Path());
-        ImpostaCartellaProgramma(cartella.Path());
-    }
-    ~Programma() { ImpostaCartellaProgramma({}); }
-};
 
 void Elabora() {
     for (int i = 0; i < 3; ++i) {
@@ -357,20 +346,13 @@ Q_DECLARE_METATYPE(Apri)
 
 class TestTastiera : public QObject {
     Q_OBJECT
-    std::unique_ptr<Programma> p_;
+    std::unique_ptr<ProgrammaDaAvviare> p_;
     std::unique_ptr<FrmMain> w_;
 
     bool Avvia() {
-        p_ = std::make_unique<Programma>();
+        p_ = std::make_unique<ProgrammaDaAvviare>();
         w_ = std::make_unique<FrmMain>();
-        if (!w_->Avvia()) return false;
-        w_->show();
-        if (!QTest::qWaitForWindowExposed(w_.get())) return false;
-        // The working windows open once the archive's check after the first show has passed.
-        if (!QTest::qWaitFor([this] { return w_->Pulsante("cmdArchivio")->isEnabled(); }))
-            return false;
-        QApplication::setActiveWindow(w_.get());
-        return QTest::qWaitFor([this] { return w_->isActiveWindow(); });
+        return MostraAttiva(*w_);
     }
 
 private slots:

@@ -27,8 +27,7 @@ namespace ambrix::test::pdf {
 namespace fs = std::filesystem;
 
 inline std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return test::LeggiFile(path);
 }
 
 inline void WriteBytes(const fs::path& path, std::string_view bytes) {

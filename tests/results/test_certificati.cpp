@@ -240,12 +240,6 @@ protected:
         }
         return in;
     }
-    std::shared_ptr<clsPensione2013> Calcola(const clsInput& in) {
-        auto a = std::make_shared<clsPensione2013>();
-        a->Fill(in, CreaData(2013, 12, 31));
-        a->CalcolaPensione2013();
-        return a;
-    }
     // Every value of pension n's column of month m, from the object.
     static void VerificaColonna(const ValoriCertificato& v, const clsPensioneBase& a, int n,
                                 int etichetta, int m, std::int32_t lingua) {
@@ -286,7 +280,7 @@ TEST_F(Certificati, OnePensionStartedLongAgoInItalian) {
     const clsInput in = Persona({{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1),
                                   .Iscritto = true}},
                                 "D969");
-    auto a = Calcola(in);
+    auto a = test::Calcolato2013(in);
     const clsPensione2012& p = *a->clsAnnoPrecedente();
     const ValoriCertificato v = ValoriZelvo(in, *a, kItaliano);
 
@@ -330,7 +324,7 @@ TEST_F(Certificati, OnePensionStartedLongAgoInItalian) {
 TEST_F(Certificati, OnePensionStartedInMay2013InGerman) {
     const clsInput in =
         Persona({{.Tipo = 1, .Lordo = 1100, .Decorrenza = CreaData(2013, 5, 10)}}, "D969");
-    auto a = Calcola(in);
+    auto a = test::Calcolato2013(in);
     const ValoriCertificato de = ValoriZelvo(in, *a, kTedesco);
     const ValoriCertificato it = ValoriZelvo(in, *a, kItaliano);
     EXPECT_EQ(Valore(de, "%CERTIFICATO%"), "INPS-Rentenbescheinigung - TE08");
@@ -353,7 +347,7 @@ TEST_F(Certificati, OnePensionStartedInMay2013InGerman) {
 TEST_F(Certificati, OneInpdapPensionStartedInMarch2012InGerman) {
     const clsInput in =
         Persona({{.Tipo = 3, .Lordo = 1500, .Decorrenza = CreaData(2012, 3, 1)}}, "D969");
-    auto a = Calcola(in);
+    auto a = test::Calcolato2013(in);
     const ValoriCertificato v = ValoriZelvo(in, *a, kTedesco);
     EXPECT_EQ(Valore(v, "%CERTIFICATO%"), "INPDAP-Rentenbescheinigung");
     EXPECT_EQ(Valore(v, "%NOTE%").substr(0, 15), "Das INPDAP hat ");
@@ -368,7 +362,7 @@ TEST_F(Certificati, ThreePensionsInBothLanguages) {
                                   .IndIntSpe = 50},
                                  {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2013, 4, 1)}},
                                 "F205");
-    auto a = Calcola(in);
+    auto a = test::Calcolato2013(in);
     const clsPensione2012& p = *a->clsAnnoPrecedente();
     for (std::int32_t lingua : {kItaliano, kTedesco}) {
         SCOPED_TRACE(lingua);
@@ -417,7 +411,7 @@ TEST_F(Certificati, SeveralPensionsWithoutAnAmountGetEmptyColumns) {
     clsInput in = Persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
                            {.Tipo = 2, .Lordo = 0, .Decorrenza = CreaData(2005, 1, 1)}},
                           "F205");
-    auto a = Calcola(in);
+    auto a = test::Calcolato2013(in);
     const ValoriCertificato v = ValoriZelvo(in, *a, kItaliano);
     for (int etichetta : kEtichetteMesi) {
         VerificaColonnaVuota(v, 2, etichetta);
@@ -434,14 +428,14 @@ TEST_F(Certificati, SeveralPensionsWithoutAnAmountGetEmptyColumns) {
 TEST_F(Certificati, CudAvailability) {
     const clsInput una =
         Persona({{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2013, 3, 15)}}, "D969");
-    auto a = Calcola(una);
+    auto a = test::Calcolato2013(una);
     EXPECT_FALSE(CudDisponibile(una, *a, 2013));
     EXPECT_TRUE(CudDisponibile(una, *a, 2014));
 
     const clsInput piu = Persona({{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2013, 2, 1)},
                                   {.Tipo = 2, .Lordo = 0, .Decorrenza = CreaData(2010, 1, 1)}},
                                  "D969");
-    auto b = Calcola(piu);
+    auto b = test::Calcolato2013(piu);
     EXPECT_FALSE(CudDisponibile(piu, *b, 2013));  // the only older pension has no amount
     clsInput piu2 = piu;
     piu2.SetPensione(2, 500);
@@ -452,7 +446,7 @@ TEST_F(Certificati, Cud2013OfOnePension) {
     const clsInput in = Persona({{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1),
                                   .Iscritto = true}},
                                 "D969");
-    auto a = Calcola(in);
+    auto a = test::Calcolato2013(in);
     const clsPensione2012& p = *a->clsAnnoPrecedente();
     const ValoriCertificato v = ValoriCud(in, *a, p);
     EXPECT_EQ(v.size(), 22u);
@@ -490,7 +484,7 @@ TEST_F(Certificati, Cud2014OfThreePensionsComputedOnDemand) {
                                   .IndIntSpe = 50},
                                  {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2013, 4, 1)}},
                                 "F205");
-    auto a2013 = Calcola(in);
+    auto a2013 = test::Calcolato2013(in);
     auto a2014 = std::make_shared<clsPensione2014>();
     PreparaCud2014(*a2014, a2013, in);
     EXPECT_EQ(a2014->clsAnnoPrecedente(), a2013);
@@ -548,7 +542,7 @@ TEST_F(Certificati, AnUnusedSlotDoesNotMakeTheRegionalSurtaxDue) {
                                            {.Tipo = 1, .Lordo = 500, .Decorrenza = c.inizio2}},
                                           "H501");
         ASSERT_EQ(in.DataDecorrenza(3), CreaData(2011, 1, 1));
-        auto a2013 = Calcola(in);
+        auto a2013 = test::Calcolato2013(in);
         auto a2014 = std::make_shared<clsPensione2014>();
         PreparaCud2014(*a2014, a2013, in);
         const clsPensioneBase& anno =
@@ -573,7 +567,7 @@ TEST_F(Certificati, CudOfTwoPensionsFillsTheThirdSlotWithZeros) {
     const clsInput in = Persona({{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2013, 2, 1)},
                                  {.Tipo = 2, .Lordo = 800, .Decorrenza = CreaData(2010, 1, 1)}},
                                 "D969");
-    auto a = Calcola(in);
+    auto a = test::Calcolato2013(in);
     const ValoriCertificato v = ValoriCud(in, *a, *a->clsAnnoPrecedente());
     EXPECT_EQ(Valore(v, "%GIORNIPENSIONE3%"), "0");
     EXPECT_EQ(Valore(v, "%PENSIONEANNUAPRECEDENTE3%"), "\xE2\x82\xAC 0,00");

@@ -23,12 +23,14 @@
 #include "results/certificati.h"
 #include "results/risultato_modello.h"
 #include "results/stampa_certificati.h"
+#include "support/cartella.h"
 #include "support/fakes.h"
 #include "years/anni_prova.h"
 
 namespace ambrix {
 namespace {
 
+using test::LeggiFile;
 using test::PensioneProva;
 using P = const clsPensioneBase&;
 
@@ -36,13 +38,6 @@ std::string Valore(const ValoriCertificato& v, const std::string& nome) {
     for (const auto& [k, t] : v)
         if (k == nome) return t;
     return "<absent>";
-}
-
-std::string LeggiFile(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 // The committed template of a model key and year, as the database is built from it.
@@ -66,13 +61,6 @@ clsInput PersonaDistinta(std::initializer_list<PensioneProva> pensioni, const ch
         in.SetDetFamFigli(anno, 2);
     }
     return in;
-}
-
-std::shared_ptr<clsPensione2013> Calcola(const clsInput& in) {
-    auto a = std::make_shared<clsPensione2013>();
-    a->Fill(in, CreaData(2013, 12, 31));
-    a->CalcolaPensione2013();
-    return a;
 }
 
 // Placeholder family of the month columns → the getter it prints, written out again here
@@ -177,7 +165,7 @@ class CifreCertificati : public test::ConDatabase {};
 TEST_F(CifreCertificati, MonthColumnsPinnedFieldByField) {
     const clsInput in = PersonaDistinta(
         {{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1), .Iscritto = true}}, "D969");
-    auto a = Calcola(in);
+    auto a = test::Calcolato2013(in);
     const ValoriCertificato v = ValoriZelvo(in, *a, kItaliano);
     ASSERT_EQ(RigheMesi().size(), FamiglieMesi().size());
     const int mesi[] = {1, 3, 7, 12, 13};
@@ -214,7 +202,7 @@ TEST_F(CifreCertificati, MonthColumnsPinnedFieldByField) {
 TEST_F(CifreCertificati, CudPinnedFieldByField) {
     const clsInput una = PersonaDistinta(
         {{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1), .Iscritto = true}}, "D969");
-    auto a = Calcola(una);
+    auto a = test::Calcolato2013(una);
     const clsPensioneBase& prev = *a->clsAnnoPrecedente();
     const ValoriCertificato v = ValoriCud(una, *a, prev);
     for (const RigaCud& r : RigheCud()) {
@@ -239,7 +227,7 @@ TEST_F(CifreCertificati, CudPinnedFieldByField) {
          {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1), .IndIntSpe = 50},
          {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2013, 4, 1)}},
         "F205");
-    auto b = Calcola(tre);
+    auto b = test::Calcolato2013(tre);
     auto b2014 = std::make_shared<clsPensione2014>();
     PreparaCud2014(*b2014, b, tre);
     const ValoriCertificato w = ValoriCud(tre, *b2014, *b);
@@ -260,7 +248,7 @@ TEST_F(CifreCertificati, SeveralPensionsPrintTheTotalsOfAllPensions) {
         {{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1), .Iscritto = true},
          {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1), .IndIntSpe = 50}},
         "F205");
-    auto a = Calcola(in);
+    auto a = test::Calcolato2013(in);
     const ValoriCertificato v = ValoriZelvo(in, *a, kItaliano);
     struct Totale {
         const char* nome;
@@ -281,7 +269,7 @@ TEST_F(CifreCertificati, SeveralPensionsPrintTheTotalsOfAllPensions) {
 TEST_F(CifreCertificati, TheTableYearFiguresPinnedRowByRow) {
     const clsInput in = PersonaDistinta(
         {{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1), .Iscritto = true}}, "D969");
-    auto a = Calcola(in);
+    auto a = test::Calcolato2013(in);
     const clsPensione2013& y = *a;
     const TabellaMensile t = RiempiGriglia(y, in, 1);
     const double annuali[kRigheTabella] = {
@@ -324,7 +312,7 @@ TEST_F(CifreCertificati, ANewPensionIsNoRiseInTheWindowOrOnTheCertificate) {
     // One pension started in 2013: its whole amount is new, and both show 0.
     const clsInput nuova =
         PersonaDistinta({{.Tipo = 1, .Lordo = 1100, .Decorrenza = CreaData(2013, 5, 10)}}, "D969");
-    auto a = Calcola(nuova);
+    auto a = test::Calcolato2013(nuova);
     ASSERT_GT(a->PensioneNettaQNC(1, 1, 2), 0);
     EXPECT_EQ(Valore(ValoriZelvo(nuova, *a, kItaliano), "%AUMENTOCOSTOVITAMENSILE%"), zero);
     EXPECT_EQ(Valore(ValoriZelvo(nuova, *a, kTedesco), "%AUMENTOCOSTOVITAMENSILE%"), zero);
@@ -333,7 +321,7 @@ TEST_F(CifreCertificati, ANewPensionIsNoRiseInTheWindowOrOnTheCertificate) {
     // One pension paid last year: the difference, the same in both.
     const clsInput vecchia =
         PersonaDistinta({{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1)}}, "D969");
-    auto b = Calcola(vecchia);
+    auto b = test::Calcolato2013(vecchia);
     const clsPensione2012& pb = *b->clsAnnoPrecedente();
     const double aumento = b->PensioneNettaQNC(1, 1, 2) - pb.PensioneNettaQNC(1, 1, 2);
     EXPECT_GT(aumento, 0);
@@ -349,7 +337,7 @@ TEST_F(CifreCertificati, ANewPensionIsNoRiseInTheWindowOrOnTheCertificate) {
          {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1), .IndIntSpe = 50},
          {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2013, 4, 1)}},
         "F205");
-    auto c = Calcola(tre);
+    auto c = test::Calcolato2013(tre);
     const clsPensione2012& pc = *c->clsAnnoPrecedente();
     double mensile = 0, annuale = 0;
     for (int n : {1, 2}) {
@@ -372,7 +360,7 @@ TEST_F(CifreCertificati, TheAdjustmentAndTheNoteFollowTheStartDate) {
         SCOPED_TRACE(TestoData(inizio));
         const clsInput in =
             PersonaDistinta({{.Tipo = 1, .Lordo = 1000, .Decorrenza = inizio}}, "D969");
-        auto a = Calcola(in);
+        auto a = test::Calcolato2013(in);
         const clsPensione2012& p = *a->clsAnnoPrecedente();
         const double mensile = p.PensioneNettaQNC(1, 1, 1) - p.PensioneNettaQNC(1, 1, 2);
         const double annuale = p.PensioneNettaQNC(1, 2, 1) - p.PensioneNettaQNC(1, 2, 2);
@@ -387,7 +375,7 @@ TEST_F(CifreCertificati, TheAdjustmentAndTheNoteFollowTheStartDate) {
         SCOPED_TRACE(TestoData(inizio));
         const clsInput in =
             PersonaDistinta({{.Tipo = 1, .Lordo = 1000, .Decorrenza = inizio}}, "D969");
-        auto a = Calcola(in);
+        auto a = test::Calcolato2013(in);
         for (std::int32_t lingua : {kItaliano, kTedesco}) {
             const std::string nota = Valore(ValoriZelvo(in, *a, lingua), "%NOTE%");
             EXPECT_EQ(nota, NotaZelvo(inizio, TitoloZelvo(1, inizio, lingua).ente, lingua));
@@ -469,7 +457,7 @@ TEST_F(CifreCertificati, ATwoPensionCertificateHasNoThirdPension) {
                                   "F205");
     ASSERT_EQ(in.DataDecorrenza(3), CreaData(2011, 1, 1));  // the input's default
     EXPECT_EQ(PensioniAssenti(in), std::vector<int>{3});
-    auto a = Calcola(in);
+    auto a = test::Calcolato2013(in);
     const ValoriCertificato v = ValoriZelvo(in, *a, kItaliano);
     EXPECT_EQ(Valore(v, "%DECORRENZA_P3%"), "");
     EXPECT_EQ(Valore(v, "%CATEGORIA_P3%"), "");
@@ -498,7 +486,7 @@ protected:
                  std::initializer_list<PensioneProva> pensioni = {
                      {.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1)}}) {
         input = PersonaDistinta(pensioni, comune);
-        a2013 = Calcola(input);
+        a2013 = test::Calcolato2013(input);
         a2014 = std::make_shared<clsPensione2014>();
     }
     PrintOutcome Zelvo(std::int32_t lingua = kItaliano) {
@@ -596,7 +584,7 @@ TEST_F(DatiMancantiStampa, OnlyTheFiguresTheCertificatePrintsCount) {
     input.SetANFRedditoA(13000);
     input.SetANFTabella("Tabella 11");
     input.SetANFComponenti(2);
-    a2013 = Calcola(input);
+    a2013 = test::Calcolato2013(input);
     const MancanzeCertificato zelvo =
         MancanzeStampa(*a2013, a2013->clsAnnoPrecedente().get(), true);
     EXPECT_EQ(zelvo.cifre, std::vector<CifraMancante>{CifraMancante::Assegno});

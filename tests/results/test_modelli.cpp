@@ -161,12 +161,6 @@ protected:
         }
         return in;
     }
-    static std::shared_ptr<clsPensione2013> Calcola(const clsInput& in) {
-        auto a = std::make_shared<clsPensione2013>();
-        a->Fill(in, CreaData(2013, 12, 31));
-        a->CalcolaPensione2013();
-        return a;
-    }
 
     // Prints and checks the PDF; gives its text.
     void Stampa(const std::string& modello, std::optional<int> anno, const std::string& prefisso,
@@ -205,8 +199,8 @@ TEST_F(StampaModelli, EveryTemplateFilledForAComputedPersonPrints) {
                                   {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1),
                                    .IndIntSpe = 50},
                                   {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}});
-    auto a1 = Calcola(una);
-    auto a3 = Calcola(tre);
+    auto a1 = test::Calcolato2013(una);
+    auto a3 = test::Calcolato2013(tre);
     for (std::int32_t lingua : {kItaliano, kTedesco}) {
         Stampa(ModelloZelvo(0, lingua), 2013, PrefissoZelvo(0, 2013), ValoriZelvo(una, *a1, lingua),
                1);

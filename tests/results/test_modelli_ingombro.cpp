@@ -105,12 +105,6 @@ protected:
         }
         return in;
     }
-    static std::shared_ptr<clsPensione2013> Calcola(const clsInput& in) {
-        auto a = std::make_shared<clsPensione2013>();
-        a->Fill(in, CreaData(2013, 12, 31));
-        a->CalcolaPensione2013();
-        return a;
-    }
 
     // The template as stored, filled as a print fills it.
     static std::string Riempito(const std::string& modello, int anno,
@@ -180,8 +174,8 @@ TEST_F(ModelliIngombro, EveryCertificateHoldsTheLongestValuesInBothLanguages) {
         Persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
                  {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1), .IndIntSpe = 50},
                  {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}});
-    auto a1 = Calcola(una);
-    auto a3 = Calcola(tre);
+    auto a1 = test::Calcolato2013(una);
+    auto a3 = test::Calcolato2013(tre);
     auto b1 = std::make_shared<clsPensione2014>();
     PreparaCud2014(*b1, a1, una);
     auto b3 = std::make_shared<clsPensione2014>();
@@ -249,7 +243,7 @@ TEST_F(ModelliIngombro, PageTwoOfSeveralPensionsNamesThePensioner) {
     const clsInput tre = Persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
                                   {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1)},
                                   {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}});
-    auto a3 = Calcola(tre);
+    auto a3 = test::Calcolato2013(tre);
     for (std::int32_t lingua : {kItaliano, kTedesco}) {
         XMLDOC doc;
         doc.loadXML(Riempito(ModelloZelvo(1, lingua), 2013, ValoriZelvo(tre, *a3, lingua)));
@@ -270,7 +264,7 @@ TEST_F(ModelliIngombro, PageTwoOfSeveralPensionsNamesThePensioner) {
 TEST_F(ModelliIngombro, AnOverlongValueFailsTheCheck) {
     const clsInput una =
         Persona({{.Tipo = 1, .Lordo = 1350.40, .Decorrenza = CreaData(2001, 1, 1)}});
-    auto a1 = Calcola(una);
+    auto a1 = test::Calcolato2013(una);
     ValoriCertificato v = ValoriZelvo(una, *a1, kItaliano);
     const std::string troppo = "UNTERHOLZNERSCHWARZENBERGERWOLKENSTEINTRAUTMANNSDORFF";
     Poni(v, "%COGNOME%", troppo);
@@ -319,7 +313,7 @@ TEST_F(ModelliIngombro, PrintsEveryCertificateForLookingAtWhenAsked) {
         {"lungo", lungo},
     };
     for (const Caso& c : casi) {
-        auto a = Calcola(c.input);
+        auto a = test::Calcolato2013(c.input);
         auto b = std::make_shared<clsPensione2014>();
         PreparaCud2014(*b, a, c.input);
         const int tipo = c.input.TipoCalcolo();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "core/servizi.h"
 #include "db/build.h"
@@ -21,6 +23,11 @@ CartellaTemporanea::CartellaTemporanea() {
 CartellaTemporanea::~CartellaTemporanea() {
     std::error_code ec;
     fs::remove_all(path_, ec);
+}
+
+std::string LeggiFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 VariabileAmbiente::VariabileAmbiente(std::string nome, std::optional<std::string> valore)
@@ -56,6 +63,20 @@ ProgrammaDiProva::ProgrammaDiProva(bool documenti) {
 }
 
 ProgrammaDiProva::~ProgrammaDiProva() {
+    DataBaseDisconetti();
+    ImpostaCartellaProgramma({});
+}
+
+ProgrammaSpedito::ProgrammaSpedito() {
+    db::BuildOptions opt;
+    opt.folder = cartella_.Path();
+    opt.sources = {AMBRIX_DATA_DIR};
+    db::BuildDatabase(opt);
+    ImpostaCartellaProgramma(cartella_.Path());
+    connesso_ = DataBaseConetti() == 1;
+}
+
+ProgrammaSpedito::~ProgrammaSpedito() {
     DataBaseDisconetti();
     ImpostaCartellaProgramma({});
 }

@@ -21,6 +21,9 @@ private:
     std::filesystem::path path_;
 };
 
+// The whole content of a file, as bytes; empty when there is none or it cannot be read.
+std::string LeggiFile(const std::filesystem::path& file);
+
 // Sets (or with nullopt unsets) an environment variable for the life of the object.
 class VariabileAmbiente {
 public:
@@ -48,6 +51,21 @@ public:
 private:
     VariabileAmbiente password_{"AMBRIX_DB_PASSWORD", std::nullopt};
     CartellaTemporanea cartella_;
+};
+
+// The database the program ships (data/ with every reference table), built into a program
+// folder, made the program folder and connected; the connection is closed and the folder
+// removed at the end.
+class ProgrammaSpedito {
+public:
+    ProgrammaSpedito();
+    ~ProgrammaSpedito();
+    bool Connesso() const { return connesso_; }
+
+private:
+    VariabileAmbiente password_{"AMBRIX_DB_PASSWORD", std::nullopt};
+    CartellaTemporanea cartella_;
+    bool connesso_ = false;
 };
 
 }  // namespace ambrix::test

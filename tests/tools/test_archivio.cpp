@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/servizi.h"
+#include "support/anagrafe_prova.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
 #include "tools/archivio_dati.h"
@@ -32,17 +33,6 @@ protected:
     ScriptedInteraction utente_;
     db::Recordset& rs_ = DataBase().rsTabella_Anagrafe;
 };
-
-DatiAnagrafe Persona(const std::string& cognome, const std::string& nome, const std::string& cf) {
-    DatiAnagrafe d;
-    d.Cognome = cognome;
-    d.Nome = nome;
-    d.CodiceFiscale = cf;
-    d.Sesso = "M";
-    d.TipoVia = "VIA";
-    d.Iscrizione = "Nessuno";
-    return d;
-}
 
 }  // namespace
 
@@ -104,7 +94,7 @@ TEST_F(Archivio, SchedaDuplicati) {
     SchedaAnagrafe scheda(-1);
     DatiAnagrafe d;
     ASSERT_TRUE(scheda.Prepara(d));
-    d = Persona("D'ANGELO", "ANNA", "RSSMRA85T10A562S");
+    d = AnagrafeDiProva("D'ANGELO", "ANNA", "RSSMRA85T10A562S");
     utente_.risposte = {kRispostaNo};
     EXPECT_EQ(scheda.Ok(d), SchedaAnagrafe::Esito::Resta);
     EXPECT_EQ(scheda.Risultato(), -1);

@@ -290,6 +290,15 @@ inline clsInput InputDi(std::initializer_list<PensioneProva> pensioni,
     return in;
 }
 
+// The 2013 year object of an input record, filled and calculated (with its chain of
+// previous years) as the result window does.
+inline std::shared_ptr<clsPensione2013> Calcolato2013(const clsInput& in) {
+    auto a = std::make_shared<clsPensione2013>();
+    a->Fill(in, CreaData(2013, 12, 31));
+    a->CalcolaPensione2013();
+    return a;
+}
+
 // Calculations that reach the database (the municipality lookup, the family allowance,
 // the fourteenth payment) run on the test database, with a scripted user.
 class ConDatabase : public ::testing::Test {

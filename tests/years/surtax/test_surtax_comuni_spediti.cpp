@@ -29,35 +29,23 @@ namespace ambrix {
 namespace {
 
 namespace fs = std::filesystem;
-using test::CartellaTemporanea;
 using test::PrecedenteProva;
 using test::PreparaAnno;
-using test::VariabileAmbiente;
 
 // The database the program ships, built from data/ into a program folder and connected.
 class ComuniSpediti : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        password_ = new VariabileAmbiente("AMBRIX_DB_PASSWORD", std::nullopt);
-        cartella_ = new CartellaTemporanea;
-        db::BuildOptions opt;
-        opt.folder = cartella_->Path();
-        opt.sources = {AMBRIX_DATA_DIR};
-        db::BuildDatabase(opt);
-        ImpostaCartellaProgramma(cartella_->Path());
-        connesso_ = DataBaseConetti() == 1;
+        programma_ = new test::ProgrammaSpedito;
         elenchi_ = new std::map<int, std::map<std::string, db::MunicipalSurtaxReading>>(
             db::ReadMunicipalSurtaxLists(
                 db::ReadReferenceSources(fs::path(AMBRIX_DATA_DIR) / "reference")));
     }
     static void TearDownTestSuite() {
-        DataBaseDisconetti();
-        ImpostaCartellaProgramma({});
         delete elenchi_;
-        delete cartella_;
-        delete password_;
+        delete programma_;
     }
-    void SetUp() override { ASSERT_TRUE(connesso_) << "shipped database not opened"; }
+    void SetUp() override { ASSERT_TRUE(programma_->Connesso()) << "shipped database not opened"; }
 
     // Each year's list as the derivation reads it.
     static const db::MunicipalSurtaxReading* Lettura(int anno, const std::string& codice) {
@@ -70,9 +58,7 @@ protected:
     test::ScriptedInteraction utente;
 
 private:
-    static inline VariabileAmbiente* password_ = nullptr;
-    static inline CartellaTemporanea* cartella_ = nullptr;
-    static inline bool connesso_ = false;
+    static inline test::ProgrammaSpedito* programma_ = nullptr;
     static inline std::map<int, std::map<std::string, db::MunicipalSurtaxReading>>* elenchi_ =
         nullptr;
 };

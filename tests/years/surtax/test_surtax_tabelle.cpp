@@ -30,9 +30,6 @@
 namespace ambrix {
 namespace {
 
-using test::CartellaTemporanea;
-using test::VariabileAmbiente;
-
 // The bands of the rules of their own, as the rules state them: inside a band (strictly
 // after Inizio, before Fine) the rule has a formula of its own; elsewhere it must give
 // what the table gives.
@@ -70,31 +67,15 @@ const Banda* BandaDi(const std::string& regione, int anno) {
 // The database the program ships, built from data/ into a program folder and connected.
 class TabelleRegionaliSpedite : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        password_ = new VariabileAmbiente("AMBRIX_DB_PASSWORD", std::nullopt);
-        cartella_ = new CartellaTemporanea;
-        db::BuildOptions opt;
-        opt.folder = cartella_->Path();
-        opt.sources = {AMBRIX_DATA_DIR};
-        db::BuildDatabase(opt);
-        ImpostaCartellaProgramma(cartella_->Path());
-        connesso_ = DataBaseConetti() == 1;
-    }
-    static void TearDownTestSuite() {
-        DataBaseDisconetti();
-        ImpostaCartellaProgramma({});
-        delete cartella_;
-        delete password_;
-    }
-    void SetUp() override { ASSERT_TRUE(connesso_) << "shipped database not opened"; }
+    static void SetUpTestSuite() { programma_ = new test::ProgrammaSpedito; }
+    static void TearDownTestSuite() { delete programma_; }
+    void SetUp() override { ASSERT_TRUE(programma_->Connesso()) << "shipped database not opened"; }
 
     // A Veneto question would stop the scan: any question counts as a failure.
     test::ScriptedInteraction utente;
 
 private:
-    static inline VariabileAmbiente* password_ = nullptr;
-    static inline CartellaTemporanea* cartella_ = nullptr;
-    static inline bool connesso_ = false;
+    static inline test::ProgrammaSpedito* programma_ = nullptr;
 };
 
 std::vector<std::string> Regioni(int anno) {
