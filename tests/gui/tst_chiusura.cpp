@@ -56,13 +56,6 @@ Q_DECLARE_METATYPE(Azione)
 
 namespace {
 
-void Elabora() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 // Answers every message box of the program with one key, as the operator would, and keeps
 // what each box said.
 class Tastiera : public QObject {
@@ -128,14 +121,6 @@ class TestChiusura : public QObject {
     QWidget* Attiva() const {
         QMdiSubWindow* s = area_->activeSubWindow();
         return s ? s->widget() : nullptr;
-    }
-    FrmInserimentoDati* ApriPasso1() {
-        ResettaInputGlobale();
-        auto* w = CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
-                                                 QString("-1"));
-        w->gblInput_To_Form();
-        Elabora();
-        return w;
     }
     // Closes the working window as the window's close button or Ctrl+F4 does.
     static bool Chiudi(QWidget* w) {

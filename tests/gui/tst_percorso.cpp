@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "aiuti_gui.h"
 #include "controls/date_picker.h"
 #include "controls/dbcombo.h"
 #include "controls/finestre.h"
@@ -42,13 +43,6 @@ using namespace ambrix;
 using namespace ambrix::test;
 
 namespace {
-
-void Elabora() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
 
 // With AMBRIX_SCHERMATE set (make screenshot), a picture of the window as the operator sees
 // it, for a reviewer to look at.
@@ -119,15 +113,6 @@ class TestPercorso : public QObject {
         int n = 0;
         for (const auto& m : utente_->messaggi) n += m.prompt == prompt;
         return n;
-    }
-    // The wizard opened as the main window's button opens it.
-    FrmInserimentoDati* ApriPasso1() {
-        ResettaInputGlobale();
-        auto* w = CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
-                                                 QString("-1"));
-        w->gblInput_To_Form();
-        Elabora();
-        return w;
     }
     void Persona(int pensioni, const char* comune = "H501") {
         gblInput->Resetta();
@@ -692,7 +677,7 @@ private slots:
             {"Tabella_Cmb_Assegno", "frmDetrazioniFamiliari",
              [](TestPercorso& t) {
                  // By step 1's Avanti, the question answered Sì.
-                 auto* p1 = t.ApriPasso1();
+                 auto* p1 = ApriPasso1();
                  t.utente_->risposte = {kRispostaSi};
                  p1->cmdAvanti_Click();
              }},

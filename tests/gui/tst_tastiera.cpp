@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 
+#include "aiuti_gui.h"
 #include "app/frm_getvalue.h"
 #include "app/frm_main.h"
 #include "app/frm_messaggio.h"
@@ -65,13 +66,6 @@ using namespace ambrix::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-void Elabora() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
 
 QWidget* Fuoco() {
     return QApplication::focusWidget();
