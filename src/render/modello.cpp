@@ -52,6 +52,7 @@ bool ReplacePlaceholder(std::string& text, std::string_view placeholder, std::st
 
 PrintOutcome PrintTemplate(const TemplatePrint& print) {
     PrintOutcome outcome;
+    PrintStep step = PrintStep::Reading;
     try {
         std::optional<std::filesystem::path> file = FileNumerato(print.FilePrefix, ".pdf");
         if (!file) {
@@ -62,6 +63,7 @@ PrintOutcome PrintTemplate(const TemplatePrint& print) {
         }
         long rows = 0;
         std::optional<std::string> stored = LoadTemplateText(print.ModelKey, print.Year, &rows);
+        step = PrintStep::Read;
         if (!stored) {
             Interaction().Message(
                 rows == 0 ? "Modello di stampa " + NomeModello(print) + " non trovato nel database."
@@ -79,6 +81,7 @@ PrintOutcome PrintTemplate(const TemplatePrint& print) {
             outcome.status = PrintOutcome::Damaged;
             return outcome;
         }
+        step = PrintStep::Filling;
         if (print.PrepareText) print.PrepareText(*text);
         for (const auto& [placeholder, value] : print.Placeholders)
             ReplacePlaceholder(*text, placeholder, value);
@@ -91,11 +94,15 @@ PrintOutcome PrintTemplate(const TemplatePrint& print) {
             for (const auto& [placeholder, value] : *late)
                 ReplacePlaceholder(*text, placeholder, value);
         }
+        step = PrintStep::Rendering;
         outcome.file = StartUpPDF(*text, "", file->filename().string());
         outcome.status = PrintOutcome::Printed;
     } catch (const std::exception& e) {
-        Interaction().Message(std::string("Impossibile creare il file PDF.\n") + e.what(),
-                              kIconaErrore, kTitolo);
+        if (print.OnFailure)
+            print.OnFailure(e, step);
+        else
+            Interaction().Message(std::string("Impossibile creare il file PDF.\n") + e.what(),
+                                  kIconaErrore, kTitolo);
         outcome.status = PrintOutcome::Failed;
         outcome.file.clear();
     }

@@ -14,6 +14,15 @@
 
 namespace ambrix {
 
+// How far a print has gone, for a window that names in its own message the step a failure
+// stopped at.
+enum class PrintStep {
+    Reading,    // the numbered file is chosen and the template row is being read
+    Read,       // read; the workbook is being cut out of it
+    Filling,    // cut; the values are being filled in
+    Rendering,  // filled; the worksheet is being drawn and written
+};
+
 struct TemplatePrint {
     std::string ModelKey;     // "Statistiche", "CUDa", ...
     std::optional<int> Year;  // only the certificates are stored by year
@@ -29,6 +38,9 @@ struct TemplatePrint {
     // result may add the values worked out by it, filled after Placeholders.
     std::function<std::optional<std::vector<std::pair<std::string, std::string>>>()> BeforeFill =
         nullptr;
+    // A window's own report of a failure (the database, the rendering, the writing), told
+    // instead of the common message, with the step the print had reached.
+    std::function<void(const std::exception&, PrintStep)> OnFailure = nullptr;
 };
 
 struct PrintOutcome {

@@ -2,11 +2,9 @@
 
 #include <ctime>
 
-#include "core/file.h"
 #include "core/interazione.h"
 #include "core/servizi.h"
 #include "db/database.h"
-#include "render/stampa.h"
 
 namespace ambrix {
 
@@ -66,61 +64,34 @@ std::vector<std::pair<std::string, std::string>> SegnapostoStatistiche(
 }
 
 PrintOutcome StampaStatistiche(const std::vector<std::pair<std::string, std::string>>& segnaposto) {
-    constexpr const char* kModello = "Statistiche";
-    constexpr const char* kPrefisso = "Statistiche_";
-    PrintOutcome esito;
-    // The last step reached, named in the message of a failure; the counts were refreshed by
-    // the window just before.
-    std::string passo = "AggiornaDati";
-    try {
-        long righe = 0;
-        std::optional<std::string> salvato = LoadTemplateText(kModello, std::nullopt, &righe);
-        passo = "Array 2";
-        if (!salvato) {
-            Interaction().Message(righe == 0 ? "Modello di stampa \"Statistiche\" non trovato nel "
-                                               "database."
-                                             : "Modello di stampa \"Statistiche\" presente " +
-                                                   std::to_string(righe) + " volte nel database.",
-                                  kIconaAttenzione, "Ambrix");
-            esito.status = PrintOutcome::NoTemplate;
-            return esito;
+    TemplatePrint stampa;
+    stampa.ModelKey = "Statistiche";
+    stampa.FilePrefix = "Statistiche_";
+    stampa.Placeholders = segnaposto;
+    stampa.OnFailure = [](const std::exception& e, PrintStep passo) {
+        // The window's steps: the counts were refreshed by the window just before.
+        const char* nome = "AggiornaDati";
+        switch (passo) {
+            case PrintStep::Reading:
+                nome = "AggiornaDati";
+                break;
+            case PrintStep::Read:
+                nome = "Array 2";
+                break;
+            case PrintStep::Filling:
+                nome = "Buffer 0";
+                break;
+            case PrintStep::Rendering:
+                nome = "Buffer 1";
+                break;
         }
-        std::optional<std::string> testo = CutTemplate(*salvato);
-        passo = "Array 3";
-        if (!testo) {
-            Interaction().Message(
-                "Il modello di stampa \"Statistiche\" è danneggiato: non "
-                "contiene un foglio di lavoro.",
-                kIconaErrore, "Ambrix");
-            esito.status = PrintOutcome::Damaged;
-            return esito;
-        }
-        passo = "Close";
-        std::optional<std::filesystem::path> file = FileNumerato(kPrefisso, ".pdf");
-        passo = "Primo libero";
-        if (!file) {
-            Interaction().Message(MessaggioFileNumeratiEsauriti(kPrefisso, ".pdf"), kIconaInfo,
-                                  "Ambrix");
-            esito.status = PrintOutcome::FilesInUse;
-            return esito;
-        }
-        passo = "Buffer 0";
-        for (const auto& [nome, valore] : segnaposto) ReplacePlaceholder(*testo, nome, valore);
-        passo = "Buffer 1";
-        esito.file = StartUpPDF(*testo, "", file->filename().string());
-        passo = "StartUpPDF";
-        esito.status = PrintOutcome::Printed;
-        passo = "Fine";
-    } catch (const std::exception& e) {
         const auto* errore = dynamic_cast<const db::DbError*>(&e);
         Interaction().Message("cmdStampa_Click: \r\n" +
                                   std::to_string(errore ? errore->Number() : 0) + " " + e.what() +
-                                  "\r\n" + passo,
+                                  "\r\n" + nome,
                               kBottoneOk, "frmStatistiche");
-        esito.status = PrintOutcome::Failed;
-        esito.file.clear();
-    }
-    return esito;
+    };
+    return PrintTemplate(stampa);
 }
 
 }  // namespace ambrix
