@@ -399,9 +399,11 @@ std::vector<QWidget*> FrmMain::GiroMenu() const {
 std::vector<QWidget*> FrmMain::GiroFinestra() const {
     std::vector<QWidget*> giro;
     if (QMdiSubWindow* sub = mdiArea_->activeSubWindow()) {
-        for (QWidget* w = sub->nextInFocusChain(); w != sub && sub->isAncestorOf(w);
-             w = w->nextInFocusChain())
-            if (RaggiungibileConTab(w, sub)) giro.push_back(w);
+        // The whole chain, skipping what lies outside the window: a lookup list's panel,
+        // once opened, lies in the main window but keeps its place in the chain among the
+        // window's own controls, and the window's later controls follow it.
+        for (QWidget* w = sub->nextInFocusChain(); w && w != sub; w = w->nextInFocusChain())
+            if (sub->isAncestorOf(w) && RaggiungibileConTab(w, sub)) giro.push_back(w);
     }
     return giro;
 }

@@ -262,9 +262,53 @@ void TastiDeiBottoni(QWidget* finestra) {
     }
 }
 
-// The whole check of one window: the round from its first control, after a click into a
-// field (`clic`, a lookup or list by its name, or else a field in the middle), after a click
-// on the window's background; then F1, and Enter and Space on each button.
+// Whether the lookup list's panel or the date box's calendar is open.
+bool TendinaAperta(QWidget* w) {
+    if (auto* c = qobject_cast<DBCombo*>(w)) return c->ListaAperta();
+    if (auto* d = qobject_cast<DatePicker*>(w)) return d->IsCalendarOpen();
+    return false;
+}
+
+// Each lookup list and date calendar of the window opened and closed by keyboard, once with
+// a choice taken by Enter and once with Escape; after each the round is whole again. A list
+// moves its panel over the window while it is open, and a calendar is a window of its own:
+// neither may leave the round cut once closed.
+void DopoOgniTendina(QWidget* finestra, QWidget* dentro) {
+    QList<QWidget*> tendine;
+    for (DBCombo* c : finestra->findChildren<DBCombo*>()) tendine << c;
+    for (DatePicker* d : finestra->findChildren<DatePicker*>()) tendine << d;
+    for (QWidget* t : tendine) {
+        for (bool scelta : {true, false}) {
+            // A choice may hide or disable other fields (a calculation kind, "Altro").
+            if (!t->isVisibleTo(finestra) || !t->isEnabled()) continue;
+            t->setFocus(Qt::TabFocusReason);
+            Elabora();
+            QTest::keyClick(Fuoco(), Qt::Key_Down, Qt::AltModifier);
+            Elabora();
+            QVERIFY2(TendinaAperta(t), qPrintable(Nome(t) + " did not open with Alt+Down"));
+            QWidget* tasti =
+                QApplication::activePopupWidget() ? QApplication::activePopupWidget() : Fuoco();
+            if (scelta) {
+                // The next row of the list, the day before in the calendar.
+                QTest::keyClick(tasti, qobject_cast<DBCombo*>(t) ? Qt::Key_Down : Qt::Key_Left);
+                QTest::keyClick(tasti, Qt::Key_Return);
+            } else {
+                QTest::keyClick(tasti, Qt::Key_Escape);
+            }
+            Elabora();
+            QVERIFY2(!TendinaAperta(t), qPrintable(Nome(t) + " stayed open"));
+            UnGiro(finestra, dentro,
+                   finestra->objectName() + " after " + Nome(t) + " was opened and closed with " +
+                       (scelta ? "a choice and Enter" : "Escape"));
+            if (QTest::currentTestFailed()) return;
+        }
+    }
+}
+
+// The whole check of one window: the round from its first control, after each of its lists
+// and calendars was opened and closed by keyboard, after a click into a field (`clic`, a
+// lookup or list by its name, or else a field in the middle), after a click on the window's
+// background; then F1, and Enter and Space on each button.
 void Percorri(QWidget* finestra, QWidget* dentro, RecordingOpener& apertura,
               const QString& clic = QString()) {
     const QList<QWidget*> fermate = Fermate(finestra);
@@ -272,6 +316,8 @@ void Percorri(QWidget* finestra, QWidget* dentro, RecordingOpener& apertura,
     fermate.first()->setFocus(Qt::TabFocusReason);
     Elabora();
     UnGiro(finestra, dentro, finestra->objectName() + " from its first control");
+    if (QTest::currentTestFailed()) return;
+    DopoOgniTendina(finestra, dentro);
     if (QTest::currentTestFailed()) return;
 
     QWidget* campo = CampoDaCliccare(fermate);
