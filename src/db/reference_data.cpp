@@ -189,12 +189,14 @@ struct Aliquote {
 // One row of the Finance Department's yearly list, read into the columns' form.
 struct RigaElenco {
     Aliquote aliquote;
-    bool scaglioni = false;     // rates by income brackets: the one rate is the ordinary one
+    bool scaglioni = false;     // several pairs: the one rate is the ordinary one
+    bool piuAliquote = false;   // income brackets: two or more rates above 0
     std::string delibera;       // number and date of the deliberation
     std::string pubblicazione;  // ISO date of its publication, "" when none
     std::string aliquotaTesto;  // the list's rate as written (the highest where brackets)
     std::string stato;
     bool soloEsenzioni = false;  // the list gives exemptions only, no rate
+    bool sogliaPensione = false;  // the threshold read from a pension line (SogliaPensione)
 };
 
 struct SurtaxData {
@@ -219,12 +221,10 @@ std::string IsoDate(const Sheet& s, size_t r, const std::string& column) {
     return iso;
 }
 
-// The rate that stands for a municipality with several rates by income brackets: the one the
-// list labels "Aliquota ordinaria", else the lowest rate above 0 (the lowest taxed bracket:
-// the rates rise with the income; a 0 is an exempt bracket). The list writes each bracket as
-// "rate: text", the brackets joined by " | ".
-// A list whose every rate is 0 gives only exemptions: nullopt.
-Cell AliquotaOrdinaria(const Sheet& s, size_t r, const std::string& scaglioni) {
+// The lines of a row with several pairs, each "rate: text", joined by " | ": the list's
+// exemption lines (rate 0) and its rates.
+std::vector<std::pair<std::string, std::string>> Fasce(const Sheet& s, size_t r,
+                                                       const std::string& scaglioni) {
     std::vector<std::pair<std::string, std::string>> fasce;  // rate, text
     size_t pos = 0;
     while (pos <= scaglioni.size()) {
@@ -242,6 +242,13 @@ Cell AliquotaOrdinaria(const Sheet& s, size_t r, const std::string& scaglioni) {
         }
         fasce.emplace_back(parte.substr(0, colon), Trim(parte.substr(colon + 2)));
     }
+    return fasce;
+}
+
+// The rate that stands for a municipality with several pairs: the one the list labels
+// "Aliquota ordinaria", else the lowest rate above 0 (the lowest taxed bracket: the rates
+// rise with the income; a 0 is an exemption line). nullopt when every rate is 0.
+Cell AliquotaOrdinaria(const std::vector<std::pair<std::string, std::string>>& fasce) {
     for (const auto& [aliquota, testo] : fasce)
         if (UpperUtf8(testo) == "ALIQUOTA ORDINARIA") return aliquota;
     std::optional<std::pair<double, std::string>> minima;
@@ -251,6 +258,98 @@ Cell AliquotaOrdinaria(const Sheet& s, size_t r, const std::string& scaglioni) {
     }
     if (!minima) return std::nullopt;
     return minima->second;
+}
+
+// Income brackets: two or more rates above 0. One rate beside lines at 0 is a single rate
+// with its exemptions, which the calculation applies as the list gives it.
+bool PiuAliquote(const std::vector<std::pair<std::string, std::string>>& fasce) {
+    return std::count_if(fasce.begin(), fasce.end(),
+                         [](const auto& f) { return *ParseNumber(f.first) > 0; }) >= 2;
+}
+
+// An amount as the lists write it after "euro" or "€": a point between thousands, a comma
+// before the cents ("10.000,000", "7.500,00", "7500"; "9 .000,00", a space slipped before a
+// point). nullopt where the text has no such amount.
+std::optional<long long> CentesimiNelTesto(std::string_view t) {
+    const std::string minuscolo = [&] {
+        std::string m(t);
+        for (char& ch : m) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return m;
+    }();
+    for (const char* valuta : {"euro", "\xe2\x82\xac", "\xc2\x80"}) {
+        for (size_t at = minuscolo.find(valuta); at != std::string::npos;
+             at = minuscolo.find(valuta, at + 1)) {
+            size_t i = at + std::string_view(valuta).size();
+            while (i < t.size() && t[i] == ' ') ++i;
+            std::string numero;
+            for (; i < t.size(); ++i) {
+                const char ch = t[i];
+                if (std::isdigit(static_cast<unsigned char>(ch)) || ch == '.' || ch == ',')
+                    numero += ch;
+                else if (!(ch == ' ' && i + 1 < t.size() && t[i + 1] == '.' && !numero.empty()))
+                    break;
+            }
+            while (!numero.empty() && (numero.back() == '.' || numero.back() == ','))
+                numero.pop_back();
+            if (numero.empty() || !std::isdigit(static_cast<unsigned char>(numero.front())))
+                continue;
+            const size_t virgola = numero.find(',');
+            const std::string intero = numero.substr(0, virgola);
+            const std::string decimali =
+                virgola == std::string::npos ? "" : numero.substr(virgola + 1);
+            // The whole euro: digits, or groups of three after the first, split by points.
+            std::vector<std::string> gruppi;
+            for (size_t inizio = 0;;) {
+                const size_t punto = intero.find('.', inizio);
+                gruppi.push_back(intero.substr(inizio, punto - inizio));
+                if (punto == std::string::npos) break;
+                inizio = punto + 1;
+            }
+            bool valido = decimali.find_first_not_of("0123456789") == std::string::npos &&
+                          !gruppi.front().empty() &&
+                          (gruppi.size() == 1 || gruppi.front().size() <= 3);
+            std::string cifre;
+            for (size_t g = 0; g < gruppi.size(); ++g) {
+                if (g > 0 && gruppi[g].size() != 3) valido = false;
+                cifre += gruppi[g];
+            }
+            // Cents: two digits, any further ones 0.
+            if (!valido || cifre.size() > 12 ||
+                cifre.find_first_not_of("0123456789") != std::string::npos ||
+                decimali.find_first_not_of('0', 2) != std::string::npos)
+                return std::nullopt;
+            const std::string centesimi = (decimali + "00").substr(0, 2);
+            return std::stoll(cifre) * 100 + std::stoll(centesimi);
+        }
+    }
+    return std::nullopt;
+}
+
+// The income threshold of an exemption the list gives for pension income ("redditi di
+// pensione/lavoro dipendente non superiori ad euro 10.000"), read where the normalised file
+// has none: the program's persons are pensioners, so it is theirs. The lines are the
+// row's exemption text and its lines at rate 0, in the list's order; a pension line without
+// an amount goes on in the next line, as the list breaks one text over two of its lines
+// ("redditi di pensione" | "redditi di lavoro dipendente/... non superiore a € 15.000,00").
+// "Below X" keeps X as the band, "up to X" and the like make it X + 0.01.
+Cell SogliaPensione(const std::vector<std::string>& righe) {
+    for (size_t i = 0; i < righe.size(); ++i) {
+        const std::string riga = UpperUtf8(righe[i]);
+        if (riga.find("PENSION") == std::string::npos) continue;
+        for (size_t j = i; j < righe.size() && j <= i + 1; ++j) {
+            const auto cents = CentesimiNelTesto(righe[j]);
+            if (!cents) continue;
+            const std::string testo = UpperUtf8(righe[j]);
+            auto ha = [&](const char* parola) { return testo.find(parola) != std::string::npos; };
+            const bool inclusa = ha("PARI O INFERIOR") || ha("INFERIORE O UGUAL") ||
+                                 ha("INFERIORE O PARI") || ha("FINO") || ha("SINO") ||
+                                 ha("NON SUPER");
+            if (!inclusa && !ha("INFERIOR")) return std::nullopt;
+            return CentsText(inclusa ? *cents + 1 : *cents);
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // The exemption of a list row: a threshold read "up to X" exempts a base up to X, so the
@@ -315,19 +414,38 @@ Elenchi LeggiElenchi(const Sheet& s,
         } else if (riga.stato == "esenzione+aliquota_unica" || riga.stato == "scaglioni" ||
                    riga.stato == "esenzione+scaglioni") {
             riga.scaglioni = riga.stato.find("scaglioni") != std::string::npos;
-            if (riga.stato.rfind("esenzione", 0) == 0)
-                a = Esenzione(s, r, s.Number(r, "soglia_esenzione"), s.Get(r, "soglia_confronto"));
-            else
+            const auto fasce = riga.scaglioni ? Fasce(s, r, s.Need(r, "scaglioni"))
+                                              : std::vector<std::pair<std::string, std::string>>{};
+            const bool esenzione = riga.stato.rfind("esenzione", 0) == 0;
+            if (esenzione) {
+                Cell soglia = s.Number(r, "soglia_esenzione");
+                Cell confronto = s.Get(r, "soglia_confronto");
+                if (!soglia) {
+                    std::vector<std::string> righe;
+                    if (Cell testo = s.Get(r, "testo_esenzione")) righe.push_back(*testo);
+                    for (const auto& [aliquota, testo] : fasce)
+                        if (*ParseNumber(aliquota) == 0) righe.push_back(testo);
+                    if (Cell letta = SogliaPensione(righe)) {
+                        // Already the band: "lt" keeps it as it is.
+                        soglia = letta;
+                        confronto = "lt";
+                        riga.sogliaPensione = true;
+                    }
+                }
+                a = Esenzione(s, r, soglia, confronto);
+            } else {
                 a.esenzioneAliquota = a.esenzioneFascia = "0";
-            a.aliquota = riga.scaglioni ? AliquotaOrdinaria(s, r, s.Need(r, "scaglioni"))
-                                        : s.Number(r, "aliquota");
-            if (!a.aliquota && riga.scaglioni) {
-                // Only exemptions: a publication that completes the deliberation in force,
-                // whose rate stays (taken from the year before below).
+            }
+            a.aliquota = riga.scaglioni ? AliquotaOrdinaria(fasce) : s.Number(r, "aliquota");
+            if (!riga.scaglioni && !a.aliquota) throw s.Error(r, "manca l'aliquota");
+            riga.piuAliquote = PiuAliquote(fasce);
+            if (!a.aliquota || *ParseNumber(*a.aliquota) == 0) {
+                // Exemptions and no rate above 0, in one pair or in several: a publication
+                // that completes the deliberation in force, whose rate stays (taken from the
+                // year before below).
+                a.aliquota = std::nullopt;
                 riga.scaglioni = false;
                 riga.soloEsenzioni = true;
-            } else if (!a.aliquota) {
-                throw s.Error(r, "manca l'aliquota");
             }
         } else {
             throw s.Error(r, "stato sconosciuto: " + riga.stato);
@@ -342,7 +460,9 @@ Elenchi LeggiElenchi(const Sheet& s,
             auto prima = anni.find(anno - 1);
             if (!riga.soloEsenzioni || prima == anni.end()) continue;
             auto p = prima->second.find(codice);
-            if (p != prima->second.end()) riga.aliquote.aliquota = p->second.aliquote.aliquota;
+            if (p == prima->second.end()) continue;
+            riga.aliquote.aliquota = p->second.aliquote.aliquota;
+            riga.piuAliquote = p->second.piuAliquote;
         }
 
     // 2007-2009: a row resting on the same deliberation, with the same single rate, as the
@@ -381,7 +501,7 @@ SurtaxData DeriveSurtax(Elenchi anni,
         for (const auto& [codice, riga] : righe)
             if (anno <= kLastBalanceYear) {
                 out.byCode[codice][{anno, ""}] = riga.aliquote;
-                if (anno == 2012 && riga.scaglioni) out.multi.insert(codice);
+                if (anno == 2012 && riga.piuAliquote) out.multi.insert(codice);
             }
 
     // The advance of a year: the rates of that year where the list shows its deliberation
@@ -401,7 +521,7 @@ SurtaxData DeriveSurtax(Elenchi anni,
             }
             if (!fonte) continue;  // no rate in force the year before: unknown
             out.byCode[codice][{anno, "a"}] = fonte->aliquote;
-            if (anno == 2013 && fonte->scaglioni) out.multi.insert(codice);
+            if (anno == 2013 && fonte->piuAliquote) out.multi.insert(codice);
         }
     }
     return out;
@@ -812,7 +932,11 @@ std::map<int, std::map<std::string, MunicipalSurtaxReading>> ReadMunicipalSurtax
             auto numero = [](const Cell& c) { return c ? ParseNumber(*c) : std::nullopt; };
             out[anno][codice] = {numero(riga.aliquote.aliquota),
                                  numero(riga.aliquote.esenzioneAliquota),
-                                 numero(riga.aliquote.esenzioneFascia), riga.scaglioni};
+                                 numero(riga.aliquote.esenzioneFascia),
+                                 riga.scaglioni,
+                                 riga.piuAliquote,
+                                 riga.soloEsenzioni,
+                                 riga.sogliaPensione};
         }
     return out;
 }

@@ -11,11 +11,14 @@
 //   Finance Department's yearly lists: the balance columns of 2006 to 2012 from each year's
 //   list, the advance columns of 2007 to 2013 from the list of that year where the
 //   deliberation was published in time, else from the list of the year before. An exemption
-//   "up to X" becomes the band X + 0.01 at the rate 0, one "below X" the band X. Where a
-//   municipality has rates by brackets, its rate is the ordinary one and MultiAliquota is set
+//   "up to X" becomes the band X + 0.01 at the rate 0, one "below X" the band X; a threshold
+//   the normalised file lost is read from the list's line on pension income. Where a
+//   municipality has several pairs, its rate is the ordinary one, and MultiAliquota is set
 //   when the rates of 2012 or the advance of 2013 (those the 2013 and 2014 calculations read)
-//   come from brackets. An exemption the 2007-2009 lists do not give, and a year with no row,
-//   stay Null. The readings, with the rows each touches, are in addcom/README.md.
+//   come from income brackets (two or more rates above 0). A row with exemptions and no rate
+//   keeps the rate of the year before. An exemption the 2007-2009 lists do not give, and a
+//   year with no row, stay Null. The readings, with the rows each touches, are in
+//   addcom/README.md.
 // - Tabella_Province: the two-letter code, the name and the region, named as the regional
 //   surtax tables name it (the autonomous provinces of Bolzano and Trento by their own name).
 // - Tabella_Correttivi<Year>: the brackets of the regional file whose rate is known, with
@@ -69,7 +72,10 @@ std::map<std::string, std::string> DeriveReferenceTables(const ReferenceSources&
 // year (nullopt where the list does not tell).
 struct MunicipalSurtaxReading {
     std::optional<double> Aliquota, EsenzioneAliquota, EsenzioneFascia;
-    bool Scaglioni = false;  // rates by brackets: Aliquota is the ordinary one
+    bool Scaglioni = false;       // several pairs: Aliquota is the ordinary one
+    bool PiuAliquote = false;     // income brackets, two or more rates above 0: MultiAliquota
+    bool SoloEsenzioni = false;   // exemptions and no rate: Aliquota is the year before's
+    bool SogliaPensione = false;  // the threshold read from the list's line on pension income
 };
 
 // Each year's list, 2006 to 2013, by year and cadastral code: the rates a year's own

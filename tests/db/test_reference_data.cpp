@@ -57,6 +57,7 @@ struct RigaLista {
     const char* confronto = "";
     const char* scaglioni = "";
     const char* dedotta = "";
+    const char* testo = "";  // the exemption's text
 };
 
 std::string Lista(const std::vector<RigaLista>& righe) {
@@ -74,7 +75,7 @@ std::string Lista(const std::vector<RigaLista>& righe) {
         t += std::to_string(r.anno) + "," + r.codice + ",X,XX," + numero + "," + data + "," +
              r.pubblicazione + ",,NO,,0," + r.stato + "," + r.aliquota + "," + r.soglia + "," +
              r.confronto + "," + (esenzione ? "no" : "") + "," + (esenzione ? "0" : "") + ",\"" +
-             r.scaglioni + "\",," + r.dedotta + ",\n";
+             r.scaglioni + "\",\"" + r.testo + "\"," + r.dedotta + ",\n";
     }
     return t;
 }
@@ -272,6 +273,102 @@ TEST(DeriveReferenceTables, MunicipalSurtaxReadFromTheYearlyLists) {
     EXPECT_EQ(comuni["F205"].count("Aliquota2013"), 0u);
     EXPECT_EQ(comuni["F205"].count("Aliquota2006a"), 0u);
     EXPECT_EQ(comuni["F205"].size(), 4u + 3 * 7 + 3 * 7);
+}
+
+// One municipality's lists read into its columns: the rate of a row that only adds
+// exemptions, MultiAliquota, and the thresholds given for pension income only.
+TEST(DeriveReferenceTables, ExemptionLinesOfTheLists) {
+    using O = std::optional<std::string>;
+    const RigaLista del2011 = {2011, "L378", "1 01/02/2011", "01/03/2011", "aliquota_unica", "0.6"};
+    struct Caso {
+        const char* nome;
+        std::vector<RigaLista> righe;  // of Trento (L378)
+        std::vector<std::pair<const char*, O>> attesi;
+    } casi[] = {
+        {"exemptions only, in one pair: the rate of the year before stays, into the advance",
+         {del2011,
+          {2012, "L378", "2 31/07/2012", "08/08/2012", "esenzione+aliquota_unica", "0", "20000.00",
+           "le"},
+          {2013, "L378", "3 09/04/2013", "13/05/2013", "esenzione+aliquota_unica", "0", "20000.00",
+           "le"}},
+         {{"Aliquota2012", "0.6"},
+          {"EsenzioneFascia2012", "20000.01"},
+          {"Aliquota2013a", "0.6"},
+          {"EsenzioneFascia2013a", "20000.01"},
+          {"MultiAliquota", "0"}}},
+        {"exemptions only, in several pairs",
+         {del2011,
+          {2012, "L378", "2 19/05/2012", "16/07/2012", "esenzione+scaglioni", "0", "7535.00", "le",
+           "0: Esenzione per i pensionati oltre i 75 anni fino a euro 7.785,00 | 0: Esenzione "
+           "per i lavoratori dipendenti fino a euro 8.030,00"}},
+         {{"Aliquota2012", "0.6"}, {"EsenzioneFascia2012", "7535.01"}, {"MultiAliquota", "0"}}},
+        {"exemptions only with no year before: the rate is unknown",
+         {{2012, "L378", "2 31/07/2012", "08/08/2012", "esenzione+aliquota_unica", "0", "20000.00",
+           "le"}},
+         {{"Aliquota2012", std::nullopt}, {"EsenzioneFascia2012", "20000.01"}}},
+        {"one rate beside an exemption line: no brackets",
+         {{2012, "L378", "2 01/02/2012", "01/03/2012", "esenzione+scaglioni", "0.8", "28000.00",
+           "le",
+           "0: Esenzione per famiglie con portatore di handicap fino a reddito di euro 28.000 | "
+           "0.8: Aliquota ordinaria"}},
+         {{"Aliquota2012", "0.8"}, {"EsenzioneFascia2012", "28000.01"}, {"MultiAliquota", "0"}}},
+        {"two rates above 0: brackets",
+         {{2012, "L378", "2 01/02/2012", "01/03/2012", "scaglioni", "0.4", "", "",
+           "0.2: fino a euro 15.000 | 0.4: oltre euro 15.000"}},
+         {{"Aliquota2012", "0.2"}, {"MultiAliquota", "1"}}},
+        {"pension income up to a threshold written with three decimals",
+         {{2012, "L378", "2 01/02/2012", "01/03/2012", "esenzione+aliquota_unica", "0.6", "", "",
+           "", "",
+           "Esenzione per soggetti con un reddito complessivo composto unicamente da redditi di "
+           "pensione/lavoro dipendente non superiori ad euro 10.000,000 annui (art. 3 "
+           "regolamento, delibera c.c. n. 33 del 30/04/2007)"}},
+         {{"Aliquota2012", "0.6"},
+          {"EsenzioneFascia2012", "10000.01"},
+          {"EsenzioneAliquota2012", "0"}}},
+        {"a space slipped before the thousands point",
+         {{2012, "L378", "2 01/02/2012", "01/03/2012", "esenzione+aliquota_unica", "0.5", "", "",
+           "", "",
+           "Esenzione per i lavoratori dipendenti ed i pensionati il cui reddito complessivo "
+           "annuo non supera l'importo di euro 9 .000,00."}},
+         {{"EsenzioneFascia2012", "9000.01"}}},
+        {"a pension line without an amount goes on in the next line",
+         {{2012, "L378", "2 01/02/2012", "01/03/2012", "esenzione+scaglioni", "0.5", "", "",
+           "0: Esenzione per redditi di lavoro dipendente/unit\u00e0 immobiliare adibita ad "
+           "abitazione principale non superiore a \u20ac 15.000,00 annuo | 0.5: Aliquota ordinaria",
+           "", "Esenzione per redditi di pensione"}},
+         {{"Aliquota2012", "0.5"}, {"EsenzioneFascia2012", "15000.01"}, {"MultiAliquota", "0"}}},
+        {"the pension line among other exemption lines",
+         {{2012, "L378", "2 01/02/2012", "01/03/2012", "esenzione+scaglioni", "0.4", "", "",
+           "0: Esenzione per reddito di terreni non superiore a euro 185.92 | 0: Esenzione per "
+           "reddito di pensione/lavoro dipendente non superiore a euro 7500 | 0.4: Aliquota "
+           "ordinaria",
+           "",
+           "Esenzione per reddito dell'unit\u00e0 immobiliare adibita ad abitazione principale"}},
+         {{"EsenzioneFascia2012", "7500.01"}}},
+        {"pension income below a threshold",
+         {{2012, "L378", "2 01/02/2012", "01/03/2012", "esenzione+aliquota_unica", "0.5", "", "",
+           "", "", "Esenzione per reddito da trattamento pensionistico inferiore a euro 10.000"}},
+         {{"EsenzioneFascia2012", "10000"}}},
+        {"pension income without an amount: no band",
+         {{2012, "L378", "2 01/02/2012", "01/03/2012", "esenzione+aliquota_unica", "0.4", "", "",
+           "", "", "Esenzione per reddito derivante esclusivamente da pensione sociale"}},
+         {{"EsenzioneFascia2012", "0"}}},
+        {"an amount of another income: no band",
+         {{2012, "L378", "2 01/02/2012", "01/03/2012", "esenzione+aliquota_unica", "0.4", "", "",
+           "", "", "Esenzione per indennita' di mobilita' fino a euro 20.000,00"}},
+         {{"EsenzioneFascia2012", "0"}}},
+        {"the file's own threshold holds",
+         {{2012, "L378", "2 01/02/2012", "01/03/2012", "esenzione+aliquota_unica", "0.9", "8000.00",
+           "le", "", "", "Esenzione per reddito di pensione non superiore a euro 9.000,00"}},
+         {{"EsenzioneFascia2012", "8000.01"}}},
+    };
+    for (const Caso& c : casi) {
+        ReferenceSources s = PiccoleFonti();
+        s.addcom = Lista(c.righe);
+        auto trento = Righe(DeriveReferenceTables(s)["Tabella_Comuni"])["L378"];
+        for (const auto& [colonna, atteso] : c.attesi)
+            EXPECT_EQ(trento[colonna], atteso) << c.nome << ": " << colonna;
+    }
 }
 
 TEST(DeriveReferenceTables, ProvincesCarryTheRegionsOfTheSurtaxTables) {

@@ -48,6 +48,9 @@ protected:
     void SetUp() override { ASSERT_TRUE(programma_->Connesso()) << "shipped database not opened"; }
 
     // Each year's list as the derivation reads it.
+    static const std::map<int, std::map<std::string, db::MunicipalSurtaxReading>>& Elenchi() {
+        return *elenchi_;
+    }
     static const db::MunicipalSurtaxReading* Lettura(int anno, const std::string& codice) {
         auto a = elenchi_->find(anno);
         if (a == elenchi_->end()) return nullptr;
@@ -124,6 +127,30 @@ TEST_F(ComuniSpediti, KnownMunicipalitiesAsTheirListsGiveThem) {
         // D969;GENOVA;GE;18;12/03/2008;...;0;Esenzione per redditi non superiori a e.
         // 10.000,00;,7;Aliquota ordinaria  (2010)
         {"D969", 2009, {0.7, 10000.01, 0}, false},
+        // A row that only adds an exemption keeps the rate in force, 0.2 since 2011:
+        // L339;TRAVAGLIATO;BS;35;22/06/2011;21/12/2011;ISTITUISCE;NO;0;Esenzione per i
+        // contribuenti ultrasessantacinquenni titolari di solo reddito da pensione pari o
+        // inferiore a euro 20.000,00. ...;0;Esenzione per i redd. der. da ind. ...;,2;Aliquota
+        // ordinaria  (2011)
+        // L339;TRAVAGLIATO;BS;42;31/07/2012;08/08/2012;INTEGRA PUBBLICAZIONE - STESSA NOTA
+        // ISTRUTTORIA;NO;0;Esenzione per ultra 65enni titolari di solo reddito da pensione pari
+        // o inferiore ad euro 20.000,00. ...;0;Esenzione per i redditi fino ad euro 20.000,00
+        // derivanti  esclusivamente da indennita' di disoccupazione, ...;;;...  (2012; 2013
+        // alike)
+        {"L339", 2012, {0.2, 20000.01, 0}, false},
+        {"L339", 2013, {0.2, 20000.01, 0}, false},
+        // Thresholds given for pension income only:
+        // G420;PELAGO;FI;20;26/03/2008;07/06/2011;CONFERMA;NO;0;Esenzione per i lavoratori
+        // dipendenti ed i pensionati il cui reddito complessivo annuo, ..., non supera
+        // l'importo di euro 9 .000,00.;,5;Aliquota ordinaria
+        {"G420", 2011, {0.5, 9000.01, 0}, false},
+        // E878;MANDATORICCIO;CS;13;23/04/2010;03/06/2010;CONFERMA;NO;0;Esenzione per redditi di
+        // pensione;0;Esenzione per redditi di lavoro dipendente/unità immobiliare adibita ad
+        // abitazione principale e relative pertinenze non superiore a <U+0080> 15.000,00
+        // annuo;,5;Aliquota ordinaria
+        {"E878", 2010, {0.5, 15000.01, 0}, true},
+        // Riposto 2010 and 2011: see APensionOnlyThresholdAsItsListLineGivesIt.
+        {"H325", 2011, {0.6, 10000.01, 0}, false},
     };
     for (const Caso& c : casi) {
         const std::string caso = std::string(c.codice) + " " + std::to_string(c.anno);
@@ -167,6 +194,15 @@ TEST_F(ComuniSpediti, TheYearObjectsLoadTheBalanceAndTheAdvanceOfTheirYear) {
         {"A054", 2013, {0.4, 0, 0}, {0.4, 0, 0}, true},
         // The 2014 object: the rates of 2012 and the advance of 2013.
         {"F205", 2014, {0.1, 33500.01, 0}, {0.1, 33500.01, 0}, true},
+        // Travagliato's 2012 and 2013 rows add exemptions to the rate of 2011; the 2013 list
+        // came in May 2013, so the 2013 advance is 2012's.
+        {"L339", 2013, {0.2, 20000.01, 0}, {0.2, 20000.01, 0}, false},
+        // One rate and exemption lines, no income brackets: no MultiAliquota.
+        // E506;LECCE;LE;45;29/05/2008;20/12/2012;CONFERMA;NO;0;Esenzione per reddito
+        // complessivo ai fini irpef non superiore a euro 12.500. ...;0;Esenzione per famiglie
+        // nel cui nucleo fam.re vi è portatore di handicap con assegno accompagnamento fino a
+        // reddito di euro 28.000. ...;,7;Aliquota ordinaria  (2012)
+        {"E506", 2013, {0.7, 12500.01, 0}, {0.7, 12500.01, 0}, false},
     };
     for (const Caso& c : casi) {
         const std::string caso = std::string(c.codice) + " " + std::to_string(c.anno);
@@ -230,6 +266,131 @@ TEST_F(ComuniSpediti, TheSurtaxAtTheShippedRatesToTheCent) {
         AddizionaliAnno regole(anno, &prec);
         EXPECT_DOUBLE_EQ(regole.CalcolaAddizionaleComunale(1, 2, c.quando), c.atteso) << c.nome;
     }
+}
+
+// Riposto's exemption, given for pension and employment income only, pinned against its
+// line of the 2010 list, and the surtax of a pensioner of 2010 on it.
+TEST_F(ComuniSpediti, APensionOnlyThresholdAsItsListLineGivesIt) {
+    const std::string lista = db::ReadWholeFile(fs::path(AMBRIX_DATA_DIR) / "reference" / "addcom" /
+                                                "raw" / "Add_comunale_irpef2010.csv");
+    const size_t inizio = lista.find("\nH325;RIPOSTO;");
+    ASSERT_NE(inizio, std::string::npos);
+    const std::string riga = lista.substr(inizio + 1, lista.find('\n', inizio + 1) - inizio - 1);
+    EXPECT_NE(riga.find(";0;Esenzione per soggetti con un reddito complessivo composto "
+                        "unicamente da redditi di pensione/lavoro dipendente non superiori ad "
+                        "euro 10.000,000 annui "),
+              std::string::npos)
+        << riga;
+    EXPECT_NE(riga.find(";,6;Aliquota ordinaria;"), std::string::npos) << riga;
+
+    // Up to 10,000 exempt: 10,000.01 is the first base taxed, at 0.6 % on the whole base.
+    const db::Rows t = DataBase().Connessione.Query(
+        "SELECT Aliquota2010, EsenzioneFascia2010, EsenzioneAliquota2010 FROM Tabella_Comuni "
+        "WHERE ID_Comune = ?",
+        {std::string("H325")});
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0][0].ToDouble(), 0.6);
+    EXPECT_EQ(t.rows[0][1].ToDouble(), 10000.01);
+    EXPECT_EQ(t.rows[0][2].ToDouble(), 0);
+
+    // The 2011 balance, on the income of 2010: 10,000.01 x 0.6 / 100 = 60.00006, truncated.
+    struct Caso {
+        double base, atteso;
+    } casi[] = {{10000.00, 0}, {10000.01, 60.00}, {12345.67, 74.07}};
+    for (const Caso& c : casi) {
+        clsPensioneBase anno;
+        PreparaAnno(anno, 2011, {{}}, "H325");
+        PrecedenteProva prec = test::UnaPrecedente(c.base);
+        EXPECT_DOUBLE_EQ(AddizionaliAnno(anno, &prec).CalcolaAddizionaleComunale(1, 2, 2), c.atteso)
+            << c.base;
+    }
+}
+
+// A Travagliato pensioner whose 2012 taxable pension less the ex-ONPI contribution is
+// 32,500.00, in 2013 (INPS, the whole year). Balance at 0.2 % (above the 20,000 exemption):
+// 32,500 x 0.2 / 100 = 65.00 a year, 65.00 / 11 = 5.909 -> 5.90 a month from January to
+// November, 64.90 withheld. Advance: 65.00 x 30 / 100 = 19.50, / 9 = 2.1666 -> 2.16 a month
+// from March to November, 19.44 withheld. 84.34 in all, which a rate of 0 left in the net
+// pension.
+TEST_F(ComuniSpediti, TravagliatoPensionerOf2013) {
+    clsPensioneBase anno;
+    PreparaAnno(anno, 2013, {{}}, "L339");
+    PrecedenteProva prec = test::UnaPrecedente(32500);
+    AddizionaliAnno regole(anno, &prec);
+    EXPECT_DOUBLE_EQ(regole.CalcolaAddizionaleComunale(1, 2, 2), 65.00);
+    EXPECT_DOUBLE_EQ(regole.CalcolaAddizionaleComunale(1, 2, 3), 19.50);
+    EXPECT_EQ(regole.RiempiAddizionaleComunaleM(1), 12);
+    double saldo = 0, acconto = 0;
+    for (int mese = 1; mese <= 13; ++mese) {
+        EXPECT_DOUBLE_EQ(anno.vAddizionaleComunale(1, 2, mese), mese <= 11 ? 5.90 : 0) << mese;
+        EXPECT_DOUBLE_EQ(anno.vAddizionaleComunale(1, 3, mese), mese >= 3 && mese <= 11 ? 2.16 : 0)
+            << mese;
+        saldo += anno.vAddizionaleComunale(1, 2, mese);
+        acconto += anno.vAddizionaleComunale(1, 3, mese);
+    }
+    EXPECT_NEAR(saldo, 64.90, 1e-9);
+    EXPECT_NEAR(acconto, 19.44, 1e-9);
+    EXPECT_NEAR(saldo + acconto, 84.34, 1e-9);
+}
+
+// Over every year's list: the rows whose rate is the year before's because they only add
+// exemptions, the thresholds read from a line on pension income, and MultiAliquota only where
+// the rates the 2013 and 2014 calculations read come from income brackets.
+TEST_F(ComuniSpediti, ExemptionReadingsOverEveryList) {
+    std::map<int, std::set<std::string>> soloEsenzioni, sogliePensione;
+    for (int anno = 2006; anno <= 2013; ++anno) {
+        for (const auto& [codice, l] : Elenchi().at(anno)) {
+            if (l.SoloEsenzioni) soloEsenzioni[anno].insert(codice);
+            if (l.SogliaPensione) sogliePensione[anno].insert(codice);
+        }
+        std::cout << "[ readings ] " << anno << ": " << soloEsenzioni[anno].size()
+                  << " rows keep the rate of the year before, " << sogliePensione[anno].size()
+                  << " pension-only thresholds read\n";
+    }
+    // Chignolo d'Isola and Travagliato, "INTEGRA PUBBLICAZIONE" in 2012 and 2013.
+    const std::set<std::string> integrazioni = {"C635", "L339"};
+    for (int anno = 2006; anno <= 2013; ++anno)
+        EXPECT_EQ(soloEsenzioni[anno], anno >= 2012 ? integrazioni : std::set<std::string>{})
+            << anno;
+    for (const auto& [anno, codici] : soloEsenzioni)
+        for (const std::string& codice : codici) {
+            ASSERT_NE(Lettura(anno - 1, codice), nullptr) << anno << " " << codice;
+            EXPECT_EQ(Lettura(anno, codice)->Aliquota, Lettura(anno - 1, codice)->Aliquota)
+                << anno << " " << codice;
+            EXPECT_GT(Lettura(anno, codice)->Aliquota.value_or(0), 0) << anno << " " << codice;
+        }
+    // Riposto (H325), Pelago (G420), Mandatoriccio (E878), and the lines "pensione/lavoro
+    // dipendente" up to 7,500 of Filiano (D593), San Fili (H841) and Pietrafitta (G615).
+    const std::map<int, std::set<std::string>> attese = {
+        {2010, {"D593", "E878", "H325", "H841"}},
+        {2011, {"D593", "G420", "H325", "H841"}},
+        {2012, {"D593", "G615", "H841"}},
+        {2013, {"D593", "G615", "H841"}},
+    };
+    for (int anno = 2006; anno <= 2013; ++anno) {
+        auto a = attese.find(anno);
+        EXPECT_EQ(sogliePensione[anno], a == attese.end() ? std::set<std::string>{} : a->second)
+            << anno;
+    }
+
+    const db::Rows tabella =
+        DataBase().Connessione.Query("SELECT ID_Comune, MultiAliquota FROM Tabella_Comuni");
+    int multi = 0;
+    for (const auto& r : tabella.rows) {
+        const std::string codice = r[0].ToText();
+        const db::MunicipalSurtaxReading* del2012 = Lettura(2012, codice);
+        const db::MunicipalSurtaxReading* del2013 = Lettura(2013, codice);
+        const bool fasce2012 = del2012 && del2012->PiuAliquote;
+        const bool fasce2013 = del2013 && del2013->PiuAliquote;
+        if (r[1].ToInt() == 1) {
+            ++multi;
+            // The 2013 advance comes from the list of 2013 or of 2012.
+            EXPECT_TRUE(fasce2012 || fasce2013) << codice;
+        } else {
+            EXPECT_FALSE(fasce2012) << codice;
+        }
+    }
+    std::cout << "[ readings ] MultiAliquota: " << multi << " municipalities\n";
 }
 
 // Every municipality in being on 1 January of a year (the surtax is due where the person
