@@ -88,6 +88,12 @@ def brackets(text):
     return '\n'.join(lines)
 
 
+def positive_rates(row):
+    """The rates above 0 of a row's brackets (lines at 0 are exemptions)."""
+    return [float(rate) for rate, _, _ in (p.partition(': ') for p in row['scaglioni'].split(' | '))
+            if number(rate)]
+
+
 def ordinary(row):
     """The one rate the calculation applies for brackets: the one labelled ordinary, else the
     lowest above 0 (the lowest taxed bracket); None when the list gives no rate above 0."""
@@ -95,7 +101,7 @@ def ordinary(row):
     for rate, _, text in parts:
         if text.strip().upper() == 'ALIQUOTA ORDINARIA':
             return float(rate)
-    rates = [float(rate) for rate, _, _ in parts if number(rate)]
+    rates = positive_rates(row)
     return min(rates) if rates else None
 
 
@@ -166,9 +172,18 @@ def write_year(year, comuni, province, lists):
         else:
             listed += 1
             state = row['stato']
-            multi = 'scaglioni' in state and ordinary(row) is not None
-            if 'scaglioni' in state and not multi:
+            # Brackets only where the list gives two rates or more: lines at 0 are exemptions,
+            # so one rate beside them is a single rate with exemptions.
+            taxed = len(positive_rates(row)) if 'scaglioni' in state else 0
+            multi = taxed >= 2
+            # A row that only adds an exemption, with no rate above 0 (a single rate of 0, or
+            # brackets that are all exemptions), leaves the rate of the year before in force.
+            only_exemptions = (('scaglioni' in state and taxed == 0) or
+                               (state == 'esenzione+aliquota_unica' and not number(row['aliquota'])))
+            if only_exemptions:
                 put('Solo esenzioni')
+            elif taxed == 1:
+                put(STATI['esenzione+aliquota_unica'])
             else:
                 put(STATI.get(state, state))
             if state == 'non_deliberata':
@@ -176,7 +191,9 @@ def write_year(year, comuni, province, lists):
             elif multi:
                 put(ordinary(row), rate_style)
                 notes.append('aliquota ordinaria (quella che il calcolo applica)')
-            elif 'scaglioni' in state:
+            elif taxed == 1:
+                put(positive_rates(row)[0], rate_style)
+            elif only_exemptions:
                 put(None)
                 notes.append("l'elenco dà solo esenzioni: resta l'aliquota dell'anno prima")
             else:
