@@ -351,6 +351,21 @@ TEST_F(CifreCertificati, ANewPensionIsNoRiseInTheWindowOrOnTheCertificate) {
     EXPECT_EQ(Valore(ValoriZelvo(tre, *c, kItaliano), "%AUMENTOCOSTOVITAMENSILE%"),
               FormatoEuroSegnato(mensile));
     EXPECT_EQ(MostraRiepilogo(*c, tre, 3).AumentoMensile, "Mensile: " + zero);
+
+    // Two small pensions paid last year, each with a rise of its own (above, pension 2 of
+    // the larger pair gets none): the certificate shows the sum, not pension 1's rise.
+    const clsInput due =
+        PersonaDistinta({{.Tipo = 1, .Lordo = 500, .Decorrenza = CreaData(2001, 1, 1)},
+                         {.Tipo = 3, .Lordo = 400, .Decorrenza = CreaData(1998, 7, 1)}},
+                        "F205");
+    auto d = test::Calcolato2013(due);
+    const clsPensione2012& pd = *d->clsAnnoPrecedente();
+    const double primo = d->PensioneNettaQNC(1, 1, 2) - pd.PensioneNettaQNC(1, 1, 2);
+    const double secondo = d->PensioneNettaQNC(2, 1, 2) - pd.PensioneNettaQNC(2, 1, 2);
+    ASSERT_GT(primo, 0);
+    ASSERT_GT(secondo, 0);
+    EXPECT_EQ(Valore(ValoriZelvo(due, *d, kItaliano), "%AUMENTOCOSTOVITAMENSILE%"),
+              FormatoEuroSegnato(primo + secondo));
 }
 
 // A pension started in 2011 or earlier shows the January adjustment in the summary; one
