@@ -180,7 +180,8 @@ struct CellaRiga {
 
 // The cells of a row; nullopt for a row that places a cell by ss:Index, whose columns a
 // change of widths would move.
-std::optional<std::vector<CellaRiga>> CelleRiga(const std::string& testo, const ElementoModello& r) {
+std::optional<std::vector<CellaRiga>> CelleRiga(const std::string& testo,
+                                                const ElementoModello& r) {
     const auto celle = ElementiModello(testo, "Cell", r.apertura, r.a);
     if (!celle) return std::nullopt;
     std::vector<CellaRiga> v;
@@ -285,7 +286,8 @@ void TogliColonnePensioni(std::string& testo, const std::vector<int>& pensioni) 
             // The last pension left takes what the division leaves over.
             const long sue = --ancora == 0 ? colonne - date : parte;
             date += sue;
-            nuova += tra + ConColonne(std::string_view(testo.data() + c.da, c.apertura - c.da), sue) +
+            nuova += tra +
+                     ConColonne(std::string_view(testo.data() + c.da, c.apertura - c.da), sue) +
                      testo.substr(c.apertura, c.a - c.apertura);
         }
         nuova += testo.substr(dopo, g->riga.a - dopo);

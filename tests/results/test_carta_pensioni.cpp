@@ -126,11 +126,11 @@ TEST_F(CartaPensioni, EveryPageIsA4AndEveryPensionHasItsBlockOrColumnOnly) {
         const std::string testo = test::pdf::ExpectValidPdf(esito.file);
         const test::pdf::ToolRun info =
             test::pdf::RunTool({"pdfinfo", "-f", "1", "-l", "9", esito.file.string()});
-        EXPECT_TRUE(std::regex_search(
-            info.out, std::regex("Pages: +" + std::to_string(c.pagine) + "\n")))
+        EXPECT_TRUE(
+            std::regex_search(info.out, std::regex("Pages: +" + std::to_string(c.pagine) + "\n")))
             << info.out;
-        const long a4 = std::distance(
-            std::sregex_iterator(info.out.begin(), info.out.end(), kA4), std::sregex_iterator());
+        const long a4 = std::distance(std::sregex_iterator(info.out.begin(), info.out.end(), kA4),
+                                      std::sregex_iterator());
         EXPECT_EQ(a4, c.pagine) << info.out;
 
         // A pension's block (certificate) or column (CUD) is headed by its number.

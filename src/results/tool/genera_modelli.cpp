@@ -458,12 +458,12 @@ Foglio CudPiu(const Lingua& L, int anno) {
           L("Dati fiscali delle pensioni secondo lo schema della certificazione unica",
             "Steuerdaten der Renten nach dem Schema der einheitlichen Bescheinigung"));
     Sezione(f, L("Dati del pensionato", "Angaben zur Person"));
-    Caselle(f, {{L("Cognome", "Nachname"), "%COGNOME%", 3},
-                {L("Nome", "Vorname"), "%NOME%", 4}},
+    Caselle(f, {{L("Cognome", "Nachname"), "%COGNOME%", 3}, {L("Nome", "Vorname"), "%NOME%", 4}},
             21);
-    Caselle(f, {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 3},
-                {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 2},
-                {L("Provincia", "Provinz"), "%PROVINCIA%", 2}},
+    Caselle(f,
+            {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 3},
+             {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 2},
+             {L("Provincia", "Provinz"), "%PROVINCIA%", 2}},
             21);
     Caselle(f, {{L("Codice fiscale", "Steuernummer"), "%CODICEFISCALE%", 3},
                 {L("Sesso", "Geschlecht"), "%SESSO%", 4}});
@@ -551,7 +551,8 @@ void RiempiA4(Foglio& f) {
         for (int i = f.coda; i < f.UltimaRiga(); ++i)
             unica += std::round(f.righe[static_cast<size_t>(i)].altezza * 100) / 100;
         if (unica > kRigheA4)
-            throw std::runtime_error(f.titolo + ": senza la pagina 2 il foglio supera una pagina A4");
+            throw std::runtime_error(f.titolo +
+                                     ": senza la pagina 2 il foglio supera una pagina A4");
     }
     if (resto > 0) f.Aggiungi(resto, {{"vuoto", "", f.Colonne()}});
 }
