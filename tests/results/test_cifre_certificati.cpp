@@ -517,7 +517,9 @@ TEST_F(CifreCertificati, AnAbsentPensionLeavesItsColumnOutOfTheCud) {
                     EXPECT_EQ(ColonneDi(t, casella), ColonneDi(modello, casella)) << casella;
                 EXPECT_EQ(Conta(t, "<Column "), Conta(modello, "<Column "));
                 EXPECT_EQ(Conta(t, "<Row "), Conta(modello, "<Row "));
-                if (c.assenti.empty()) EXPECT_EQ(t, modello);
+                if (c.assenti.empty()) {
+                    EXPECT_EQ(t, modello);
+                }
             }
             // No pension left: nothing to share the width, the text stays as it is.
             std::string nessuna = modello;
