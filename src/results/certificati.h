@@ -116,6 +116,17 @@ std::string NotaZelvo(const std::optional<Data>& decorrenza, std::string_view en
 // the input's defaults (a start date among them) and is no pension.
 bool PensioneUsata(const clsInput& input, int n);
 
+// An element of a template's text (a row of the table, a cell of a row): where it begins,
+// where its start tag ends and where the element ends, as offsets into the text.
+struct ElementoModello {
+    size_t da, apertura, a;
+};
+// The elements of that name ("Row", "Cell") that begin between da and a, in order; nullopt
+// when one of them does not end before a.
+std::optional<std::vector<ElementoModello>> ElementiModello(const std::string& testo,
+                                                            std::string_view nome, size_t da,
+                                                            size_t a);
+
 // Takes out of a several-pensions template, before it is filled, the rows of each listed
 // pension (the rows holding one of its placeholders, "%CATEGORIA_P3%", "%P3_M1%",
 // "%PENSIONELORDA_P3_M1%"...), so that a pension the person does not have prints no heading
@@ -124,6 +135,13 @@ bool PensioneUsata(const clsInput& input, int n);
 void TogliRighePensioni(std::string& testo, const std::vector<int>& pensioni);
 // The pensions of the several-pensions certificate the person does not have.
 std::vector<int> PensioniAssenti(const clsInput& input);
+// Takes out of a several-pensions CUD template, before it is filled, the column of each
+// listed pension, as a pension the person does not have is no column of zeros: in the
+// pensions' grid (each row holding a cell of every pension's figures, "%GIORNIPENSIONE3%",
+// side by side, and the head row above the first, cut the same way) its cells go and the
+// pensions left share their width, a table of two pensions in halves. Nothing changes when
+// no pension is left or the template has no such grid.
+void TogliColonnePensioni(std::string& testo, const std::vector<int>& pensioni);
 
 // Every value of the pension certificate for the computed 2013 object (its previous year is
 // read through it), in filling order: person, then the one- or several-pensions block.

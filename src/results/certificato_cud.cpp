@@ -2,7 +2,13 @@
 // the computed 2013 object, and the values per pension; and the list of placeholders each
 // certificate template must hold.
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/anni_lavoro.h"
 #include "core/formati.h"
@@ -152,6 +158,141 @@ ValoriCertificato ValoriCud(const clsInput& input, const clsPensioneBase& corren
     // The Note box says which figures were counted as 0; without any it takes no room.
     AggiungiNota(v, NotaDatiMancanti(mancanze, lingua), lingua);
     return v;
+}
+
+namespace {
+
+// The pension (1 to 3) whose figures a cell's markup holds, 0 for none.
+int PensioneDellaCella(std::string_view cella) {
+    for (int n = 1; n <= 3; ++n)
+        for (const RigaCud& riga : kRigheCud)
+            if (cella.find(std::string("%") + riga.nome + std::to_string(n) + "%") !=
+                std::string_view::npos)
+                return n;
+    return 0;
+}
+
+// A cell of a row of the template: where it stands in the text and the columns it spans.
+struct CellaRiga {
+    ElementoModello e;
+    long colonne;
+};
+
+// The cells of a row; nullopt for a row that places a cell by ss:Index, whose columns a
+// change of widths would move.
+std::optional<std::vector<CellaRiga>> CelleRiga(const std::string& testo,
+                                                const ElementoModello& r) {
+    const auto celle = ElementiModello(testo, "Cell", r.apertura, r.a);
+    if (!celle) return std::nullopt;
+    std::vector<CellaRiga> v;
+    for (const ElementoModello& c : *celle) {
+        const std::string_view tag(testo.data() + c.da, c.apertura - c.da);
+        if (tag.find("ss:Index=") != std::string_view::npos) return std::nullopt;
+        long colonne = 1;
+        const std::string attributo = "ss:MergeAcross=\"";
+        const size_t p = tag.find(attributo);
+        if (p != std::string_view::npos) {
+            size_t q = p + attributo.size();
+            long m = 0;
+            for (; q < tag.size() && std::isdigit(static_cast<unsigned char>(tag[q])); ++q)
+                m = m * 10 + (tag[q] - '0');
+            if (q == p + attributo.size() || m > 1000) return std::nullopt;
+            colonne = m + 1;
+        }
+        v.push_back({c, colonne});
+    }
+    return v;
+}
+
+// The start tag of a cell spanning that many columns.
+std::string ConColonne(std::string_view tag, long colonne) {
+    std::string t(tag);
+    const std::string attributo = "ss:MergeAcross=\"";
+    const std::string valore = std::to_string(colonne - 1);
+    const size_t p = t.find(attributo);
+    if (p == std::string::npos) return "<Cell ss:MergeAcross=\"" + valore + "\"" + t.substr(5);
+    const size_t fine = t.find('"', p + attributo.size());
+    return t.replace(p + attributo.size(), fine - p - attributo.size(), valore);
+}
+
+}  // namespace
+
+void TogliColonnePensioni(std::string& testo, const std::vector<int>& pensioni) {
+    std::array<bool, 3> resta{true, true, true};
+    for (int n : pensioni)
+        if (n >= 1 && n <= 3) resta[static_cast<size_t>(n - 1)] = false;
+    const long rimaste = std::count(resta.begin(), resta.end(), true);
+    if (rimaste == 3 || rimaste == 0) return;
+    const size_t inizioTabella = testo.find("<Table");
+    const size_t fineTabella = testo.find("</Table>");
+    if (inizioTabella == std::string::npos || fineTabella == std::string::npos) return;
+    const auto righe = ElementiModello(testo, "Row", inizioTabella, fineTabella);
+    if (!righe) return;
+
+    // Each row of the grid with its cells and where pension 1's cell is (pensions 2 and 3
+    // follow it).
+    struct RigaGriglia {
+        ElementoModello riga;
+        std::vector<CellaRiga> celle;
+        size_t prima;
+    };
+    std::vector<RigaGriglia> griglia;
+    std::optional<std::vector<CellaRiga>> precedente;
+    for (size_t j = 0; j < righe->size(); ++j) {
+        const ElementoModello& r = (*righe)[j];
+        std::optional<std::vector<CellaRiga>> celle = CelleRiga(testo, r);
+        if (celle) {
+            std::array<size_t, 3> dove{};
+            std::array<int, 3> trovate{};
+            for (size_t i = 0; i < celle->size(); ++i) {
+                const ElementoModello& c = (*celle)[i].e;
+                const int n = PensioneDellaCella(std::string_view(testo.data() + c.da, c.a - c.da));
+                if (n > 0 && trovate[static_cast<size_t>(n - 1)]++ == 0)
+                    dove[static_cast<size_t>(n - 1)] = i;
+            }
+            const bool accanto = trovate == std::array<int, 3>{1, 1, 1} && dove[1] == dove[0] + 1 &&
+                                 dove[2] == dove[1] + 1;
+            if (accanto) {
+                // The head of the grid: the row above its first, cut into the same cells.
+                if (griglia.empty() && precedente && precedente->size() == celle->size() &&
+                    std::equal(celle->begin(), celle->end(), precedente->begin(),
+                               [](const CellaRiga& a, const CellaRiga& b) {
+                                   return a.colonne == b.colonne;
+                               }))
+                    griglia.push_back({(*righe)[j - 1], *precedente, dove[0]});
+                griglia.push_back({r, *celle, dove[0]});
+            }
+        }
+        precedente = std::move(celle);
+    }
+
+    // From the end backwards, so that the positions found stay valid.
+    for (auto g = griglia.rbegin(); g != griglia.rend(); ++g) {
+        long colonne = 0;
+        for (size_t k = 0; k < 3; ++k) colonne += g->celle[g->prima + k].colonne;
+        const long parte = colonne / rimaste;
+        long date = 0, ancora = rimaste;
+        std::string nuova(testo, g->riga.da, g->celle.front().e.da - g->riga.da);
+        size_t dopo = g->celle.front().e.da;
+        for (size_t i = 0; i < g->celle.size(); ++i) {
+            const ElementoModello& c = g->celle[i].e;
+            const std::string tra(testo, dopo, c.da - dopo);
+            dopo = c.a;
+            if (i < g->prima || i >= g->prima + 3) {
+                nuova += tra + testo.substr(c.da, c.a - c.da);
+                continue;
+            }
+            if (!resta[i - g->prima]) continue;
+            // The last pension left takes what the division leaves over.
+            const long sue = --ancora == 0 ? colonne - date : parte;
+            date += sue;
+            nuova += tra +
+                     ConColonne(std::string_view(testo.data() + c.da, c.apertura - c.da), sue) +
+                     testo.substr(c.apertura, c.a - c.apertura);
+        }
+        nuova += testo.substr(dopo, g->riga.a - dopo);
+        testo.replace(g->riga.da, g->riga.a - g->riga.da, nuova);
+    }
 }
 
 std::vector<std::string> SegnapostiModello(std::string_view modello) {

@@ -247,6 +247,34 @@ std::optional<std::pair<long, size_t>> NumeroDa(const std::string& testo, size_t
 
 }  // namespace
 
+// Shared with the CUD.
+std::optional<std::vector<ElementoModello>> ElementiModello(const std::string& testo,
+                                                            std::string_view nome, size_t da,
+                                                            size_t a) {
+    const std::string apertura = "<" + std::string(nome);
+    const std::string chiusura = "</" + std::string(nome) + ">";
+    std::vector<ElementoModello> elementi;
+    for (size_t pos = testo.find(apertura, da); pos < a; pos = testo.find(apertura, pos)) {
+        const size_t n = pos + apertura.size();
+        const char dopo = n < testo.size() ? testo[n] : '\0';
+        if (dopo != ' ' && dopo != '>' && dopo != '/') {
+            pos = n;
+            continue;
+        }
+        const size_t chiusa = testo.find('>', pos);
+        if (chiusa == std::string::npos || chiusa >= a) return std::nullopt;
+        size_t fine = chiusa + 1;
+        if (testo[chiusa - 1] != '/') {
+            const size_t f = testo.find(chiusura, chiusa);
+            if (f == std::string::npos || f + chiusura.size() > a) return std::nullopt;
+            fine = f + chiusura.size();
+        }
+        elementi.push_back({pos, chiusa + 1, fine});
+        pos = fine;
+    }
+    return elementi;
+}
+
 void TogliRighePensioni(std::string& testo, const std::vector<int>& pensioni) {
     if (pensioni.empty()) return;
     const size_t inizioTabella = testo.find("<Table");
@@ -254,31 +282,19 @@ void TogliRighePensioni(std::string& testo, const std::vector<int>& pensioni) {
     if (inizioTabella == std::string::npos || fineTabella == std::string::npos) return;
 
     // The rows of the table, in order: where each starts and ends.
+    const auto elementi = ElementiModello(testo, "Row", inizioTabella, fineTabella);
+    if (!elementi) return;
     struct Riga {
         size_t da, a;
-        bool togli, pensione;
+        bool togli, pensione, testo;
     };
     std::vector<Riga> righe;
-    for (size_t pos = testo.find("<Row", inizioTabella); pos < fineTabella;
-         pos = testo.find("<Row", pos)) {
-        const char dopo = pos + 4 < testo.size() ? testo[pos + 4] : '\0';
-        if (dopo != ' ' && dopo != '>' && dopo != '/') {
-            pos += 4;
-            continue;
-        }
-        const size_t chiusa = testo.find('>', pos);
-        if (chiusa == std::string::npos) return;
-        size_t fine = chiusa + 1;
-        if (testo[chiusa - 1] != '/') {
-            const size_t f = testo.find("</Row>", chiusa);
-            if (f == std::string::npos || f > fineTabella) return;
-            fine = f + 6;
-        }
-        const std::string_view riga(testo.data() + pos, fine - pos);
+    for (const ElementoModello& e : *elementi) {
+        const std::string_view riga(testo.data() + e.da, e.a - e.da);
         bool togli = false;
         for (int n : pensioni) togli = togli || RigaDellaPensione(riga, n);
-        righe.push_back({pos, fine, togli, RigaDiPensione(riga)});
-        pos = fine;
+        righe.push_back(
+            {e.da, e.a, togli, RigaDiPensione(riga), riga.find("<Data") != std::string_view::npos});
     }
 
     // The page break: the number of the last row of page 1.
@@ -300,10 +316,16 @@ void TogliRighePensioni(std::string& testo, const std::vector<int>& pensioni) {
             pensioneDopo = true;
     // With no pension left on page 2 the page goes, and with it the rows that head it (the
     // pensioner's name), up to the first pension row.
-    if (numeroDa != std::string::npos && !pensioneDopo)
+    if (numeroDa != std::string::npos && !pensioneDopo) {
         for (size_t i = static_cast<size_t>(ultimaPagina1); i < righe.size() && !righe[i].pensione;
              ++i)
             righe[i].togli = true;
+        // So do the empty rows that close the table: they fill page 2 out to an A4 sheet,
+        // and on page 1 they would make it longer than one. The print puts the shorter
+        // table on an A4 sheet all the same.
+        for (size_t i = righe.size(); i-- > 0 && (righe[i].togli || !righe[i].testo);)
+            righe[i].togli = true;
+    }
     long tolteprima = 0;
     long tolte = 0;
     for (size_t i = 0; i < righe.size(); ++i)

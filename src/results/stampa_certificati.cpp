@@ -70,6 +70,11 @@ PrintOutcome StampaCud(const RichiestaCertificato& r, const std::function<void()
     stampa.ModelKey = ModelloCud(r.input.TipoCalcolo(), r.lingua);
     stampa.Year = anno;
     stampa.FilePrefix = PrefissoCud(r.input.TipoCalcolo(), *anno);
+    // Nor does the several-pensions CUD have a column for a pension the person lacks.
+    if (r.input.TipoCalcolo() != 0)
+        stampa.PrepareText = [&](std::string& testo) {
+            TogliColonnePensioni(testo, PensioniAssenti(r.input));
+        };
     stampa.BeforeFill = [&]() -> std::optional<ValoriCertificato> {
         const clsPensioneBase* corrente = nullptr;
         const clsPensioneBase* precedente = nullptr;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -351,6 +352,21 @@ TEST_F(CifreCertificati, ANewPensionIsNoRiseInTheWindowOrOnTheCertificate) {
     EXPECT_EQ(Valore(ValoriZelvo(tre, *c, kItaliano), "%AUMENTOCOSTOVITAMENSILE%"),
               FormatoEuroSegnato(mensile));
     EXPECT_EQ(MostraRiepilogo(*c, tre, 3).AumentoMensile, "Mensile: " + zero);
+
+    // Two small pensions paid last year, each with a rise of its own (above, pension 2 of
+    // the larger pair gets none): the certificate shows the sum, not pension 1's rise.
+    const clsInput due =
+        PersonaDistinta({{.Tipo = 1, .Lordo = 500, .Decorrenza = CreaData(2001, 1, 1)},
+                         {.Tipo = 3, .Lordo = 400, .Decorrenza = CreaData(1998, 7, 1)}},
+                        "F205");
+    auto d = test::Calcolato2013(due);
+    const clsPensione2012& pd = *d->clsAnnoPrecedente();
+    const double primo = d->PensioneNettaQNC(1, 1, 2) - pd.PensioneNettaQNC(1, 1, 2);
+    const double secondo = d->PensioneNettaQNC(2, 1, 2) - pd.PensioneNettaQNC(2, 1, 2);
+    ASSERT_GT(primo, 0);
+    ASSERT_GT(secondo, 0);
+    EXPECT_EQ(Valore(ValoriZelvo(due, *d, kItaliano), "%AUMENTOCOSTOVITAMENSILE%"),
+              FormatoEuroSegnato(primo + secondo));
 }
 
 // A pension started in 2011 or earlier shows the January adjustment in the summary; one
@@ -407,6 +423,23 @@ long UltimaRigaPagina1(const std::string& testo) {
     return std::stol(testo.substr(testo.find("<Row>", p) + 5));
 }
 
+bool UltimaRigaHaTesto(const std::string& testo) {
+    const size_t fine = testo.find("</Table>");
+    const size_t riga = testo.rfind("<Row ", fine);
+    return testo.substr(riga, fine - riga).find("<Data") != std::string::npos;
+}
+
+// The columns the cell holding that text spans; 0 when no cell holds it.
+long ColonneDi(const std::string& testo, const std::string& cosa) {
+    const size_t p = testo.find(cosa);
+    if (p == std::string::npos) return 0;
+    const size_t cella = testo.rfind("<Cell", p);
+    const std::string tag = testo.substr(cella, testo.find('>', cella) - cella);
+    const std::string unione = "ss:MergeAcross=\"";
+    const size_t m = tag.find(unione);
+    return m == std::string::npos ? 1 : std::stol(tag.substr(m + unione.size())) + 1;
+}
+
 TEST_F(CifreCertificati, AnAbsentPensionLeavesItsRowsAndItsPageOut) {
     for (const char* chiave : {"ZELVOa", "ZELVOaTedesco"}) {
         SCOPED_TRACE(chiave);
@@ -434,6 +467,9 @@ TEST_F(CifreCertificati, AnAbsentPensionLeavesItsRowsAndItsPageOut) {
         EXPECT_EQ(Conta(modello, "%COGNOME%"), 2);
         EXPECT_EQ(Conta(senzaTerza, "_P2_M13%"), Conta(modello, "_P2_M13%"));
         EXPECT_EQ(RigheTabella(senzaTerza), Conta(senzaTerza, "<Row "));
+        // So does the empty row that filled page 2 out to A4: the table ends with its footer.
+        EXPECT_TRUE(UltimaRigaHaTesto(senzaTerza));
+        EXPECT_FALSE(UltimaRigaHaTesto(modello));
 
         // Pension 2 absent: pension 3 moves up and the page break with it.
         std::string senzaSeconda = modello;
@@ -443,12 +479,53 @@ TEST_F(CifreCertificati, AnAbsentPensionLeavesItsRowsAndItsPageOut) {
         EXPECT_EQ(UltimaRigaPagina1(senzaSeconda), salto - righeP2);
         EXPECT_EQ(Conta(senzaSeconda, "%COGNOME%"), 2);
         EXPECT_EQ(RigheTabella(senzaSeconda), righe - righeP2);
+        EXPECT_FALSE(UltimaRigaHaTesto(senzaSeconda));
 
         // Nothing absent: the text stays as it is.
         std::string intero = modello;
         TogliRighePensioni(intero, {});
         EXPECT_EQ(intero, modello);
     }
+}
+
+// The several-pensions CUD: an absent pension's column goes, heading and figures, and the
+// pensions left share its width; the person's boxes and the table's width stay.
+TEST_F(CifreCertificati, AnAbsentPensionLeavesItsColumnOutOfTheCud) {
+    const struct {
+        std::vector<int> assenti;
+        long colonne;  // of each pension left, of the six
+    } casi[] = {{{3}, 3}, {{2}, 3}, {{1}, 3}, {{2, 3}, 6}, {{1, 3}, 6}, {{}, 2}};
+    for (int anno : {2013, 2014})
+        for (const std::string chiave : {"CUDa", "CUDaTedesco"}) {
+            SCOPED_TRACE(chiave + " " + std::to_string(anno));
+            const std::string modello = Modello(chiave, anno);
+            const std::string testa = chiave == "CUDaTedesco" ? "Rente " : "Pensione ";
+            for (const auto& c : casi) {
+                std::string t = modello;
+                TogliColonnePensioni(t, c.assenti);
+                for (int n = 1; n <= 3; ++n) {
+                    SCOPED_TRACE(n);
+                    const bool assente =
+                        std::find(c.assenti.begin(), c.assenti.end(), n) != c.assenti.end();
+                    const long attese = assente ? 0 : c.colonne;
+                    const std::string p = std::to_string(n);
+                    EXPECT_EQ(ColonneDi(t, ">" + testa + p + "<"), attese);
+                    EXPECT_EQ(ColonneDi(t, "%GIORNIPENSIONE" + p + "%"), attese);
+                    EXPECT_EQ(ColonneDi(t, "%TOTALERITENUTEPRECEDENTE" + p + "%"), attese);
+                }
+                for (const char* casella : {"%COGNOME%", "%NOME%", "%PROVINCIA%", "%SESSO%"})
+                    EXPECT_EQ(ColonneDi(t, casella), ColonneDi(modello, casella)) << casella;
+                EXPECT_EQ(Conta(t, "<Column "), Conta(modello, "<Column "));
+                EXPECT_EQ(Conta(t, "<Row "), Conta(modello, "<Row "));
+                if (c.assenti.empty()) {
+                    EXPECT_EQ(t, modello);
+                }
+            }
+            // No pension left: nothing to share the width, the text stays as it is.
+            std::string nessuna = modello;
+            TogliColonnePensioni(nessuna, {1, 2, 3});
+            EXPECT_EQ(nessuna, modello);
+        }
 }
 
 TEST_F(CifreCertificati, ATwoPensionCertificateHasNoThirdPension) {

@@ -49,6 +49,9 @@ struct Foglio {
     std::vector<double> colonne;
     std::vector<Riga> righe;
     int interruzione = 0;  // the page ends after this row (0: one page)
+    // With a break: the first of the closing rows (the Note box, the footer) that page 1
+    // takes in when the print leaves out the page's pension (a person without a third one).
+    int coda = 0;
 
     int Colonne() const { return static_cast<int>(colonne.size()); }
     void Aggiungi(double altezza, std::vector<Cella> celle, bool adatta = false) {
@@ -351,14 +354,18 @@ Foglio ZelvoPiu(const Lingua& L) {
                         {"sezione", std::string(L("Categoria ", "Kategorie ")) + "%CATEGORIA_P" + p + "%", 2},
                         {"sezione", std::string(L("N. ", "Nr. ")) + "%NUMERO_P" + p + "%", 2},
                         {"sezione", std::string(L("dal ", "ab ")) + "%DECORRENZA_P" + p + "%"}});
-        TabellaMesi(f, L, n, 8.2);
+        // Rows low enough that pensions 1 and 2 with the closing rows fill no more than
+        // one A4 page, as the print of two pensions has them.
+        TabellaMesi(f, L, n, 7.8);
         if (n == 2) {
             // Page 2 starts one row height below the band: a thin row ends page 1.
             Spazio(f, 4);
             f.interruzione = f.UltimaRiga();
         }
     }
-    Note(f, 40);
+    f.coda = f.UltimaRiga();
+    // The Note box says only which figures were counted as 0: a line, two at most.
+    Note(f, 20);
     Piede(f, L("Prospetto informativo elaborato dall'ufficio: non sostituisce i certificati "
                "di pensione degli enti. Importi in euro.",
                "Informative Aufstellung des B\xC3\xBCros: Sie ersetzt die Rentenbescheinigungen "
@@ -444,34 +451,36 @@ Foglio Cud(const Lingua& L, int anno) {
 Foglio CudPiu(const Lingua& L, int anno) {
     Foglio f;
     f.titolo = "CUD " + std::to_string(anno);
-    f.colonne = {150, 129.5, 129.5, 129.5};
+    // The pensions' columns are six narrow ones, two to a pension: the print gives a
+    // person with fewer pensions the same width in three or six (TogliColonnePensioni).
+    f.colonne = {150, 64.75, 64.75, 64.75, 64.75, 64.75, 64.75};
     Banda(f, TitoloCud(L, anno),
           L("Dati fiscali delle pensioni secondo lo schema della certificazione unica",
             "Steuerdaten der Renten nach dem Schema der einheitlichen Bescheinigung"));
     Sezione(f, L("Dati del pensionato", "Angaben zur Person"));
-    Caselle(f, {{L("Cognome", "Nachname"), "%COGNOME%", 2},
-                {L("Nome", "Vorname"), "%NOME%", 2}},
+    Caselle(f, {{L("Cognome", "Nachname"), "%COGNOME%", 3}, {L("Nome", "Vorname"), "%NOME%", 4}},
             21);
-    Caselle(f, {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 2},
-                {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 1},
-                {L("Provincia", "Provinz"), "%PROVINCIA%", 1}},
+    Caselle(f,
+            {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 3},
+             {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 2},
+             {L("Provincia", "Provinz"), "%PROVINCIA%", 2}},
             21);
-    Caselle(f, {{L("Codice fiscale", "Steuernummer"), "%CODICEFISCALE%", 2},
-                {L("Sesso", "Geschlecht"), "%SESSO%", 2}});
+    Caselle(f, {{L("Codice fiscale", "Steuernummer"), "%CODICEFISCALE%", 3},
+                {L("Sesso", "Geschlecht"), "%SESSO%", 4}});
     Sezione(f, std::string(L("Redditi e ritenute per pensione, anno ",
                              "Eink\xC3\xBC" "nfte und Einbehalte je Rente, Jahr ")) +
                    std::to_string(anno - 1));
     f.Aggiungi(13, {{"testatasx", L(" Voce", " Posten")},
-                    {"testata", L("Pensione 1", "Rente 1")},
-                    {"testata", L("Pensione 2", "Rente 2")},
-                    {"testata", L("Pensione 3", "Rente 3")}});
+                    {"testata", L("Pensione 1", "Rente 1"), 2},
+                    {"testata", L("Pensione 2", "Rente 2"), 2},
+                    {"testata", L("Pensione 3", "Rente 3"), 2}});
     for (const VoceCud& voce : VociCud(L, anno)) {
         const bool totale = std::string(voce.nome) == "DETRAZIONETOTALEPRECEDENTE" ||
                             std::string(voce.nome) == "IMPOSTANETTAANNUAPRECEDENTE";
         std::vector<Cella> riga = {{totale ? "vocetot" : "voce", " " + voce.etichetta}};
         for (int n = 1; n <= 3; ++n)
             riga.push_back({totale ? "cifratot" : "cifra",
-                            std::string("%") + voce.nome + std::to_string(n) + "%"});
+                            std::string("%") + voce.nome + std::to_string(n) + "%", 2});
         f.Aggiungi(14, riga);
     }
     Note(f, 40);
@@ -535,6 +544,16 @@ void RiempiA4(Foglio& f) {
     const double resto = std::round((kRigheA4 - righe) * 100) / 100;
     if (resto < 0 || prima > kRigheA4)
         throw std::runtime_error(f.titolo + ": il foglio supera una pagina A4");
+    // Without page 2's pension the print drops the page, and page 1 takes in the closing
+    // rows: they must fit on it too.
+    if (f.interruzione > 0 && f.coda > 0) {
+        double unica = prima;
+        for (int i = f.coda; i < f.UltimaRiga(); ++i)
+            unica += std::round(f.righe[static_cast<size_t>(i)].altezza * 100) / 100;
+        if (unica > kRigheA4)
+            throw std::runtime_error(f.titolo +
+                                     ": senza la pagina 2 il foglio supera una pagina A4");
+    }
     if (resto > 0) f.Aggiungi(resto, {{"vuoto", "", f.Colonne()}});
 }
 
