@@ -11,9 +11,8 @@
 namespace ambrix {
 
 // The document's rows added and the worksheet rendered without the office's header band
-// (a stored document belongs to no office), on an A4 sheet when it fits one; the bytes of
-// the PDF. Throws PrintError (or
-// the writer's error) when the sheet cannot be rendered.
+// (a stored document belongs to no office) on A4 sheets, as many as it needs; the bytes of
+// the PDF. Throws PrintError (or the writer's error) when the sheet cannot be rendered.
 std::string RenderDocumentoArchiviato(const std::string& chiave, const std::string& foglio,
                                       db::Connection& c);
 

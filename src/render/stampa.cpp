@@ -158,11 +158,77 @@ double mStampa::CellLeft(std::int32_t column) const {
 
 double mStampa::RowBottom(int page, std::int32_t row) const {
     if (!HasGrid() || row <= 0) return 0;
-    // The page after the break starts with the break row's height below the band.
-    std::int32_t first = page > 1 && breakRow_ > 0 ? breakRow_ : 1;
+    const std::vector<PageRows>& pages = Pages();
+    const PageRows& p =
+        pages[static_cast<std::size_t>(std::clamp(page, 1, static_cast<int>(pages.size())) - 1)];
     double y = bandHeight_;
-    for (std::int32_t r = first; r <= row; ++r) y += RowHeight(r);
+    // A lead row (the column headings repeated) lies between the band and the page's rows.
+    for (std::int32_t r = p.leadFirst; r <= p.leadLast && r <= row; ++r) y += RowHeight(r);
+    for (std::int32_t r = p.first; r <= row; ++r) y += RowHeight(r);
     return y;
+}
+
+const std::vector<PageRows>& mStampa::Pages() const {
+    if (!pagesReady_) {
+        pages_ = Paginate();
+        pagesReady_ = true;
+    }
+    return pages_;
+}
+
+std::int32_t mStampa::BlockEnd(std::int32_t row) const {
+    std::int32_t end = row;
+    for (std::int32_t r = row; r <= end && r <= rows_; ++r) {
+        end = std::max(end, mergeEnd_[static_cast<std::size_t>(r - 1)]);
+        // The column headings stay with the first row under them.
+        if (titleFirst_ > 0 && r >= titleFirst_ && r <= titleLast_)
+            end = std::max(end, std::min(titleLast_ + 1, rows_));
+    }
+    return std::min(end, rows_);
+}
+
+std::vector<PageRows> mStampa::Paginate() const {
+    std::vector<PageRows> pages;
+    PageRows page;
+    if (!HasGrid()) return {page};
+    // Only A4 paper has a lower edge; a custom page is as high as its table.
+    const double room = a4_ ? kA4Height - bandHeight_ : std::numeric_limits<double>::infinity();
+    // A row that ends within a thousandth of a millimetre of the edge still fits: the
+    // templates are measured in points, the page in centimetres.
+    constexpr double kSlack = 1e-4;
+    double used = 0;
+    for (std::int32_t r = 1; r <= rows_;) {
+        std::int32_t end = BlockEnd(r);
+        // The worksheet's own break ends its page whatever stays together.
+        if (breakRow_ >= r && breakRow_ < end) end = breakRow_;
+        double height = 0;
+        for (std::int32_t k = r; k <= end; ++k) height += RowHeight(k);
+        if (r > page.first && used + height > room + kSlack) {
+            page.last = r - 1;
+            pages.push_back(page);
+            page = PageRows{r, 0, 1, 0, false};
+            used = 0;
+            if (titleFirst_ > 0 && titleLast_ < r) {
+                page.leadFirst = titleFirst_;
+                page.leadLast = titleLast_;
+                page.drawLead = true;
+                for (std::int32_t k = titleFirst_; k <= titleLast_; ++k) used += RowHeight(k);
+            }
+        }
+        used += height;
+        r = end + 1;
+        if (end == breakRow_) {
+            // The page after the worksheet's break starts with the break row's height below
+            // the band, as the offices' templates are laid out.
+            page.last = end;
+            pages.push_back(page);
+            page = PageRows{end + 1, 0, end, end, false};
+            used = RowHeight(end);
+        }
+    }
+    page.last = rows_;
+    pages.push_back(page);
+    return pages;
 }
 
 double mStampa::TableWidth() const {
@@ -172,21 +238,19 @@ double mStampa::TableWidth() const {
 }
 
 double mStampa::TableHeight() const {
-    if (breakRow_ <= 0) {
+    if (!HasGrid()) return 0;
+    // The tallest page's table: its lead and its rows (the page after the worksheet's break
+    // starts one break-row height below the band). The band is not part of it: the page
+    // set-up adds it once. Nothing is rounded, so that no row of the tallest page falls off
+    // its paper.
+    double tallest = 0;
+    for (const PageRows& p : Pages()) {
         double h = 0;
-        for (std::int32_t r = 1; HasGrid() && r <= rows_; ++r) h += RowHeight(r);
-        return h;
+        for (std::int32_t r = p.leadFirst; r <= p.leadLast; ++r) h += RowHeight(r);
+        for (std::int32_t r = p.first; r <= p.last; ++r) h += RowHeight(r);
+        tallest = std::max(tallest, h);
     }
-    // The taller of the two pages' tables: page 1 holds rows 1 to the break row, page 2
-    // starts one break-row height below the band and holds the rest. The band is not part
-    // of either: the page set-up adds it once. Nothing is rounded, so that no row of the
-    // taller page falls off its paper.
-    double first = 0, second = 0;
-    for (std::int32_t r = 1; r <= rows_; ++r) {
-        if (r <= breakRow_) first += RowHeight(r);
-        if (r >= breakRow_) second += RowHeight(r);
-    }
-    return first > second ? first : second;
+    return tallest;
 }
 
 void mStampa::WalkDocument(const XMLDOC& document, int pass) {
@@ -209,6 +273,8 @@ void mStampa::WalkNodes(const XMLNODE& node, int pass) {
 void mStampa::Handle(const XMLNODE& node, int pass) {
     const std::string element = Upper(TrimBlanks(node.NodeName()));
     if (pass == 1) {
+        // The layout changes: the pages are worked out again when asked for.
+        pagesReady_ = false;
         if (element == "STYLES") {
             styles_.assign(1, CellStyle{});
         } else if (element == "STYLE") {
@@ -239,6 +305,8 @@ void mStampa::Handle(const XMLNODE& node, int pass) {
         } else if (element == "PAPERSIZEINDEX") {
             // The print options' paper: 9 is A4, on which a table that fits one is drawn.
             a4_ = a4_ || Short(node.text(), "PaperSizeIndex") == 9;
+        } else if (element == "NAMEDRANGE") {
+            LoadNamedRange(node);
         } else if (element == "PAGEBREAKS") {
             breakRow_ = 0;
         } else if (element == "TITLE") {
@@ -252,12 +320,18 @@ void mStampa::Handle(const XMLNODE& node, int pass) {
             for (const XMLATTRIBUTE& a : node.Attributes())
                 if (a.name() == "ss:Name") sheet_ = a.Value();
         } else if (element == "ROW") {
-            if (currentRow_ == breakRow_) {
+            const std::vector<PageRows>& pages = Pages();
+            if (static_cast<std::size_t>(page_) < pages.size() &&
+                currentRow_ + 1 == pages[static_cast<std::size_t>(page_)].first) {
                 Writer().EndPage();
                 ++page_;
                 Writer().BeginPage();
+                if (pages[static_cast<std::size_t>(page_ - 1)].drawLead) DrawTitleRows();
             }
             ++currentRow_;
+            if (!redrawing_ && titleFirst_ > 0 && currentRow_ >= titleFirst_ &&
+                currentRow_ <= titleLast_)
+                titleNodes_.push_back(&node);
             currentColumn_ = mergeAcross_ = mergeDown_ = 0;
         } else if (element == "CELL") {
             NextCell();
@@ -298,6 +372,7 @@ void mStampa::LoadTable(const XMLNODE& node) {
     columns_ = columns;
     widths_.assign(static_cast<std::size_t>(columns), PointsToCm(64));
     heights_.assign(static_cast<std::size_t>(rows), PointsToCm(17));
+    mergeEnd_.assign(static_cast<std::size_t>(rows), 0);
 }
 
 void mStampa::LoadColumn(const XMLNODE& node) {
@@ -346,6 +421,40 @@ void mStampa::LoadCell(const XMLNODE& node) {
             if (it != styles_.end()) styles_[0] = *it;
         }
     }
+    // A cell merged down keeps its rows on one page (a row beyond the table is the
+    // drawing's error, not this one's).
+    if (HasGrid() && currentRow_ >= 1 && currentRow_ <= rows_) {
+        std::int32_t& end = mergeEnd_[static_cast<std::size_t>(currentRow_ - 1)];
+        end = std::max(end, static_cast<std::int32_t>(std::min<std::int64_t>(
+                                std::int64_t{currentRow_} + mergeDown_, rows_)));
+    }
+}
+
+void mStampa::LoadNamedRange(const XMLNODE& node) {
+    std::string name, refers;
+    for (const XMLATTRIBUTE& a : node.Attributes()) {
+        if (a.name() == "ss:Name") name = a.Value();
+        if (a.name() == "ss:RefersTo") refers = a.Value();
+    }
+    if (name != "Print_Titles") return;
+    // The rows of the sheet, as a spreadsheet program writes them: "=Sheet!R7" or
+    // "=Sheet!R7:R8".
+    const std::size_t bang = refers.rfind('!');
+    const std::string rows =
+        TrimBlanks(bang == std::string::npos ? refers : refers.substr(bang + 1));
+    const std::size_t colon = rows.find(':');
+    const std::string a = rows.substr(0, colon);
+    const std::string b = colon == std::string::npos ? a : rows.substr(colon + 1);
+    auto row = [&](const std::string& r) {
+        if (r.size() < 2 || (r[0] != 'R' && r[0] != 'r') ||
+            r.find_first_not_of("0123456789", 1) != std::string::npos)
+            throw PrintError("Il modello di stampa ripete in ogni pagina \"" + refers +
+                             "\", che non sono righe della tabella (Print_Titles).");
+        return Whole(r.substr(1), "Print_Titles", 1, kMaxRows);
+    };
+    titleFirst_ = row(a);
+    titleLast_ = row(b);
+    if (titleLast_ < titleFirst_) std::swap(titleFirst_, titleLast_);
 }
 
 void mStampa::FitRowToText(const std::string& text) {
@@ -423,9 +532,10 @@ void mStampa::SetUpPage(const fs::path& path) {
     w.PaperSize(255);
     double width = TableWidth(), height = bandHeight_ + TableHeight();
     if (a4_) {
-        // 21 x 29.7 cm with the border of 1 cm on every side.
-        width = std::max(width, 19.0);
-        height = std::max(height, 27.7);
+        // 21 x 29.7 cm with the border of 1 cm on every side; only a table wider than the
+        // sheet, or one row taller, makes it larger.
+        width = std::max(width, kA4Width);
+        height = std::max(height, kA4Height);
     }
     w.PaperWidth(static_cast<float>(width));
     w.PaperHeight(static_cast<float>(height));
@@ -577,9 +687,34 @@ void mStampa::Layout(const XMLDOC& document) {
         throw PrintError("Il modello di stampa interrompe la pagina dopo la riga " +
                          std::to_string(breakRow_) + ", ma la tabella ha " + std::to_string(rows_) +
                          " righe.");
+    if (titleLast_ > rows_)
+        throw PrintError("Il modello di stampa ripete in ogni pagina la riga " +
+                         std::to_string(titleLast_) + ", ma la tabella ha " +
+                         std::to_string(rows_) + " righe.");
+    pagesReady_ = false;
+}
+
+void mStampa::DrawTitleRows() {
+    // The walk's place and style are taken up again after the headings.
+    const std::int32_t row = currentRow_, column = currentColumn_, across = mergeAcross_,
+                       down = mergeDown_;
+    const CellStyle style = styles_[0];
+    currentRow_ = titleFirst_ - 1;
+    redrawing_ = true;
+    for (const XMLNODE* node : titleNodes_) {
+        Handle(*node, 2);
+        WalkNodes(*node, 2);
+    }
+    redrawing_ = false;
+    currentRow_ = row;
+    currentColumn_ = column;
+    mergeAcross_ = across;
+    mergeDown_ = down;
+    styles_[0] = style;
 }
 
 void mStampa::DrawPages(const XMLDOC& document) {
+    titleNodes_.clear();
     Writer().BeginPage();
     currentRow_ = currentColumn_ = mergeAcross_ = mergeDown_ = 0;
     WalkDocument(document, 2);

@@ -4,14 +4,21 @@
 //
 // A print walks the parsed workbook twice. The first walk reads the layout: column widths
 // and row heights in centimetres, the cell styles, the one page break, title and author.
-// The page is then set up as one custom sheet as wide as the table and as high as the band
+// The page is then set up as a custom sheet as wide as the table and as high as the band
 // plus the table, the fonts of the styles and the header band are registered, and the
 // second walk draws every cell as a box (fill and borders) with the text of its Data
 // element in it, breaking the page once where the worksheet asks.
 //
+// A worksheet printed on A4 (its print options' PaperSizeIndex 9, and every stored
+// document) is drawn on A4 sheets: a table taller than one goes on as many as it needs,
+// each page ending before a row that would cross its lower edge (a cell merged down keeps
+// its rows together), and the rows named "Print_Titles" (the column headings) repeated at
+// the top of every page that follows.
+//
 // Only what the offices' templates use is understood; number formats, formulas, data types,
-// worksheet options other than the page break and the A4 paper, and further worksheets are
-// ignored. A row with ss:AutoFitHeight="1" is as high as its texts need (none: no room).
+// worksheet options other than the page break and the A4 paper, names other than the
+// print titles, and further worksheets are ignored. A row with ss:AutoFitHeight="1" is as
+// high as its texts need (none: no room).
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +43,21 @@ public:
 
 // The band above the table on every page, in centimetres.
 inline constexpr double kHeaderBandHeight = 3.0;
+// What an A4 sheet (21 x 29.7 cm) holds inside the border of 1 cm on every side.
+inline constexpr double kA4Width = 19.0;
+inline constexpr double kA4Height = 27.7;
+
+// The rows of one page: first to last (none when last < first), under the lead rows
+// leadFirst to leadLast that take their room between the band and the first row. The page
+// after the worksheet's own break starts one break-row height below the band (a blank
+// lead); a page that continues the table on A4 has the column headings as its lead.
+struct PageRows {
+    std::int32_t first = 1;
+    std::int32_t last = 0;
+    std::int32_t leadFirst = 1;
+    std::int32_t leadLast = 0;
+    bool drawLead = false;
+};
 
 struct BorderStyle {
     std::string LineStyle;
@@ -96,9 +118,9 @@ public:
     void DrawPages(const XMLDOC& document);
     // Called with every text the drawing pass places, before it is drawn.
     void OnText(std::function<void(const PlacedText&)> observer) { onText_ = std::move(observer); }
-    // A stored document belongs to no office: no band above its table, and an A4 page at
-    // least (a table that fits one is drawn on an A4 sheet from the top). A worksheet asks
-    // for the A4 page with its print options' <PaperSizeIndex>9</PaperSizeIndex>.
+    // A stored document belongs to no office: no band above its table, and A4 paper (the
+    // table from the top of the first sheet, on as many sheets as it needs). A worksheet
+    // asks for A4 paper with its print options' <PaperSizeIndex>9</PaperSizeIndex>.
     void WithoutBand() {
         bandHeight_ = 0;
         a4_ = true;
@@ -118,6 +140,8 @@ public:
     double TableHeight() const;
     double ColumnWidth(std::int32_t column) const;
     double RowHeight(std::int32_t row) const;
+    // The pages the table is drawn on, the first page first.
+    const std::vector<PageRows>& Pages() const;
 
     // Registers the fonts of the styles (and always the header band's Arial).
     void LoadStyleFonts();
@@ -137,6 +161,9 @@ public:
     const std::vector<CellStyle>& Styles() const { return styles_; }
     // -1 no break; n > 0 the first page ends after row n.
     int BreakRow() const { return breakRow_; }
+    // The rows repeated at the top of every A4 page that continues the table (0 0: none).
+    std::int32_t TitleFirst() const { return titleFirst_; }
+    std::int32_t TitleLast() const { return titleLast_; }
     int Page() const { return page_; }
     const std::string& Title() const { return title_; }
     const std::string& Author() const { return author_; }
@@ -152,6 +179,11 @@ private:
     // A row with ss:AutoFitHeight="1" grows to the text of each of its cells.
     void FitRowToText(const std::string& text);
     void LoadStyle(const XMLNODE& node, const std::string& element);
+    void LoadNamedRange(const XMLNODE& node);
+    // The last row of the rows from row on that must stay on one page.
+    std::int32_t BlockEnd(std::int32_t row) const;
+    std::vector<PageRows> Paginate() const;
+    void DrawTitleRows();
     void DrawCell(const XMLNODE& node, int mode);
     void SetUpPage(const std::filesystem::path& path);
     RenderWriter& Writer() const;
@@ -179,6 +211,13 @@ private:
     double bandHeight_ = kHeaderBandHeight;
     bool fitRow_ = false;  // the row being read fits its height to its texts
     bool a4_ = false;
+    std::vector<std::int32_t> mergeEnd_;  // by row: the last row a cell of it is merged down to
+    std::int32_t titleFirst_ = 0;
+    std::int32_t titleLast_ = 0;
+    std::vector<const XMLNODE*> titleNodes_;  // the title rows as pass 2 met them
+    bool redrawing_ = false;                  // drawing the title rows again
+    mutable std::vector<PageRows> pages_;
+    mutable bool pagesReady_ = false;
     std::string title_;
     std::string author_;
 };

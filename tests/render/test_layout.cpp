@@ -348,3 +348,122 @@ TEST(WorksheetLayout, IndexAndMergesBeyondAnySheetAreADamagedTemplate) {
     mStampa s;
     EXPECT_THROW(s.WalkDocument(doc, 1), PrintError);
 }
+
+namespace {
+
+// One column; row 1 the headings (20 pt), then rows of 100 pt (3.5278 cm) numbered from 2;
+// the cell of row `unito` merged down over the row after it. On A4 a page holds 24.7 cm of
+// table under the band.
+std::string TabellaLunga(int righe, int unito, bool a4, const std::string& titoli) {
+    std::string t = "<Table ss:ExpandedColumnCount=\"1\" ss:ExpandedRowCount=\"" +
+                    std::to_string(righe) + "\"><Column ss:AutoFitWidth=\"0\" ss:Width=\"300\"/>" +
+                    "<Row ss:AutoFitHeight=\"0\" ss:Height=\"20\"><Cell><Data>Titolo</Data>"
+                    "</Cell></Row>";
+    for (int r = 2; r <= righe; ++r) {
+        if (r == unito + 1) {
+            t += "<Row ss:AutoFitHeight=\"0\" ss:Height=\"100\"/>";
+            continue;
+        }
+        t += "<Row ss:AutoFitHeight=\"0\" ss:Height=\"100\"><Cell" +
+             std::string(r == unito ? " ss:MergeDown=\"1\"" : "") + "><Data>" + std::to_string(r) +
+             "</Data></Cell></Row>";
+    }
+    t += "</Table>";
+    return Cartella("<Names>" + titoli + "</Names>" + t,
+                    a4 ? "<WorksheetOptions><Print><PaperSizeIndex>9</PaperSizeIndex></Print>"
+                         "</WorksheetOptions>"
+                       : "");
+}
+
+const std::string kTitoli = "<NamedRange ss:Name=\"Print_Titles\" ss:RefersTo=\"=Foglio!R1\"/>";
+
+}  // namespace
+
+// A table taller than an A4 sheet goes on as many A4 sheets as it needs. A page ends before
+// the row that would cross its lower edge, a cell merged down keeps its rows together, and
+// the headings start every page that continues the table.
+TEST(WorksheetLayout, ATableTallerThanA4GoesOnA4Pages) {
+    // Headings and rows 2 to 6 take 0.7056 + 5 x 3.5278 = 18.34 cm; rows 7 and 8 merged
+    // (7.06 cm) would end at 25.40, beyond 24.7: both start page 2, under the headings.
+    Disegnato d(TabellaLunga(12, 7, true, kTitoli));
+    EXPECT_NEAR(d.log->paperWidth, 21.0, kCm);
+    EXPECT_NEAR(d.log->paperHeight, 29.7, kCm);
+    EXPECT_EQ(d.log->pages, 2);
+    const std::vector<PageRows>& pagine = d.stampa.Pages();
+    ASSERT_EQ(pagine.size(), 2u);
+    EXPECT_EQ(pagine[0].first, 1);
+    EXPECT_EQ(pagine[0].last, 6);
+    EXPECT_EQ(pagine[1].first, 7);
+    EXPECT_EQ(pagine[1].last, 12);
+
+    struct Atteso {
+        const char* testo;
+        const char* pagina;
+        double fondo;  // cm below the top border line
+    };
+    const double titolo = PointsToCm(20), riga = PointsToCm(100);
+    const Atteso attesi[] = {
+        {"Titolo", "page 1", 3 + titolo},       {"2", "page 1", 3 + titolo + riga},
+        {"6", "page 1", 3 + titolo + 5 * riga}, {"Titolo", "page 2", 3 + titolo},
+        {"7", "page 2", 3 + titolo + 2 * riga},  // merged down over row 8
+        {"9", "page 2", 3 + titolo + 3 * riga}, {"12", "page 2", 3 + titolo + 6 * riga},
+    };
+    const std::vector<RecordedBox> testi = d.Testi();
+    for (const Atteso& a : attesi) {
+        SCOPED_TRACE(std::string(a.testo) + " " + a.pagina);
+        auto it = std::find_if(testi.begin(), testi.end(), [&](const RecordedBox& b) {
+            return b.strTemp == a.testo && b.where == a.pagina;
+        });
+        ASSERT_NE(it, testi.end());
+        EXPECT_NEAR(it->Y, -a.fondo, kCm);
+    }
+    // Nothing reaches below the A4 sheet's lower border.
+    for (const RecordedBox& b : d.log->boxes) EXPECT_GE(b.Y, -27.7 - kCm) << b.strTemp;
+}
+
+// Where the pages break: with and without headings to repeat, a merge that would cross the
+// edge, and a table that fits one sheet. Without A4 paper the table stays on one page of
+// its own height.
+TEST(WorksheetLayout, A4PagesBreakBetweenWholeRows) {
+    const struct {
+        const char* nome;
+        int righe, unito;
+        bool a4;
+        std::string titoli;
+        std::vector<std::int32_t> primeRighe;  // the first row of every page
+        bool intestate;                        // pages after the first repeat the headings
+    } casi[] = {
+        {"headings repeated", 20, 7, true, kTitoli, {1, 7, 13, 19}, true},
+        // Page 2 holds seven rows (24.69 cm) without the headings.
+        {"no headings", 20, 7, true, "", {1, 7, 14}, false},
+        // Without the merge, row 7 still ends page 1 (21.87 cm).
+        {"no merge", 12, 0, true, kTitoli, {1, 8}, true},
+        {"fits one sheet", 7, 0, true, kTitoli, {1}, false},
+        {"custom paper", 20, 7, false, kTitoli, {1}, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Impaginato p(TabellaLunga(c.righe, c.unito, c.a4, c.titoli));
+        std::vector<std::int32_t> prime;
+        for (const PageRows& r : p.stampa.Pages()) {
+            prime.push_back(r.first);
+            if (r.first > 1) {
+                EXPECT_EQ(r.drawLead, c.intestate);
+            }
+        }
+        EXPECT_EQ(prime, c.primeRighe);
+        if (!c.a4) {
+            EXPECT_NEAR(p.stampa.TableHeight(), PointsToCm(20) + (c.righe - 1) * PointsToCm(100),
+                        kCm);
+        }
+    }
+}
+
+TEST(WorksheetLayout, PrintTitlesOutsideTheTableEndThePrint) {
+    for (const char* rif : {"=Foglio!R40", "=Foglio!C1", "=Foglio!Rx"}) {
+        SCOPED_TRACE(rif);
+        const std::string titoli =
+            "<NamedRange ss:Name=\"Print_Titles\" ss:RefersTo=\"" + std::string(rif) + "\"/>";
+        EXPECT_THROW(Disegnato d(TabellaLunga(12, 0, true, titoli)), PrintError);
+    }
+}

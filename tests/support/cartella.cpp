@@ -67,10 +67,11 @@ ProgrammaDiProva::~ProgrammaDiProva() {
     ImpostaCartellaProgramma({});
 }
 
-ProgrammaSpedito::ProgrammaSpedito() {
+ProgrammaSpedito::ProgrammaSpedito(bool documenti) {
     db::BuildOptions opt;
     opt.folder = cartella_.Path();
     opt.sources = {AMBRIX_DATA_DIR};
+    if (documenti) opt.renderDocument = RenderDocumentoArchiviato;
     db::BuildDatabase(opt);
     ImpostaCartellaProgramma(cartella_.Path());
     connesso_ = DataBaseConetti() == 1;

@@ -55,10 +55,10 @@ private:
 
 // The database the program ships (data/ with every reference table), built into a program
 // folder, made the program folder and connected; the connection is closed and the folder
-// removed at the end.
+// removed at the end. The stored documents are drawn only when asked for, as above.
 class ProgrammaSpedito {
 public:
-    ProgrammaSpedito();
+    explicit ProgrammaSpedito(bool documenti = false);
     ~ProgrammaSpedito();
     bool Connesso() const { return connesso_; }
 
