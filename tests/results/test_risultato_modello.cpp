@@ -261,7 +261,7 @@ TEST_F(Risultato, TheNoticeNamesOnlyMissingDataBehindAShownFigure) {
          "RM",
          {"Aliquota2011", "EsenzioneFascia2011a"},
          {}},
-        {"a region without brackets for 2008 to 2010", "BZ", {}, {}},
+        {"a region without brackets before 2011", "BZ", {}, {}},
         {"the 2012 rate", "RM", {"Aliquota2012"}, {"aliquota addizionale comunale 2012" + zero}},
         {"the 2012 advance deducted in 2013",
          "RM",
