@@ -80,7 +80,8 @@ struct MancanzeCertificato {
 // For a certificate of the current-year object's figures: its municipal and regional surtax
 // (with the advance of the year before, which its previous-year object worked out) and,
 // when the certificate prints the monthly amounts (conAssegno), its family allowance. Data
-// missing for other years, which no printed figure rests on, does not count.
+// missing for other years, which no printed figure rests on, does not count. The result
+// window names its missing data by the same rule (AvvisiDatiMancanti), with the allowance.
 MancanzeCertificato MancanzeStampa(const clsPensioneBase& corrente,
                                    const clsPensioneBase* precedente, bool conAssegno);
 // The name of a figure in the certificate's language: "addizionale comunale",

@@ -12,6 +12,7 @@
 #include "core/valuta.h"
 #include "db/database.h"
 #include "engine/anf.h"
+#include "results/certificati.h"
 
 namespace ambrix {
 
@@ -377,19 +378,8 @@ std::string ElencoAnni(std::vector<std::string> anni) {
 
 }  // namespace
 
-std::vector<std::string> AvvisiDatiMancanti(const clsPensioneAnno& y2013,
-                                            const clsPensioneAnno* y2014) {
-    std::vector<const clsPensioneAnno*> anni;
-    auto aggiungiCatena = [&](const clsPensioneAnno* a) {
-        for (; a != nullptr; a = a->AnnoPrecedente())
-            if (std::find(anni.begin(), anni.end(), a) == anni.end()) anni.push_back(a);
-    };
-    aggiungiCatena(y2014);
-    aggiungiCatena(&y2013);
-    std::vector<DatoMancante> dati;
-    for (const clsPensioneAnno* a : anni)
-        for (const DatoMancante& d : a->DatiMancanti()) dati.push_back(d);
-    return DescriviDatiMancanti(dati);
+std::vector<std::string> AvvisiDatiMancanti(const clsPensioneAnno& y2013) {
+    return MancanzeStampa(y2013, y2013.AnnoPrecedente(), true).avvisi;
 }
 
 std::vector<std::string> DescriviDatiMancanti(const std::vector<DatoMancante>& dati) {

@@ -69,10 +69,12 @@ TabellaMensile RiempiGriglia(const clsPensione2013& y, const clsInput& input, in
 // The month the table starts from: the (earliest) start date, January for one before 2013.
 int MeseInizio(const clsPensione2013& y, const clsInput& input, int NumPensione);
 
-// What the calculation had to count as 0 over the whole chain, 2013 down to 2007, and the
-// 2014 object's when it was computed; one line each, in the operator's words, each once.
-std::vector<std::string> AvvisiDatiMancanti(const clsPensioneAnno& y2013,
-                                            const clsPensioneAnno* y2014 = nullptr);
+// What the calculation had to count as 0 behind a figure the window shows, one line each, in
+// the operator's words, each once. The window shows the 2013 figures, family allowance and
+// both surtaxes included, so the rule is the pension certificate's (MancanzeStampa): the
+// 2013 object's own reads and the 2012 advance it deducts. Older years that reach no shown
+// figure are not named, so that the notice is there only when a figure is in doubt.
+std::vector<std::string> AvvisiDatiMancanti(const clsPensioneAnno& y2013);
 // The same lines for the given notes, in the order given, each once.
 std::vector<std::string> DescriviDatiMancanti(const std::vector<DatoMancante>& dati);
 // The notice built from those lines; empty when nothing was missing.

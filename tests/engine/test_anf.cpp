@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/servizi.h"
+#include "db/database.h"
 #include "engine/anf.h"
 #include "engine/pensione_base.h"
 #include "motore_prova.h"
@@ -27,6 +29,14 @@ DatiANF Nucleo(double reddito, int componenti, std::string tabella = "Tabella 11
 }
 
 constexpr Data kNelPeriodo = CreaData(2012, 1, 15);
+
+// Adds to "Tabella 11" of the period a band 30000 to 40000 where nothing is due to a
+// household of three (0.00) and 12.34 to one of four, as the real tables' top bands read.
+void BandaSenzaAssegno() {
+    DataBase().Connessione.Execute(
+        "INSERT INTO Tabella_AssegniFamiliari (Indice, Min, Max, F3, F4) "
+        "VALUES (2, 30000, 40000, 0.00, 12.34)");
+}
 
 }  // namespace
 
@@ -90,6 +100,7 @@ TEST(CalcolaAssegnoANF, LookupByTableBandMembersAndDate) {
 // A 0 where nothing is due and a 0 because the database lacks the table are told apart.
 TEST(CalcolaAssegnoANF, AMissingTableIsNotAnAllowanceOfZero) {
     ProgrammaDiProva programma;
+    BandaSenzaAssegno();
     struct {
         const char* caso;
         DatiANF dati;
@@ -98,6 +109,7 @@ TEST(CalcolaAssegnoANF, AMissingTableIsNotAnAllowanceOfZero) {
     } casi[] = {
         {"an amount", Nucleo(13000, 3), kNelPeriodo, false, false},
         {"income above every band: nothing due", Nucleo(17464.54, 3), kNelPeriodo, false, false},
+        {"a band paying 0.00: nothing due", Nucleo(35000, 3), kNelPeriodo, false, false},
         {"no amount for one member", Nucleo(13000, 1), kNelPeriodo, true, true},
         {"no amount for two members, second band", Nucleo(14000, 2), kNelPeriodo, true, true},
         {"more members than columns", Nucleo(13000, 8), kNelPeriodo, true, true},
@@ -122,21 +134,29 @@ TEST(CalcolaAssegnoANF, AMissingTableIsNotAnAllowanceOfZero) {
 
 TEST(RiempiANFM, AMissingTableIsNotedForTheResult) {
     ProgrammaDiProva programma;
+    BandaSenzaAssegno();
     struct {
         DatiANF dati;
         std::vector<DatoMancante> note;
+        double assegno;
     } casi[] = {
-        {Nucleo(13000, 3), {}},
-        {Nucleo(13000, 2), {{"Tabella_AssegniFamiliari", "F2", "Tabella 11"}}},
-        {Nucleo(13000, 3, "Tabella 19"), {{"Tabella_AssegniFamiliari", "", "Tabella 19"}}},
+        {Nucleo(13000, 3), {}, 137.50},
+        {Nucleo(35000, 4), {}, 12.34},
+        // A band that pays nothing is an allowance of 0, not a table the database lacks.
+        {Nucleo(35000, 3), {}, 0},
+        {Nucleo(13000, 2), {{"Tabella_AssegniFamiliari", "F2", "Tabella 11"}}, 0},
+        {Nucleo(13000, 3, "Tabella 19"), {{"Tabella_AssegniFamiliari", "", "Tabella 19"}}, 0},
     };
     for (const auto& c : casi) {
         clsPensioneBase p;
         Carica(p, {{.Tipo = 1, .Lordo = 800}});
         p.sANF(c.dati);
         p.RiempiANFM(1);
-        EXPECT_EQ(p.DatiMancanti(), c.note) << c.dati.Tabella << " " << c.dati.Componenti;
-        EXPECT_EQ(p.vANF(1, 1), c.note.empty() ? 137.50 : 0);
+        const std::string caso =
+            c.dati.Tabella + " " + std::to_string(c.dati.RedditoA) + " " +
+            std::to_string(c.dati.Componenti);
+        EXPECT_EQ(p.DatiMancanti(), c.note) << caso;
+        EXPECT_EQ(p.vANF(1, 1), c.assegno) << caso;
     }
 }
 

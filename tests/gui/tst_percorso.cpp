@@ -747,6 +747,11 @@ private slots:
         // Non-blocking: no message box for it.
         for (const auto& m : utente_->messaggi)
             QVERIFY(m.prompt.find("SENZA DATI") == std::string::npos);
+
+        // Genova lacks only years before 2011, which no figure shown rests on: no notice.
+        Persona(1, "D969");
+        FrmRisultato* genova = ApriRisultato();
+        QVERIFY(!Figlio<QLabel>(genova, "lblDatiMancanti")->isVisibleTo(genova));
     }
 
     void ResultSavePathsAndWayBack() {

@@ -648,7 +648,7 @@ TEST_F(DatiMancantiStampa, TheSentenceFollowsTheStartDateNote) {
 // and not on the CUD.
 TEST_F(DatiMancantiStampa, OnlyTheFiguresTheCertificatePrintsCount) {
     Prepara("D969");
-    ASSERT_FALSE(AvvisiDatiMancanti(*a2013).empty());  // the window names the older years
+    EXPECT_TRUE(AvvisiDatiMancanti(*a2013).empty());  // nor does the window, by the same rule
     EXPECT_TRUE(MancanzeStampa(*a2013, a2013->clsAnnoPrecedente().get(), true).empty());
     utente.risposte = {kRispostaNo};
     EXPECT_TRUE(Zelvo());
@@ -674,6 +674,77 @@ TEST_F(DatiMancantiStampa, OnlyTheFiguresTheCertificatePrintsCount) {
     EXPECT_EQ(Domande().size(), 1u);
     EXPECT_EQ(Valore(ValoriZelvo(input, *a2013, kTedesco, zelvo), "%NOTE%"),
               "Fehlende Bezugsdaten, mit 0 berechnet: Familienbeihilfe (ANF).");
+}
+
+// Each missing value names the figure it counts in, in the question and in the Note: a
+// province without its region leaves the regional surtax unknown, an exemption band alone
+// (its rate known) the municipal one.
+TEST_F(DatiMancantiStampa, EachMissingValueNamesTheFigureItCountsIn) {
+    DataBase().Connessione.Execute(
+        "INSERT OR REPLACE INTO Tabella_Province (ID_Provincia, Nome, Regione) "
+        "VALUES ('XN', 'Senza regione', Null)");
+    using C = CifraMancante;
+    const std::string comunale = "fascia di esenzione addizionale comunale ";
+    const std::string zero = " di PROVA non presente: calcolata come 0";
+    struct Caso {
+        const char* caso;
+        const char* provincia;
+        std::set<std::string> mancanti;
+        std::vector<CifraMancante> cifre;
+        std::string domanda, nota;
+    } casi[] = {
+        {"nothing missing", "RM", {}, {}, "", ""},
+        {"a province without its region",
+         "XN",
+         {},
+         {C::AddizionaleRegionale},
+         "addizionale regionale (regione della provincia XN non presente)",
+         "addizionale regionale"},
+        {"the 2012 exemption band, the rate known",
+         "RM",
+         {"EsenzioneFascia2012"},
+         {C::AddizionaleComunale},
+         "addizionale comunale (" + comunale + "2012" + zero + ")",
+         "addizionale comunale"},
+        {"the exemption rate of the 2012 advance deducted",
+         "RM",
+         {"EsenzioneAliquota2012a"},
+         {C::AddizionaleComunale},
+         "addizionale comunale (" + comunale + "2012 (acconto)" + zero + ")",
+         "addizionale comunale"},
+        {"both surtaxes",
+         "XN",
+         {"EsenzioneFascia2013a"},
+         {C::AddizionaleRegionale, C::AddizionaleComunale},
+         "addizionale regionale e addizionale comunale (regione della provincia XN non "
+         "presente; " +
+             comunale + "2013 (acconto)" + zero + ")",
+         "addizionale regionale e addizionale comunale"},
+        {"the 2011 exemption band, which no printed figure rests on",
+         "RM",
+         {"EsenzioneFascia2011", "EsenzioneFascia2011a"},
+         {},
+         "",
+         ""},
+    };
+    for (const Caso& c : casi) {
+        test::ComuneDiProva("X200", "PROVA", c.provincia, c.mancanti);
+        Prepara("X200");
+        const MancanzeCertificato m =
+            MancanzeStampa(*a2013, a2013->clsAnnoPrecedente().get(), true);
+        EXPECT_EQ(m.cifre, c.cifre) << c.caso;
+        if (c.cifre.empty()) {
+            EXPECT_TRUE(m.empty()) << c.caso;
+            EXPECT_EQ(NotaDatiMancanti(m, kItaliano), "") << c.caso;
+            continue;
+        }
+        EXPECT_EQ(DomandaDatiMancanti(m),
+                  "Mancano dati di riferimento per " + c.domanda + ": stampare comunque?")
+            << c.caso;
+        EXPECT_EQ(Valore(ValoriZelvo(input, *a2013, kItaliano, m), "%NOTE%"),
+                  "Dati di riferimento mancanti, calcolati come 0: " + c.nota + ".")
+            << c.caso;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -229,34 +230,73 @@ TEST_F(Risultato, EachPensionShowsTheRegionalRateItsTableWithholds) {
     }
 }
 
-TEST_F(Risultato, MissingRatesAreNamedOnceOverTheWholeChain) {
-    clsInput in = Persona("Z999", {{1, 1000, CreaData(2005, 3, 1)}});
-    CalcoloRisultato calcolo = CalcolaRisultato(in);
-    std::vector<std::string> avvisi = AvvisiDatiMancanti(*calcolo.Pensione2013);
-    auto contiene = [&](const std::string& t) {
-        return std::count(avvisi.begin(), avvisi.end(), t);
-    };
-    // One line for the municipality, every year it lacks named once.
-    EXPECT_EQ(contiene("aliquota addizionale comunale 2006, 2007, 2007 (acconto), 2008, 2008 "
-                       "(acconto), 2009, 2009 (acconto), 2010, 2010 (acconto), 2011, 2011 "
-                       "(acconto), 2012, 2012 (acconto) e 2013 (acconto) di SENZA DATI non "
-                       "presente: calcolata come 0"),
-              1)
-        << testing::PrintToString(avvisi);
-    const std::string testo = TestoDatiMancanti(avvisi);
-    EXPECT_NE(testo.find("\r\n- aliquota addizionale comunale 2006, 2007"), std::string::npos);
-    // The 2014 object sharing the 2013 one adds nothing twice.
-    calcolo.Pensione2014->clsAnnoPrecedente(calcolo.Pensione2013);
-    EXPECT_EQ(AvvisiDatiMancanti(*calcolo.Pensione2013, calcolo.Pensione2014.get()), avvisi);
+// Every surtax column of the years before 2011, which only the 2007 to 2011 objects read.
+std::set<std::string> ColonnePrimaDel2011() {
+    std::set<std::string> colonne;
+    for (int anno = 2006; anno <= 2010; ++anno)
+        for (const char* acconto : {"", "a"})
+            for (const char* nome : {"Aliquota", "EsenzioneAliquota", "EsenzioneFascia"})
+                colonne.insert(nome + std::to_string(anno) + acconto);
+    return colonne;
+}
 
-    clsInput genova = Persona("D969", {{1, 1000, CreaData(2005, 3, 1)}});
-    CalcoloRisultato completo = CalcolaRisultato(genova);
-    // Genova has the rates of 2012 and the advance of 2013; earlier years it lacks.
-    for (const std::string& a : AvvisiDatiMancanti(*completo.Pensione2013))
-        if (a.find("comunale") != std::string::npos) {
-            EXPECT_EQ(a.find("2012,"), std::string::npos) << a;
-            EXPECT_EQ(a.find("2013"), std::string::npos) << a;
-        }
+// The notice names only what a shown 2013 figure rests on: the 2013 object's reads (the 2012
+// balance, the 2013 advance, the 2013 regional brackets) and the 2012 advance it deducts.
+// Older years' gaps reach no shown figure and would only teach the operator to ignore it.
+TEST_F(Risultato, TheNoticeNamesOnlyMissingDataBehindAShownFigure) {
+    DataBase().Connessione.Execute(
+        "INSERT OR REPLACE INTO Tabella_Province (ID_Provincia, Nome, Regione) "
+        "VALUES ('XN', 'Senza regione', Null)");
+    const std::string zero = " di PROVA non presente: calcolata come 0";
+    struct Caso {
+        const char* caso;
+        const char* provincia;
+        std::set<std::string> mancanti;
+        std::vector<std::string> avvisi;
+    } casi[] = {
+        {"everything known", "RM", {}, {}},
+        {"the 2008 exemption", "RM", {"EsenzioneFascia2008", "EsenzioneFascia2008a"}, {}},
+        {"every year before 2011", "RM", ColonnePrimaDel2011(), {}},
+        {"the 2011 balance, which only the 2012 figures rest on",
+         "RM",
+         {"Aliquota2011", "EsenzioneFascia2011a"},
+         {}},
+        {"a region without brackets before 2011", "BZ", {}, {}},
+        {"the 2012 rate", "RM", {"Aliquota2012"}, {"aliquota addizionale comunale 2012" + zero}},
+        {"the 2012 advance deducted in 2013",
+         "RM",
+         {"Aliquota2012a"},
+         {"aliquota addizionale comunale 2012 (acconto)" + zero}},
+        {"the 2013 advance's exemption band, the rate known",
+         "RM",
+         {"EsenzioneFascia2013a"},
+         {"fascia di esenzione addizionale comunale 2013 (acconto)" + zero}},
+        {"the 2012 rate among older gaps",
+         "RM",
+         {"Aliquota2012", "Aliquota2009", "EsenzioneFascia2008"},
+         {"aliquota addizionale comunale 2012" + zero}},
+        {"a province without its region",
+         "XN",
+         {},
+         {"regione della provincia XN non presente"}},
+    };
+    for (const Caso& c : casi) {
+        test::ComuneDiProva("X100", "PROVA", c.provincia, c.mancanti);
+        CalcoloRisultato calcolo = CalcolaRisultato(Persona("X100", {{1, 1000, CreaData(2005, 3, 1)}}));
+        const std::vector<std::string> avvisi = AvvisiDatiMancanti(*calcolo.Pensione2013);
+        EXPECT_EQ(avvisi, c.avvisi) << c.caso;
+        EXPECT_EQ(TestoDatiMancanti(avvisi).empty(), c.avvisi.empty()) << c.caso;
+    }
+    // The municipality without any rate: each missing year named once, in one line.
+    CalcoloRisultato senzaDati = CalcolaRisultato(Persona("Z999", {{1, 1000, CreaData(2005, 3, 1)}}));
+    const std::vector<std::string> avvisi = AvvisiDatiMancanti(*senzaDati.Pensione2013);
+    EXPECT_EQ(avvisi, std::vector<std::string>{"aliquota addizionale comunale 2012, 2012 "
+                                               "(acconto) e 2013 (acconto) di SENZA DATI non "
+                                               "presente: calcolata come 0"});
+    EXPECT_EQ(TestoDatiMancanti(avvisi),
+              "Mancano alcuni dati di riferimento e il calcolo li ha contati come 0: verificare "
+              "le cifre che ne dipendono.\r\n- " +
+                  avvisi[0]);
     EXPECT_EQ(TestoDatiMancanti({}), "");
 }
 

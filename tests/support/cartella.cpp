@@ -8,6 +8,7 @@
 
 #include "core/servizi.h"
 #include "db/build.h"
+#include "db/database.h"
 #include "render/documenti.h"
 
 namespace ambrix::test {
@@ -65,6 +66,31 @@ ProgrammaDiProva::ProgrammaDiProva(bool documenti) {
 ProgrammaDiProva::~ProgrammaDiProva() {
     DataBaseDisconetti();
     ImpostaCartellaProgramma({});
+}
+
+void ComuneDiProva(const std::string& codice, const std::string& nome,
+                   const std::string& provincia, const std::set<std::string>& mancanti) {
+    std::string colonne = "ID_Comune, Nome, ID_Provincia, MultiAliquota";
+    std::string segnaposti = "?, ?, ?, 0";
+    db::Params valori = {codice, nome, provincia};
+    auto colonna = [&](const std::string& nomeColonna, double valore) {
+        if (mancanti.count(nomeColonna)) return;
+        colonne += ", " + nomeColonna;
+        segnaposti += ", ?";
+        valori.push_back(valore);
+    };
+    // Balances of 2006 to 2012, advances of 2007 to 2013: the columns the schema has.
+    for (int anno = 2006; anno <= 2013; ++anno)
+        for (const char* acconto : {"", "a"}) {
+            if ((anno == 2006 && *acconto) || (anno == 2013 && !*acconto)) continue;
+            const std::string a = std::to_string(anno) + acconto;
+            colonna("Aliquota" + a, 0.5);
+            colonna("EsenzioneAliquota" + a, 0);
+            colonna("EsenzioneFascia" + a, 10000);
+        }
+    db::Connection& c = DataBase().Connessione;
+    c.Execute("DELETE FROM Tabella_Comuni WHERE ID_Comune = ?", {codice});
+    c.Execute("INSERT INTO Tabella_Comuni (" + colonne + ") VALUES (" + segnaposti + ")", valori);
 }
 
 ProgrammaSpedito::ProgrammaSpedito(bool documenti) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace ambrix::test {
@@ -52,6 +53,13 @@ private:
     VariabileAmbiente password_{"AMBRIX_DB_PASSWORD", std::nullopt};
     CartellaTemporanea cartella_;
 };
+
+// Adds to the connected test database (replacing one of the same code) a municipality of
+// the given province whose every surtax column of 2006 to 2013 is known (a 0.5 rate, no
+// exemption rate, a 10,000 exemption band) except the columns named as missing, which stay
+// Null: "EsenzioneFascia2008", "Aliquota2012a".
+void ComuneDiProva(const std::string& codice, const std::string& nome,
+                   const std::string& provincia, const std::set<std::string>& mancanti = {});
 
 // The database the program ships (data/ with every reference table), built into a program
 // folder, made the program folder and connected; the connection is closed and the folder

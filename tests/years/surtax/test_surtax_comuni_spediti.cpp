@@ -514,8 +514,10 @@ TEST_F(ComuniSpediti, EveryMunicipalityOfEveryYearHasItsRatesOrItsGapNamed) {
     EXPECT_GT(controllati, 0);
 }
 
-// The notice of a Rome pensioner names the years whose exemption the lists do not give.
-TEST_F(ComuniSpediti, TheNoticeNamesTheMunicipalityAndTheYearsItLacks) {
+// Rome's 2007-2009 lists rest on deliberations older than its 2010 row's, so the older
+// years' exemption bands are unknown; none of them reaches a 2013 figure, and the notice of a
+// Rome pensioner stays silent about them.
+TEST_F(ComuniSpediti, TheNoticeLeavesOutYearsNoShownFigureRestsOn) {
     clsInput in;
     in.SetComuneID("H501");
     in.SetTipoCalcolo(0);
@@ -524,14 +526,13 @@ TEST_F(ComuniSpediti, TheNoticeNamesTheMunicipalityAndTheYearsItLacks) {
     in.SetDataDecorrenza(1, CreaData(2005, 3, 1));
     in.SetIscrizioneSindacale(1, true);
     CalcoloRisultato calcolo = CalcolaRisultato(in);
-    std::vector<std::string> comunali;
-    for (const std::string& a : AvvisiDatiMancanti(*calcolo.Pensione2013))
-        if (a.find("comunale") != std::string::npos) comunali.push_back(a);
-    // Rome's 2007-2009 lists rest on deliberations older than its 2010 row's.
-    EXPECT_EQ(comunali, std::vector<std::string>{
-                            "fascia di esenzione addizionale comunale 2007, 2008, 2008 (acconto), "
-                            "2009, 2009 (acconto) e 2010 (acconto) di ROMA non presente: "
-                            "calcolata come 0"});
+    std::set<std::string> annotate;
+    for (const clsPensioneAnno* a = calcolo.Pensione2013.get(); a; a = a->AnnoPrecedente())
+        for (const DatoMancante& d : a->DatiMancanti())
+            if (d.Tabella == "Tabella_Comuni") annotate.insert(d.Colonna);
+    EXPECT_EQ(annotate.count("EsenzioneFascia2008"), 1u);
+    EXPECT_EQ(annotate.count("EsenzioneFascia2010a"), 1u);
+    EXPECT_EQ(AvvisiDatiMancanti(*calcolo.Pensione2013), std::vector<std::string>{});
 }
 
 }  // namespace
