@@ -296,13 +296,14 @@ fs::path FileDanneggiato(db::Connection& c,
     return altrimenti;
 }
 
-// The tables that hold a person's data, with the column that names the person.
-constexpr std::pair<const char*, const char*> kTabellePersona[] = {
-    {"Tabella_Anagrafe", "ID"},
-    {"T_ANAGRAFE_DATI", "AnagrafeID"},
-    {"Tabella_Visite", "ID_Anagrafe"},
-    {"T_SOMMA_AGGIUNTIVA_DATI", "AnagrafeID"},
-};
+// The column that names the person in each archive table that holds a person's data; the
+// office settings belong to no person.
+const char* ColonnaPersona(std::string_view tabella) {
+    if (tabella == "Tabella_Anagrafe") return "ID";
+    if (tabella == "Tabella_Visite") return "ID_Anagrafe";
+    if (tabella == "T_ANAGRAFE_DATI" || tabella == "T_SOMMA_AGGIUNTIVA_DATI") return "AnagrafeID";
+    return nullptr;
+}
 
 // One row of a table: the person it belongs to and the digest of all its values.
 struct Impronta {
@@ -414,19 +415,20 @@ std::string ElencoPersone(const std::vector<std::string>& persone) {
 }
 
 // Why the upgrade file, attached to the connection on the archive it was copied from,
-// does not hold that archive: empty when it holds the same persons (by their ID) and every
-// row of their data as the copy wrote it. A count alone would let a file with as many
-// different persons pass.
+// does not hold that archive: empty when every archive table holds the rows the copy wrote,
+// the persons by their ID and the office settings as well. A count alone would let a file
+// with as many different persons pass.
 std::string ConfrontaCopia(db::Connection& c, const std::string& origine,
                            const std::string& copia) {
     const int versione = getVersioneMDB(&c, "main.T_MDB");
     if (versione < 0 || versione > 3)
         return "la versione di " + origine + " non si legge o è sconosciuta";
     const auto copiate = TabelleCopiate(versione);
-    for (const auto& [tabella, colonnaPersona] : kTabellePersona) {
-        if (std::find_if(copiate.begin(), copiate.end(), [&](const char* t) {
-                return std::string_view(t) == tabella;
-            }) == copiate.end()) {
+    // The persons first: a person missing or foreign is said as such, not as rows of data.
+    for (const char* tabella : {"Tabella_Anagrafe", "T_ANAGRAFE_DATI", "Tabella_Visite",
+                                "T_SOMMA_AGGIUNTIVA_DATI", "Tabella_Comprensorio"}) {
+        const std::string_view nome(tabella);
+        if (std::find(copiate.begin(), copiate.end(), nome) == copiate.end()) {
             // Not carried over from a file this old: the copy emptied it.
             if (TableExists(&c, std::string(kNuovo) + "." + tabella) &&
                 c.QueryValue("SELECT COUNT(*) FROM " + Tabella(kNuovo, tabella)).ToInt() != 0)
@@ -434,18 +436,20 @@ std::string ConfrontaCopia(db::Connection& c, const std::string& origine,
             continue;
         }
         const Copia selezione = SelezioneDi(c, tabella, versione);
-        const auto posizione = std::find_if(
-            selezione.colonne.begin(), selezione.colonne.end(),
-            [&](const std::string& n) { return Minuscolo(n) == Minuscolo(colonnaPersona); });
-        const int persona = posizione == selezione.colonne.end()
-                                ? -1
-                                : static_cast<int>(posizione - selezione.colonne.begin());
+        int persona = -1;
+        if (const char* colonnaPersona = ColonnaPersona(nome)) {
+            for (size_t i = 0; i < selezione.colonne.size(); ++i)
+                if (Minuscolo(selezione.colonne[i]) == Minuscolo(colonnaPersona))
+                    persona = static_cast<int>(i);
+        }
         const auto attese = ImpronteAttese(c, selezione, persona);
         const auto trovate = Impronte(
             c, "SELECT " + ElencoColonne(selezione.colonne) + " FROM " + Tabella(kNuovo, tabella),
             persona);
         if (attese == trovate) continue;
-        if (std::string_view(tabella) == "Tabella_Anagrafe") {
+        if (ColonnaPersona(nome) == nullptr)
+            return "i dati di " + std::string(nome) + " non sono quelli di " + origine;
+        if (nome == "Tabella_Anagrafe") {
             // The persons themselves first: which are missing, which are not the archive's.
             std::set<std::string> prima, dopo;
             for (const auto& r : attese) prima.insert(r.persona);
@@ -475,12 +479,15 @@ std::string ConfrontaCopia(db::Connection& c, const std::string& origine,
             if (!problema.empty()) return problema;
         }
         // The first person whose rows differ.
-        auto [a, t] = std::mismatch(attese.begin(), attese.end(), trovate.begin(), trovate.end());
+        const auto diverse =
+            std::mismatch(attese.begin(), attese.end(), trovate.begin(), trovate.end());
+        const auto a = diverse.first;
+        const auto t = diverse.second;
         const std::string& chi = a == attese.end()    ? t->persona
                                  : t == trovate.end() ? a->persona
                                                       : std::min(a->persona, t->persona);
         return "i dati della persona con ID " + (chi.empty() ? std::string("vuoto") : chi) +
-               " in " + tabella + " non sono quelli di " + origine;
+               " in " + std::string(nome) + " non sono quelli di " + origine;
     }
     return {};
 }
@@ -658,8 +665,9 @@ bool ImportaDati() {
 //              back at the next opening; the next start copies again from Zelvo.mdb, which
 //              nothing has changed.
 //   4          the copy is checked: it opens with the key, passes PRAGMA quick_check and
-//              holds the archive's persons, the same IDs and the same rows of their data
-//              (a digest of every copied column). Until here no name has changed.
+//              holds the archive's persons, the same IDs and the same rows of their data,
+//              and the same office settings (a digest of every copied column of every
+//              copied table). Until here no name has changed.
 //   5          Zelvo.mdb gets a second name, Zelvo_Old.mdb.nuovo (a hard link): Zelvo.mdb
 //              is still there.
 //   6          the second name replaces Zelvo_Old.mdb in one rename: the previous

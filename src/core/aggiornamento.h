@@ -38,7 +38,7 @@ bool ImportaDati();
 // with another copy of the program or the database tool at work it touches nothing. Then
 // nothing to do without Zelvo_New.mdb. Otherwise the archive is copied into it (when there
 // is one), the copy is checked (PRAGMA quick_check, and every person of the archive with
-// every row of their data, compared by ID and digest), the old file is
+// every row of their data, compared by ID and digest, and the office settings), the old file is
 // kept as Zelvo_Old.mdb and the new file becomes Zelvo.mdb; "Ho aggiornato il Database"
 // reports success. The order of the steps keeps the archive whole under a name the next
 // start recognises at every instant, and a start after a kill at any step completes the

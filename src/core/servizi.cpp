@@ -169,8 +169,18 @@ std::string CausaErroreDatabase(const db::DbError& errore, const fs::path& file)
             return "Il disco è pieno: liberare spazio e riprovare. Nessun dato è stato perso.";
         case 10:  // SQLITE_IOERR
             return "Errore di lettura o scrittura sul disco (" + nome + ").";
+        case 8:  // SQLITE_READONLY
+            // SQLITE_READONLY_ROLLBACK: a journal to play back, on a file opened read-only.
+            if (errore.Number() == (8 | (3 << 8)))
+                return "In " + nome + "-journal c'è un salvataggio non concluso (il programma è "
+                       "stato interrotto mentre salvava): va concluso prima di leggere "
+                       "l'archivio, e qui non si può scrivere. Aprire la cartella una volta dove "
+                       "si può scrivere (copiarla intera su un disco scrivibile, o toglierle la "
+                       "protezione) e avviare lì Ambrix. Non eliminare " + nome +
+                       "-journal: serve a rimettere a posto l'archivio. Non ho letto né "
+                       "cambiato nulla.";
+            return "Il file " + nome + " o la sua cartella non si può scrivere.";
         case 3:   // SQLITE_PERM
-        case 8:   // SQLITE_READONLY
         case 23:  // SQLITE_AUTH
             return "Il file " + nome + " o la sua cartella non si può scrivere.";
         case 14:  // SQLITE_CANTOPEN

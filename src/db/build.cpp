@@ -1,5 +1,7 @@
 #include "db/build.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -167,6 +169,21 @@ long LoadSource(Connection& c, const BuildSource& source) {
     return n;
 }
 
+PublishCalls& Calls() {
+    static PublishCalls calls;
+    return calls;
+}
+
+int LinkFile(const fs::path& from, const fs::path& to) {
+    return Calls().link ? Calls().link(from.c_str(), to.c_str()) : ::link(from.c_str(), to.c_str());
+}
+
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+    return Calls().renameNoReplace
+               ? Calls().renameNoReplace(from.c_str(), to.c_str())
+               : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+}
+
 // Gives the file its final name; a file called Zelvo.mdb is never replaced.
 void Publish(const fs::path& built, const fs::path& target, bool mayReplace) {
     if (mayReplace) {
@@ -177,14 +194,37 @@ void Publish(const fs::path& built, const fs::path& target, bool mayReplace) {
         fs::rename(built, target);
         return;
     }
-    if (::link(built.c_str(), target.c_str()) != 0)
-        throw std::runtime_error("Impossibile scrivere " + target.string() + ": " +
-                                 std::strerror(errno));
-    std::error_code ec;
-    fs::remove(built, ec);
+    if (LinkFile(built, target) == 0) {
+        std::error_code ec;
+        fs::remove(built, ec);
+        return;
+    }
+    int error = errno;
+    if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) {
+        // A file system without hard links (FAT and exFAT sticks, some shares): a rename that
+        // refuses to replace gives the name as safely, in one step.
+        if (RenameNoReplace(built, target) == 0) return;
+        error = errno;
+        if (error == EINVAL || error == EOPNOTSUPP || error == ENOSYS)
+            throw std::runtime_error(
+                "Impossibile scrivere " + target.string() + ": il file system della cartella " +
+                target.parent_path().string() +
+                " non ha collegamenti fisici (hard link) né sa rinominare un file senza "
+                "sostituirne un altro, e così " + kDatabaseName +
+                " non si scrive senza rischio. Eseguire ambrix-dbbuild su una cartella di un "
+                "disco che li permette (per esempio nella propria cartella personale) e copiare "
+                "poi da lì " + kDatabaseName + " (e " + kKeyFileName + ", quando c'è) in " +
+                target.parent_path().string() + ".");
+    }
+    throw std::runtime_error("Impossibile scrivere " + target.string() + ": " +
+                             std::strerror(error));
 }
 
 }  // namespace
+
+void SetPublishCalls(PublishCalls calls) {
+    Calls() = calls;
+}
 
 std::string ReadWholeFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -80,6 +80,17 @@ struct BuildReport {
 // Throws std::runtime_error (or DbError) with a message that names the file at fault.
 BuildReport BuildDatabase(const BuildOptions& options);
 
+// How the build gives a new Zelvo.mdb its name without ever replacing a file of that name:
+// a hard link, or on a file system without hard links (FAT and exFAT sticks, some shares) a
+// rename that refuses to replace; where the file system has neither, it writes nothing and
+// says so. Null stands for the system's call (link, renameat2 with RENAME_NOREPLACE); the
+// tests put calls that fail as on such a file system, and PublishCalls{} restores them.
+struct PublishCalls {
+    int (*link)(const char* from, const char* to) = nullptr;
+    int (*renameNoReplace)(const char* from, const char* to) = nullptr;
+};
+void SetPublishCalls(PublishCalls calls);
+
 // Creates the program folder when it is missing: readable by its owner only (0700). An
 // existing folder is left as it is.
 void CreateProgramFolder(const std::filesystem::path& folder);

@@ -197,6 +197,10 @@ sqlite3* OpenKeyed(const std::filesystem::path& file, int flags, const std::stri
     // Reading the schema proves that the key fits: a wrong key fails here.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
+        // A file opened read-only whose journal holds an unfinished save: it must be rolled
+        // back before anything is read, which a read-only opening cannot do. Told apart from
+        // other read-only errors, for the message.
+        if (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK) rc = SQLITE_READONLY_ROLLBACK;
         std::string msg = sqlite3_errmsg(db);
         sqlite3_close(db);
         throw DbError(rc, msg);

@@ -909,6 +909,19 @@ TEST_F(ArchivioSicuro, ACopyThatIsNotTheArchivesPersonsIsRefused) {
          "INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (AnagrafeID, ID, Anno) VALUES (9, 2, 2013);",
          "i dati della persona con ID 9 in T_SOMMA_AGGIUNTIVA_DATI non sono quelli di "
          "Zelvo.mdb"},
+        {"a year's number changed",
+         "UPDATE T_ANAGRAFE_DATI SET Anno = 2011 WHERE AnagrafeID = 5 AND Anno = 2012;",
+         "i dati della persona con ID 5 in T_ANAGRAFE_DATI non sono quelli di Zelvo.mdb"},
+        {"a calculation type changed",
+         "UPDATE T_ANAGRAFE_DATI SET TipoCalcolo = 1 WHERE AnagrafeID = 6;",
+         "i dati della persona con ID 6 in T_ANAGRAFE_DATI non sono quelli di Zelvo.mdb"},
+        // The office settings are copied as well: the language of every certificate.
+        {"the office's language turned", "UPDATE Tabella_Comprensorio SET Lingua = 1031;",
+         "i dati di Tabella_Comprensorio non sono quelli di Zelvo.mdb"},
+        {"the office's settings lost", "DELETE FROM Tabella_Comprensorio;",
+         "i dati di Tabella_Comprensorio non sono quelli di Zelvo.mdb"},
+        {"an office added", "INSERT INTO Tabella_Comprensorio (ID, Lingua) VALUES (2, 1040);",
+         "i dati di Tabella_Comprensorio non sono quelli di Zelvo.mdb"},
     };
     auto preparaArchivio = [&]() {
         for (const char* f : {db::kDatabaseName, db::kUpgradeName, kDatabaseVecchio})
@@ -958,6 +971,38 @@ TEST_F(ArchivioSicuro, ACopyThatIsNotTheArchivesPersonsIsRefused) {
     db::Connection c = Apri(db::kDatabaseName);
     EXPECT_EQ(Conta(c, "Tabella_Visite"), 2);
     EXPECT_EQ(Conta(c, "T_SOMMA_AGGIUNTIVA_DATI"), 1);
+}
+
+TEST_F(ArchivioSicuro, AnOldVersionsCopyWithIncomeRowsIsRefused) {
+    // Files before version 2 carry no fourteenth-payment income over: the copy emptied the
+    // table, and a row found there is not the archive's.
+    for (int versione : {0, 1}) {
+        SCOPED_TRACE(versione);
+        for (const char* f : {db::kDatabaseName, db::kUpgradeName, kDatabaseVecchio})
+            fs::remove(dir / f);
+        Vecchio(versione == 0 ? std::string(kVersione0) : FileVersione(versione));
+        Nuovo();
+        ProvaAggiornamento prova;
+        prova.dopoPasso = [&](int passo, db::Connection*) {
+            if (passo == kPassoConfermato)
+                Apri(db::kUpgradeName)
+                    .Execute("INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (AnagrafeID, ID, Anno) "
+                             "VALUES (3, 1, 2013)");
+        };
+        ImpostaProvaAggiornamento(prova);
+        utente.messaggi.clear();
+        EXPECT_FALSE(Avvia());
+        ImpostaProvaAggiornamento({});
+        EXPECT_EQ(Messaggi(), std::vector<std::string>{
+                                  "ATTENZIONE:\r\nIl nuovo archivio " + Percorso(db::kUpgradeName) +
+                                  " non supera il controllo: Zelvo_New.mdb ha righe in "
+                                  "T_SOMMA_AGGIUNTIVA_DATI che Zelvo.mdb non ha. Non ho "
+                                  "sostituito nulla: Zelvo.mdb resta l'archivio.\r\n"
+                                  "Impossibile avviare il programma."});
+        EXPECT_TRUE(fs::exists(dir / db::kUpgradeName));
+        EXPECT_FALSE(fs::exists(dir / kDatabaseVecchio));
+        LasciaCartellaProgramma();
+    }
 }
 
 TEST_F(ArchivioSicuro, WithoutZelvoMdbAReleaseThatIsNotTheKeptArchiveIsRefused) {

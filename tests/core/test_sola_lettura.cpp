@@ -199,6 +199,61 @@ TEST(SolaLettura, AWritableFolderOpensAsEver) {
     EXPECT_TRUE(utente.messaggi.empty());
 }
 
+TEST(SolaLettura, AnUnfinishedSaveInTheJournalIsNamedAndNothingIsTouched) {
+    // A save killed half way, then the folder copied to a read-only medium: its journal holds
+    // the pages the save was changing, which must be put back before the archive is read.
+    Programma p;
+    const fs::path archivio = p / db::kDatabaseName;
+    const fs::path giornale = p / (std::string(db::kDatabaseName) + "-journal");
+    {
+        db::Connection c;
+        c.Open(archivio, db::DatabasePassword(p.Path()));
+        // A save larger than the page cache: its first pages are written into the archive
+        // before it ends, the journal holding what they were.
+        c.Execute("PRAGMA cache_size = 10");
+        c.Execute("BEGIN");
+        c.Execute("UPDATE Tabella_Anagrafe SET Cognome = ?", {"BIANCHI"});
+        for (int i = 0; i < 400; ++i)
+            c.Execute("INSERT INTO Tabella_Visite (ID_Anagrafe, Note) VALUES (1, ?)",
+                      {std::string(1000, 'x')});
+        // What the copy took while the save was under way.
+        fs::copy_file(archivio, p / "copia.mdb");
+        fs::copy_file(giornale, p / "copia.mdb-journal");
+        c.Execute("ROLLBACK");
+    }
+    fs::rename(p / "copia.mdb", archivio);
+    fs::rename(p / "copia.mdb-journal", giornale);
+    const std::string primaArchivio = LeggiFile(archivio);
+    const std::string primaGiornale = LeggiFile(giornale);
+    ASSERT_FALSE(primaGiornale.empty());
+
+    ScriptedInteraction utente;
+    {
+        CartellaProtetta protetta(p.Path());
+        EXPECT_TRUE(BloccaCartellaProgramma());
+        EXPECT_EQ(DataBaseConetti(), -1);
+        ASSERT_EQ(utente.messaggi.size(), 1u);
+        const std::string& m = utente.messaggi[0].prompt;
+        EXPECT_TRUE(Contiene(m, "In Zelvo.mdb-journal c'è un salvataggio non concluso")) << m;
+        EXPECT_TRUE(Contiene(m, "Aprire la cartella una volta dove si può scrivere")) << m;
+        EXPECT_TRUE(Contiene(m, "Non eliminare Zelvo.mdb-journal")) << m;
+        EXPECT_FALSE(Contiene(m, "Il file Zelvo.mdb o la sua cartella non si può scrivere")) << m;
+        EXPECT_EQ(LeggiFile(archivio), primaArchivio);
+        EXPECT_EQ(LeggiFile(giornale), primaGiornale);
+        LasciaCartellaProgramma();
+    }
+
+    // Where it can be written the unfinished save is undone and the archive is as it was.
+    utente.messaggi.clear();
+    EXPECT_TRUE(BloccaCartellaProgramma());
+    ASSERT_EQ(DataBaseConetti(), 1);
+    EXPECT_TRUE(utente.messaggi.empty());
+    EXPECT_EQ(DataBase().Connessione.QueryValue("SELECT Cognome FROM Tabella_Anagrafe").ToText(),
+              "ROSSI");
+    EXPECT_EQ(DataBase().Connessione.QueryValue("SELECT COUNT(*) FROM Tabella_Visite").ToInt(), 0);
+    EXPECT_FALSE(fs::exists(giornale));
+}
+
 // The same with the folder's real permissions, where they stop this process.
 TEST(SolaLettura, AFolderMadeReadOnlyWithChmod) {
     if (::geteuid() == 0) GTEST_SKIP() << "as root chmod does not stop writing";

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 #include <cstdlib>
@@ -206,6 +207,79 @@ TEST(BuildDatabase, AnEmptyArchiveFileIsRefusedAndLeftAsItIs) {
     Connection c;
     EXPECT_THROW(c.Open(dir / kDatabaseName, DatabasePassword(dir.Path())), DbError);
     EXPECT_EQ(fs::file_size(dir / kDatabaseName), 0u);
+}
+
+namespace {
+
+// The calls of a file system without hard links (link gives EPERM on FAT and exFAT), and of
+// one without the rename that refuses to replace either.
+int SenzaLink(const char*, const char*) {
+    errno = EPERM;
+    return -1;
+}
+int SenzaRinominaEsclusiva(const char*, const char*) {
+    errno = EINVAL;
+    return -1;
+}
+// Without hard links, and a Zelvo.mdb written by someone else in the meantime.
+int SenzaLinkEUnAltroArchivio(const char*, const char* a) {
+    std::ofstream(a) << "un altro archivio";
+    errno = EPERM;
+    return -1;
+}
+
+class ChiamatePubblicazione {
+public:
+    explicit ChiamatePubblicazione(PublishCalls chiamate) { SetPublishCalls(chiamate); }
+    ~ChiamatePubblicazione() { SetPublishCalls({}); }
+    ChiamatePubblicazione(const ChiamatePubblicazione&) = delete;
+    ChiamatePubblicazione& operator=(const ChiamatePubblicazione&) = delete;
+};
+
+}  // namespace
+
+TEST(BuildDatabase, AFirstInstallationOnAFileSystemWithoutHardLinks) {
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    struct Caso {
+        const char* cosa;
+        PublishCalls chiamate;
+        const char* detto;  // nullptr: written
+    };
+    const Caso casi[] = {
+        {"no hard links", {SenzaLink, nullptr}, nullptr},
+        {"no hard links and no rename that refuses to replace",
+         {SenzaLink, SenzaRinominaEsclusiva},
+         "non ha collegamenti fisici (hard link) né sa rinominare un file senza sostituirne un "
+         "altro"},
+        {"no hard links and a Zelvo.mdb there meanwhile", {SenzaLinkEUnAltroArchivio, nullptr},
+         "File exists"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.cosa);
+        CartellaTemporanea dir;
+        std::string m;
+        {
+            ChiamatePubblicazione chiamate(caso.chiamate);
+            m = Rifiuto(dir.Path());
+        }
+        EXPECT_FALSE(fs::exists(dir / "Zelvo.mdb.building"));
+        if (!caso.detto) {
+            EXPECT_EQ(m, "<scritto>");
+            Connection c = Apri(dir / kDatabaseName, dir.Path());
+            EXPECT_EQ(c.QueryValue("SELECT VersioneMDB FROM T_MDB WHERE ID = 1").ToInt(), 3);
+            continue;
+        }
+        EXPECT_TRUE(Contiene(m, "Impossibile scrivere " + (dir / kDatabaseName).string())) << m;
+        EXPECT_TRUE(Contiene(m, caso.detto)) << m;
+        if (std::string(caso.detto) == "File exists") {
+            // The file found there is never replaced.
+            EXPECT_EQ(LeggiFile(dir / kDatabaseName), "un altro archivio");
+        } else {
+            EXPECT_FALSE(fs::exists(dir / kDatabaseName));
+            // Once the folder is where the database can be written, it is.
+            EXPECT_EQ(Rifiuto(dir.Path()), "<scritto>");
+        }
+    }
 }
 
 TEST(BuildDatabase, NeverMakesANewKeyWhereAnArchiveExists) {

@@ -336,31 +336,35 @@ TEST(PrimaInstallazione, AKillWhileUpdatingNeverTouchesTheArchiveOrItsKey) {
 
 TEST(PrimaInstallazione, AnEmptyKeyWithNoArchiveIsReplacedWithALine) {
     VariabileAmbiente nessuna(kPasswordVariable, std::nullopt);
-    CartellaTemporanea dir;
-    // As an earlier tool left it when killed between creating the key file and writing it.
-    { std::ofstream(dir / kKeyFileName); }
-    fs::permissions(dir / kKeyFileName, fs::perms(0600));
+    // As an earlier tool left it when killed between creating the key file and writing it;
+    // a line end alone holds no key either.
+    for (const char* contenuto : {"", "\n"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(contenuto)));
+        CartellaTemporanea dir;
+        { std::ofstream(dir / kKeyFileName) << contenuto; }
+        fs::permissions(dir / kKeyFileName, fs::perms(0600));
 
-    // The program, started on it, does not call the key lost: there is no archive.
-    {
-        ScriptedInteraction utente;
-        ImpostaCartellaProgramma(dir.Path());
-        EXPECT_EQ(DataBaseConetti(), -1);
-        ImpostaCartellaProgramma({});
-        ASSERT_EQ(utente.messaggi.size(), 1u);
-        const std::string& m = utente.messaggi[0].prompt;
-        EXPECT_FALSE(Contiene(m, "persa")) << m;
-        EXPECT_TRUE(Contiene(m, "ambrix-dbbuild")) << m;
+        // The program, started on it, does not call the key lost: there is no archive.
+        {
+            ScriptedInteraction utente;
+            ImpostaCartellaProgramma(dir.Path());
+            EXPECT_EQ(DataBaseConetti(), -1);
+            ImpostaCartellaProgramma({});
+            ASSERT_EQ(utente.messaggi.size(), 1u);
+            const std::string& m = utente.messaggi[0].prompt;
+            EXPECT_FALSE(Contiene(m, "persa")) << m;
+            EXPECT_TRUE(Contiene(m, "ambrix-dbbuild")) << m;
+        }
+
+        auto [esito, detto] = Strumento(dir.Path());
+        EXPECT_EQ(esito, 0) << detto;
+        EXPECT_TRUE(Contiene(detto, "era vuoto e accanto non c'era nessun archivio")) << detto;
+        EXPECT_TRUE(ChiaveIntera(dir.Path()));
+        EXPECT_EQ(fs::status(dir / kKeyFileName).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+        Connection c;
+        EXPECT_NO_THROW(c.Open(dir / kDatabaseName, DatabasePassword(dir.Path())));
     }
-
-    auto [esito, detto] = Strumento(dir.Path());
-    EXPECT_EQ(esito, 0) << detto;
-    EXPECT_TRUE(Contiene(detto, "era vuoto e accanto non c'era nessun archivio")) << detto;
-    EXPECT_TRUE(ChiaveIntera(dir.Path()));
-    EXPECT_EQ(fs::status(dir / kKeyFileName).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
-    Connection c;
-    EXPECT_NO_THROW(c.Open(dir / kDatabaseName, DatabasePassword(dir.Path())));
 }
 
 TEST(PrimaInstallazione, AnEmptyKeyBesideAnArchiveIsNeverReplaced) {
@@ -373,6 +377,13 @@ TEST(PrimaInstallazione, AnEmptyKeyBesideAnArchiveIsNeverReplaced) {
         const std::string archivio = LeggiFile(dir / nome);
         { std::ofstream(dir / kKeyFileName, std::ios::trunc); }
 
+        // Whichever name the archive has, the empty key is its lost key.
+        try {
+            DatabasePassword(dir.Path());
+            ADD_FAILURE() << "an empty key file was read as a key";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(Contiene(e.what(), "la chiave dell'archivio è andata persa")) << e.what();
+        }
         auto [esito, detto] = Strumento(dir.Path());
         EXPECT_NE(esito, 0);
         if (std::string(nome) == kDatabaseName) {
