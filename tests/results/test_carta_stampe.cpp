@@ -84,12 +84,19 @@ protected:
     static void SetUpTestSuite() { programma_ = std::make_unique<test::ProgrammaSpedito>(true); }
     static void TearDownTestSuite() { programma_.reset(); }
 
-    // A pensioner of Bolzano with one pension (on the several-pensions layout too, when
-    // asked) or three.
+    // A pensioner of Bolzano with one, two or three pensions, on the several-pensions
+    // layout when asked.
     static clsInput Pensionato(int pensioni, bool layoutPiuPensioni) {
         clsInput in =
             pensioni == 1
                 ? test::InputDi({{.Tipo = 1, .Lordo = 1350.40, .Decorrenza = CreaData(2005, 3, 1)}},
+                                "A952")
+            : pensioni == 2
+                ? test::InputDi({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+                                 {.Tipo = 3,
+                                  .Lordo = 900,
+                                  .Decorrenza = CreaData(1998, 7, 1),
+                                  .IndIntSpe = 50}},
                                 "A952")
                 : test::InputDi({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
                                  {.Tipo = 3,
@@ -172,17 +179,23 @@ TEST_F(CartaStampe, EveryPrintIsOnA4Paper) {
          },
          1, ""},
     };
-    // The certificates of one and three pensions in both languages. (The several-pensions
-    // certificate of fewer than three pensions drops its page 2 and is added with that.)
+    // The certificates in both languages: the one-pension layout, and the several-pensions
+    // layout with one, two and three pensions. Only the third pension needs the
+    // several-pensions certificate's page 2; fewer pensions leave it out.
     for (std::int32_t lingua : {kItaliano, kTedesco}) {
         const std::string l = lingua == kTedesco ? " de" : " it";
         stampe.push_back({"ZELVO 1" + l, [=] { return Zelvo(1, false, lingua); }, 1, ""});
-        stampe.push_back({"ZELVOa 3" + l, [=] { return Zelvo(3, true, lingua); }, 2, ""});
+        for (int n : {1, 2, 3}) {
+            const std::string p = " " + std::to_string(n);
+            stampe.push_back(
+                {"ZELVOa" + p + l, [=] { return Zelvo(n, true, lingua); }, n == 3 ? 2 : 1, ""});
+        }
         for (const char* anno : {"2013", "2014"}) {
             const std::string a = std::string(" ") + anno;
             stampe.push_back({"CUD 1" + a + l, [=] { return Cud(1, false, anno, lingua); }, 1, ""});
-            stampe.push_back({"CUDa 1" + a + l, [=] { return Cud(1, true, anno, lingua); }, 1, ""});
-            stampe.push_back({"CUDa 3" + a + l, [=] { return Cud(3, true, anno, lingua); }, 1, ""});
+            for (int n : {1, 2, 3})
+                stampe.push_back({"CUDa " + std::to_string(n) + a + l,
+                                  [=] { return Cud(n, true, anno, lingua); }, 1, ""});
         }
     }
 
