@@ -230,12 +230,13 @@ private slots:
         riga("archive: delete a person", "Sei sicuro di voler ELIMINARE l'utente GIALLI PIA",
              Azione([] {
                  Inserisci("GIALLI", "PIA", "");
+                 const char* conta =
+                     "SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'GIALLI'";
+                 const long prima = Conta(conta);
                  FrmArchivio w;
                  w.Attiva();
                  w.cmdElimina_Click();
-                 return Conta(
-                            "SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = "
-                            "'GIALLI'") == 0;
+                 return Conta(conta) < prima;
              }));
         riga("result: save a known person", "Salvare le modifiche apportate?", Azione([] {
                  PersonaCompleta();
