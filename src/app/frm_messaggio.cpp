@@ -68,14 +68,22 @@ FrmMessaggio::FrmMessaggio(const QString& prompt, int buttons, const QString& ti
     cmdSi_ = pulsante("cmdSi", 109, 120, kRispostaSi);
     cmdOk_ = pulsante("cmdOk", 108, 1560, kRispostaOk);
     cmdNo_ = pulsante("cmdNo", 110, 3000, kRispostaNo);
-    const bool domanda = buttons == kBottoniSiNo || buttons == (kBottoniSiNo | kPredefinitoNo);
-    domanda_ = domanda;
-    risultato_ = domanda ? kRispostaNo : kRispostaOk;
+    cmdAnnulla_ = pulsante("cmdAnnulla", 114, 3000, kRispostaAnnulla);
+    buttons_ = buttons;
+    const bool annulla = buttons == kBottoniSiNoAnnulla;
+    const bool domanda = annulla || (buttons & ~kPredefinitoNo) == kBottoniSiNo;
+    risultato_ = RispostaSenzaScelta(buttons);
     cmdSi_->setVisible(domanda);
     cmdNo_->setVisible(domanda);
     cmdOk_->setVisible(!domanda);
+    cmdAnnulla_->setVisible(annulla);
+    // Sì, No, Annulla from left to right: No takes the middle place Ok has in a message.
+    if (annulla) cmdNo_->move(cmdOk_->pos());
     QPushButton* predefinito = domanda ? cmdSi_ : cmdOk_;
     if (buttons == (kBottoniSiNo | kPredefinitoNo)) predefinito = cmdNo_;
+    // With Annulla offered, both Sì and No change something (one writes, the other drops
+    // what was typed): Enter, like Escape, changes nothing.
+    if (annulla) predefinito = cmdAnnulla_;
     predefinito->setDefault(true);
     // Enter presses the button with the focus: it starts on the default one.
     predefinito->setFocus();
@@ -88,7 +96,8 @@ FrmMessaggio::FrmMessaggio(const QString& prompt, int buttons, const QString& ti
     if (extra > 0) {
         dimensione.rheight() += extra;
         lblMessaggio_->resize(lblMessaggio_->width(), lblMessaggio_->height() + extra);
-        for (QPushButton* b : {cmdSi_, cmdOk_, cmdNo_}) b->move(b->x(), b->y() + extra);
+        for (QPushButton* b : {cmdSi_, cmdOk_, cmdNo_, cmdAnnulla_})
+            b->move(b->x(), b->y() + extra);
     }
     panel_->setGeometry(0, 0, dimensione.width(), dimensione.height());
     setFixedSize(dimensione);
@@ -100,7 +109,7 @@ void FrmMessaggio::showEvent(QShowEvent* evento) {
 }
 
 void FrmMessaggio::reject() {
-    risultato_ = domanda_ ? kRispostaNo : kRispostaOk;
+    risultato_ = RispostaSenzaScelta(buttons_);
     QDialog::reject();
 }
 

@@ -41,7 +41,8 @@ std::string FinestraLavoro::DomandaChiusura() const {
 
 bool FinestraLavoro::ConfermaAbbandono() {
     if (passaggio_ || !DatiInSospeso()) return true;
-    if (Interaction().Message(DomandaChiusura(), kBottoniSiNo, "Attenzione!") != kRispostaSi)
+    if (Interaction().Message(DomandaChiusura(), kBottoniSiNo | kPredefinitoNo, "Attenzione!") !=
+        kRispostaSi)
         return false;
     EntrateAbbandonate();
     return true;

@@ -42,6 +42,7 @@ public:
     virtual bool DatiInSospeso() const { return false; }
     // Asks before entries in suspense are dropped (not during the window's own move): true
     // when there are none or the operator answered Sì, and the window then forgets them.
+    // No is the default button, so that a repeated Enter never drops them.
     bool ConfermaAbbandono();
 
     // The window's own move to the next working window, which takes its entries over: while

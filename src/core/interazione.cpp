@@ -10,7 +10,7 @@ class ConsoleInteraction : public UserInteraction {
 public:
     int Message(const std::string& prompt, int buttons, const std::string& title) override {
         std::cerr << (title.empty() ? "" : title + ": ") << prompt << "\n";
-        return buttons == kBottoniSiNo ? kRispostaNo : kRispostaOk;
+        return RispostaSenzaScelta(buttons);
     }
     std::optional<double> Amount(const std::string&, const std::string&, double, double) override {
         return std::nullopt;
@@ -28,6 +28,12 @@ UserInteraction* gInteraction = &gConsole;
 FileOpener* gOpener = &gNoOpener;
 
 }  // namespace
+
+int RispostaSenzaScelta(int buttons) {
+    if (buttons == kBottoniSiNoAnnulla) return kRispostaAnnulla;
+    if ((buttons & ~kPredefinitoNo) == kBottoniSiNo) return kRispostaNo;
+    return kRispostaOk;
+}
 
 UserInteraction& Interaction() {
     return *gInteraction;

@@ -9,10 +9,13 @@
 
 namespace ambrix {
 
-// Buttons of a message: kBottoniSiNo offers Sì and No, anything else Ok.
+// Buttons of a message: kBottoniSiNo offers Sì and No, kBottoniSiNoAnnulla Sì, No and
+// Annulla, anything else Ok.
 inline constexpr int kBottoneOk = 0;
+inline constexpr int kBottoniSiNoAnnulla = 3;
 inline constexpr int kBottoniSiNo = 4;
-// Added to kBottoniSiNo: No is the default button, for a question whose safe answer is No.
+// Added to kBottoniSiNo: No is the default button, for a question whose Sì deletes, drops or
+// overwrites something, so that a repeated Enter never does.
 inline constexpr int kPredefinitoNo = 256;
 // The kind of a plain message (Ok only), as the callers pass it: all behave alike.
 inline constexpr int kIconaErrore = 16;
@@ -20,13 +23,19 @@ inline constexpr int kIconaAttenzione = 48;
 inline constexpr int kIconaInfo = 64;
 // Answers of a message.
 inline constexpr int kRispostaOk = 1;
+inline constexpr int kRispostaAnnulla = 2;
 inline constexpr int kRispostaSi = 6;
 inline constexpr int kRispostaNo = 7;
+
+// The answer of a box closed without a button (Escape, the window's close button): Annulla
+// where it is offered, else No to a question and Ok to a message. Nothing goes on that the
+// user did not choose.
+int RispostaSenzaScelta(int buttons);
 
 class UserInteraction {
 public:
     virtual ~UserInteraction() = default;
-    // Shows a modal message; gives 1 (Ok), 6 (Sì) or 7 (No).
+    // Shows a modal message; gives 1 (Ok), 2 (Annulla), 6 (Sì) or 7 (No).
     virtual int Message(const std::string& prompt, int buttons, const std::string& title) = 0;
     // Asks for an amount between low and high; nullopt when the user cancels.
     virtual std::optional<double> Amount(const std::string& prompt, const std::string& title,
@@ -41,7 +50,8 @@ public:
 };
 
 // The installed implementations. Without one, messages go to the standard error stream
-// (a question is answered No, an amount prompt is cancelled) and no file is opened.
+// (a question is answered No, or Annulla when it offers it; an amount prompt is cancelled) and no
+// file is opened.
 UserInteraction& Interaction();
 FileOpener& Opener();
 // Installs an implementation (nullptr restores the default); the caller keeps ownership.

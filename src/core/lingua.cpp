@@ -41,6 +41,8 @@ constexpr Testo kTesti[] = {
     {110, "No", "Nein"},
     {111, "Personalizzazione Sede", "Siehe Anpassen"},
     {112, "Comprensorio", "Bezirk"},
+    {113, "Salvare le modifiche apportate al comprensorio?", "Änderungen am Bezirk speichern?"},
+    {114, "Annulla", "Abbrechen"},
 };
 
 void ImpostaTitolo(std::int32_t lingua) {

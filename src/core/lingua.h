@@ -23,7 +23,7 @@ void ImpostaLinguaUtente(std::int32_t lingua);  // 0 goes back to the environmen
 std::int32_t ImpostaLingua(bool utente);
 // Switches gblLingua and the caption; 1, or -1 after a failure (gblLingua becomes 1040).
 int CambiaLingua(std::int32_t lingua);
-// Text 101 to 112 of the string table in a language; a language without a table falls back
+// Text 101 to 114 of the string table in a language; a language without a table falls back
 // to the user's; a number without a text gives an empty text.
 std::string CaricaStringaRisorsa(int numero, std::int32_t lingua);
 

@@ -348,8 +348,8 @@ bool FrmSommaAggiuntiva::Cmd_Aggiungi_Click() {
 void FrmSommaAggiuntiva::Cmd_Elimina_Click() {
     const int riga = grdImporti_->currentRow();
     if (riga < 0 || grdImporti_->selectedItems().isEmpty()) return;
-    if (Interaction().Message("Eliminare la riga selezionata?", kBottoniSiNo, "Attenzione!") !=
-        kRispostaSi)
+    if (Interaction().Message("Eliminare la riga selezionata?", kBottoniSiNo | kPredefinitoNo,
+                              "Attenzione!") != kRispostaSi)
         return;
     lblInfo_->setText("Inserire i dati");
     const int id = grdImporti_->item(riga, 0)->text().toInt();
@@ -358,9 +358,9 @@ void FrmSommaAggiuntiva::Cmd_Elimina_Click() {
 }
 
 void FrmSommaAggiuntiva::Cmd_EliminaTutto_Click() {
-    if (Interaction().Message(QString::fromUtf8("Si è sicuri di voler eliminate tutti i dati?")
-                                  .toStdString(),
-                              kBottoniSiNo, "Attenzione!") != kRispostaSi)
+    if (Interaction().Message(
+            QString::fromUtf8("Si è sicuri di voler eliminate tutti i dati?").toStdString(),
+            kBottoniSiNo | kPredefinitoNo, "Attenzione!") != kRispostaSi)
         return;
     lblInfo_->setText("Inserire i dati");
     Righe([&] { EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe); });

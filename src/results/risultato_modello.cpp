@@ -452,8 +452,11 @@ bool SalvaPersona(clsInput& input, const std::function<int(int)>& inserisciPerso
     if (input.AnagrafeID() <= 0) {
         input.SetAnagrafeID(inserisciPersona ? inserisciPersona(-1) : -1);
         nuovo = input.AnagrafeID() > 0;
-    } else if (Interaction().Message("Salvare le modifiche apportate?", kBottoniSiNo, "Salva") !=
-               kRispostaSi) {
+        // The operator cancelled the insert (or its dialog has said why it could not open):
+        // nothing to save and nothing to report.
+        if (!nuovo) return false;
+    } else if (Interaction().Message("Salvare le modifiche apportate?",
+                                     kBottoniSiNo | kPredefinitoNo, "Salva") != kRispostaSi) {
         return false;
     }
     const bool riuscito = input.Salva() > 0;

@@ -85,9 +85,10 @@ bool ComuneMultiAliquota(const std::string& comuneID);
 extern const char* const kMessaggioMultiAliquota;
 
 // The save of the person: a new person is first inserted through inserisciPersona (given
-// -1, it gives the new key or -1 when the operator cancelled), a saved one is asked
-// "Salvare le modifiche apportate?". Tells the outcome, and reloads a newly saved person.
-// Gives true when the record was stored.
+// -1, it gives the new key or -1 when the operator cancelled, and then nothing is saved or
+// said), a saved one is asked "Salvare le modifiche apportate?" with No as the default.
+// Tells the outcome, and reloads a newly saved person. Gives true when the record was
+// stored.
 bool SalvaPersona(clsInput& input, const std::function<int(int)>& inserisciPersona);
 
 }  // namespace ambrix

@@ -33,13 +33,23 @@ bool StampareComunque(const MancanzeCertificato& mancanze) {
 
 }  // namespace
 
+std::string MessaggioAnnoZelvo() {
+    const std::string anno = std::to_string(kAnnoCorrente);
+    return "Il certificato di pensione si stampa per l'anno d'imposta " + anno + ": scegliere " +
+           anno + " nell'elenco degli anni.";
+}
+
 PrintOutcome StampaZelvo(const RichiestaCertificato& r, const std::function<bool()>& datiUtente,
                          const std::function<void()>& volantino) {
+    if (!r.a2013) return PrintOutcome{PrintOutcome::Stopped, {}};
     const std::optional<int> anno = Anno(r.anno);
-    // A year box without a year selects no template: nothing to print.
-    // Only the current year has a pension certificate, and no template for another: that
-    // year ends the print before the template is looked for, without a word.
-    if (!anno || *anno != kAnnoCorrente || !r.a2013) return PrintOutcome{PrintOutcome::Stopped, {}};
+    // Only the current year has a pension certificate. Any other year in the box (or none)
+    // ends the print before the template is looked for, and says so: a print that ended
+    // without a word would only be asked for again and again.
+    if (!anno || *anno != kAnnoCorrente) {
+        Interaction().Message(MessaggioAnnoZelvo(), kIconaInfo, "Modello Zelvo");
+        return PrintOutcome{PrintOutcome::Stopped, {}};
+    }
     TemplatePrint stampa;
     stampa.ModelKey = ModelloZelvo(r.input.TipoCalcolo(), r.lingua);
     stampa.Year = anno;

@@ -25,9 +25,13 @@ struct RichiestaCertificato {
     std::int32_t lingua = 1040;               // key of the language box
 };
 
-// The pension certificate of 2013. Another year ends it without a word once the template
-// is found; so does Annulla in the user-data dialog (datiUtente gives false). After a
-// printed certificate the operator is asked whether to print the leaflet (volantino).
+// The message that ends a pension certificate asked for another year than 2013.
+std::string MessaggioAnnoZelvo();
+
+// The pension certificate of 2013. Another year ends it with MessaggioAnnoZelvo before
+// anything is asked or looked for; Annulla in the user-data dialog (datiUtente gives false)
+// ends it without a word. After a printed certificate the operator is asked whether to
+// print the leaflet (volantino).
 PrintOutcome StampaZelvo(const RichiestaCertificato& r, const std::function<bool()>& datiUtente,
                          const std::function<void()>& volantino);
 

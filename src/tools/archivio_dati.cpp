@@ -316,7 +316,8 @@ bool ArchivioBrowser::Elimina() {
     const std::string domanda = "Sei sicuro di voler ELIMINARE l'utente " +
                                 rs_.Field("Cognome").ToText() + " " + rs_.Field("Nome").ToText() +
                                 " e tutti i suoi dati?";
-    if (Interaction().Message(domanda, kBottoniSiNo, "Conferma Eliminazione") != kRispostaSi)
+    if (Interaction().Message(domanda, kBottoniSiNo | kPredefinitoNo, "Conferma Eliminazione") !=
+        kRispostaSi)
         return false;
     bool eliminato = true;
     try {

@@ -168,8 +168,8 @@ FrmArchivioM::FrmArchivioM(std::int64_t id, QWidget* parent)
 
 void FrmArchivioM::reject() {
     if (preparato_ && StatoControlli(*this) != statoCaricato_ &&
-        Interaction().Message(kDomandaDatiNonSalvati, kBottoniSiNo, S(windowTitle())) !=
-            kRispostaSi)
+        Interaction().Message(kDomandaDatiNonSalvati, kBottoniSiNo | kPredefinitoNo,
+                              S(windowTitle())) != kRispostaSi)
         return;
     QDialog::reject();
 }

@@ -87,6 +87,8 @@ FrmComprensorio::FrmComprensorio(QWidget* parent) : FinestraLavoro(parent) {
         Interaction().Message(std::string("Impossibile leggere la personalizzazione della sede.\n") +
                                   e.what(),
                               48, "Ambrix");
+        // Whatever could be shown is what closing compares with.
+        statoSalvato_ = StatoControlli(*this);
     }
     // The language follows the list at once; it is stored only by Salva.
     connect(cmbLingua, &DBCombo::Change, this, [this] {
@@ -108,6 +110,11 @@ void FrmComprensorio::CaricaComprensorio() {
     if (!d.Tipo.empty()) cmbTipoComprensorio->SetKey(Q(d.Tipo));
     cmbCitta->setText(Q(d.Citta));
     if (d.Lingua != 0) cmbLingua->SetKey(QString::number(d.Lingua));
+    statoSalvato_ = StatoControlli(*this);
+}
+
+bool FrmComprensorio::Modificato() const {
+    return StatoControlli(*this) != statoSalvato_;
 }
 
 bool FrmComprensorio::SalvaComprensorio() {
@@ -125,6 +132,7 @@ bool FrmComprensorio::SalvaComprensorio() {
     bool ok = true;
     try {
         ambrix::SalvaComprensorio(d);
+        statoSalvato_ = StatoControlli(*this);
     } catch (const std::exception& e) {
         ok = false;
         Interaction().Message(
@@ -142,14 +150,21 @@ void FrmComprensorio::AggiornaTesti() {
 }
 
 void FrmComprensorio::closeEvent(QCloseEvent* evento) {
-    // A save that failed (it has said why) keeps the window and what was typed in it.
-    // An archive open read-only is not offered a save it would refuse.
-    if (!ArchivioSolaLettura() &&
-        Interaction().Message("Salvare le modifiche apportate al comprensorio?", kBottoniSiNo,
-                              windowTitle().toStdString()) == kRispostaSi &&
-        !SalvaComprensorio()) {
-        evento->ignore();
-        return;
+    // Asked only when something was changed since the last load or save, in the language in
+    // force. Annulla (Escape, the box's close button, Enter) keeps the window with what was
+    // typed in it, and so does a save that failed (it has said why). An archive open
+    // read-only is not offered a save it would refuse.
+    if (!ArchivioSolaLettura() && Modificato()) {
+        const int risposta = Interaction().Message(
+            CaricaStringaRisorsa(113, gblLingua), kBottoniSiNoAnnulla, windowTitle().toStdString());
+        if (risposta != kRispostaSi && risposta != kRispostaNo) {
+            evento->ignore();
+            return;
+        }
+        if (risposta == kRispostaSi && !SalvaComprensorio()) {
+            evento->ignore();
+            return;
+        }
     }
     // A language chosen but not saved is undone.
     CambiaLingua(ImpostaLingua(false));

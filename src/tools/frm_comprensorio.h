@@ -1,7 +1,8 @@
 #pragma once
 // The office settings: who the office is (kind, district, league, address, telephone) and
 // the program's language. Changing the language switches it at once; saving or leaving
-// makes the stored language the current one again.
+// makes the stored language the current one again. Leaving after a change asks whether to
+// save it, with Annulla to stay.
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,8 @@ public:
     void CaricaComprensorio();
     // Writes the settings; false after an error, which it has shown.
     bool SalvaComprensorio();
+    // True when the boxes differ from what was last loaded or saved.
+    bool Modificato() const;
     void AggiornaTesti();
 
 protected:
@@ -35,6 +38,8 @@ protected:
 
 private:
     BarreScorrimento m_cScroll;
+    // The boxes as last loaded or saved (StatoControlli).
+    QString statoSalvato_;
 };
 
 }  // namespace ambrix

@@ -27,7 +27,11 @@ TEST(StringTable, BothLanguages) {
         {102, kTedesco,
          "VERFAHREN ZUR AUTOMATISCHEN KONTROLLE:\r\n- DIE HÖHE DER PENSION\r\n- "
          "FAMILIENZULAGE-FAMILIENGELD"},
-        {113, kItaliano, ""},  // no such text
+        {113, kItaliano, "Salvare le modifiche apportate al comprensorio?"},
+        {113, kTedesco, "Änderungen am Bezirk speichern?"},
+        {114, kItaliano, "Annulla"},
+        {114, kTedesco, "Abbrechen"},
+        {115, kItaliano, ""},  // no such text
         {100, kTedesco, ""},
         {112, 1033, "Comprensorio"},  // no English table: the user's language
     };

@@ -1,7 +1,10 @@
 // Answers and closing, driven by keys on the program's real message box: Escape on every
-// Sì/No question answers No and the caller does not go on; a window holding entries not yet
-// saved asks before it closes, whichever way it is being closed, and No keeps it with its
-// entries; the focus comes back to the control that had it after a message.
+// Sì/No question answers No and the caller does not go on, and so does Enter on every
+// question whose Sì deletes, drops or overwrites; a window holding entries not yet saved
+// asks before it closes, whichever way it is being closed, and No keeps it with its
+// entries; the office settings ask only after a change, in the program's language, and
+// Annulla keeps them open; a cancelled insert says nothing; the focus comes back to the
+// control that had it after a message.
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -14,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -56,19 +60,22 @@ Q_DECLARE_METATYPE(Azione)
 
 namespace {
 
-// Answers every message box of the program with one key, as the operator would, and keeps
-// what each box said.
+// Answers every message box of the program with its keys, as the operator would, and keeps
+// what each box said and which buttons it offered.
 class Tastiera : public QObject {
 public:
-    explicit Tastiera(Qt::Key tasto) : tasto_(tasto) {
+    explicit Tastiera(Qt::Key tasto) : tasti_{tasto} {
         connect(&timer_, &QTimer::timeout, this, [this] { Guarda(); });
         timer_.start(5);
     }
-    void Premi(Qt::Key tasto) {
-        tasto_ = tasto;
+    void Premi(Qt::Key tasto) { Premi(QList<Qt::Key>{tasto}); }
+    void Premi(const QList<Qt::Key>& tasti) {
+        tasti_ = tasti;
         domande.clear();
+        bottoni.clear();
     }
     QStringList domande;
+    QStringList bottoni;  // the captions of each box's buttons, left to right
 
 private:
     void Guarda() {
@@ -81,12 +88,27 @@ private:
         }
         ultimo_ = box;
         domande << box->lblMessaggio()->text();
-        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, tasto_);
+        QList<QPushButton*> visibili;
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->isVisible()) visibili << b;
+        std::sort(visibili.begin(), visibili.end(),
+                  [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+        QStringList testi;
+        for (QPushButton* b : visibili) testi << b->text();
+        bottoni << testi.join("|");
+        const QPointer<FrmMessaggio> aperto = box;
+        for (Qt::Key tasto : tasti_) {
+            if (!aperto || !aperto->isVisible()) break;
+            QTest::keyClick(aperto->focusWidget() ? aperto->focusWidget() : aperto.data(), tasto);
+        }
     }
-    Qt::Key tasto_;
+    QList<Qt::Key> tasti_;
     QTimer timer_;
     QPointer<FrmMessaggio> ultimo_;
 };
+
+// Sì by keyboard, where No is the default button: back one button, then Enter.
+const QList<Qt::Key> kTastiSi = {Qt::Key_Backtab, Qt::Key_Return};
 
 long Conta(const std::string& sql, const db::Params& p = {}) {
     return static_cast<long>(DataBase().Connessione.QueryValue(sql, p).ToInt());
@@ -117,6 +139,7 @@ class TestChiusura : public QObject {
     InterazioneQt interazione_;
     std::unique_ptr<RecordingOpener> apertura_;
     QMdiArea* area_ = nullptr;
+    std::function<int(QWidget*, int)> inserimento_;
 
     QWidget* Attiva() const {
         QMdiSubWindow* s = area_->activeSubWindow();
@@ -130,6 +153,7 @@ class TestChiusura : public QObject {
 
 private slots:
     void initTestCase() {
+        inserimento_ = FrmRisultato::InserisciPersona;  // the archive's own insert dialog
         programma_ = std::make_unique<ProgrammaDiProva>(true);
         CreaInputGlobale();
     }
@@ -158,156 +182,186 @@ private slots:
 
     // ------------------------------------------------------------ every Sì/No question
 
-    void EscapeOnEveryQuestionIsNo_data() {
+    // Every question of the program, answered with Escape; the questions whose Sì deletes,
+    // drops what was typed or overwrites what was stored are answered with Enter as well,
+    // which must keep everything too.
+    void KeysOnEveryQuestionKeep_data() {
         QTest::addColumn<QString>("domanda");
         QTest::addColumn<Azione>("azione");
+        QTest::addColumn<int>("tasto");
+        const QStringList distruttive = {
+            "archive: delete a person",
+            "step 3: delete the row",
+            "step 3: delete every row",
+            "result: save a known person",
+            "office settings: save on leaving",
+            "step 1: closing with entries typed",
+            "step 2: closing with the entries handed on",
+            "result: closing before the save",
+            "record dialog: Escape with a name typed",
+        };
+        auto riga = [&distruttive](const char* nome, const QString& domanda, const Azione& a) {
+            QTest::newRow(qPrintable(QString(nome) + ", Escape"))
+                << domanda << a << int(Qt::Key_Escape);
+            if (distruttive.contains(QString(nome)))
+                QTest::newRow(qPrintable(QString(nome) + ", Enter"))
+                    << domanda << a << int(Qt::Key_Return);
+        };
 
-        QTest::newRow("record dialog: tax code that does not check out")
-            << "Codice Fiscale: Controcodice errato\nContinuare?" << Azione([] {
-                   SchedaAnagrafe scheda(-1);
-                   DatiAnagrafe d;
-                   scheda.Prepara(d);
-                   const auto esito =
-                       scheda.Ok(AnagrafeDiProva("ROSSI", "MARIO", "RSSMRA85T10A562T"));
-                   return esito != SchedaAnagrafe::Esito::RestaSuCodiceFiscale ||
-                          Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'ROSSI'") >
-                              0;
-               });
-        QTest::newRow("record dialog: the same person again")
-            << "Ho trovato altri 1 ANNA NERI" << Azione([] {
-                   Inserisci("NERI", "ANNA", "RSSMRA85T10A562S");
-                   SchedaAnagrafe scheda(-1);
-                   DatiAnagrafe d;
-                   scheda.Prepara(d);
-                   const auto esito =
-                       scheda.Ok(AnagrafeDiProva("NERI", "ANNA", "RSSMRA85T10A562S"));
-                   return esito != SchedaAnagrafe::Esito::Resta ||
-                          Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'NERI'") > 1;
-               });
-        QTest::newRow("archive: delete a person")
-            << "Sei sicuro di voler ELIMINARE l'utente GIALLI PIA" << Azione([] {
-                   Inserisci("GIALLI", "PIA", "");
-                   FrmArchivio w;
-                   w.Attiva();
-                   w.cmdElimina_Click();
-                   return Conta(
-                              "SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = "
-                              "'GIALLI'") == 0;
-               });
-        QTest::newRow("result: save a known person")
-            << "Salvare le modifiche apportate?" << Azione([] {
-                   PersonaCompleta();
-                   const auto id = Inserisci("BRUNI", "LEA", "");
-                   gblInput->SetAnagrafeID(static_cast<int>(id));
-                   const bool salvato = SalvaPersona(*gblInput, {});
-                   return salvato ||
-                          Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ?",
-                                {db::Value(static_cast<long long>(id))}) > 0;
-               });
-        QTest::newRow("step 1: what looks wrong")
-            << "Manca il Comune di Residenza" << Azione([this] {
-                   auto* passo = ApriPasso1();
-                   passo->cmdAvanti_Click();
-                   Elabora();
-                   return Attiva() != passo;
-               });
-        QTest::newRow("step 2: what looks wrong")
-            << "Il numero di figli deve essese maggiore o uguale a 4" << Azione([this] {
-                   PersonaCompleta();
-                   gblInput->SetDetFamFigli(1, 4);
-                   gblInput->SetDetFamTotFigli(1, 2);
-                   auto* passo = CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari",
-                                                                    kStatoMassimizzato, true);
-                   Elabora();
-                   passo->cmdAvanti_Click();
-                   Elabora();
-                   return Attiva() != passo;
-               });
+        riga("record dialog: tax code that does not check out",
+             "Codice Fiscale: Controcodice errato\nContinuare?", Azione([] {
+                 SchedaAnagrafe scheda(-1);
+                 DatiAnagrafe d;
+                 scheda.Prepara(d);
+                 const auto esito =
+                     scheda.Ok(AnagrafeDiProva("ROSSI", "MARIO", "RSSMRA85T10A562T"));
+                 return esito != SchedaAnagrafe::Esito::RestaSuCodiceFiscale ||
+                        Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'ROSSI'") > 0;
+             }));
+        riga("record dialog: the same person again", "Ho trovato altri 1 ANNA NERI", Azione([] {
+                 Inserisci("NERI", "ANNA", "RSSMRA85T10A562S");
+                 SchedaAnagrafe scheda(-1);
+                 DatiAnagrafe d;
+                 scheda.Prepara(d);
+                 const auto esito = scheda.Ok(AnagrafeDiProva("NERI", "ANNA", "RSSMRA85T10A562S"));
+                 return esito != SchedaAnagrafe::Esito::Resta ||
+                        Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'NERI'") > 1;
+             }));
+        riga("archive: delete a person", "Sei sicuro di voler ELIMINARE l'utente GIALLI PIA",
+             Azione([] {
+                 Inserisci("GIALLI", "PIA", "");
+                 const char* conta =
+                     "SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'GIALLI'";
+                 const long prima = Conta(conta);
+                 FrmArchivio w;
+                 w.Attiva();
+                 w.cmdElimina_Click();
+                 return Conta(conta) < prima;
+             }));
+        riga("result: save a known person", "Salvare le modifiche apportate?", Azione([] {
+                 PersonaCompleta();
+                 const auto id = Inserisci("BRUNI", "LEA", "");
+                 gblInput->SetAnagrafeID(static_cast<int>(id));
+                 const bool salvato = SalvaPersona(*gblInput, {});
+                 return salvato ||
+                        Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ?",
+                              {db::Value(static_cast<long long>(id))}) > 0;
+             }));
+        riga("step 1: what looks wrong", "Manca il Comune di Residenza", Azione([this] {
+                 auto* passo = ApriPasso1();
+                 passo->cmdAvanti_Click();
+                 Elabora();
+                 return Attiva() != passo;
+             }));
+        riga("step 2: what looks wrong", "Il numero di figli deve essese maggiore o uguale a 4",
+             Azione([this] {
+                 PersonaCompleta();
+                 gblInput->SetDetFamFigli(1, 4);
+                 gblInput->SetDetFamTotFigli(1, 2);
+                 auto* passo = CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari",
+                                                                  kStatoMassimizzato, true);
+                 Elabora();
+                 passo->cmdAvanti_Click();
+                 Elabora();
+                 return Attiva() != passo;
+             }));
         for (bool tutte : {false, true})
-            QTest::newRow(tutte ? "step 3: delete every row" : "step 3: delete the row")
-                << (tutte ? QString::fromUtf8("Si è sicuri di voler eliminate tutti i dati?")
-                          : QString("Eliminare la riga selezionata?"))
-                << Azione([tutte] {
-                       PersonaCompleta();
-                       gblInput->SetPensione(1, 500);
-                       gblInput->SetDataNascita(CreaData(1945, 6, 2));
-                       gblInput->SetNumeroGiri(0);
-                       auto* w = CaricaForm<FrmSommaAggiuntiva>(
-                           "frmSommaAggiuntiva", kStatoMassimizzato, true, QString());
-                       Elabora();
-                       auto* righe = w->findChild<QTableWidget*>("grd_Importi");
-                       w->findChild<MaskValuta*>("Txt_Reddito")->SetValore(5000);
-                       w->findChild<QLineEdit*>("Txt_Anni")->setText("20");
-                       w->Cmd_Aggiungi_Click();
-                       if (righe->rowCount() != 1) return true;
-                       righe->selectRow(0);
-                       if (tutte)
-                           w->Cmd_EliminaTutto_Click();
-                       else
-                           w->Cmd_Elimina_Click();
-                       const bool eliminata = righe->rowCount() == 0;
-                       EliminaRighe(2013, -1, kTutteLeRighe);
-                       return eliminata;
-                   });
-        QTest::newRow("certificates: the notice after the CUD")
-            << "Stampare l'informativa?" << Azione([this] {
-                   PersonaCompleta();
-                   auto* r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
-                   Elabora();
-                   r->findChild<DBCombo*>("cmbAnno")->SetKey("2013");
-                   r->findChild<DBCombo*>("cmbLingua")->SetKey(QString::number(kItaliano));
-                   r->cmdCud_Click();
-                   bool informativa = false;
-                   for (const auto& f : apertura_->aperti)
-                       informativa |= f.filename().string().rfind("Informativa", 0) == 0;
-                   return apertura_->aperti.size() != 1 || informativa;
-               });
-        QTest::newRow("office settings: save on leaving")
-            << "Salvare le modifiche apportate al comprensorio?" << Azione([] {
-                   auto* f =
-                       CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
-                   f->txtLega->setText("LEGA DI PROVA");
-                   Chiudi(f);
-                   Elabora();
-                   return Conta(
-                              "SELECT COUNT(*) FROM Tabella_Comprensorio WHERE Lega = "
-                              "'LEGA DI PROVA'") > 0;
-               });
-        QTest::newRow("step 1: closing with entries typed")
-            << "I dati inseriti non sono stati salvati" << Azione([this] {
-                   auto* passo = ApriPasso1();
-                   passo->findChild<MaskValuta*>("txtPensione1")->SetValore(1350);
-                   Chiudi(passo);
-                   Elabora();
-                   return Attiva() != passo;
-               });
-        QTest::newRow("result: closing before the save")
-            << QString::fromUtf8("Il risultato non è stato salvato") << Azione([this] {
-                   PersonaCompleta();
-                   PercorsoInSospeso() = true;
-                   auto* r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
-                   Elabora();
-                   Chiudi(r);
-                   Elabora();
-                   return Attiva() != r;
-               });
-        QTest::newRow("record dialog: Escape with a name typed")
-            << "I dati inseriti non sono stati salvati" << Azione([] {
-                   FrmArchivioM d(-1);
-                   d.show();
-                   d.findChild<QLineEdit*>("TxtCognome")->setText("VERDI");
-                   QTest::keyClick(&d, Qt::Key_Escape);
-                   Elabora();
-                   return !d.isVisible();
-               });
+            riga(tutte ? "step 3: delete every row" : "step 3: delete the row",
+                 (tutte ? QString::fromUtf8("Si è sicuri di voler eliminate tutti i dati?")
+                        : QString("Eliminare la riga selezionata?")),
+                 Azione([tutte] {
+                     PersonaCompleta();
+                     gblInput->SetPensione(1, 500);
+                     gblInput->SetDataNascita(CreaData(1945, 6, 2));
+                     gblInput->SetNumeroGiri(0);
+                     auto* w = CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva",
+                                                              kStatoMassimizzato, true, QString());
+                     Elabora();
+                     auto* righe = w->findChild<QTableWidget*>("grd_Importi");
+                     w->findChild<MaskValuta*>("Txt_Reddito")->SetValore(5000);
+                     w->findChild<QLineEdit*>("Txt_Anni")->setText("20");
+                     w->Cmd_Aggiungi_Click();
+                     if (righe->rowCount() != 1) return true;
+                     righe->selectRow(0);
+                     if (tutte)
+                         w->Cmd_EliminaTutto_Click();
+                     else
+                         w->Cmd_Elimina_Click();
+                     const bool eliminata = righe->rowCount() == 0;
+                     EliminaRighe(2013, -1, kTutteLeRighe);
+                     return eliminata;
+                 }));
+        riga("certificates: the notice after the CUD", "Stampare l'informativa?", Azione([this] {
+                 PersonaCompleta();
+                 auto* r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
+                 Elabora();
+                 r->findChild<DBCombo*>("cmbAnno")->SetKey("2013");
+                 r->findChild<DBCombo*>("cmbLingua")->SetKey(QString::number(kItaliano));
+                 r->cmdCud_Click();
+                 bool informativa = false;
+                 for (const auto& f : apertura_->aperti)
+                     informativa |= f.filename().string().rfind("Informativa", 0) == 0;
+                 return apertura_->aperti.size() != 1 || informativa;
+             }));
+        riga("office settings: save on leaving", "Salvare le modifiche apportate al comprensorio?",
+             Azione([this] {
+                 auto* f = CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
+                 f->txtLega->setText("LEGA DI PROVA");
+                 if (Chiudi(f)) return true;
+                 Elabora();
+                 // Annulla: the window stays with what was typed, and nothing is stored.
+                 return Attiva() != f || f->txtLega->text() != "LEGA DI PROVA" ||
+                        Conta(
+                            "SELECT COUNT(*) FROM Tabella_Comprensorio WHERE Lega = "
+                            "'LEGA DI PROVA'") > 0;
+             }));
+        riga("step 1: closing with entries typed", "I dati inseriti non sono stati salvati",
+             Azione([this] {
+                 auto* passo = ApriPasso1();
+                 passo->findChild<MaskValuta*>("txtPensione1")->SetValore(1350);
+                 Chiudi(passo);
+                 Elabora();
+                 return Attiva() != passo;
+             }));
+        riga("step 2: closing with the entries handed on", "I dati inseriti non sono stati salvati",
+             Azione([this] {
+                 PersonaCompleta();
+                 PercorsoInSospeso() = true;
+                 auto* passo = CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari",
+                                                                  kStatoMassimizzato, true);
+                 Elabora();
+                 Chiudi(passo);
+                 Elabora();
+                 return Attiva() != passo || !PercorsoInSospeso();
+             }));
+        riga("result: closing before the save",
+             QString::fromUtf8("Il risultato non è stato salvato"), Azione([this] {
+                 PersonaCompleta();
+                 PercorsoInSospeso() = true;
+                 auto* r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
+                 Elabora();
+                 Chiudi(r);
+                 Elabora();
+                 return Attiva() != r;
+             }));
+        riga("record dialog: Escape with a name typed", "I dati inseriti non sono stati salvati",
+             Azione([] {
+                 FrmArchivioM d(-1);
+                 d.show();
+                 d.findChild<QLineEdit*>("TxtCognome")->setText("VERDI");
+                 QTest::keyClick(&d, Qt::Key_Escape);
+                 Elabora();
+                 return !d.isVisible();
+             }));
     }
-    void EscapeOnEveryQuestionIsNo() {
+    void KeysOnEveryQuestionKeep() {
         QFETCH(QString, domanda);
         QFETCH(Azione, azione);
-        Tastiera esc(Qt::Key_Escape);
+        QFETCH(int, tasto);
+        Tastiera tastiera(static_cast<Qt::Key>(tasto));
         const bool avanti = azione();
-        const QStringList chieste = esc.domande.filter(domanda);
-        QVERIFY2(chieste.size() == 1, qPrintable(esc.domande.join(" | ")));
+        const QStringList chieste = tastiera.domande.filter(domanda);
+        QVERIFY2(chieste.size() == 1, qPrintable(tastiera.domande.join(" | ")));
         QVERIFY(!avanti);
     }
 
@@ -389,7 +443,11 @@ private slots:
         else
             QCOMPARE(importo->getValore(), prima);
 
-        tastiera.Premi(Qt::Key_Return);  // Sì is the box's default button
+        tastiera.Premi(Qt::Key_Return);  // No is the box's default button
+        QVERIFY(!fai());
+        QCOMPARE(attiva(), finestra);
+
+        tastiera.Premi(kTastiSi);
         const bool fatto = fai();
         QVERIFY(fatto || come == "cmdInserimentoDati");
         QCOMPARE(tastiera.domande.size(), 1);
@@ -467,6 +525,146 @@ private slots:
         utente.risposte = {kRispostaSi};
         QVERIFY(Chiudi(f));
         QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Comprensorio WHERE Lega = 'LEGA NUOVA'"), 1L);
+    }
+
+    // However they are closed (their own close, the program's Alt+F4), the office settings
+    // ask only when something was changed since they were loaded or saved, in the program's
+    // language, with Sì, No and Annulla. Escape is Annulla: the window stays with what was
+    // typed, nothing is stored, and the program stays open.
+    void OfficeSettingsAskOnlyAfterAChange_data() {
+        QTest::addColumn<int>("lingua");
+        QTest::addColumn<QString>("come");  // "close" or "alt+f4"
+        for (int lingua : {int(kItaliano), int(kTedesco)})
+            for (const char* come : {"close", "alt+f4"})
+                QTest::newRow(
+                    qPrintable(QString(lingua == kTedesco ? "German, " : "Italian, ") + come))
+                    << lingua << QString(come);
+    }
+    void OfficeSettingsAskOnlyAfterAChange() {
+        QFETCH(int, lingua);
+        QFETCH(QString, come);
+        const QString domanda = lingua == kTedesco
+                                    ? QString::fromUtf8("Änderungen am Bezirk speichern?")
+                                    : QString("Salvare le modifiche apportate al comprensorio?");
+        const QString bottoni =
+            lingua == kTedesco ? QString("Ja|Nein|Abbrechen") : QString::fromUtf8("Sì|No|Annulla");
+        // The office works in the language of the row; the row is put back afterwards.
+        db::Connection& c = DataBase().Connessione;
+        struct Ripristina {
+            db::Rows riga;
+            ~Ripristina() {
+                const auto& v = riga.rows.front();
+                DataBase().Connessione.Execute(
+                    "UPDATE Tabella_Comprensorio SET Lega = ?, Lingua = ? WHERE ID = 1",
+                    {v[0], v[1]});
+                CambiaLingua(ImpostaLingua(false));
+            }
+        } ripristina{c.Query("SELECT Lega, Lingua FROM Tabella_Comprensorio WHERE ID = 1")};
+        QCOMPARE(ripristina.riga.rows.size(), size_t(1));
+        c.Execute("UPDATE Tabella_Comprensorio SET Lingua = ? WHERE ID = 1",
+                  {db::Value(static_cast<long long>(lingua))});
+        CambiaLingua(ImpostaLingua(false));
+        QCOMPARE(gblLingua, lingua);
+
+        ImpostaAreaLavoro(nullptr);
+        FrmMain principale;
+        ImpostaAreaLavoro(principale.AreaMdi());
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] {
+            return area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+        };
+        auto apri = [] {
+            auto* f = CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
+            Elabora();
+            return f;
+        };
+        // True when the window closed (with Alt+F4: the program would end).
+        auto fai = [&](FrmComprensorio* f) {
+            bool chiusa = false;
+            if (come == "alt+f4") {
+                QCloseEvent e;
+                QApplication::sendEvent(&principale, &e);
+                chiusa = e.isAccepted();
+            } else {
+                chiusa = Chiudi(f);
+            }
+            Elabora();
+            return chiusa;
+        };
+        Tastiera tastiera(Qt::Key_Escape);
+
+        // Nothing changed: no question.
+        QVERIFY(fai(apri()));
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+
+        // A change: asked once; Escape keeps the window, its text, and the program.
+        FrmComprensorio* f = apri();
+        f->txtLega->setFocus();
+        f->txtLega->selectAll();
+        QTest::keyClicks(f->txtLega, "LEGA TASTIERA");
+        QVERIFY(!fai(f));
+        QCOMPARE(tastiera.domande, QStringList{domanda});
+        QCOMPARE(tastiera.bottoni, QStringList{bottoni});
+        QCOMPARE(attiva(), static_cast<QWidget*>(f));
+        QCOMPARE(f->txtLega->text(), QString("LEGA TASTIERA"));
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Comprensorio WHERE Lega = 'LEGA TASTIERA'"),
+                 0L);
+
+        // Saved by its button: closing asks nothing.
+        tastiera.Premi(Qt::Key_Escape);
+        f->cmdSalvaComprensorio->click();
+        QVERIFY(fai(f));
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Comprensorio WHERE Lega = 'LEGA TASTIERA'"),
+                 1L);
+
+        // Sì (two buttons back from Annulla) saves and closes.
+        f = apri();
+        f->txtLega->setText("LEGA SALVATA");
+        tastiera.Premi({Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Return});
+        QVERIFY(fai(f));
+        QCOMPARE(tastiera.domande, QStringList{domanda});
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Comprensorio WHERE Lega = 'LEGA SALVATA'"),
+                 1L);
+        ImpostaAreaLavoro(area_);
+    }
+
+    // A new person's save whose insert dialog is cancelled saves nothing and says nothing.
+    void ACancelledInsertSaysNothing_data() {
+        QTest::addColumn<QString>("come");
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("Annulla") << "cmdAnnulla";
+    }
+    void ACancelledInsertSaysNothing() {
+        QFETCH(QString, come);
+        Tastiera tastiera(Qt::Key_Escape);
+        PersonaCompleta();
+        PercorsoInSospeso() = true;
+        auto* r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
+        Elabora();
+        FrmRisultato::InserisciPersona = inserimento_;
+        const long persone = Conta("SELECT COUNT(*) FROM Tabella_Anagrafe");
+        const long righe = Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI");
+        tastiera.Premi(Qt::Key_Escape);  // after what the result said when it opened
+        bool annullato = false;
+        QTimer::singleShot(0, [come, &annullato] {
+            auto* d = qobject_cast<FrmArchivioM*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            if (come == "Escape")
+                QTest::keyClick(d, Qt::Key_Escape);
+            else
+                d->findChild<QPushButton*>(come)->click();
+            annullato = true;
+        });
+        r->cmdSalva_Click();
+        QVERIFY(annullato);
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+        QCOMPARE(gblInput->AnagrafeID(), -1);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe"), persone);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI"), righe);
+        QVERIFY(PercorsoInSospeso());  // the result is still to be saved
     }
 
     // ------------------------------------------------------------ the focus after a message

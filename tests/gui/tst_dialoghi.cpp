@@ -62,6 +62,14 @@ private slots:
         QTest::newRow("question No by default, Enter") << 260 << "Enter" << 7;
         QTest::newRow("question No by default, Escape") << 260 << "Escape" << 7;
         QTest::newRow("question No by default, Si") << 260 << "cmdSi" << 6;
+        // Sì, No and Annulla: only a button goes on; every other close, and Enter, is Annulla.
+        QTest::newRow("with Annulla, Si") << 3 << "cmdSi" << 6;
+        QTest::newRow("with Annulla, No") << 3 << "cmdNo" << 7;
+        QTest::newRow("with Annulla, Annulla") << 3 << "cmdAnnulla" << 2;
+        QTest::newRow("with Annulla, Escape") << 3 << "Escape" << 2;
+        QTest::newRow("with Annulla, close button") << 3 << "close" << 2;
+        QTest::newRow("with Annulla, Alt+F4") << 3 << "Alt+F4" << 2;
+        QTest::newRow("with Annulla, Enter") << 3 << "Enter" << 2;
         QTest::newRow("plain 0") << 0 << "cmdOk" << 1;
         QTest::newRow("plain 16") << 16 << "cmdOk" << 1;
         QTest::newRow("plain 48") << 48 << "cmdOk" << 1;
@@ -76,10 +84,17 @@ private slots:
         QFETCH(int, risultato);
         FrmMessaggio box("Salvare le modifiche apportate?", buttons, "Attenzione!");
         QVERIFY(MostraAttiva(box));
-        const bool domanda = (buttons & ~kPredefinitoNo) == kBottoniSiNo;
+        const bool annulla = buttons == kBottoniSiNoAnnulla;
+        const bool domanda = annulla || (buttons & ~kPredefinitoNo) == kBottoniSiNo;
         QCOMPARE(box.cmdSi()->isVisible(), domanda);
         QCOMPARE(box.cmdNo()->isVisible(), domanda);
         QCOMPARE(box.cmdOk()->isVisible(), !domanda);
+        QCOMPARE(box.cmdAnnulla()->isVisible(), annulla);
+        // Left to right, none over another.
+        if (annulla) {
+            QVERIFY(box.cmdSi()->geometry().right() < box.cmdNo()->x());
+            QVERIFY(box.cmdNo()->geometry().right() < box.cmdAnnulla()->x());
+        }
         if (premuto == "Escape") {
             QTest::keyClick(&box, Qt::Key_Escape);
         } else if (premuto == "Enter") {
@@ -100,18 +115,23 @@ private slots:
         QTest::addColumn<int>("lingua");
         QTest::addColumn<QString>("si");
         QTest::addColumn<QString>("no");
-        QTest::newRow("Italian") << int(kItaliano) << QString::fromUtf8("Sì") << "No";
+        QTest::addColumn<QString>("annulla");
+        QTest::newRow("Italian") << int(kItaliano) << QString::fromUtf8("Sì") << "No"
+                                 << "Annulla";
         QTest::newRow("German") << int(kTedesco) << "Ja"
-                                << "Nein";
+                                << "Nein"
+                                << "Abbrechen";
     }
     void MessageTextsFollowTheLanguage() {
         QFETCH(int, lingua);
         QFETCH(QString, si);
         QFETCH(QString, no);
+        QFETCH(QString, annulla);
         gblLingua = lingua;
         FrmMessaggio box("Continuare?", kBottoniSiNo, "Verifica dati");
         QCOMPARE(box.cmdSi()->text(), si);
         QCOMPARE(box.cmdNo()->text(), no);
+        QCOMPARE(box.cmdAnnulla()->text(), annulla);
         QCOMPARE(box.cmdOk()->text(), QString("Ok"));
         QCOMPARE(box.windowTitle(), QString("Ambrix"));
         QCOMPARE(box.PanelMessaggio()->Titolo(), QString("Verifica dati"));

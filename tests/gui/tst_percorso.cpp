@@ -36,6 +36,7 @@
 #include "entry/righe_somma_aggiuntiva.h"
 #include "results/frm_dati_zelvo.h"
 #include "results/frm_risultato.h"
+#include "results/stampa_certificati.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
 
@@ -757,8 +758,9 @@ private slots:
     void ResultSavePathsAndWayBack() {
         Persona(1, "D969");
         FrmRisultato* r = ApriRisultato();
-        r->cmdSalva_Click();  // insert cancelled
-        QCOMPARE(Messaggi("Salvataggio non riuscito!"), 1);
+        const size_t detti = utente_->messaggi.size();
+        r->cmdSalva_Click();  // insert cancelled: nothing saved, nothing said
+        QCOMPARE(utente_->messaggi.size(), detti);
         QCOMPARE(gblInput->AnagrafeID(), -1);
 
         FrmRisultato::InserisciPersona = [](QWidget*, int) {
@@ -874,11 +876,12 @@ private slots:
         QCOMPARE(Messaggi("Stampare l'informativa?"), 1);
 
         // 2014: the CUD is computed on demand and asks nothing after; the pension certificate
-        // of 2014 does not exist and ends without a word.
+        // of 2014 does not exist, and one message says which year it is printed for.
         anno->SetKey("2014");
         cud->click();
         zelvo->click();
         QCOMPARE(dialoghi, 2);
+        QCOMPARE(Messaggi(MessaggioAnnoZelvo()), 1);
         QCOMPARE(nomi().mid(4), QStringList{"CUD_2014_01.pdf"});
         QCOMPARE(Messaggi("Stampare l'informativa?"), 1);
         for (const auto& f : apertura.aperti) QVERIFY2(std::filesystem::file_size(f) > 1000, f.c_str());

@@ -68,6 +68,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&mancanti));
         QVERIFY(mancanti.cmdNo()->isDefault());
         QVERIFY(mancanti.grab().save(QDir(cartellaSchermate).filePath("frmMessaggioMancanti.png")));
+        // Sì, No and Annulla in German, the longest captions.
+        gblLingua = kTedesco;
+        FrmMessaggio annulla(QString::fromStdString(CaricaStringaRisorsa(113, kTedesco)),
+                             kBottoniSiNoAnnulla, "Siehe Anpassen");
+        gblLingua = kItaliano;
+        annulla.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&annulla));
+        QVERIFY(annulla.grab().save(QDir(cartellaSchermate).filePath("frmMessaggioAnnulla.png")));
         FrmGetValue importo(
             "Non riesco a ricavare la pensione del 2012.\nIndicare l'importo "
             "mensile della pensione 1:",

@@ -228,7 +228,8 @@ private slots:
     }
 
     void settingsSwitchTheLanguageAndUndoItOnNo() {
-        ScriptedInteraction utente;  // answers No to the question on closing
+        ScriptedInteraction utente;
+        utente.risposte = {kRispostaNo};  // to the question on closing
         CambiaLingua(kItaliano);
         auto* f = CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
         QCOMPARE(f->windowTitle(), QString("Personalizzazione Sede"));
@@ -239,8 +240,10 @@ private slots:
         Fotografa(f, "frmComprensorio");
         ChiudiTutte();
         QCOMPARE(utente.messaggi.size(), size_t(1));
+        // Asked in the language in force, that of the window's caption.
         QCOMPARE(QString::fromStdString(utente.messaggi[0].prompt),
-                 QString("Salvare le modifiche apportate al comprensorio?"));
+                 QString::fromUtf8("Änderungen am Bezirk speichern?"));
+        QCOMPARE(QString::fromStdString(utente.messaggi[0].title), QString("Siehe Anpassen"));
         QCOMPARE(gblLingua, kItaliano);
         QCOMPARE(DataBase().Connessione.QueryValue("SELECT Lingua FROM Tabella_Comprensorio WHERE ID = 1").ToInt(), 1040);
     }

@@ -344,12 +344,15 @@ TEST_F(Risultato, OnlyAMunicipalityWithSeveralRatesIsReported) {
 
 TEST_F(Risultato, SavingANewPersonInsertsReloadsAndTheNextSaveAsks) {
     clsInput in = Persona("H501", {{1, 1000, CreaData(2005, 3, 1)}});
-    // Cancelled insert: nothing stored, the key stays -1.
+    // Cancelled insert: nothing stored, the key stays -1, and nothing is said.
+    auto righe = [] {
+        return DataBase().Connessione.QueryValue("SELECT COUNT(*) FROM T_ANAGRAFE_DATI").ToInt();
+    };
+    const auto righePrima = righe();
     EXPECT_FALSE(SalvaPersona(in, [](int) { return -1; }));
     EXPECT_EQ(in.AnagrafeID(), -1);
-    ASSERT_EQ(utente.messaggi.size(), 1u);
-    EXPECT_EQ(utente.messaggi.back().prompt, "Salvataggio non riuscito!");
-    EXPECT_EQ(utente.messaggi.back().title, "Salva");
+    EXPECT_TRUE(utente.messaggi.empty());
+    EXPECT_EQ(righe(), righePrima);
 
     int inserito = 0;
     auto inserisci = [&](int id) {

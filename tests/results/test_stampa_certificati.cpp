@@ -60,15 +60,29 @@ TEST_F(StampaCertificati, PensionCertificateAfterTheDialogThenTheLeaflet) {
     EXPECT_EQ(volantini, 1);
 }
 
-TEST_F(StampaCertificati, PensionCertificateStopsSilently) {
+TEST_F(StampaCertificati, PensionCertificateOfAnotherYearSaysSoOnce) {
+    Prepara(CreaData(2005, 3, 1));
+    // Only 2013 has a pension certificate: no dialog, no file, one message saying so.
+    for (const char* anno : {"2014", "2012", "", "2013x"}) {
+        utente.messaggi.clear();
+        int dialoghi = 0;
+        PrintOutcome esito = StampaZelvo(Richiesta(anno), [&] { return ++dialoghi, true; }, {});
+        EXPECT_EQ(esito.status, PrintOutcome::Stopped) << anno;
+        EXPECT_EQ(dialoghi, 0) << anno;
+        ASSERT_EQ(utente.messaggi.size(), 1u) << anno;
+        EXPECT_EQ(utente.messaggi[0].prompt,
+                  "Il certificato di pensione si stampa per l'anno d'imposta 2013: scegliere "
+                  "2013 nell'elenco degli anni.");
+        EXPECT_EQ(utente.messaggi[0].buttons, kIconaInfo);
+        EXPECT_EQ(utente.messaggi[0].title, "Modello Zelvo");
+    }
+    EXPECT_TRUE(apertura.aperti.empty());
+}
+
+TEST_F(StampaCertificati, PensionCertificateStopsSilentlyOnAnnulla) {
     Prepara(CreaData(2005, 3, 1));
     int dialoghi = 0;
-    // 2014 has no pension certificate: no dialog, no file, no word.
-    PrintOutcome esito = StampaZelvo(Richiesta("2014"), [&] { return ++dialoghi, true; }, {});
-    EXPECT_EQ(esito.status, PrintOutcome::Stopped);
-    EXPECT_EQ(dialoghi, 0);
-    // Annulla in the dialog.
-    esito = StampaZelvo(Richiesta("2013"), [&] { return ++dialoghi, false; }, {});
+    PrintOutcome esito = StampaZelvo(Richiesta("2013"), [&] { return ++dialoghi, false; }, {});
     EXPECT_EQ(esito.status, PrintOutcome::Stopped);
     EXPECT_EQ(dialoghi, 1);
     EXPECT_TRUE(utente.messaggi.empty());

@@ -9,7 +9,7 @@ int ScriptedInteraction::Message(const std::string& prompt, int buttons, const s
         risposte.pop_front();
         return r;
     }
-    return buttons == kBottoniSiNo ? kRispostaNo : kRispostaOk;
+    return RispostaSenzaScelta(buttons);
 }
 
 std::optional<double> ScriptedInteraction::Amount(const std::string& prompt,

@@ -11,7 +11,8 @@
 namespace ambrix::test {
 
 // Answers messages and amount prompts from queues and records what was asked. An empty
-// queue answers Ok (or No to a question) and cancels an amount prompt.
+// queue answers as a box closed without a choice (Ok, No or Annulla) and cancels an amount
+// prompt.
 class ScriptedInteraction : public UserInteraction {
 public:
     struct Domanda {
