@@ -60,8 +60,8 @@ void ConsegnaTesto::SegnaRifiuto(bool inCorso) {
     rifiutoInCorso = inCorso;
 }
 
-void ConsegnaTesto::Rifiuta(QWidget* campo, const std::string& messaggio,
-                            const std::string& titolo, bool uscendo) {
+void ConsegnaTesto::Rifiuta(QWidget* campo, const std::string& messaggio, const std::string& titolo,
+                            bool uscendo) {
     if (!uscendo) {
         Interaction().Message(messaggio, kIconaAttenzione, titolo);
         return;

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-
 namespace ambrix {
 
 MaskValuta::MaskValuta(QWidget* parent)

@@ -279,8 +279,8 @@ DatePickerModel::Commit DatePickerModel::CommitText(const std::string& text) {
     } else {
         // Nothing typed, or the date as the box shows it (a pattern the reader does not
         // know), is no new date; anything else is refused rather than replaced.
-        esito.accepted = text.find_first_not_of(" \t") == std::string::npos ||
-                         text == FormatDateSelected();
+        esito.accepted =
+            text.find_first_not_of(" \t") == std::string::npos || text == FormatDateSelected();
     }
     esito.shown = FormatDateSelected();
     return esito;

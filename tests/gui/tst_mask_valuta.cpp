@@ -5,9 +5,9 @@
 
 #include <QClipboard>
 #include <QDialog>
-#include <QSignalSpy>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>

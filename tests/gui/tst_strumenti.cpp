@@ -396,9 +396,8 @@ private slots:
         // Alt+C again, on the date now shown, computes its code.
         QTest::keyClick(casella, Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(cf->CodiceFiscale()->text(),
-                     QString::fromStdString(CalcolaCodiceFiscale("Rossi", "Mario", "",
-                                                                 kSessoMaschio,
-                                                                 CreaData(1950, 1, 1))));
+                     QString::fromStdString(CalcolaCodiceFiscale(
+                         "Rossi", "Mario", "", kSessoMaschio, CreaData(1950, 1, 1))));
         QCOMPARE(utente.messaggi.size(), size_t(1));
     }
 
