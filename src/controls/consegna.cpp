@@ -3,7 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include "core/interazione.h"
 
 namespace ambrix {
 
@@ -53,6 +58,25 @@ bool ConsegnaTesto::ConsegnaFocus() {
 
 void ConsegnaTesto::SegnaRifiuto(bool inCorso) {
     rifiutoInCorso = inCorso;
+}
+
+void ConsegnaTesto::Rifiuta(QWidget* campo, const std::string& messaggio, const std::string& titolo,
+                            bool uscendo) {
+    if (!uscendo) {
+        Interaction().Message(messaggio, kIconaAttenzione, titolo);
+        return;
+    }
+    // The operator is told even when the field has gone since; the focus comes back only to
+    // a field that can still take it.
+    SegnaRifiuto(true);
+    QPointer<QWidget> rifiutato(campo);
+    QTimer::singleShot(0, qApp, [rifiutato, messaggio, titolo] {
+        SegnaRifiuto(false);
+        Interaction().Message(messaggio, kIconaAttenzione, titolo);
+        if (!rifiutato || !rifiutato->isVisible() || !rifiutato->isEnabled()) return;
+        rifiutato->setFocus(Qt::OtherFocusReason);
+        if (auto* testo = qobject_cast<QLineEdit*>(rifiutato.data())) testo->selectAll();
+    });
 }
 
 }  // namespace ambrix

@@ -6,6 +6,8 @@
 // mnemonic, a shortcut or a click on a button that takes no focus does not, so the program
 // watches for them once, for every window, and asks the control holding the focus first.
 
+#include <string>
+
 class QWidget;
 
 namespace ambrix {
@@ -26,6 +28,13 @@ public:
     // A control refused its text as the focus was leaving it: the button press that moved
     // the focus must not act. Cleared once the refusal has been told.
     static void SegnaRifiuto(bool inCorso);
+    // Tells the operator why a control refused its text (the value from before stays). While
+    // the focus stays in the field the message shows at once. When the focus was leaving, the
+    // message waits for the move to end, the button press that moved it does not act, and
+    // the focus then comes back to the refused field, as after every other message, with its
+    // text selected for the next try.
+    static void Rifiuta(QWidget* campo, const std::string& messaggio, const std::string& titolo,
+                        bool uscendo);
 };
 
 }  // namespace ambrix

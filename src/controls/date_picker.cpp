@@ -526,15 +526,23 @@ void DatePicker::TakeHighlighted() {
     CloseToText();
 }
 
-void DatePicker::CommitText() {
-    text_->setText(Q(model_.CommitText(text_->text().toStdString())));
+bool DatePicker::CommitText(bool uscendo) {
+    const std::string digitato = text_->text().toStdString();
+    const DatePickerModel::Commit esito = model_.CommitText(digitato);
+    text_->setText(Q(esito.shown));
+    text_->setModified(false);
     Refresh();
+    if (!esito.accepted) {
+        // The date from before stays; still in the box, it is selected for the next try.
+        if (!uscendo) text_->selectAll();
+        ConsegnaTesto::Rifiuta(text_, NotADateMessage(digitato), kNotADateTitle, uscendo);
+    }
+    return esito.accepted;
 }
 
 bool DatePicker::Consegna() {
-    if (text_->isModified()) CommitText();
-    text_->setModified(false);
-    return true;
+    if (!text_->isModified()) return true;
+    return CommitText(false);
 }
 
 void DatePicker::ButtonClicked() {
@@ -542,9 +550,9 @@ void DatePicker::ButtonClicked() {
     if (calendar_->isVisible()) {
         CloseToText();
     } else {
-        // What the operator typed counts before the calendar shows its date.
-        if (text_->isModified()) CommitText();
-        text_->setModified(false);
+        // What the operator typed counts before the calendar shows its date; a text that is
+        // no date opens nothing.
+        if (text_->isModified() && !CommitText(false)) return;
         ShowCalendar();
     }
 }
@@ -557,9 +565,7 @@ bool DatePicker::eventFilter(QObject* object, QEvent* event) {
                 const bool alt = k->modifiers() & Qt::AltModifier;
                 if (k->key() == Qt::Key_Down || k->key() == Qt::Key_F4 ||
                     (alt && k->key() == Qt::Key_Down)) {
-                    CommitText();
-                    text_->setModified(false);
-                    ShowCalendar();
+                    if (CommitText(false)) ShowCalendar();
                     return true;
                 }
                 if (k->key() == Qt::Key_Up) {
@@ -568,19 +574,16 @@ bool DatePicker::eventFilter(QObject* object, QEvent* event) {
                 }
                 if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
                     // Taken here and passed on, so that a dialog's default button acts on
-                    // the date just typed.
-                    CommitText();
-                    text_->setModified(false);
+                    // the date just typed; a refused text presses nothing.
+                    if (!CommitText(false)) return true;
                 }
                 break;
             }
             case QEvent::FocusOut: {
                 // The calendar opening or another window coming forward is no leaving.
                 auto motivo = static_cast<QFocusEvent*>(event)->reason();
-                if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason) {
-                    CommitText();
-                    text_->setModified(false);
-                }
+                if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
+                    CommitText(true);
                 break;
             }
             default:

@@ -5,7 +5,8 @@
 // "Oggi", the highlighted date, "Ok").
 //
 // Keyboard in the box: Down (or F4, Alt+Down) opens the calendar, Enter and leaving the box
-// take the typed text (a text that is no date gives back the last date). In the calendar:
+// take the typed text (a text that is no date is refused with a message that names it, and
+// the date stays). In the calendar:
 // arrows move the highlighted day by a day or a week, Page Up / Page Down by a month, Home
 // goes to today, Enter or Space takes the highlighted day, Escape closes it unchanged, Tab
 // closes it and moves on.
@@ -97,8 +98,9 @@ public:
     QDate MaxQDate() const;
     void SetMaxQDate(const QDate& d);
 
-    // Takes the typed text as the date (a text that is no date gives back the last date),
-    // as Enter and leaving the box do; a button reached by its mnemonic asks for it first.
+    // Takes the typed text as the date, as Enter and leaving the box do; a button reached by
+    // its mnemonic asks for it first. A text that is no date is refused with a message, the
+    // date stays, and false stops the button.
     bool Consegna() override;
 
     // The calendar.
@@ -132,7 +134,9 @@ private:
 
     void Init();
     void ShowText();
-    void CommitText();
+    // Takes the typed text as the date; false when it is no date and was refused (the date
+    // stays and the operator is told: at once, or once the focus has left the box).
+    bool CommitText(bool uscendo);
     // The highlighted date becomes the chosen one; the calendar closes and the focus goes
     // back to the box.
     void TakeHighlighted();

@@ -7,9 +7,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QTimer>
-
-#include "core/interazione.h"
 
 namespace ambrix {
 
@@ -152,17 +149,7 @@ void MaskValuta::Rifiuta(const LetturaImporto& lettura, const QString& testo, bo
         lettura.esito == LetturaImporto::Esito::TroppoGrande
             ? "L'importo non può superare " + FormatoValuta(kImportoMassimo, kEuro) + "."
             : "\"" + testo.toStdString() + "\" non è un importo.";
-    if (!dopo) {
-        Interaction().Message(messaggio, kIconaAttenzione, "Importo");
-        return;
-    }
-    // The focus is on its way elsewhere: the message waits for the move to end, and the
-    // button press that moved it does not act. It is told even when the box has gone since.
-    ConsegnaTesto::SegnaRifiuto(true);
-    QTimer::singleShot(0, qApp, [messaggio] {
-        ConsegnaTesto::SegnaRifiuto(false);
-        Interaction().Message(messaggio, kIconaAttenzione, "Importo");
-    });
+    ConsegnaTesto::Rifiuta(text1_, messaggio, "Importo", dopo);
 }
 
 bool MaskValuta::Tasto(QKeyEvent* evento) {

@@ -5,7 +5,8 @@
 // one decimal comma and (where the sign rule allows) one minus be typed, and on leaving it
 // reads the number back as the new amount (see LeggiImporto for the readings). Ctrl+A,
 // Ctrl+C, Ctrl+X, Ctrl+V and undo work as in any text box. A text that is no sure amount,
-// or an amount beyond € 9.999.999,99, is refused with a message and the amount stays.
+// or an amount beyond € 9.999.999,99, is refused with a message, the amount stays and the
+// focus comes back to the box.
 
 #include <QString>
 #include <QWidget>

@@ -272,12 +272,22 @@ void DatePickerModel::ClickCell(int index) {
     if (c.date) SetDateHighlighted(*c.date);
 }
 
-std::string DatePickerModel::CommitText(const std::string& text) {
-    if (auto d = DataDaTesto(text))
+DatePickerModel::Commit DatePickerModel::CommitText(const std::string& text) {
+    Commit esito;
+    if (auto d = DataDaTesto(text)) {
         SetDateSelected(*d);
-    else
-        SetDateSelected(highlighted_);
-    return FormatDateSelected();
+    } else {
+        // Nothing typed, or the date as the box shows it (a pattern the reader does not
+        // know), is no new date; anything else is refused rather than replaced.
+        esito.accepted =
+            text.find_first_not_of(" \t") == std::string::npos || text == FormatDateSelected();
+    }
+    esito.shown = FormatDateSelected();
+    return esito;
+}
+
+std::string NotADateMessage(const std::string& text) {
+    return "\"" + text + "\" non è una data.";
 }
 
 }  // namespace ambrix

@@ -37,6 +37,11 @@ std::string DayName(int weekday);
 // "dd/mm/yyyy".
 std::string FormatDate(const Data& d, const std::string& pattern);
 
+// The message and its title that refuse a typed text that is no date, naming the text as
+// typed, in the words the amount box uses for a text that is no amount.
+std::string NotADateMessage(const std::string& text);
+inline constexpr const char* kNotADateTitle = "Data";
+
 class DatePickerModel {
 public:
     // Keys that move the highlighted day.
@@ -123,9 +128,18 @@ public:
     void ClickCell(int index);
     // "Ok", Enter, Space, a double-click: the highlighted date becomes the chosen one.
     void Take() { SetDateSelected(highlighted_); }
-    // Leaving the text box: a typed date becomes the chosen one, any other text gives the
-    // highlighted date. Returns the text the box shows afterwards.
-    std::string CommitText(const std::string& text);
+    // What leaving the text box made of its text.
+    struct Commit {
+        // False when the text is no date ("31/02/2013", letters): the chosen date stays,
+        // and the operator must be told, or the old date shown again reads as accepted.
+        bool accepted = true;
+        // The text the box shows afterwards: the chosen date.
+        std::string shown;
+    };
+    // Leaving the text box: a typed date becomes the chosen one (clamped to the bounds). A
+    // blank box, or one still showing the chosen date, keeps the date; any other text is
+    // refused and the date stays as it was.
+    Commit CommitText(const std::string& text);
 
 private:
     std::function<Data()> today_;

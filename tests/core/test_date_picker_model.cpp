@@ -273,27 +273,64 @@ TEST(DatePickerModel, TakingClampsAndEscapeKeepsTheDate) {
     b.m.Move(Key::Up);
     b.m.Open();
     EXPECT_EQ(b.m.DateHighlighted(), G(31, 12, 2013));
-    // A text that is no date, committed after an escaped move, takes the moved highlight.
+    // A text that is no date, committed after an escaped move, is refused: the chosen date
+    // stays, not the highlight the operator walked away from.
     b.m.Move(Key::Left);
-    EXPECT_EQ(b.m.CommitText("pippo"), "30/12/2013");
-    EXPECT_EQ(b.m.DateSelected(), G(30, 12, 2013));
+    EXPECT_FALSE(b.m.CommitText("pippo").accepted);
+    EXPECT_EQ(b.m.DateSelected(), G(31, 12, 2013));
+    EXPECT_TRUE(b.cambi.size() == 2);  // the two takings only
 }
 
 TEST(DatePickerModel, CommitText) {
     struct Caso {
         const char* testo;
+        bool preso;
         const char* mostrato;
     };
     const Caso casi[] = {
-        {"15/03/1947", "15/03/1947"}, {"1/2/2003", "01/02/2003"}, {"15-03-47", "15/03/1947"},
-        {"31/02/2010", "01/01/2008"}, {"", "01/01/2008"},         {"15/03/2012", "31/12/2010"},
+        {"15/03/1947", true, "15/03/1947"},
+        {"1/2/2003", true, "01/02/2003"},
+        {"15-03-47", true, "15/03/1947"},
+        {"29/02/2008", true, "29/02/2008"},
+        {"15/03/2012", true, "31/12/2010"},  // a real date after the bound is clamped
+        // Nothing typed keeps the date without a word.
+        {"", true, "01/01/2008"},
+        {"   ", true, "01/01/2008"},
+        // Texts that are no date: refused, the date from before stays.
+        {"31/02/2010", false, "01/01/2008"},
+        {"30/02/2010", false, "01/01/2008"},
+        {"29/02/2010", false, "01/01/2008"},
+        {"00/01/2010", false, "01/01/2008"},
+        {"32/13/2010", false, "01/01/2008"},
+        {"15/13/2010", false, "01/01/2008"},
+        {"ieri", false, "01/01/2008"},
+        {"15/03/1947x", false, "01/01/2008"},
     };
     for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
         Box b;
         b.m.SetDateMax(G(31, 12, 2010));
         b.m.SetDateSelected(G(1, 1, 2008));
-        EXPECT_EQ(b.m.CommitText(c.testo), c.mostrato) << c.testo;
+        // Moved and left without taking: a refusal keeps the chosen date, not this one.
+        b.m.Open();
+        b.m.Move(Key::Right);
+        b.cambi.clear();
+        const DatePickerModel::Commit esito = b.m.CommitText(c.testo);
+        EXPECT_EQ(esito.accepted, c.preso);
+        EXPECT_EQ(esito.shown, c.mostrato);
+        EXPECT_EQ(b.m.FormatDateSelected(), c.mostrato);
+        if (!c.preso) {
+            EXPECT_TRUE(b.cambi.empty());
+        }
     }
+    // A box showing its date in a pattern the reader does not know keeps it on leaving.
+    Box b;
+    b.m.SetDateFormat("d mmmm yyyy");
+    b.m.SetDateSelected(G(5, 3, 2008));
+    EXPECT_TRUE(b.m.CommitText(b.m.FormatDateSelected()).accepted);
+    EXPECT_EQ(b.m.DateSelected(), G(5, 3, 2008));
+    // The message names the text as it was typed.
+    EXPECT_EQ(NotADateMessage("31/02/2013"), "\"31/02/2013\" non è una data.");
 }
 
 TEST(DatePickerModel, NamesFollowTheLanguage) {

@@ -146,6 +146,7 @@ TEST(LeggiImporto, ReadsWhatAnItalianOperatorTypes) {
         {E + " 1.350,00", kSegnoTutti, Esito::Valido, 1350},
         {" 1 350,00 ", kSegnoTutti, Esito::Valido, 1350},
         {"1\u00A0350,00", kSegnoTutti, Esito::Valido, 1350},
+        {"1\u202F350,00", kSegnoTutti, Esito::Valido, 1350},  // the narrow one
         {E + " -5,00", kSegnoTutti, Esito::Valido, -5},
         {"+5", kSegnoTutti, Esito::Valido, 5},
         // Sign rules.

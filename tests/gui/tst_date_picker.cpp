@@ -1,7 +1,9 @@
-// The date box as the operator works it: typing a date, the calendar by keyboard and mouse,
-// the event around a change, a disabled box, its fixed height, the names in German.
+// The date box as the operator works it: typing a date (and the refusal of a text that is no
+// date), the calendar by keyboard and mouse, the event around a change, a disabled box, its
+// fixed height, the names in German.
 // With $AMBRIX_SCHERMATE set it also leaves a picture of the open calendar there.
 
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,8 +14,10 @@
 
 #include "controls/date_picker.h"
 #include "core/lingua.h"
+#include "support/fakes.h"
 
 using namespace ambrix;
+using namespace ambrix::test;
 
 namespace {
 
@@ -84,25 +88,38 @@ private slots:
     void TypedText_data() {
         QTest::addColumn<QString>("testo");
         QTest::addColumn<QString>("mostrato");
+        QTest::addColumn<bool>("rifiutato");
         QTest::newRow("a date") << "15/03/1947"
-                                << "15/03/1947";
+                                << "15/03/1947" << false;
         QTest::newRow("short form") << "5/3/47"
-                                    << "05/03/1947";
+                                    << "05/03/1947" << false;
         QTest::newRow("after the upper bound") << "01/01/2012"
-                                               << "31/12/2010";
-        QTest::newRow("no date") << "31/02/2009"
-                                 << "01/01/2008";
+                                               << "31/12/2010" << false;
+        QTest::newRow("nothing typed") << ""
+                                       << "01/01/2008" << false;
+        // No date: refused, the date from before stays.
+        QTest::newRow("31 February") << "31/02/2009"
+                                     << "01/01/2008" << true;
+        QTest::newRow("30 February") << "30/02/2009"
+                                     << "01/01/2008" << true;
+        QTest::newRow("day 0") << "00/01/2009"
+                               << "01/01/2008" << true;
+        QTest::newRow("day 32, month 13") << "32/13/2009"
+                                          << "01/01/2008" << true;
         QTest::newRow("letters") << "ieri"
-                                 << "01/01/2008";
+                                 << "01/01/2008" << true;
     }
     void TypedText() {
         QFETCH(QString, testo);
         QFETCH(QString, mostrato);
+        QFETCH(bool, rifiutato);
         for (bool conInvio : {true, false}) {
+            ScriptedInteraction utente;
             Finestra f;
             QVERIFY(QTest::qWaitForWindowActive(&f.w));
             f.box->TextBox()->setFocus();
             f.box->TextBox()->selectAll();
+            QTest::keyClick(f.box->TextBox(), Qt::Key_Delete);
             QTest::keyClicks(f.box->TextBox(), testo);
             if (conInvio)
                 QTest::keyClick(f.box->TextBox(), Qt::Key_Return);
@@ -111,7 +128,67 @@ private slots:
             QCOMPARE(f.box->TextBox()->text(), mostrato);
             QCOMPARE(f.box->SelectedQDate().toString("dd/MM/yyyy"), mostrato);
             QVERIFY(!f.box->IsCalendarOpen());
+            // A refusal names the text; once told, the focus is back in the box with the
+            // date from before selected for the next try.
+            QTRY_COMPARE(utente.messaggi.size(), size_t(rifiutato ? 1 : 0));
+            QCoreApplication::processEvents();
+            if (rifiutato) {
+                QCOMPARE(utente.messaggi[0].prompt,
+                         "\"" + testo.toStdString() + "\" non è una data.");
+                QCOMPARE(utente.messaggi[0].title, std::string("Data"));
+                QVERIFY(f.cambi.isEmpty());
+                QTRY_VERIFY(f.box->TextBox()->hasFocus());
+                QCOMPARE(f.box->TextBox()->selectedText(), mostrato);
+            } else if (!conInvio) {
+                QVERIFY(f.dopo->hasFocus());
+            }
         }
+    }
+
+    void ARefusedDateActsOnNothing() {
+        // Enter in a dialog reaches its default button unless the box keeps it; the
+        // calendar does not open on a text that is no date either.
+        ScriptedInteraction utente;
+        QDialog d;
+        auto* box = new DatePicker([] { return kOggi; }, &d);
+        auto* ok = new QPushButton("Ok", &d);
+        auto* l = new QVBoxLayout(&d);
+        l->addWidget(box);
+        l->addWidget(ok);
+        ok->setDefault(true);
+        QList<QDate> premuto;
+        QObject::connect(ok, &QPushButton::clicked, [&] { premuto << box->SelectedQDate(); });
+        box->SetDateSelected(CreaData(1950, 3, 1));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QLineEdit* testo = box->TextBox();
+        auto digita = [testo](const QString& t) {
+            testo->setFocus();
+            testo->selectAll();
+            QTest::keyClicks(testo, t);
+        };
+        digita("31/02/1950");
+        QTest::keyClick(testo, Qt::Key_Return);
+        QCOMPARE(utente.messaggi.size(), size_t(1));  // told at once: the focus stays
+        QVERIFY(premuto.isEmpty());
+        QVERIFY(d.isVisible());
+        QVERIFY(testo->hasFocus());
+        QCOMPARE(testo->selectedText(), QString("01/03/1950"));
+        digita("30/02/1950");
+        QTest::keyClick(testo, Qt::Key_Down);
+        QVERIFY(!box->IsCalendarOpen());
+        QCOMPARE(utente.messaggi.size(), size_t(2));
+        digita("00/01/1950");
+        QTest::mouseClick(box->Button(), Qt::LeftButton);
+        QVERIFY(!box->IsCalendarOpen());
+        QCOMPARE(utente.messaggi.size(), size_t(3));
+        QCOMPARE(box->SelectedQDate(), QDate(1950, 3, 1));
+        QVERIFY(premuto.isEmpty());
+        // Typed right, Enter presses the button with the date taken.
+        digita("02/03/1950");
+        QTest::keyClick(testo, Qt::Key_Return);
+        QCOMPARE(premuto, QList<QDate>{QDate(1950, 3, 2)});
+        QCOMPARE(utente.messaggi.size(), size_t(3));
     }
 
     void KeyboardOnly() {

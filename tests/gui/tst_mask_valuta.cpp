@@ -4,8 +4,10 @@
 // Italian.
 
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -103,6 +105,8 @@ private slots:
         QTest::newRow("any sign, minus behind") << "5-" << 0 << -5.0 << false;
         QTest::newRow("positives, minus removed") << "-5" << 1 << 5.0 << false;
         QTest::newRow("pasted formatted amount") << E + " 1.350,00" << 0 << 1350.0 << false;
+        QTest::newRow("pasted, narrow no-break space")
+            << QString::fromUtf8("1\u202F350,00") << 0 << 1350.0 << false;
         QTest::newRow("pasted letters") << "12,5 euro" << 0 << 7.0 << true;
         QTest::newRow("points that group nothing") << "1.35,00" << 0 << 7.0 << true;
         QTest::newRow("beyond the largest amount") << "10.000.000" << 0 << 7.0 << true;
@@ -126,7 +130,17 @@ private slots:
         QCOMPARE(f.box->Text1()->text(), QString::fromStdString(FormatoEuro(valore)));
         // A refusal is told once the focus has moved; nothing is said otherwise.
         QTRY_COMPARE(utente.messaggi.size(), size_t(rifiutato ? 1 : 0));
-        if (rifiutato) QCOMPARE(utente.messaggi[0].title, std::string("Importo"));
+        Elabora();
+        if (!rifiutato) {
+            QVERIFY(f.altro->hasFocus());
+            return;
+        }
+        QCOMPARE(utente.messaggi[0].title, std::string("Importo"));
+        // After the message the focus is back in the refused box, the amount from before
+        // selected for the next try.
+        QTRY_VERIFY(f.box->Text1()->hasFocus());
+        QCOMPARE(f.box->Text1()->selectedText(), QString("7"));
+        QCOMPARE(f.box->getValore(), 7.0);
     }
 
     void TooLargeIsRefusedWithAMessage() {
@@ -177,6 +191,39 @@ private slots:
         QTest::keyClick(f.box->Text1(), Qt::Key_A, Qt::AltModifier);
         QCOMPARE(f.box->getValore(), 1350.0);
         QTRY_COMPARE(premuto, 1);
+    }
+
+    void EnterInADialogWithARefusedAmountPressesNoDefaultButton_data() {
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("unclear") << "1.2.3";
+        QTest::newRow("too large") << "10.000.000";
+    }
+    void EnterInADialogWithARefusedAmountPressesNoDefaultButton() {
+        // In a dialog Enter reaches the default button unless the box keeps it.
+        QFETCH(QString, testo);
+        ScriptedInteraction utente;
+        QDialog d;
+        auto* box = new MaskValuta(&d);
+        auto* ok = new QPushButton("Ok", &d);
+        auto* l = new QVBoxLayout(&d);
+        l->addWidget(box);
+        l->addWidget(ok);
+        ok->setDefault(true);
+        QSignalSpy premuto(ok, &QPushButton::clicked);
+        QVERIFY(MostraAttiva(d));
+        box->SetValore(20);
+        Digita(*box, testo);
+        QTest::keyClick(box->Text1(), Qt::Key_Return);
+        QCOMPARE(utente.messaggi.size(), size_t(1));
+        QCOMPARE(premuto.size(), 0);
+        QVERIFY(d.isVisible());
+        QVERIFY(box->Text1()->hasFocus());
+        QCOMPARE(box->getValore(), 20.0);
+        // Typed right, Enter presses it with the amount taken.
+        Digita(*box, "1.350,00");
+        QTest::keyClick(box->Text1(), Qt::Key_Return);
+        QCOMPARE(premuto.size(), 1);
+        QCOMPARE(box->getValore(), 1350.0);
     }
 
     void ButtonsActOnTheAmountJustTyped() {

@@ -260,6 +260,53 @@ private slots:
         QCOMPARE(Attiva(), static_cast<QWidget*>(w));
     }
 
+    // A pension's start date typed as a date that does not exist is refused however the
+    // operator goes on (Enter, Tab, Alt+A): a message names it, the date from before stays
+    // in the box, the focus comes back to it and Avanti does not act.
+    void Step1RefusesADecorrenzaThatIsNoDate_data() {
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("31 February") << "31/02/2013";
+        QTest::newRow("30 February") << "30/02/2012";
+        QTest::newRow("day 0") << "00/01/2010";
+        QTest::newRow("day 32, month 13") << "32/13/2010";
+        QTest::newRow("letters") << "marzo";
+    }
+    void Step1RefusesADecorrenzaThatIsNoDate() {
+        QFETCH(QString, testo);
+        QVERIFY(Tastiera());
+        auto* w = ApriPasso1();
+        auto* data = Figlio<DatePicker>(w, "dt_Decorrenza1");
+        data->SetDateSelected(CreaData(2005, 3, 1));
+        QLineEdit* casella = data->TextBox();
+        const std::string rifiuto = "\"" + testo.toStdString() + "\" non è una data.";
+        size_t detti = 0;
+        for (auto tasto : {QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Tab),
+                           QKeyCombination(Qt::AltModifier, Qt::Key_A)}) {
+            casella->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(casella->hasFocus());
+            casella->selectAll();
+            QTest::keyClicks(casella, testo);
+            Tasto(tasto.key(), tasto.keyboardModifiers());
+            ++detti;
+            QTRY_COMPARE(utente_->messaggi.size(), detti);
+            QCOMPARE(utente_->messaggi.back().prompt, rifiuto);
+            QTRY_VERIFY(casella->hasFocus());
+            QCOMPARE(casella->text(), QString("01/03/2005"));
+            QVERIFY(data->DateSelected() == CreaData(2005, 3, 1));
+            QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+        }
+        Elabora();
+        QCOMPARE(utente_->messaggi.size(), detti);  // Avanti asked nothing
+        // Typed right, Alt+A takes it into the record (the question answered No).
+        utente_->risposte = {kRispostaNo};
+        casella->selectAll();
+        QTest::keyClicks(casella, "15/04/2006");
+        Tasto(Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(utente_->messaggi.size(), detti + 1);
+        QCOMPARE(utente_->messaggi.back().title, std::string("Verifica dati"));
+        QVERIFY(gblInput->DataDecorrenza(1) == CreaData(2006, 4, 15));
+    }
+
     void Step1UnknownMunicipalityWarnsAsAnEmptyOne() {
         // A name the list does not hold leaves no municipality behind, and Avanti says so.
         auto* w = ApriPasso1();

@@ -359,6 +359,51 @@ private slots:
         QVERIFY(data->DateSelected() == CreaData(1944, 3, 2));
     }
 
+    void taxCodeRefusesABirthDateThatIsNoDate_data() {
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("31 February") << "31/02/1950";
+        QTest::newRow("30 February") << "30/02/1952";
+        QTest::newRow("day 0") << "00/01/1950";
+        QTest::newRow("day 32, month 13") << "32/13/1950";
+        QTest::newRow("letters") << "primavera";
+    }
+    void taxCodeRefusesABirthDateThatIsNoDate() {
+        // Alt+C on a birth date that does not exist computes nothing, neither from the
+        // refused text nor from the date shown before it: the operator is told and goes on
+        // in the box.
+        QFETCH(QString, testo);
+        ScriptedInteraction utente;
+        auto* cf = CaricaForm<FrmCodiceFiscale>("frmCodiceFiscale", kStatoMassimizzato, true);
+        area_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(area_));
+        cf->findChild<QLineEdit*>("txtCognome")->setText("Rossi");
+        cf->findChild<QLineEdit*>("txtNome")->setText("Mario");
+        auto* data = cf->findChild<DatePicker*>("dtDataNascita");
+        data->SetDateSelected(CreaData(1950, 1, 1));
+        QLineEdit* casella = data->TextBox();
+        casella->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(casella->hasFocus());
+        casella->selectAll();
+        QTest::keyClicks(casella, testo);
+        auto* calcola = cf->findChild<QPushButton*>("cmdCalcola");
+        QTest::keyClick(casella, Qt::Key_C, Qt::AltModifier);
+        // A mnemonic pushes its button down at once and clicks it a moment later.
+        QVERIFY(!calcola->isDown());
+        QCoreApplication::processEvents();
+        QCOMPARE(cf->CodiceFiscale()->text(), QString("Codice Fiscale"));
+        QCOMPARE(utente.messaggi.size(), size_t(1));
+        QCOMPARE(utente.messaggi[0].prompt, "\"" + testo.toStdString() + "\" non è una data.");
+        QVERIFY(data->DateSelected() == CreaData(1950, 1, 1));
+        QCOMPARE(casella->text(), QString("01/01/1950"));
+        QVERIFY(casella->hasFocus());
+        // Alt+C again, on the date now shown, computes its code.
+        QTest::keyClick(casella, Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(cf->CodiceFiscale()->text(),
+                     QString::fromStdString(CalcolaCodiceFiscale(
+                         "Rossi", "Mario", "", kSessoMaschio, CreaData(1950, 1, 1))));
+        QCOMPARE(utente.messaggi.size(), size_t(1));
+    }
+
 private:
     void ChiudiTutte() {
         for (QMdiSubWindow* s : area_->subWindowList()) s->close();

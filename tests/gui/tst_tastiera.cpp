@@ -588,6 +588,56 @@ private slots:
         QCOMPARE(premuto.size(), 3);
     }
 
+    // In a step, Enter on a focused check box moves on to the next field and ticks nothing:
+    // only Space ticks it.
+    void EnterOnACheckBoxInAStepMovesOn_data() {
+        QTest::addColumn<Apri>("apri");
+        QTest::addColumn<QString>("casella");
+        QTest::addColumn<QString>("prossimo");
+        const Apri passo1([](FrmMain& w) -> QWidget* {
+            w.Pulsante("cmdInserimentoDati")->click();
+            Elabora();
+            return w.AreaMdi()->activeSubWindow()->widget();
+        });
+        const Apri passo2([](FrmMain&) -> QWidget* {
+            Persona(1);
+            gblInput->SetDetFamConiuge(1, 0);
+            gblInput->SetDetFamFigli(1, 2);
+            return CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato,
+                                                      true);
+        });
+        QTest::newRow("step 1, age") << passo1 << "ckbEta75Corrente"
+                                     << "ckbDetrazione";
+        QTest::newRow("step 1, waiver") << passo1 << "ckbDetrazione"
+                                        << "cmbComune";
+        QTest::newRow("step 2, child") << passo2 << "ckbF1hCorrente"
+                                       << "ckbF1mCorrente";
+        QTest::newRow("step 2, previous year") << passo2 << "ckb_Eta75Precedente"
+                                               << "ckb_DetrazionePrecedente";
+    }
+    void EnterOnACheckBoxInAStepMovesOn() {
+        QFETCH(Apri, apri);
+        QFETCH(QString, casella);
+        QFETCH(QString, prossimo);
+        QVERIFY(Avvia());
+        QWidget* passo = apri(*w_);
+        Elabora();
+        QVERIFY(passo);
+        auto* c = passo->findChild<QCheckBox*>(casella);
+        QVERIFY(c && c->isEnabled());
+        const bool prima = c->isChecked();
+        c->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(c->hasFocus());
+        QTest::keyClick(c, Qt::Key_Return);
+        Elabora();
+        QCOMPARE(c->isChecked(), prima);
+        QCOMPARE(Nome(Fuoco()), prossimo);
+        c->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(c->hasFocus());
+        QTest::keyClick(c, Qt::Key_Space);
+        QCOMPARE(c->isChecked(), !prima);
+    }
+
     // The dialogs, each open as the program opens it (modal, over the main window).
     void EveryDialog_data() {
         QTest::addColumn<QString>("dialogo");
