@@ -402,8 +402,9 @@ TEST_F(Aggiornamento, FailuresLeaveTheUpgradeFileAsItWas) {
          "CREATE TABLE T_MDB (ID INTEGER PRIMARY KEY, VersioneMDB INTEGER);"
          "INSERT INTO T_MDB VALUES (1, 3);"
          "CREATE TABLE Tabella_Anagrafe (ID INTEGER PRIMARY KEY);",
-         "", "Impossibile importare i dati Inserimento NEW: T_ANAGRAFE_DATI\r\n"
-             "no such table: main.T_ANAGRAFE_DATI"},
+         "",
+         "Impossibile importare i dati Inserimento NEW: T_ANAGRAFE_DATI\r\n"
+         "no such table: main.T_ANAGRAFE_DATI"},
         // The cause is kept: "Impossibile importare i dati " ended with nothing.
         {"old file unreadable", nullptr, "",
          "Impossibile importare i dati Apertura Zelvo.mdb\r\nLa chiave non apre Zelvo.mdb: la "
@@ -461,6 +462,13 @@ protected:
         return m;
     }
     std::string Percorso(const char* nome) const { return (dir / nome).string(); }
+    // The one message of a start that refuses a new archive failing its check.
+    std::vector<std::string> RifiutoDelControllo(const std::string& problema) const {
+        return {"ATTENZIONE:\r\nIl nuovo archivio " + Percorso(db::kUpgradeName) +
+                " non supera il controllo: " + problema +
+                ". Non ho sostituito nulla: Zelvo.mdb resta l'archivio.\r\n"
+                "Impossibile avviare il programma."};
+    }
     int pause = 0;
 };
 
@@ -755,7 +763,8 @@ TEST_F(ArchivioSicuro, AFreshEmptyArchiveNeverReplacesTheKeptOne) {
     fs::rename(dir / db::kDatabaseName, dir / kDatabaseVecchio);
     // What an old tool wrote there: a fresh database, its archive tables empty.
     fs::copy_file(dir / db::kUpgradeName, dir / db::kDatabaseName);
-    Apri(db::kDatabaseName).ExecuteScript("DELETE FROM Tabella_Anagrafe; DELETE FROM T_ANAGRAFE_DATI;");
+    Apri(db::kDatabaseName)
+        .ExecuteScript("DELETE FROM Tabella_Anagrafe; DELETE FROM T_ANAGRAFE_DATI;");
     ASSERT_EQ(Persone(db::kDatabaseName), 0);
 
     EXPECT_FALSE(Avvia());
@@ -792,15 +801,17 @@ TEST_F(ArchivioSicuro, TheCopyTellsAWrongKeyAMissingKeyADamagedFileAndAFullDisk)
     ArchivioDi(2000);
     {
         VariabileAmbiente sbagliata("AMBRIX_DB_PASSWORD", "chiave-sbagliata");
-        EXPECT_EQ(messaggio(), prefisso + "Apertura Zelvo.mdb\r\nLa chiave non apre Zelvo.mdb: "
-                                          "la chiave di Zelvo.key (o di AMBRIX_DB_PASSWORD) è "
-                                          "sbagliata, oppure il file non è un archivio di Ambrix.");
+        EXPECT_EQ(messaggio(), prefisso +
+                                   "Apertura Zelvo.mdb\r\nLa chiave non apre Zelvo.mdb: "
+                                   "la chiave di Zelvo.key (o di AMBRIX_DB_PASSWORD) è "
+                                   "sbagliata, oppure il file non è un archivio di Ambrix.");
     }
     fs::rename(dir / db::kKeyFileName, dir / "altrove.key");
-    EXPECT_EQ(messaggio(), prefisso + "Apertura Zelvo.mdb\r\nManca la chiave: Zelvo.mdb è "
-                                      "cifrato, ma accanto non c'è Zelvo.key e AMBRIX_DB_PASSWORD "
-                                      "non è impostata. Rimettere Zelvo.key dalla copia di "
-                                      "sicurezza.");
+    EXPECT_EQ(messaggio(), prefisso +
+                               "Apertura Zelvo.mdb\r\nManca la chiave: Zelvo.mdb è "
+                               "cifrato, ma accanto non c'è Zelvo.key e AMBRIX_DB_PASSWORD "
+                               "non è impostata. Rimettere Zelvo.key dalla copia di "
+                               "sicurezza.");
     fs::rename(dir / "altrove.key", dir / db::kKeyFileName);
 
     // A full disk while the copy grows the upgrade file.
@@ -811,8 +822,9 @@ TEST_F(ArchivioSicuro, TheCopyTellsAWrongKeyAMissingKeyADamagedFileAndAFullDisk)
                           c->QueryValue("PRAGMA nuovo.page_count").ToText());
     };
     ImpostaProvaAggiornamento(pieno);
-    EXPECT_EQ(messaggio(), prefisso + "Inserimento NEW: Tabella_Anagrafe\r\nIl disco è pieno: "
-                                      "liberare spazio e riprovare. Nessun dato è stato perso.");
+    EXPECT_EQ(messaggio(), prefisso +
+                               "Inserimento NEW: Tabella_Anagrafe\r\nIl disco è pieno: "
+                               "liberare spazio e riprovare. Nessun dato è stato perso.");
     ImpostaProvaAggiornamento({});
     {
         db::Connection n = Apri(db::kUpgradeName);  // as it was: the copy rolled back
@@ -947,11 +959,7 @@ TEST_F(ArchivioSicuro, ACopyThatIsNotTheArchivesPersonsIsRefused) {
         utente.messaggi.clear();
         EXPECT_FALSE(Avvia());
         ImpostaProvaAggiornamento({});
-        EXPECT_EQ(Messaggi(), std::vector<std::string>{
-                                  "ATTENZIONE:\r\nIl nuovo archivio " + Percorso(db::kUpgradeName) +
-                                  " non supera il controllo: " + caso.problema +
-                                  ". Non ho sostituito nulla: Zelvo.mdb resta l'archivio.\r\n"
-                                  "Impossibile avviare il programma."});
+        EXPECT_EQ(Messaggi(), RifiutoDelControllo(caso.problema));
         // The archive stays where it was, untouched.
         EXPECT_EQ(Persone(db::kDatabaseName), 12);
         EXPECT_EQ(Apri(db::kDatabaseName)
@@ -986,19 +994,16 @@ TEST_F(ArchivioSicuro, AnOldVersionsCopyWithIncomeRowsIsRefused) {
         prova.dopoPasso = [&](int passo, db::Connection*) {
             if (passo == kPassoConfermato)
                 Apri(db::kUpgradeName)
-                    .Execute("INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (AnagrafeID, ID, Anno) "
-                             "VALUES (3, 1, 2013)");
+                    .Execute(
+                        "INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (AnagrafeID, ID, Anno) "
+                        "VALUES (3, 1, 2013)");
         };
         ImpostaProvaAggiornamento(prova);
         utente.messaggi.clear();
         EXPECT_FALSE(Avvia());
         ImpostaProvaAggiornamento({});
-        EXPECT_EQ(Messaggi(), std::vector<std::string>{
-                                  "ATTENZIONE:\r\nIl nuovo archivio " + Percorso(db::kUpgradeName) +
-                                  " non supera il controllo: Zelvo_New.mdb ha righe in "
-                                  "T_SOMMA_AGGIUNTIVA_DATI che Zelvo.mdb non ha. Non ho "
-                                  "sostituito nulla: Zelvo.mdb resta l'archivio.\r\n"
-                                  "Impossibile avviare il programma."});
+        EXPECT_EQ(Messaggi(), RifiutoDelControllo("Zelvo_New.mdb ha righe in "
+                                                  "T_SOMMA_AGGIUNTIVA_DATI che Zelvo.mdb non ha"));
         EXPECT_TRUE(fs::exists(dir / db::kUpgradeName));
         EXPECT_FALSE(fs::exists(dir / kDatabaseVecchio));
         LasciaCartellaProgramma();

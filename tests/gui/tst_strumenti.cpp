@@ -208,9 +208,10 @@ private slots:
         RecordingOpener opener;
         db::Connection& c = DataBase().Connessione;
         c.Execute("DELETE FROM Tabella_Anagrafe");
-        c.Execute("INSERT INTO Tabella_Anagrafe (Cognome, Sesso, Iscrizione, DataInserimento) "
-                  "VALUES ('A', 'M', 'Iscritto', '2012-01-05'), ('B', 'F', NULL, '2012-02-01'), "
-                  "('C', 'F', 'Nessuno', '2013-03-03')");
+        c.Execute(
+            "INSERT INTO Tabella_Anagrafe (Cognome, Sesso, Iscrizione, DataInserimento) "
+            "VALUES ('A', 'M', 'Iscritto', '2012-01-05'), ('B', 'F', NULL, '2012-02-01'), "
+            "('C', 'F', 'Nessuno', '2013-03-03')");
         auto* s = CaricaForm<FrmStatistiche>("frmStatistiche", kStatoMassimizzato, true);
         QCOMPARE(s->txtTotale->text(), QString("3"));
         s->cmbAnno->setCurrentText("2012");
@@ -220,7 +221,8 @@ private slots:
         Fotografa(s, "frmStatistiche");
         PrintOutcome esito = s->cmdStampa_Click();
         QVERIFY2(esito, utente.messaggi.empty() ? "" : utente.messaggi[0].prompt.c_str());
-        const QString testo = Esegui("pdftotext", {"-layout", QString::fromStdString(esito.file.string()), "-"});
+        const QString testo =
+            Esegui("pdftotext", {"-layout", QString::fromStdString(esito.file.string()), "-"});
         QVERIFY(testo.contains("Anno di inserimento: 2012"));
         QVERIFY(testo.contains(QRegularExpression("Totale inseriti:\\s+2")));
         QVERIFY(testo.contains(QRegularExpression("Senza Dati:\\s+1")));
@@ -245,7 +247,10 @@ private slots:
                  QString::fromUtf8("Änderungen am Bezirk speichern?"));
         QCOMPARE(QString::fromStdString(utente.messaggi[0].title), QString("Siehe Anpassen"));
         QCOMPARE(gblLingua, kItaliano);
-        QCOMPARE(DataBase().Connessione.QueryValue("SELECT Lingua FROM Tabella_Comprensorio WHERE ID = 1").ToInt(), 1040);
+        QCOMPARE(DataBase()
+                     .Connessione.QueryValue("SELECT Lingua FROM Tabella_Comprensorio WHERE ID = 1")
+                     .ToInt(),
+                 1040);
     }
 
     // On an archive open read-only the save button refuses, saying why, and closing asks
@@ -331,13 +336,10 @@ private slots:
     void taxCodeButtonsUseTheDateJustTyped() {
         // Alt+C computes without the date box losing the focus: the date typed a moment
         // before counts, not the one shown before it.
-        auto* cf = CaricaForm<FrmCodiceFiscale>("frmCodiceFiscale", kStatoMassimizzato, true);
-        area_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(area_));
-        cf->findChild<QLineEdit*>("txtCognome")->setText("Rossi");
-        cf->findChild<QLineEdit*>("txtNome")->setText("Mario");
-        auto* data = cf->findChild<DatePicker*>("dtDataNascita");
-        QVERIFY(data);
+        FrmCodiceFiscale* cf = nullptr;
+        DatePicker* data = nullptr;
+        ApriCodiceFiscaleDiRossiMario(cf, data);
+        QVERIFY(cf && data);
         data->SetDateSelected(CreaData(1950, 1, 1));
         QLineEdit* testo = data->TextBox();
         testo->setFocus(Qt::TabFocusReason);
@@ -373,12 +375,10 @@ private slots:
         // in the box.
         QFETCH(QString, testo);
         ScriptedInteraction utente;
-        auto* cf = CaricaForm<FrmCodiceFiscale>("frmCodiceFiscale", kStatoMassimizzato, true);
-        area_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(area_));
-        cf->findChild<QLineEdit*>("txtCognome")->setText("Rossi");
-        cf->findChild<QLineEdit*>("txtNome")->setText("Mario");
-        auto* data = cf->findChild<DatePicker*>("dtDataNascita");
+        FrmCodiceFiscale* cf = nullptr;
+        DatePicker* data = nullptr;
+        ApriCodiceFiscaleDiRossiMario(cf, data);
+        QVERIFY(cf && data);
         data->SetDateSelected(CreaData(1950, 1, 1));
         QLineEdit* casella = data->TextBox();
         casella->setFocus(Qt::TabFocusReason);
@@ -405,6 +405,15 @@ private slots:
     }
 
 private:
+    // The tax-code window active, for Mario Rossi, and its birth-date box.
+    void ApriCodiceFiscaleDiRossiMario(FrmCodiceFiscale*& cf, DatePicker*& data) {
+        cf = CaricaForm<FrmCodiceFiscale>("frmCodiceFiscale", kStatoMassimizzato, true);
+        area_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(area_));
+        cf->findChild<QLineEdit*>("txtCognome")->setText("Rossi");
+        cf->findChild<QLineEdit*>("txtNome")->setText("Mario");
+        data = cf->findChild<DatePicker*>("dtDataNascita");
+    }
     void ChiudiTutte() {
         for (QMdiSubWindow* s : area_->subWindowList()) s->close();
         EliminaChiuse();
