@@ -479,10 +479,7 @@ std::string ConfrontaCopia(db::Connection& c, const std::string& origine,
             if (!problema.empty()) return problema;
         }
         // The first person whose rows differ.
-        const auto diverse =
-            std::mismatch(attese.begin(), attese.end(), trovate.begin(), trovate.end());
-        const auto a = diverse.first;
-        const auto t = diverse.second;
+        auto [a, t] = std::mismatch(attese.begin(), attese.end(), trovate.begin(), trovate.end());
         const std::string& chi = a == attese.end()    ? t->persona
                                  : t == trovate.end() ? a->persona
                                                       : std::min(a->persona, t->persona);

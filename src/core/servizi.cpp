@@ -179,7 +179,7 @@ std::string CausaErroreDatabase(const db::DbError& errore, const fs::path& file)
                        "protezione) e avviare lì Ambrix. Non eliminare " + nome +
                        "-journal: serve a rimettere a posto l'archivio. Non ho letto né "
                        "cambiato nulla.";
-            return "Il file " + nome + " o la sua cartella non si può scrivere.";
+            [[fallthrough]];
         case 3:   // SQLITE_PERM
         case 23:  // SQLITE_AUTH
             return "Il file " + nome + " o la sua cartella non si può scrivere.";
