@@ -197,6 +197,9 @@ struct RigaElenco {
     std::string stato;
     bool soloEsenzioni = false;  // the list gives exemptions only, no rate
     bool sogliaPensione = false;  // the threshold read from a pension line (SogliaPensione)
+    bool sogliaInParole = false;  // the threshold read from the text's words (SogliaInParole)
+    bool sogliaMinimo = false;    // the threshold by the INPS minimum (SogliaDalMinimoInps)
+    bool pensionatiEsenti = false;  // every pensioner exempt (PensionatiEsenti)
 };
 
 struct SurtaxData {
@@ -352,6 +355,174 @@ Cell SogliaPensione(const std::vector<std::string>& righe) {
     return std::nullopt;
 }
 
+// The words of a text in upper case, split at spaces.
+std::vector<std::string> Parole(std::string_view testo) {
+    std::vector<std::string> parole;
+    const std::string t = UpperUtf8(testo);
+    for (size_t i = 0; i < t.size();) {
+        const size_t fine = t.find(' ', i);
+        if (fine != i) parole.push_back(t.substr(i, fine - i));
+        if (fine == std::string::npos) break;
+        i = fine + 1;
+    }
+    return parole;
+}
+
+// "Euro" or "€" (and the control character U+0080 that some lists carry in its place), with
+// the stop or comma that may close the sentence.
+bool Valuta(std::string parola) {
+    while (!parola.empty() && (parola.back() == '.' || parola.back() == ',')) parola.pop_back();
+    return parola == "EURO" || parola == "\xe2\x82\xac" || parola == "\xc2\x80";
+}
+
+// An amount as an exemption text spells it, in whole cents: the lists write thousands with a
+// point or, now and then, a comma ("7,500", "7,500.00"), double a point ("8..000,00"), drop a
+// zero of a thousands group ("10.00,00"), and put a space beside the point ("10. 000").
+// nullopt where the digits do not make one amount.
+std::optional<long long> CentesimiScritti(std::string numero) {
+    // A doubled point is one point.
+    for (size_t at; (at = numero.find("..")) != std::string::npos;) numero.erase(at, 1);
+    while (!numero.empty() && (numero.back() == '.' || numero.back() == ',')) numero.pop_back();
+    if (numero.empty() || !std::isdigit(static_cast<unsigned char>(numero.front())))
+        return std::nullopt;
+    const size_t punto = numero.rfind('.'), virgola = numero.rfind(',');
+    char migliaia = 0, decimale = 0;
+    if (punto != std::string::npos && virgola != std::string::npos) {
+        decimale = punto > virgola ? '.' : ',';
+        migliaia = punto > virgola ? ',' : '.';
+    } else if (virgola != std::string::npos) {
+        // One comma before three digits separates thousands ("7,500 euro"); a threshold of
+        // seven euro and a half is no income threshold.
+        const bool tre = numero.find(',') == virgola && numero.size() - virgola - 1 == 3;
+        (tre ? migliaia : decimale) = ',';
+    } else if (punto != std::string::npos) {
+        // One point before anything but three digits is a decimal point ("185.92").
+        const bool tre = numero.find('.') != punto || numero.size() - punto - 1 == 3;
+        (tre ? migliaia : decimale) = '.';
+    }
+    const size_t d = decimale ? numero.rfind(decimale) : std::string::npos;
+    const std::string intero = numero.substr(0, d);
+    const std::string decimali = d == std::string::npos ? "" : numero.substr(d + 1);
+    std::string cifre;
+    size_t gruppo = 0;
+    for (size_t inizio = 0;; ++gruppo) {
+        const size_t fine = migliaia ? intero.find(migliaia, inizio) : std::string::npos;
+        std::string g = intero.substr(inizio, fine - inizio);
+        if (g.empty() || g.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        if (gruppo == 0 && migliaia && g.size() > 3) return std::nullopt;
+        // A thousands group of zeros one zero short: "10.00,00" is ten thousand.
+        if (gruppo > 0 && g.size() < 3 && g.find_first_not_of('0') == std::string::npos)
+            g.resize(3, '0');
+        if (gruppo > 0 && g.size() != 3) return std::nullopt;
+        cifre += g;
+        if (fine == std::string::npos) break;
+        inizio = fine + 1;
+    }
+    // Cents: two digits, any further ones 0.
+    if (cifre.size() > 12 || decimali.find_first_not_of("0123456789") != std::string::npos ||
+        decimali.find_first_not_of('0', 2) != std::string::npos)
+        return std::nullopt;
+    return std::stoll(cifre) * 100 + std::stoll((decimali + "00").substr(0, 2));
+}
+
+// An income threshold written in words, read from the row's exemption text where the
+// normalised file has none: the income ("redditi", "reddito imponibile irpef annuo", "redditi
+// di importo"), straight away the comparison ("fino a", "non superiore ad", "pari o inferiore
+// a", "inferiori a") and the amount, in euro before or after it, or in thousands ("fino a 10
+// mila euro"). Anything else between the income and the comparison (the surtax itself, a
+// tax debt, land) is not an income threshold and gives none. "Below X" keeps X as the band,
+// "up to X" and the like make it X + 0.01.
+Cell SogliaInParole(std::string_view testo) {
+    const std::vector<std::string> p = Parole(testo);
+    const std::set<std::string> tra = {"IMPONIBILE", "IMPONIBILI",  "IRPEF",
+                                       "ANNUO",      "ANNUI",       "DI",
+                                       "IMPORTO",    "COMPLESSIVO", "COMPLESSIVI"};
+    // Whether word i is one of the forms.
+    auto e = [&](size_t i, std::initializer_list<const char*> forme) {
+        if (i >= p.size()) return false;
+        for (const char* f : forme)
+            if (p[i] == f) return true;
+        return false;
+    };
+    for (size_t i = 0; i < p.size(); ++i) {
+        if (p[i].rfind("REDDIT", 0) != 0) continue;
+        size_t j = i + 1;
+        while (j < p.size() && tra.count(p[j])) ++j;
+        bool inclusa = true;
+        if (e(j, {"FINO"})) {
+            j += 1;
+        } else if (e(j, {"NON"}) && e(j + 1, {"SUPERIORE", "SUPERIORI"})) {
+            j += 2;
+        } else if (e(j, {"PARI"}) && e(j + 1, {"O"}) && e(j + 2, {"INFERIORE", "INFERIORI"})) {
+            j += 3;
+        } else if (e(j, {"INFERIORE", "INFERIORI"})) {
+            j += 1;
+            inclusa = false;
+        } else {
+            continue;
+        }
+        if (!e(j, {"A", "AD"})) continue;
+        ++j;
+        const bool valutaPrima = j < p.size() && Valuta(p[j]);
+        if (valutaPrima) ++j;
+        // The amount, over the words that a space beside a point split it into.
+        std::string numero;
+        for (; j < p.size(); ++j) {
+            const std::string& w = p[j];
+            if (w.empty() || w.find_first_not_of("0123456789.,") != std::string::npos) break;
+            if (!numero.empty() && numero.back() != '.' && w.front() != '.') break;
+            numero += w;
+        }
+        const bool mila = e(j, {"MILA"});
+        if (mila) ++j;
+        if (!valutaPrima && !(j < p.size() && Valuta(p[j]))) continue;
+        auto cents = CentesimiScritti(numero);
+        if (!cents || (mila && *cents % 100 != 0)) continue;
+        if (mila) *cents *= 1000;
+        return CentsText(inclusa ? *cents + 1 : *cents);
+    }
+    return std::nullopt;
+}
+
+// The monthly INPS minimum pension (trattamento minimo) of each year, in cents, as
+// data/reference/SOURCES.md gives it. Where it gives two, the provisional one: the amount
+// paid through the year up to its 31 December, the definitive one being settled afterwards,
+// and the one the program's year constants take (addcom/README.md says more).
+constexpr std::pair<int, long long> kMinimoInpsMensile[] = {
+    {2009, 45820}, {2010, 46097}, {2011, 46743}, {2012, 48053}};
+
+// An exemption up to twice the INPS minimum pension for employees in force on 31 December of
+// the year before (Ceriano Laghetto, deliberation 65 of 2008). A list's year is the tax year
+// whose income the surtax falls on, so the minimum is that of the list's year less one, and
+// twice its annual amount is 2 x 13 monthly payments. nullopt for any other text; an error
+// for a year whose minimum the table lacks.
+Cell SogliaDalMinimoInps(const Sheet& s, size_t r, int anno, std::string_view testo) {
+    const std::string t = UpperUtf8(testo);
+    if (t.find("DOPPIO DELLA PENSIONE MINIMA") == std::string::npos ||
+        t.find("31 DICEMBRE DELL") == std::string::npos ||
+        t.find("ANNO PRECEDENTE") == std::string::npos)
+        return std::nullopt;
+    const auto m = std::find_if(std::begin(kMinimoInpsMensile), std::end(kMinimoInpsMensile),
+                                [&](const auto& v) { return v.first == anno - 1; });
+    if (m == std::end(kMinimoInpsMensile))
+        throw s.Error(r, "manca la pensione minima del " + std::to_string(anno - 1));
+    const long long soglia = 2 * 13 * m->second;
+    const bool inclusa = t.find("PARI O INFERIOR") != std::string::npos ||
+                         t.find("NON SUPER") != std::string::npos ||
+                         t.find("FINO") != std::string::npos;
+    if (!inclusa && t.find("INFERIOR") == std::string::npos) return std::nullopt;
+    return CentsText(inclusa ? soglia + 1 : soglia);
+}
+
+// An exemption for every holder of a pension whatever the income: no surtax is due from the
+// program's persons, as where none was deliberated.
+bool PensionatiEsenti(std::string_view testo) {
+    const std::string t = UpperUtf8(testo);
+    return t.find("PENSION") != std::string::npos &&
+           t.find("INDIPENDENTEMENTE DAL REDDITO") != std::string::npos;
+}
+
 // The exemption of a list row: a threshold read "up to X" exempts a base up to X, so the
 // band (the first base taxed) is X + 0.01; "below X" makes X the band. An exemption tied to
 // further conditions keeps its income threshold (the program's persons have pension income
@@ -425,11 +596,18 @@ Elenchi LeggiElenchi(const Sheet& s,
                     if (Cell testo = s.Get(r, "testo_esenzione")) righe.push_back(*testo);
                     for (const auto& [aliquota, testo] : fasce)
                         if (*ParseNumber(aliquota) == 0) righe.push_back(testo);
-                    if (Cell letta = SogliaPensione(righe)) {
-                        // Already the band: "lt" keeps it as it is.
+                    const std::string testo = s.Get(r, "testo_esenzione").value_or("");
+                    // Each reading gives the band itself: "lt" keeps it as it is.
+                    Cell letta;
+                    if ((letta = SogliaPensione(righe)))
+                        riga.sogliaPensione = true;
+                    else if ((letta = SogliaInParole(testo)))
+                        riga.sogliaInParole = true;
+                    else if ((letta = SogliaDalMinimoInps(s, r, anno, testo)))
+                        riga.sogliaMinimo = true;
+                    if (letta) {
                         soglia = letta;
                         confronto = "lt";
-                        riga.sogliaPensione = true;
                     }
                 }
                 a = Esenzione(s, r, soglia, confronto);
@@ -446,6 +624,12 @@ Elenchi LeggiElenchi(const Sheet& s,
                 a.aliquota = std::nullopt;
                 riga.scaglioni = false;
                 riga.soloEsenzioni = true;
+            }
+            if (esenzione && PensionatiEsenti(s.Get(r, "testo_esenzione").value_or(""))) {
+                // The rate binds only those who are not pensioners.
+                a = {"0", "0", "0"};
+                riga.scaglioni = riga.piuAliquote = riga.soloEsenzioni = false;
+                riga.pensionatiEsenti = true;
             }
         } else {
             throw s.Error(r, "stato sconosciuto: " + riga.stato);
@@ -936,7 +1120,10 @@ std::map<int, std::map<std::string, MunicipalSurtaxReading>> ReadMunicipalSurtax
                                  riga.scaglioni,
                                  riga.piuAliquote,
                                  riga.soloEsenzioni,
-                                 riga.sogliaPensione};
+                                 riga.sogliaPensione,
+                                 riga.sogliaInParole,
+                                 riga.sogliaMinimo,
+                                 riga.pensionatiEsenti};
         }
     return out;
 }

@@ -12,7 +12,10 @@
 //   list, the advance columns of 2007 to 2013 from the list of that year where the
 //   deliberation was published in time, else from the list of the year before. An exemption
 //   "up to X" becomes the band X + 0.01 at the rate 0, one "below X" the band X; a threshold
-//   the normalised file lost is read from the list's line on pension income. Where a
+//   the normalised file lost is read from the list's line on pension income, from the
+//   amount its text writes in words ("fino a 10 mila euro", "10.00,00", "7,500"), or from
+//   the INPS minimum pension its text names; an exemption of every pensioner whatever the
+//   income is no surtax for the program's persons (rate 0). Where a
 //   municipality has several pairs, its rate is the ordinary one, and MultiAliquota is set
 //   when the rates of 2012 or the advance of 2013 (those the 2013 and 2014 calculations read)
 //   come from income brackets (two or more rates above 0). A row with exemptions and no rate
@@ -76,6 +79,9 @@ struct MunicipalSurtaxReading {
     bool PiuAliquote = false;     // income brackets, two or more rates above 0: MultiAliquota
     bool SoloEsenzioni = false;   // exemptions and no rate: Aliquota is the year before's
     bool SogliaPensione = false;  // the threshold read from the list's line on pension income
+    bool SogliaInParole = false;  // the threshold written in words in the exemption text
+    bool SogliaMinimo = false;    // twice the INPS minimum pension of the year before
+    bool PensionatiEsenti = false;  // every pensioner exempt: no rate for the program's persons
 };
 
 // Each year's list, 2006 to 2013, by year and cadastral code: the rates a year's own

@@ -275,8 +275,14 @@ TEST(DeriveReferenceTables, MunicipalSurtaxReadFromTheYearlyLists) {
     EXPECT_EQ(comuni["F205"].size(), 4u + 3 * 7 + 3 * 7);
 }
 
+// Ceriano Laghetto's exemption, as its lists of 2010 to 2013 give it.
+constexpr const char* kDoppioMinimo =
+    "Esenzione per reddito imponibile pari o inferiore al doppio della pensione minima inps per "
+    "lavoratori dipendenti vigente al 31 dicembre dell'anno precedente.";
+
 // One municipality's lists read into its columns: the rate of a row that only adds
-// exemptions, MultiAliquota, and the thresholds given for pension income only.
+// exemptions, MultiAliquota, the thresholds given for pension income only, those written in
+// words, and those given by a rule.
 TEST(DeriveReferenceTables, ExemptionLinesOfTheLists) {
     using O = std::optional<std::string>;
     const RigaLista del2011 = {2011, "L378", "1 01/02/2011", "01/03/2011", "aliquota_unica", "0.6"};
@@ -361,6 +367,123 @@ TEST(DeriveReferenceTables, ExemptionLinesOfTheLists) {
          {{2012, "L378", "2 01/02/2012", "01/03/2012", "esenzione+aliquota_unica", "0.9", "8000.00",
            "le", "", "", "Esenzione per reddito di pensione non superiore a euro 9.000,00"}},
          {{"EsenzioneFascia2012", "8000.01"}}},
+        {"brackets, then a row that only adds exemption lines: still income brackets",
+         {{2011, "L378", "1 01/02/2011", "01/03/2011", "scaglioni", "0.8", "", "",
+           "0.4: fino a euro 15.000 | 0.8: oltre euro 15.000"},
+          {2012, "L378", "2 19/05/2012", "16/07/2012", "esenzione+scaglioni", "0", "7535.00", "le",
+           "0: Esenzione per i pensionati oltre i 75 anni fino a euro 7.785,00 | 0: Esenzione "
+           "per i lavoratori dipendenti fino a euro 8.030,00"}},
+         {{"Aliquota2012", "0.4"},
+          {"EsenzioneFascia2012", "7535.01"},
+          {"Aliquota2013a", "0.4"},
+          {"MultiAliquota", "1"}}},
+        {"brackets, then a row that only adds an exemption in one pair, in time for the advance",
+         {{2012, "L378", "1 01/02/2012", "01/03/2012", "scaglioni", "0.8", "", "",
+           "0.4: fino a euro 15.000 | 0.8: oltre euro 15.000"},
+          {2013, "L378", "2 10/12/2012", "20/12/2012", "esenzione+aliquota_unica", "0", "20000.00",
+           "le"}},
+         {{"Aliquota2013a", "0.4"}, {"EsenzioneFascia2013a", "20000.01"}, {"MultiAliquota", "1"}}},
+        // Thresholds written in words, each text as its list gives it.
+        {"ten thousand as '10 mila euro' (Gorgonzola 2012)",
+         {{2012, "L378", "47 02/07/2012", "29/11/2012", "esenzione+aliquota_unica", "0.6", "", "",
+           "", "",
+           "Esenzione per redditi imponibili fino a 10 mila euro. in caso di redditi superiori "
+           "l'addizionale \u00e8 applicata sull'intero reddito imponibile."}},
+         {{"Aliquota2012", "0.6"},
+          {"EsenzioneFascia2012", "10000.01"},
+          {"EsenzioneAliquota2012", "0"},
+          {"EsenzioneFascia2013a", "10000.01"}}},
+        {"thousands as 'mila' after words on the income (Cosio Valtellino 2013)",
+         {{2012, "L378", "33 25/07/2013", "21/08/2013", "esenzione+aliquota_unica", "0.75", "", "",
+           "", "", "Esenzione per redditi di importo fino a 10 mila euro"}},
+         {{"EsenzioneFascia2012", "10000.01"}}},
+        {"a space after the thousands point (Serravalle Scrivia 2012)",
+         {{2012, "L378", "7 19/04/2012", "14/05/2012", "esenzione+aliquota_unica", "0.7", "", "",
+           "", "",
+           "Esenzione per i contribuenti in possesso di reddito imponibile irpef annuo non "
+           "superiore  ad euro 10. 000. se il reddito supera il predetto limite l'addizionale si "
+           "applica al reddito imponibile complessivo (art.4 reg. irpef del. cc n.7/19.4.2012)"}},
+         {{"EsenzioneFascia2012", "10000.01"}}},
+        {"a thousands group a zero short (Villalvernia 2012)",
+         {{2012, "L378", "3 02/03/2012", "27/11/2012", "esenzione+aliquota_unica", "0.4", "", "",
+           "", "", "Esenzione per redditi  fino a euro 10.00,00"}},
+         {{"EsenzioneFascia2012", "10000.01"}}},
+        {"a doubled thousands point, beside income brackets (Ozegna 2012)",
+         {{2012, "L378", "9 31/05/2012", "26/06/2012", "esenzione+scaglioni", "0.8", "", "",
+           "0.4: Applicabile a scaglione di reddito imponibile da 0 a 15.000,00 euro, con criterio "
+           "di progressivit\u00e0 | 0.45: Applicabile a scaglione di reddito imponibile da "
+           "15.001.00 a 28.000,00 euro, con criterio di progressivit\u00e0 | 0.6: Applicabile a "
+           "scaglione di reddito imponibile da 28.001,00 a 55.000,00 euro, con criterio di "
+           "progressivit\u00e0",
+           "", "Esenzione per redditi fino a euro 8..000,00 annui"}},
+         {{"Aliquota2012", "0.4"},
+          {"EsenzioneFascia2012", "8000.01"},
+          {"EsenzioneFascia2013a", "8000.01"},
+          {"MultiAliquota", "1"}}},
+        {"below, with a thousands comma and a decimal point (Montegrino Valtravaglia 2012)",
+         {{2012, "L378", "12 28/06/2012", "24/07/2012", "esenzione+aliquota_unica", "0.6", "", "",
+           "", "",
+           "Esenzione per redditi irpef annui inferiori a euro 7,500.00. in caso di superamento "
+           "del predetto limite, l'addizionale si applica all'intero reddito imponibile"}},
+         {{"EsenzioneFascia2012", "7500"}}},
+        {"a thousands comma, euro after the amount (Siniscola 2012)",
+         {{2012, "L378", "34 06/08/2012", "07/12/2012", "esenzione+aliquota_unica", "0.4", "", "",
+           "", "", "Esenzione per fascia di redditi non superiori a 7,500 euro"}},
+         {{"EsenzioneFascia2012", "7500.01"}}},
+        {"below, a thousands group a zero short after the euro sign (Domicella 2013)",
+         {{2012, "L378", "21 27/12/2012", "08/02/2013", "esenzione+aliquota_unica", "0.5", "", "",
+           "", "",
+           "Esenzione per redditi inferiori ad \u20ac 10.00,00, precisando che non costituisce "
+           "franchigia"}},
+         {{"EsenzioneFascia2012", "10000"}}},
+        {"an amount of the surtax itself: no band (Lappano 2012)",
+         {{2012, "L378", "2 01/02/2012", "01/03/2012", "esenzione+aliquota_unica", "0.4", "", "",
+           "", "",
+           "Esenzione per i redditi esenti o tassati con imposte sostitutive dell'irpef, i "
+           "redditi soggetti a tassazione irpef separata e i redditi sui quali il computo "
+           "dell'istituita addizionale risulti non superiore ad euro 10.33"}},
+         {{"EsenzioneFascia2012", "0"}}},
+        {"an amount of tax: no band (Gerenzago 2012)",
+         {{2012, "L378", "2 01/02/2012", "01/03/2012", "esenzione+aliquota_unica", "0.4", "", "",
+           "", "",
+           "Esenzione per tutti i contribuenti che abbiano un debito d'imposta inferiore ad euro "
+           "20,00"}},
+         {{"EsenzioneFascia2012", "0"}}},
+        // Every pensioner exempt (Mandatoriccio 2011, in time for the advance of 2012): no
+        // surtax for the program's persons, as where none is deliberated.
+        {"pensioners exempt whatever their income",
+         {{2010, "L378", "13 23/04/2010", "03/06/2010", "aliquota_unica", "0.5"},
+          {2011, "L378", "23 29/06/2011", "16/12/2011", "esenzione+aliquota_unica", "0.5", "", "",
+           "", "",
+           "Esenzione per titolari di pensione indipendentemente dal reddito posseduto. i "
+           "soggetti che non rientrano nella ipotesi di esenzione sono obbligati al pagamento "
+           "sull'intero reddito posseduto"}},
+         {{"Aliquota2011", "0"},
+          {"EsenzioneAliquota2011", "0"},
+          {"EsenzioneFascia2011", "0"},
+          {"Aliquota2012a", "0"},
+          {"EsenzioneFascia2012a", "0"},
+          {"Aliquota2011a", "0.5"}}},
+        // Twice the INPS minimum pension in force on 31 December of the year before
+        // (Ceriano Laghetto 2010-2012, deliberation 65 of 2008), thirteen monthly payments:
+        // 2 x 13 x 458.20 (2009), 460.97 (2010), 467.43 (2011); "equal to or below", so the
+        // band is a cent above. Each advance, from the list of the year before, keeps its
+        // figure.
+        {"twice the minimum pension of the year before",
+         {{2010, "L378", "65 22/12/2008", "31/12/2010", "esenzione+aliquota_unica", "0.2", "", "",
+           "", "", kDoppioMinimo},
+          {2011, "L378", "65 22/12/2008", "29/12/2011", "esenzione+aliquota_unica", "0.2", "", "",
+           "", "", kDoppioMinimo},
+          {2012, "L378", "65 22/12/2008", "20/12/2012", "esenzione+aliquota_unica", "0.2", "", "",
+           "", "", kDoppioMinimo}},
+         {{"Aliquota2010", "0.2"},
+          {"EsenzioneFascia2010", "11913.21"},
+          {"EsenzioneAliquota2010", "0"},
+          {"EsenzioneFascia2011", "11985.23"},
+          {"EsenzioneFascia2012", "12153.19"},
+          {"EsenzioneFascia2011a", "11913.21"},
+          {"EsenzioneFascia2012a", "11985.23"},
+          {"EsenzioneFascia2013a", "12153.19"}}},
     };
     for (const Caso& c : casi) {
         ReferenceSources s = PiccoleFonti();
@@ -468,6 +591,14 @@ TEST(DeriveReferenceTables, InconsistentSourcesNameTheFile) {
              s.addcom +=
                  "2008,M999,X,XX,1,01/01/2008,01/02/2008,,NO,,0,aliquota_unica,0.5,,,,,,,"
                  "9000.00,\n";
+         },
+         "addcom_2006_2015.csv"},
+        {"exemption by the minimum pension of a year whose minimum is not known",
+         [](ReferenceSources& s) {
+             s.addcom +=
+                 "2009,M999,X,XX,1,01/01/2009,01/02/2009,,NO,,0,esenzione+aliquota_unica,"
+                 "0.5,,,si,0,,\"" +
+                 std::string(kDoppioMinimo) + "\",,\n";
          },
          "addcom_2006_2015.csv"},
         {"province without its ISTAT name",

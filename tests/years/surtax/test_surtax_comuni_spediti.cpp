@@ -85,6 +85,7 @@ TEST_F(ComuniSpediti, KnownMunicipalitiesAsTheirListsGiveThem) {
         int anno;
         Aliquote atteso;
         bool scaglioni;
+        const char* linea = nullptr;  // a piece of the row in raw/Add_comunale_irpef<anno>.csv
     } casi[] = {
         // Rome, 2011 to 2013: 0.9 %, exempt a pension income up to 8,000 (conditions on
         // land and home that a pensioner of the program meets). 2013:
@@ -151,9 +152,135 @@ TEST_F(ComuniSpediti, KnownMunicipalitiesAsTheirListsGiveThem) {
         {"E878", 2010, {0.5, 15000.01, 0}, true},
         // Riposto 2010 and 2011: see APensionOnlyThresholdAsItsListLineGivesIt.
         {"H325", 2011, {0.6, 10000.01, 0}, false},
+        // Thresholds written in words.
+        {"E094",
+         2012,
+         {0.6, 10000.01, 0},
+         false,
+         "E094;GORGONZOLA;MI;47;02/07/2012;29/11/2012;ERRATA CORRIGE;NO;0;Esenzione per redditi "
+         "imponibili fino a 10 mila euro. in caso di redditi superiori l'addizionale \u00e8 "
+         "applicata sull'intero reddito imponibile.;,6;Aliquota ordinaria;"},
+        {"I657",
+         2012,
+         {0.7, 10000.01, 0},
+         false,
+         "I657;SERRAVALLE SCRIVIA;AL;7;19/04/2012;14/05/2012;MODIFICA;NO;0;Esenzione per i "
+         "contribuenti in possesso di reddito imponibile irpef annuo non superiore  ad euro 10. "
+         "000. se il reddito supera il predetto limite"},
+        {"L963",
+         2012,
+         {0.4, 10000.01, 0},
+         false,
+         "L963;VILLALVERNIA;AL;3;02/03/2012;27/11/2012;CONFERMA;NO;0;Esenzione per redditi  fino "
+         "a euro 10.00,00;,4;Aliquota ordinaria;"},
+        {"G202",
+         2012,
+         {0.4, 8000.01, 0},
+         true,
+         "G202;OZEGNA;TO;9;31/05/2012;26/06/2012;MODIFICA;NO;0;Esenzione per redditi fino a euro "
+         "8..000,00 annui;,4;Applicabile a scaglione di reddito imponibile da 0 a 15.000,00 euro"},
+        {"F526",
+         2012,
+         {0.6, 7500, 0},
+         true,
+         "F526;MONTEGRINO VALTRAVAGLIA;VA;12;28/06/2012;24/07/2012;MODIFICA;NO;0;Esenzione per "
+         "redditi irpef annui inferiori a euro 7,500.00. in caso di superamento del predetto "
+         "limite"},
+        {"I751",
+         2012,
+         {0.4, 7500.01, 0},
+         false,
+         "I751;SINISCOLA;NU;34;06/08/2012;07/12/2012;MODIFICA;NO;0;Esenzione per fascia di "
+         "redditi non superiori a 7,500 euro;,4;Aliquota ordinaria;"},
+        // The same spellings in the 2013 lists.
+        {"A261",
+         2013,
+         {0.8, 12000.01, 0},
+         false,
+         "A261;AMEGLIA;SP;32;30/09/2013;30/11/2013;CONFERMA;SI;0;Esenzione per redditi imponibili "
+         "fino a 12 mila euro;,8;Aliquota ordinaria;"},
+        {"D088",
+         2013,
+         {0.75, 10000.01, 0},
+         false,
+         "D088;COSIO VALTELLINO;SO;33;25/07/2013;21/08/2013;CONFERMA;SI;0;Esenzione per redditi "
+         "di importo fino a 10 mila euro;,75;Aliquota ordinaria;"},
+        // The list's euro sign came through as the control character U+0080.
+        {"D331",
+         2013,
+         {0.5, 10000, 0},
+         true,
+         "D331;DOMICELLA;AV;21;27/12/2012;08/02/2013;ADEGUAMENTO AL RILIEVO;SI;0;Esenzione per "
+         "redditi inferiori ad \xc2\x80 10.00,00, precisando che non costituisce franchigia;,5;"},
+        {"E094",
+         2013,
+         {0.8, 12000.01, 0},
+         false,
+         "E094;GORGONZOLA;MI;66;07/10/2013;18/10/2013;MODIFICA;SI;0;Esenzione per la soglia di "
+         "esenzione e' per redditi imponibili fino a 12 mila euro."},
+        {"I657",
+         2013,
+         {0.7, 10000.01, 0},
+         false,
+         "I657;SERRAVALLE SCRIVIA;AL;7;19/04/2012;20/12/2013;CONFERMA;SI;0;Esenzione per i "
+         "contribuenti in possesso di reddito imponibile irpef annuo non superiore  ad euro 10. "
+         "000."},
+        {"I751",
+         2013,
+         {0.4, 7500.01, 0},
+         false,
+         "I751;SINISCOLA;NU;34;06/08/2012;20/12/2013;CONFERMA;SI;0;Esenzione per fascia di "
+         "redditi non superiori a 7,500 euro;,4;Aliquota ordinaria;"},
+        // Every pensioner exempt whatever the income: no surtax for the program's persons.
+        {"E878",
+         2011,
+         {0, 0, 0},
+         false,
+         "E878;MANDATORICCIO;CS;23;29/06/2011;16/12/2011;MODIFICA;NO;0;Esenzione per titolari di "
+         "pensione indipendentemente dal reddito posseduto. i soggetti che non rientrano nella "
+         "ipotesi di esenzione sono obbligati al pagamento sull'intero reddito posseduto;,5;"
+         "Aliquota ordinaria;"},
+        // Exempt up to twice the INPS minimum pension in force on 31 December of the year
+        // before: 2 x 13 months x 458.20 (2009) = 11,913.20, 460.97 (2010) = 11,985.22,
+        // 467.43 (2011) = 12,153.18, 480.53 (2012) = 12,493.78; "equal to or below", so the
+        // first base taxed is a cent above.
+        {"C512",
+         2010,
+         {0.2, 11913.21, 0},
+         false,
+         "C512;CERIANO LAGHETTO;MB;65;22/12/2008;31/12/2010;MODIFICA;NO;0;Esenzione per reddito "
+         "imponibile pari o inferiore al doppio della pensione minima inps per lavoratori "
+         "dipendenti vigente al 31 dicembre dell'anno precedente.;,2;Aliquota ordinaria;"},
+        {"C512",
+         2011,
+         {0.2, 11985.23, 0},
+         false,
+         "C512;CERIANO LAGHETTO;MB;65;22/12/2008;29/12/2011;CONFERMA;NO;0;Esenzione per reddito "
+         "imponibile pari o inferiore al doppio della pensione minima inps per lavoratori "
+         "dipendenti vigente al 31 dicembre dell'anno precedente.;,2;Aliquota ordinaria;"},
+        {"C512",
+         2012,
+         {0.2, 12153.19, 0},
+         false,
+         "C512;CERIANO LAGHETTO;MB;65;22/12/2008;20/12/2012;CONFERMA;NO;0;Esenzione per reddito "
+         "imponibile pari o inferiore al doppio della pensione minima inps per lavoratori "
+         "dipendenti vigente al 31 dicembre dell'anno precedente.;,2;Aliquota ordinaria;"},
+        {"C512",
+         2013,
+         {0.2, 12493.79, 0},
+         false,
+         "C512;CERIANO LAGHETTO;MB;65;22/12/2008;20/12/2013;CONFERMA;SI;0;Esenzione per reddito "
+         "imponibile pari o inferiore al doppio della pensione minima inps per lavoratori "
+         "dipendenti vigente al 31 dicembre dell'anno precedente.;,2;Aliquota ordinaria;"},
     };
     for (const Caso& c : casi) {
         const std::string caso = std::string(c.codice) + " " + std::to_string(c.anno);
+        if (c.linea) {
+            const std::string lista =
+                db::ReadWholeFile(fs::path(AMBRIX_DATA_DIR) / "reference" / "addcom" / "raw" /
+                                  ("Add_comunale_irpef" + std::to_string(c.anno) + ".csv"));
+            EXPECT_NE(lista.find(std::string("\n") + c.linea), std::string::npos) << caso;
+        }
         const db::MunicipalSurtaxReading* l = Lettura(c.anno, c.codice);
         ASSERT_NE(l, nullptr) << caso;
         EXPECT_EQ(l->Aliquota, c.atteso.aliquota) << caso;
@@ -203,6 +330,20 @@ TEST_F(ComuniSpediti, TheYearObjectsLoadTheBalanceAndTheAdvanceOfTheirYear) {
         // nel cui nucleo fam.re vi è portatore di handicap con assegno accompagnamento fino a
         // reddito di euro 28.000. ...;,7;Aliquota ordinaria  (2012)
         {"E506", 2013, {0.7, 12500.01, 0}, {0.7, 12500.01, 0}, false},
+        // Thresholds written in words in the 2012 lists; the 2013 lists came after 20
+        // December 2012, so the 2013 advance is 2012's.
+        {"E094", 2013, {0.6, 10000.01, 0}, {0.6, 10000.01, 0}, false},
+        {"I657", 2013, {0.7, 10000.01, 0}, {0.7, 10000.01, 0}, false},
+        {"L963", 2013, {0.4, 10000.01, 0}, {0.4, 10000.01, 0}, false},
+        {"G202", 2013, {0.4, 8000.01, 0}, {0.4, 8000.01, 0}, true},
+        {"F526", 2013, {0.6, 7500, 0}, {0.6, 7500, 0}, true},
+        {"I751", 2013, {0.4, 7500.01, 0}, {0.4, 7500.01, 0}, false},
+        // Mandatoriccio's 2011 list, published on 16 December 2011, gives the 2012 advance too.
+        {"E878", 2012, {0, 0, 0}, {0, 0, 0}, false},
+        // Ceriano Laghetto's lists all came late: each advance is the year before's figure.
+        {"C512", 2011, {0.2, 11913.21, 0}, {0.2, 11913.21, 0}, false},
+        {"C512", 2012, {0.2, 11985.23, 0}, {0.2, 11985.23, 0}, false},
+        {"C512", 2013, {0.2, 12153.19, 0}, {0.2, 12153.19, 0}, false},
     };
     for (const Caso& c : casi) {
         const std::string caso = std::string(c.codice) + " " + std::to_string(c.anno);
@@ -333,15 +474,72 @@ TEST_F(ComuniSpediti, TravagliatoPensionerOf2013) {
     EXPECT_NEAR(saldo + acconto, 84.34, 1e-9);
 }
 
+// A Gorgonzola pensioner in 2013 (INPS, the whole year), on the 2012 list's rate of 0.6 %
+// and its exemption "fino a 10 mila euro", which the 2013 advance keeps (the 2013 list came
+// in October 2013). At 9,500.00 nothing is due; read without its threshold the list would
+// have charged 9,500 x 0.6 / 100 = 57.00 of balance (5.18 a month) and 17.10 of advance
+// (1.90 a month). A cent above 10,000 the whole base pays: 10,000.01 x 0.6 / 100 = 60.00006,
+// 60.00 a year, / 11 = 5.4545 -> 5.45 a month from January to November; the advance
+// 60.00006 x 30 / 100 = 18.000018 -> 18.00, / 9 = 2.000002 -> 2.00 a month from March.
+TEST_F(ComuniSpediti, GorgonzolaPensionerOf2013) {
+    struct Caso {
+        double base, saldo, acconto, saldoMese, accontoMese;
+    } casi[] = {
+        {9500.00, 0, 0, 0, 0},
+        {10000.00, 0, 0, 0, 0},
+        {10000.01, 60.00, 18.00, 5.45, 2.00},
+    };
+    for (const Caso& c : casi) {
+        clsPensioneBase anno;
+        PreparaAnno(anno, 2013, {{}}, "E094");
+        PrecedenteProva prec = test::UnaPrecedente(c.base);
+        AddizionaliAnno regole(anno, &prec);
+        EXPECT_DOUBLE_EQ(regole.CalcolaAddizionaleComunale(1, 2, 2), c.saldo) << c.base;
+        EXPECT_DOUBLE_EQ(regole.CalcolaAddizionaleComunale(1, 2, 3), c.acconto) << c.base;
+        EXPECT_EQ(regole.RiempiAddizionaleComunaleM(1), 12);
+        for (int mese = 1; mese <= 13; ++mese) {
+            EXPECT_DOUBLE_EQ(anno.vAddizionaleComunale(1, 2, mese), mese <= 11 ? c.saldoMese : 0)
+                << c.base << " " << mese;
+            EXPECT_DOUBLE_EQ(anno.vAddizionaleComunale(1, 3, mese),
+                             mese >= 3 && mese <= 11 ? c.accontoMese : 0)
+                << c.base << " " << mese;
+        }
+    }
+}
+
+// A Mandatoriccio pensioner in 2012 (INPS, the whole year) with a 2011 taxable pension less
+// the ex-ONPI contribution of 12,000.00. Its 2011 list exempts every pensioner whatever the
+// income, and gives the 2012 advance too (published on 16 December 2011): no balance and no
+// advance in any month. At the list's 0.5 % a non-pensioner would have paid 12,000 x 0.5 /
+// 100 = 60.00 of balance (5.45 a month) and 18.00 of advance (2.00 a month).
+TEST_F(ComuniSpediti, MandatoriccioPensionerOf2012) {
+    clsPensioneBase anno;
+    PreparaAnno(anno, 2012, {{}}, "E878");
+    PrecedenteProva prec = test::UnaPrecedente(12000);
+    AddizionaliAnno regole(anno, &prec);
+    EXPECT_DOUBLE_EQ(regole.CalcolaAddizionaleComunale(1, 2, 2), 0);
+    EXPECT_DOUBLE_EQ(regole.CalcolaAddizionaleComunale(1, 2, 3), 0);
+    EXPECT_EQ(regole.RiempiAddizionaleComunaleM(1), 12);
+    for (int mese = 1; mese <= 13; ++mese) {
+        EXPECT_DOUBLE_EQ(anno.vAddizionaleComunale(1, 2, mese), 0) << mese;
+        EXPECT_DOUBLE_EQ(anno.vAddizionaleComunale(1, 3, mese), 0) << mese;
+    }
+    EXPECT_TRUE(anno.DatiMancanti().empty());
+}
+
 // Over every year's list: the rows whose rate is the year before's because they only add
 // exemptions, the thresholds read from a line on pension income, and MultiAliquota only where
 // the rates the 2013 and 2014 calculations read come from income brackets.
 TEST_F(ComuniSpediti, ExemptionReadingsOverEveryList) {
-    std::map<int, std::set<std::string>> soloEsenzioni, sogliePensione;
+    std::map<int, std::set<std::string>> soloEsenzioni, sogliePensione, soglieInParole,
+        soglieMinimo, pensionatiEsenti;
     for (int anno = 2006; anno <= 2013; ++anno) {
         for (const auto& [codice, l] : Elenchi().at(anno)) {
             if (l.SoloEsenzioni) soloEsenzioni[anno].insert(codice);
             if (l.SogliaPensione) sogliePensione[anno].insert(codice);
+            if (l.SogliaInParole) soglieInParole[anno].insert(codice);
+            if (l.SogliaMinimo) soglieMinimo[anno].insert(codice);
+            if (l.PensionatiEsenti) pensionatiEsenti[anno].insert(codice);
         }
         std::cout << "[ readings ] " << anno << ": " << soloEsenzioni[anno].size()
                   << " rows keep the rate of the year before, " << sogliePensione[anno].size()
@@ -367,9 +565,25 @@ TEST_F(ComuniSpediti, ExemptionReadingsOverEveryList) {
         {2012, {"D593", "G615", "H841"}},
         {2013, {"D593", "G615", "H841"}},
     };
+    // Thresholds written in words, in the 2012 lists: Gorgonzola (E094), Serravalle Scrivia
+    // (I657), Villalvernia (L963), Ozegna (G202), Montegrino Valtravaglia (F526), Siniscola
+    // (I751); in 2013 those of Ameglia (A261), Cosio Valtellino (D088), Domicella (D331) and
+    // Gorgonzola, and Serravalle's and Siniscola's again. Ceriano Laghetto's (C512) by the
+    // minimum pension, 2010 to 2013; Mandatoriccio's (E878) pensioners exempt in 2011.
+    const std::map<int, std::set<std::string>> inParole = {
+        {2012, {"E094", "F526", "G202", "I657", "I751", "L963"}},
+        {2013, {"A261", "D088", "D331", "E094", "I657", "I751"}},
+    };
+    const std::set<std::string> ceriano = {"C512"}, mandatoriccio = {"E878"};
     for (int anno = 2006; anno <= 2013; ++anno) {
         auto a = attese.find(anno);
         EXPECT_EQ(sogliePensione[anno], a == attese.end() ? std::set<std::string>{} : a->second)
+            << anno;
+        auto p = inParole.find(anno);
+        EXPECT_EQ(soglieInParole[anno], p == inParole.end() ? std::set<std::string>{} : p->second)
+            << anno;
+        EXPECT_EQ(soglieMinimo[anno], anno >= 2010 ? ceriano : std::set<std::string>{}) << anno;
+        EXPECT_EQ(pensionatiEsenti[anno], anno == 2011 ? mandatoriccio : std::set<std::string>{})
             << anno;
     }
 
