@@ -507,6 +507,31 @@ TEST_F(ComuniSpediti, GorgonzolaPensionerOf2013) {
     }
 }
 
+// The same through the whole 2013 calculation: an INPS pensioner of 730.00 a month since 2005,
+// whose 2012 taxable pension is under 10,000 and whose 2012 net tax is above 0, so that only
+// the exemption keeps the surtax at 0, has no municipal surtax in any month of 2013.
+TEST_F(ComuniSpediti, GorgonzolaPensionerOf2013ThroughTheWholeCalculation) {
+    clsInput in;
+    in.SetComuneID("E094");
+    in.SetTipoCalcolo(0);
+    in.SetTipoPensione(1, 1);
+    in.SetPensione(1, 730);
+    in.SetDataDecorrenza(1, CreaData(2005, 3, 1));
+    in.SetIscrizioneSindacale(1, true);
+    CalcoloRisultato calcolo = CalcolaRisultato(in);
+    const clsPensioneAnno& anno = *calcolo.Pensione2013;
+    const clsPensioneAnno& del2012 = *anno.AnnoPrecedente();
+    const double base = del2012.PensioneNettaQNC(1, 2, 2) - del2012.ExONPI(1, 2);
+    EXPECT_GT(base, 9000);
+    EXPECT_LT(base, 10000.01);
+    EXPECT_GT(del2012.ImpostaNetta(1, 2), 0);
+    EXPECT_EQ(anno.sAddCom(1, 2).Aliquota, 0.6);
+    EXPECT_EQ(anno.sAddCom(1, 2).EsenzioneFascia, 10000.01);
+    for (int mese = 1; mese <= 13; ++mese)
+        for (int quando = 2; quando <= 3; ++quando)
+            EXPECT_EQ(anno.vAddizionaleComunale(1, quando, mese), 0) << quando << " " << mese;
+}
+
 // A Mandatoriccio pensioner in 2012 (INPS, the whole year) with a 2011 taxable pension less
 // the ex-ONPI contribution of 12,000.00. Its 2011 list exempts every pensioner whatever the
 // income, and gives the 2012 advance too (published on 16 December 2011): no balance and no
