@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "render/stampa.h"
 #include "render/stampa_prova.h"
@@ -465,5 +468,183 @@ TEST(WorksheetLayout, PrintTitlesOutsideTheTableEndThePrint) {
         const std::string titoli =
             "<NamedRange ss:Name=\"Print_Titles\" ss:RefersTo=\"" + std::string(rif) + "\"/>";
         EXPECT_THROW(Disegnato d(TabellaLunga(12, 0, true, titoli)), PrintError);
+    }
+}
+
+namespace {
+
+// One column, on A4, of rows of the given heights in points, each cell holding its row's
+// number ("r1", "r2", ...); the cell of row `unito` merged down over the row after it, and
+// the worksheet's own page break after row `dopo` (0: none).
+std::string RigheA4(const std::vector<double>& altezze, int unito, const std::string& nomi,
+                    int dopo = 0) {
+    std::string t = "<Names>" + nomi + "</Names><Table ss:ExpandedColumnCount=\"1\" " +
+                    "ss:ExpandedRowCount=\"" + std::to_string(altezze.size()) +
+                    "\"><Column ss:AutoFitWidth=\"0\" ss:Width=\"300\"/>";
+    for (std::size_t i = 0; i < altezze.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        char h[32];
+        std::snprintf(h, sizeof h, "%g", altezze[i]);
+        t += "<Row ss:AutoFitHeight=\"0\" ss:Height=\"" + std::string(h) + "\">";
+        if (r != unito + 1 || unito == 0)
+            t += "<Cell" + std::string(r == unito ? " ss:MergeDown=\"1\"" : "") + "><Data>r" +
+                 std::to_string(r) + "</Data></Cell>";
+        t += "</Row>";
+    }
+    const std::string interruzione = dopo == 0 ? ""
+                                               : "<PageBreaks><RowBreaks><RowBreak><Row>" +
+                                                     std::to_string(dopo) +
+                                                     "</Row></RowBreak></RowBreaks></PageBreaks>";
+    return Cartella(t + "</Table>",
+                    "<WorksheetOptions><Print><PaperSizeIndex>9</PaperSizeIndex>"
+                    "</Print>" +
+                        interruzione + "</WorksheetOptions>");
+}
+
+// The first row of every page, and checks that hold for any print: every page the writer
+// began holds rows and draws at least one text, and nothing reaches below the paper's
+// lower border.
+std::vector<std::int32_t> PrimeRigheDisegnate(const Disegnato& d) {
+    const std::vector<PageRows>& pagine = d.stampa.Pages();
+    EXPECT_EQ(d.log->pages, static_cast<int>(pagine.size()));
+    std::vector<std::int32_t> prime;
+    for (std::size_t i = 0; i < pagine.size(); ++i) {
+        const std::string dove = "page " + std::to_string(i + 1);
+        EXPECT_LE(pagine[i].first, pagine[i].last) << dove << " holds no row";
+        const std::vector<RecordedBox> testi = d.Testi();
+        EXPECT_TRUE(std::any_of(testi.begin(), testi.end(),
+                                [&](const RecordedBox& b) { return b.where == dove; }))
+            << dove << " is empty";
+        prime.push_back(pagine[i].first);
+    }
+    for (const RecordedBox& b : d.log->boxes)
+        EXPECT_GE(b.Y, -(d.log->paperHeight - 2) - kCm) << b.strTemp << " below the paper";
+    return prime;
+}
+
+}  // namespace
+
+// A row, or a block of rows merged down, that is taller than the room of an A4 page cannot
+// be split: it starts a page of its own (the paper grows to hold it), and when it stands at
+// the top of a page anyway, no empty page goes before it.
+TEST(WorksheetLayout, ARowTallerThanAnA4PageStartsItsPageWithoutAnEmptyOne) {
+    const std::string titoli = "<NamedRange ss:Name=\"Print_Titles\" ss:RefersTo=\"=Foglio!R1\"/>";
+    const struct {
+        const char* nome;
+        std::vector<double> altezze;  // points; 800 pt is 28.2 cm, 500 + 500 pt 35.3 cm
+        int unito;
+        std::string nomi;
+        int dopo;
+        std::vector<std::int32_t> primeRighe;
+    } casi[] = {
+        {"first row", {800, 100, 100}, 0, "", 0, {1, 2}},
+        {"row after others", {100, 100, 800, 100}, 0, "", 0, {1, 3, 4}},
+        {"merged block first", {500, 500, 100}, 1, "", 0, {1, 3}},
+        {"merged block after others", {100, 500, 500, 100}, 2, "", 0, {1, 2, 4}},
+        // The headings stay with the row under them, whatever its height.
+        {"first row under the headings", {20, 800, 100}, 0, titoli, 0, {1, 3}},
+        {"row under repeated headings", {20, 100, 800, 100}, 0, titoli, 0, {1, 3, 4}},
+        {"row after the worksheet's break", {100, 800, 100}, 0, "", 1, {1, 2, 3}},
+        {"merged block after the worksheet's break", {100, 500, 500}, 2, "", 1, {1, 2}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Disegnato d(RigheA4(c.altezze, c.unito, c.nomi, c.dopo));
+        EXPECT_EQ(PrimeRigheDisegnate(d), c.primeRighe);
+        EXPECT_GT(d.log->paperHeight, 29.7);
+    }
+}
+
+// A worksheet names its print area beside its headings, as a spreadsheet program saves
+// both: only Print_Titles gives the headings, in whichever order the names stand, and the
+// print area changes nothing.
+TEST(WorksheetLayout, APrintAreaBesideThePrintTitlesLeavesTheHeadingsAlone) {
+    const std::string titoli = "<NamedRange ss:Name=\"Print_Titles\" ss:RefersTo=\"=Foglio!R1\"/>";
+    const std::string area =
+        "<NamedRange ss:Name=\"Print_Area\" ss:RefersTo=\"=Foglio!R1C1:R20C1\"/>";
+    const std::string areaRighe =
+        "<NamedRange ss:Name=\"Print_Area\" ss:RefersTo=\"=Foglio!R2:R20\"/>";
+    const struct {
+        const char* nome;
+        std::string nomi;
+    } casi[] = {
+        {"titles alone", titoli},
+        {"area before the titles", area + titoli},
+        {"area after the titles", titoli + area},
+        {"area of whole rows before the titles", areaRighe + titoli},
+        {"area of whole rows after the titles", titoli + areaRighe},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::vector<double> altezze(20, 100);
+        altezze[0] = 20;
+        std::unique_ptr<Disegnato> d;
+        try {
+            d = std::make_unique<Disegnato>(RigheA4(altezze, 0, c.nomi));
+        } catch (const PrintError& e) {
+            ADD_FAILURE() << "not printed: " << e.what();
+            continue;
+        }
+        EXPECT_EQ(d->stampa.TitleFirst(), 1);
+        EXPECT_EQ(d->stampa.TitleLast(), 1);
+        EXPECT_EQ(PrimeRigheDisegnate(*d), (std::vector<std::int32_t>{1, 8, 14, 20}));
+        const std::vector<RecordedBox> testi = d->Testi();
+        for (int p = 2; p <= d->log->pages; ++p) {
+            const std::string pagina = "page " + std::to_string(p);
+            EXPECT_EQ(std::count_if(testi.begin(), testi.end(),
+                                    [&](const RecordedBox& b) {
+                                        return b.where == pagina && b.strTemp == "r1";
+                                    }),
+                      1)
+                << pagina;
+        }
+    }
+}
+
+// Headings of two rows of different heights: on every page that continues the table both
+// are drawn again, each at its own place under the band and in a box of its own height, and
+// the page's first row follows under the second.
+TEST(WorksheetLayout, HeadingsOfTwoRowsRepeatEachInItsPlaceAndHeight) {
+    std::vector<double> altezze(20, 100);
+    altezze[0] = 20;
+    altezze[1] = 36;
+    Disegnato d(RigheA4(altezze, 0,
+                        "<NamedRange ss:Name=\"Print_Titles\" ss:RefersTo=\"=Foglio!R1:R2\"/>"));
+    // 0.7056 + 1.2700 cm of headings leave 22.72 cm: six rows of 3.5278 cm a page.
+    ASSERT_EQ(PrimeRigheDisegnate(d), (std::vector<std::int32_t>{1, 9, 15}));
+    const double h1 = PointsToCm(20), h2 = PointsToCm(36), riga = PointsToCm(100);
+    const struct {
+        const char* testo;
+        double fondo;  // cm below the top border line
+        double altezza;
+    } attesi[] = {
+        {"r1", 3 + h1, h1},
+        {"r2", 3 + h1 + h2, h2},
+    };
+    for (int p = 1; p <= 3; ++p) {
+        const std::string dove = "page " + std::to_string(p);
+        SCOPED_TRACE(dove);
+        std::vector<RecordedBox> testi, celle;
+        for (const RecordedBox& b : d.Testi())
+            if (b.where == dove) testi.push_back(b);
+        for (const RecordedBox& b : d.Celle())
+            if (b.where == dove) celle.push_back(b);
+        ASSERT_GE(testi.size(), 3u);
+        ASSERT_GE(celle.size(), 3u);
+        // The headings come first on the page, text box and cell box alike.
+        for (std::size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(attesi[i].testo);
+            EXPECT_EQ(testi[i].strTemp, attesi[i].testo);
+            for (const RecordedBox& b : {testi[i], celle[i]}) {
+                EXPECT_NEAR(b.Y, -attesi[i].fondo, kCm);
+                EXPECT_NEAR(b.H, attesi[i].altezza, kCm);
+            }
+        }
+        EXPECT_EQ(std::count_if(testi.begin(), testi.end(),
+                                [](const RecordedBox& b) { return b.strTemp == "r2"; }),
+                  1);
+        // The page's first row of the table right under the headings.
+        EXPECT_NEAR(testi[2].Y, -(3 + h1 + h2 + riga), kCm) << testi[2].strTemp;
+        EXPECT_NEAR(celle[2].H, riga, kCm);
     }
 }
