@@ -131,8 +131,9 @@ std::optional<std::vector<ElementoModello>> ElementiModello(const std::string& t
 // Takes out of a several-pensions template, before it is filled, the rows of each listed
 // pension (the rows holding one of its placeholders, "%CATEGORIA_P3%", "%P3_M1%",
 // "%PENSIONELORDA_P3_M1%"...), so that a pension the person does not have prints no heading
-// and no empty grid. The table's row count follows; the page break moves up by the rows
-// taken before it, and goes when no pension is left after it.
+// and no empty grid. The table's row count follows. The pensions left fill page 1 first, in
+// slot order: when page 1 holds them all, page 2 goes with its heading, and a later slot's
+// block moves up onto page 1 with its own placeholders.
 void TogliRighePensioni(std::string& testo, const std::vector<int>& pensioni);
 // The pensions of the several-pensions certificate the person does not have.
 std::vector<int> PensioniAssenti(const clsInput& input);

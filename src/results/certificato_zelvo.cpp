@@ -296,6 +296,12 @@ void TogliRighePensioni(std::string& testo, const std::vector<int>& pensioni) {
         righe.push_back(
             {e.da, e.a, togli, RigaDiPensione(riga), riga.find("<Data") != std::string_view::npos});
     }
+    // The empty rows that part an absent pension's block from what stands above it go with
+    // the block, so that the blocks left keep the template's spacing.
+    for (size_t i = righe.size(); i-- > 1;)
+        if (righe[i].togli && righe[i].pensione && !righe[i - 1].togli)
+            for (size_t j = i; j-- > 0 && !righe[j].testo && !righe[j].pensione;)
+                righe[j].togli = true;
 
     // The page break: the number of the last row of page 1.
     const size_t salto = testo.find("<RowBreak>", fineTabella);
@@ -310,16 +316,37 @@ void TogliRighePensioni(std::string& testo, const std::vector<int>& pensioni) {
                 numeroA = numero->second;
             }
     }
-    bool pensioneDopo = false;
-    for (size_t i = 0; i < righe.size(); ++i)
-        if (!righe[i].togli && righe[i].pensione && static_cast<long>(i) + 1 > ultimaPagina1)
-            pensioneDopo = true;
-    // With no pension left on page 2 the page goes, and with it the rows that head it (the
-    // pensioner's name), up to the first pension row.
-    if (numeroDa != std::string::npos && !pensioneDopo) {
+    // Page 1 holds as many pensions' blocks as the template puts on it. The pensions the
+    // person has fill it first, in slot order, whichever slots they are in: when they all
+    // fit there, page 2 goes, and a pension of a later slot moves up onto page 1 with its
+    // own heading and placeholders.
+    const auto pensioniIn = [&](size_t da, size_t a) {
+        std::vector<int> trovate;
+        for (size_t i = da; i < a && i < righe.size(); ++i)
+            for (int n = 1; n <= 3; ++n)
+                if (std::find(trovate.begin(), trovate.end(), n) == trovate.end() &&
+                    RigaDellaPensione(
+                        std::string_view(testo.data() + righe[i].da, righe[i].a - righe[i].da), n))
+                    trovate.push_back(n);
+        return trovate;
+    };
+    bool unaPagina = numeroDa == std::string::npos;
+    if (!unaPagina) {
+        const size_t posti = pensioniIn(0, static_cast<size_t>(ultimaPagina1)).size();
+        size_t presenti = 0;
+        for (int n : pensioniIn(0, righe.size()))
+            if (std::find(pensioni.begin(), pensioni.end(), n) == pensioni.end()) ++presenti;
+        unaPagina = presenti <= posti;
+    }
+    if (numeroDa != std::string::npos && unaPagina) {
+        // The thin row that ended page 1, and the rows that head page 2 (the pensioner's
+        // name) up to its pension's block, go with the page.
+        const size_t ultima = static_cast<size_t>(ultimaPagina1) - 1;
+        if (ultima < righe.size() && !righe[ultima].testo && !righe[ultima].pensione)
+            righe[ultima].togli = true;
         for (size_t i = static_cast<size_t>(ultimaPagina1); i < righe.size() && !righe[i].pensione;
              ++i)
-            righe[i].togli = true;
+            if (righe[i].testo) righe[i].togli = true;
         // So do the empty rows that close the table: they fill page 2 out to an A4 sheet,
         // and on page 1 they would make it longer than one. The print puts the shorter
         // table on an A4 sheet all the same.
@@ -337,7 +364,7 @@ void TogliRighePensioni(std::string& testo, const std::vector<int>& pensioni) {
 
     // From the end backwards, so that the positions found stay valid.
     if (numeroDa != std::string::npos) {
-        if (!pensioneDopo) {
+        if (unaPagina) {
             const size_t da = testo.find("<PageBreaks", fineTabella);
             const size_t a = testo.find("</PageBreaks>", fineTabella);
             if (da != std::string::npos && a != std::string::npos) testo.erase(da, a + 13 - da);

@@ -429,6 +429,18 @@ bool UltimaRigaHaTesto(const std::string& testo) {
     return testo.substr(riga, fine - riga).find("<Data") != std::string::npos;
 }
 
+// The rows of the table, each from its "<Row" to the next one's.
+std::vector<std::string> Righe(const std::string& testo) {
+    std::vector<std::string> righe;
+    const size_t fine = testo.find("</Table>");
+    for (size_t p = testo.find("<Row "); p < fine;) {
+        const size_t dopo = std::min(testo.find("<Row ", p + 1), fine);
+        righe.push_back(testo.substr(p, dopo - p));
+        p = dopo;
+    }
+    return righe;
+}
+
 // The columns the cell holding that text spans; 0 when no cell holds it.
 long ColonneDi(const std::string& testo, const std::string& cosa) {
     const size_t p = testo.find(cosa);
@@ -440,48 +452,66 @@ long ColonneDi(const std::string& testo, const std::string& cosa) {
     return m == std::string::npos ? 1 : std::stol(tag.substr(m + unione.size())) + 1;
 }
 
-TEST_F(CifreCertificati, AnAbsentPensionLeavesItsRowsAndItsPageOut) {
+TEST_F(CifreCertificati, AnAbsentPensionLeavesItsRowsOutAndThePensionsLeftShareOnePage) {
+    // Whichever pensions are missing, the one or two left stand on page 1 in slot order,
+    // each with all of its own placeholders, and page 2 goes with the name that heads it and
+    // the empty row that filled it out to A4.
+    const struct {
+        const char* nome;
+        std::vector<int> assenti;
+        std::vector<int> rimaste;
+    } casi[] = {
+        {"pension 3 missing", {3}, {1, 2}}, {"pension 2 missing", {2}, {1, 3}},
+        {"pension 1 missing", {1}, {2, 3}}, {"pension 1 alone", {2, 3}, {1}},
+        {"pension 2 alone", {1, 3}, {2}},   {"pension 3 alone", {1, 2}, {3}},
+    };
     for (const char* chiave : {"ZELVOa", "ZELVOaTedesco"}) {
-        SCOPED_TRACE(chiave);
         const std::string modello = Modello(chiave);
-        const long righe = RigheTabella(modello);
-        const long salto = UltimaRigaPagina1(modello);
-        ASSERT_GT(salto, 0);
-        ASSERT_EQ(Conta(modello, "<Row ") + Conta(modello, "<Row>") - 1, righe);
-        const long righeP2 = Conta(modello, "<Row ") - [&] {
-            std::string t = modello;
-            TogliRighePensioni(t, {2});
-            return Conta(t, "<Row ");
-        }();
-        ASSERT_GT(righeP2, 20);
-
-        // Pension 3 absent: its heading, its grid and the page it stood on go.
-        std::string senzaTerza = modello;
-        TogliRighePensioni(senzaTerza, {3});
-        EXPECT_EQ(Conta(senzaTerza, "_P3"), 0);
-        EXPECT_EQ(Conta(senzaTerza, "%P3_"), 0);
-        EXPECT_EQ(Conta(senzaTerza, "Pensione 3"), 0);
-        EXPECT_EQ(Conta(senzaTerza, "PageBreaks"), 0);
-        // The name that heads page 2 goes with the page.
-        EXPECT_EQ(Conta(senzaTerza, "%COGNOME%"), 1);
+        ASSERT_GT(UltimaRigaPagina1(modello), 0);
+        ASSERT_EQ(Conta(modello, "<Row ") + Conta(modello, "<Row>") - 1, RigheTabella(modello));
         EXPECT_EQ(Conta(modello, "%COGNOME%"), 2);
-        EXPECT_EQ(Conta(senzaTerza, "_P2_M13%"), Conta(modello, "_P2_M13%"));
-        EXPECT_EQ(RigheTabella(senzaTerza), Conta(senzaTerza, "<Row "));
-        // So does the empty row that filled page 2 out to A4: the table ends with its footer.
-        EXPECT_TRUE(UltimaRigaHaTesto(senzaTerza));
         EXPECT_FALSE(UltimaRigaHaTesto(modello));
-
-        // Pension 2 absent: pension 3 moves up and the page break with it.
-        std::string senzaSeconda = modello;
-        TogliRighePensioni(senzaSeconda, {2});
-        EXPECT_EQ(Conta(senzaSeconda, "_P2"), 0);
-        EXPECT_EQ(Conta(senzaSeconda, "_P3_M13%"), Conta(modello, "_P3_M13%"));
-        EXPECT_EQ(UltimaRigaPagina1(senzaSeconda), salto - righeP2);
-        EXPECT_EQ(Conta(senzaSeconda, "%COGNOME%"), 2);
-        EXPECT_EQ(RigheTabella(senzaSeconda), righe - righeP2);
-        EXPECT_FALSE(UltimaRigaHaTesto(senzaSeconda));
-
-        // Nothing absent: the text stays as it is.
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(chiave) + ", " + c.nome);
+            std::string t = modello;
+            TogliRighePensioni(t, c.assenti);
+            for (int n : c.assenti) {
+                const std::string p = "P" + std::to_string(n);
+                EXPECT_EQ(Conta(t, "_" + p), 0);
+                EXPECT_EQ(Conta(t, "%" + p + "_"), 0);
+            }
+            size_t prima = 0;
+            for (int n : c.rimaste) {
+                const std::string p = "P" + std::to_string(n);
+                EXPECT_EQ(Conta(t, "_" + p + "_M13%"), Conta(modello, "_" + p + "_M13%"));
+                EXPECT_EQ(Conta(t, "%CATEGORIA_" + p + "%"), 1);
+                // In slot order.
+                const size_t qui = t.find("%CATEGORIA_" + p + "%");
+                EXPECT_GT(qui, prima);
+                prima = qui;
+            }
+            EXPECT_EQ(Conta(t, "PageBreaks"), 0);
+            EXPECT_EQ(Conta(t, "%COGNOME%"), 1);
+            EXPECT_EQ(RigheTabella(t), Conta(t, "<Row "));
+            EXPECT_TRUE(UltimaRigaHaTesto(t));
+            // Every block stands one empty row below what is above it, as in the template:
+            // no gap is left where a missing block or the page's end stood.
+            const std::vector<std::string> righe = Righe(t);
+            for (int n : c.rimaste) {
+                const std::string cat = "%CATEGORIA_P" + std::to_string(n) + "%";
+                const auto testa = std::find_if(righe.begin(), righe.end(), [&](const auto& r) {
+                    return r.find(cat) != std::string::npos;
+                });
+                if (testa - righe.begin() < 2) {
+                    ADD_FAILURE() << cat << " missing or at the top";
+                    continue;
+                }
+                EXPECT_EQ((testa - 1)->find("<Data"), std::string::npos) << *(testa - 1);
+                EXPECT_NE((testa - 2)->find("<Data"), std::string::npos) << *(testa - 2);
+            }
+        }
+        // Nothing absent: the text stays as it is, two pensions on page 1 and the third on
+        // page 2.
         std::string intero = modello;
         TogliRighePensioni(intero, {});
         EXPECT_EQ(intero, modello);

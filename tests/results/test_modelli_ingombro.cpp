@@ -26,8 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// 40 characters each, in the capitals the archive stores; the surname as one word as far
-// as it goes, as the double surnames of South Tyrol are written.
+// 40 characters each, in the capitals the archive stores them in; the surname as one word
+// as far as it goes, as the double surnames of South Tyrol are written.
 const std::string kCognome = "UNTERHOLZNER-SCHWARZENBERGER VON WOLKENS";
 const std::string kNome = "MARIA MAGDALENA WALBURGA THERESIA KATHAR";
 // The largest amounts: seven digits before the comma, and the sign of an adjustment.
@@ -236,6 +236,84 @@ TEST_F(ModelliIngombro, EveryCertificateHoldsTheLongestValuesInBothLanguages) {
     }
     // The notice the CUD print offers names the person in its text.
     Adatta("Informativa", 0, ValoriInformativa(una, "31/12/2013 23:59:59"), "notice");
+}
+
+// The archive and the user-data dialog put no limit on a name: every certificate prints a
+// surname and first names longer than any the layout is reckoned for whole, for one, two
+// and three pensions, in both languages: its boxes and the heading of page 2 grow with them.
+TEST_F(ModelliIngombro, EveryCertificatePrintsLongNamesWhole) {
+    const struct {
+        const char* caso;
+        std::string cognome, nome;
+    } nomi[] = {
+        {"40 letters each", kCognome, kNome},
+        // Wide letters: past the one line of page 2's heading, and two lines in the boxes.
+        {"wide letters past one heading line", "WOLFSGRUBER-MOMMSEN VON WALDMANNSHAUSEN WOHLWEND",
+         "MAXIMILIAN WOLFGANG MARIA WENDELIN MAXIMUS WILHELM"},
+        {"a surname of 60 letters and first names of 58",
+         "UNTERHOLZNER-SCHWARZENBERGER VON WOLKENSTEIN-TRAUTMANNSDORFF",
+         "MARIA MAGDALENA WALBURGA THERESIA KATHARINA ANNA ELISABETH"},
+    };
+    const struct {
+        const char* caso;
+        std::vector<int> assenti;
+    } pensioni[] = {{"three pensions", {}}, {"pensions 1 and 3", {2}}, {"pension 3", {1, 2}}};
+    const clsInput una =
+        Persona({{.Tipo = 1, .Lordo = 1350.40, .Decorrenza = CreaData(2001, 1, 1)}});
+    const clsInput tre = Persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+                                  {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1)},
+                                  {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}});
+    auto a1 = test::Calcolato2013(una);
+    auto a3 = test::Calcolato2013(tre);
+    auto b1 = std::make_shared<clsPensione2014>();
+    PreparaCud2014(*b1, a1, una);
+    auto b3 = std::make_shared<clsPensione2014>();
+    PreparaCud2014(*b3, a3, tre);
+    for (const auto& n : nomi) {
+        const auto conNomi = [&](ValoriCertificato v) {
+            for (auto& [nome, valore] : v) {
+                if (nome == "%COGNOME%") valore = n.cognome;
+                if (nome == "%NOME%") valore = n.nome;
+            }
+            return v;
+        };
+        for (std::int32_t lingua : {kItaliano, kTedesco}) {
+            const std::string caso = std::string(n.caso) + (lingua == kTedesco ? ", de" : ", it");
+            Adatta(ModelloZelvo(0, lingua), 2013, conNomi(ValoriZelvo(una, *a1, lingua)), caso);
+            Adatta(ModelloCud(0, lingua), 2013,
+                   conNomi(ValoriCud(una, *a1, *a1->clsAnnoPrecedente())), caso);
+            Adatta(ModelloCud(0, lingua), 2014, conNomi(ValoriCud(una, *b1, *a1)), caso);
+            for (const auto& p : pensioni) {
+                const std::string casoP = caso + ", " + p.caso;
+                const auto senza = [&](std::string testo, bool cud) {
+                    if (cud)
+                        TogliColonnePensioni(testo, p.assenti);
+                    else
+                        TogliRighePensioni(testo, p.assenti);
+                    return testo;
+                };
+                const struct {
+                    std::string modello;
+                    int anno;
+                    ValoriCertificato valori;
+                    bool cud;
+                } stampe[] = {
+                    {ModelloZelvo(1, lingua), 2013, ValoriZelvo(tre, *a3, lingua), false},
+                    {ModelloCud(1, lingua), 2013, ValoriCud(tre, *a3, *a3->clsAnnoPrecedente()),
+                     true},
+                    {ModelloCud(1, lingua), 2014, ValoriCud(tre, *b3, *a3), true},
+                };
+                for (const auto& s : stampe) {
+                    std::string testo = senza(Riempito(s.modello, s.anno, {}), s.cud);
+                    for (const auto& [nome, valore] : conNomi(s.valori))
+                        ReplacePlaceholder(testo, nome, valore);
+                    for (const FitProblem& f : CheckTextFit(testo))
+                        ADD_FAILURE()
+                            << s.modello << " " << s.anno << ", " << casoP << ": " << Describe(f);
+                }
+            }
+        }
+    }
 }
 
 // Page 2 of the several-pensions certificate is headed by the pensioner's name.

@@ -10,6 +10,7 @@
 // most one page break, Arial and Times only, text inside Windows-1252. Widths are in points
 // (1 pt = 0.035278 cm); the columns of every sheet add up to 538.5 pt, 19 cm on A4.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -50,7 +51,8 @@ struct Foglio {
     std::vector<Riga> righe;
     int interruzione = 0;  // the page ends after this row (0: one page)
     // With a break: the first of the closing rows (the Note box, the footer) that page 1
-    // takes in when the print leaves out the page's pension (a person without a third one).
+    // takes in when the print leaves page 2 out (a person with fewer than three pensions,
+    // whose blocks all stand on page 1).
     int coda = 0;
 
     int Colonne() const { return static_cast<int>(colonne.size()); }
@@ -195,9 +197,11 @@ void Sezione(Foglio& f, const std::string& testo) {
     f.Aggiungi(13, {{"sezione", " " + testo, f.Colonne()}});
 }
 // A row of labelled boxes. A label has room for two lines; the value row for one line of
-// an amount, or two (`altezza` 21) for the names and texts that run long. A box with neither
-// label nor value leaves its columns blank, without a frame.
-void Caselle(Foglio& f, const std::vector<Casella>& caselle, double altezza = 15) {
+// an amount, or two (`altezza` 21) for the texts that run long. A value row that `adatta`
+// grows with its texts, `altezza` being the most the page is reckoned for. A box with
+// neither label nor value leaves its columns blank, without a frame.
+void Caselle(Foglio& f, const std::vector<Casella>& caselle, double altezza = 15,
+             bool adatta = false) {
     std::vector<Cella> sopra, sotto;
     for (const Casella& c : caselle) {
         const bool vuota = c.etichetta.empty() && c.valore.empty();
@@ -206,7 +210,7 @@ void Caselle(Foglio& f, const std::vector<Casella>& caselle, double altezza = 15
             {vuota ? "vuoto" : c.importo ? "importo" : "valore", c.valore, c.larghezza});
     }
     f.Aggiungi(14, sopra);
-    f.Aggiungi(altezza, sotto);
+    f.Aggiungi(altezza, sotto, adatta);
 }
 // The Note box and its heading: the certificate fills both only when it has something to
 // say, and an empty one takes no room (most certificates have no note).
@@ -275,14 +279,23 @@ void TabellaMesi(Foglio& f, const Lingua& L, int n, double altezza) {
 
 const std::vector<double> kSeiColonne = {150, 77.7, 77.7, 77.7, 77.7, 77.7};
 
-void Persona(Foglio& f, const Lingua& L, bool nucleo = false) {
+// The height of n lines of the value boxes' 9 pt text as the renderer fits a row to them:
+// a 10 pt line step and a quarter of a line below the last.
+constexpr double RigheNome(int n) {
+    return 10.0 * n + 2.5;
+}
+
+// `righeNomi`: the lines of surname and of first names the page is reckoned for. The boxes
+// grow with the names, as long as they are: the archive puts no limit on them.
+void Persona(Foglio& f, const Lingua& L, bool nucleo = false, int righeNomi = 4) {
     Sezione(f, L("Dati del pensionato", "Angaben zur Person"));
     // A surname of 40 letters, of which 28 without a blank (UNTERHOLZNER-SCHWARZENBERGER),
-    // and first names of 40 letters on two lines; a municipality's name of the list.
-    Caselle(f, {{L("Cognome", "Nachname"), "%COGNOME%", 2},
-                {L("Nome", "Vorname"), "%NOME%", 2},
-                {L("Codice fiscale", "Steuernummer"), "%CODICEFISCALE%", 2}},
-            21);
+    // and first names of 40 letters take two lines; a municipality's name of the list.
+    Caselle(f,
+            {{L("Cognome", "Nachname"), "%COGNOME%", 2},
+             {L("Nome", "Vorname"), "%NOME%", 2},
+             {L("Codice fiscale", "Steuernummer"), "%CODICEFISCALE%", 2}},
+            RigheNome(righeNomi), true);
     Caselle(f, {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 3},
                 {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 1},
                 {L("Provincia", "Provinz"), "%PROVINCIA%", 1},
@@ -341,13 +354,15 @@ Foglio ZelvoPiu(const Lingua& L) {
     Banda(f, "%CERTIFICATO%",
           L("Prospetto di controllo delle pensioni, elaborato sui dati degli enti previdenziali",
             "Kontrollaufstellung der Renten, erstellt nach den Angaben der Rententr\xC3\xA4ger"));
-    Persona(f, L, true);
+    // Page 1 with two pensions and the closing rows has room for names of two lines.
+    Persona(f, L, true, 2);
     Sezione(f, L("Totale delle pensioni", "Summe der Renten"));
     TotaliAnno(f, L);
     for (int n = 1; n <= 3; ++n) {
         const std::string p = std::to_string(n);
-        // Page 2 is headed by the pensioner's name, as page 1 by the person's boxes.
-        if (n == 3) f.Aggiungi(16, {{"pagina", " %COGNOME% %NOME%", f.Colonne()}});
+        // Page 2 is headed by the pensioner's name, as page 1 by the person's boxes: on as
+        // many lines as the name takes, one for most.
+        if (n == 3) f.Aggiungi(RigheNome(4), {{"pagina", " %COGNOME% %NOME%", f.Colonne()}}, true);
         Spazio(f, n == 3 ? 4 : 5);
         f.Aggiungi(13, {{"sezione", " " + std::string(L("Pensione ", "Rente ")) + p + " - " +
                                         L("anno", "Jahr") + " %ANNO%"},
@@ -459,7 +474,7 @@ Foglio CudPiu(const Lingua& L, int anno) {
             "Steuerdaten der Renten nach dem Schema der einheitlichen Bescheinigung"));
     Sezione(f, L("Dati del pensionato", "Angaben zur Person"));
     Caselle(f, {{L("Cognome", "Nachname"), "%COGNOME%", 3}, {L("Nome", "Vorname"), "%NOME%", 4}},
-            21);
+            RigheNome(4), true);
     Caselle(f,
             {{L("Comune di residenza", "Wohnsitzgemeinde"), "%COMUNE%", 3},
              {L("Codice del comune", "Gemeindekennziffer"), "%COMUNEID%", 2},
@@ -544,10 +559,15 @@ void RiempiA4(Foglio& f) {
     const double resto = std::round((kRigheA4 - righe) * 100) / 100;
     if (resto < 0 || prima > kRigheA4)
         throw std::runtime_error(f.titolo + ": il foglio supera una pagina A4");
-    // Without page 2's pension the print drops the page, and page 1 takes in the closing
-    // rows: they must fit on it too.
+    // With fewer than three pensions the print drops page 2, and page 1 takes in the
+    // closing rows: they must fit on it too.
     if (f.interruzione > 0 && f.coda > 0) {
         double unica = prima;
+        // The print takes out the thin empty row that ended page 1 with the page.
+        const Riga& fine = f.righe[static_cast<size_t>(f.interruzione - 1)];
+        if (std::all_of(fine.celle.begin(), fine.celle.end(),
+                        [](const Cella& c) { return c.testo.empty(); }))
+            unica -= std::round(fine.altezza * 100) / 100;
         for (int i = f.coda; i < f.UltimaRiga(); ++i)
             unica += std::round(f.righe[static_cast<size_t>(i)].altezza * 100) / 100;
         if (unica > kRigheA4)
