@@ -651,6 +651,51 @@ private slots:
         QCOMPARE(Nome(Fuoco()), atteso);
     }
 
+    // A tool opened over the working window: once it is closed by keyboard, the window that
+    // opened it is in front again with the focus on the button that opened it.
+    void AToolGivesTheFocusBack_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("bottone");
+        QTest::addColumn<QString>("strumento");
+        QTest::newRow("tax code from the utility window") << "cmdUtility"
+                                                          << "cmdCodiceFiscale"
+                                                          << "frmCodiceFiscale";
+        QTest::newRow("tax code from the archive") << "cmdArchivio"
+                                                   << "cmdCodiceFiscale"
+                                                   << "frmCodiceFiscale";
+        QTest::newRow("allowance guide from the utility window") << "cmdUtility"
+                                                                 << "cmdANFGuida"
+                                                                 << "frmANFGuida";
+    }
+    void AToolGivesTheFocusBack() {
+        QFETCH(QString, menu);
+        QFETCH(QString, bottone);
+        QFETCH(QString, strumento);
+        QVERIFY(Avvia());
+        // The archive's calculator needs someone in the archive.
+        DataBase().Connessione.Execute("INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES (?, ?)",
+                                       {"ROSSI", "MARIO"});
+        w_->Pulsante(menu)->click();
+        Elabora();
+        QWidget* finestra = w_->AreaMdi()->activeSubWindow()->widget();
+        auto* b = finestra->findChild<QAbstractButton*>(bottone);
+        QVERIFY(b);
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key_Return);
+        Elabora();
+        QWidget* sopra = w_->AreaMdi()->activeSubWindow()->widget();
+        QCOMPARE(sopra->objectName(), strumento);
+        auto* chiudi = sopra->findChild<QPushButton*>("cmdChiudi");
+        chiudi->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(chiudi, Qt::Key_Return);
+        Elabora();
+        QTRY_VERIFY(!FinestraCaricata(strumento));
+        QVERIFY(w_->AreaMdi()->activeSubWindow());
+        QCOMPARE(w_->AreaMdi()->activeSubWindow()->widget(), finestra);
+        QVERIFY(w_->AreaMdi()->activeSubWindow()->isMaximized());
+        QCOMPARE(Nome(Fuoco()), bottone);
+    }
+
     // An open calendar keeps F1 for the help, and Tab closes it and goes on in the window.
     void TheCalendarKeepsTheWindowsKeys() {
         QVERIFY(Avvia());
