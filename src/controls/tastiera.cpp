@@ -85,8 +85,8 @@ QAbstractButton* Vicino(QAbstractButton* bottone, int tasto) {
 // row's end. Qt's own arrows go on round the whole main window from a button outside a
 // group of options: from the menu into the working window (and the next Enter presses a
 // button there), from a frame's options onto the button beside them, from a row of buttons
-// into a list, where the next arrow changes the choice. In a group of
-// options that excludes each other the choice follows the focus, as with Qt's own arrows.
+// into a list, where the next arrow changes the choice. In a group of options that exclude
+// each other the choice follows the focus, as with Qt's own arrows.
 void SpostaNelGruppo(QAbstractButton* bottone, int tasto) {
     QAbstractButton* prossimo = Vicino(bottone, tasto);
     if (!prossimo) return;
