@@ -359,6 +359,12 @@ void FrmMain::resizeEvent(QResizeEvent* evento) {
 
 bool FrmMain::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == imgMenu_ && evento->type() == QEvent::Resize) ResizeMenuPanel();
+    // A window that sets its caption once it knows what it shows (the year of a fourteenth
+    // payment) or in a new language (the office settings).
+    if (evento->type() == QEvent::WindowTitleChange)
+        if (QMdiSubWindow* attiva = mdiArea_->currentSubWindow();
+            attiva && oggetto == attiva->widget())
+            AggiornaTitolo();
     // A menu button with the focus is lit in a green darker than the menu frame's, so that
     // the operator sees where Space or Enter will act (the style draws no focus on a
     // picture button).
@@ -465,10 +471,12 @@ void FrmMain::ResizeMenuPanel() {
 }
 
 void FrmMain::AggiornaTitolo() {
-    // A maximised working window shows its caption beside the program's.
-    QMdiSubWindow* attiva = mdiArea_->activeSubWindow();
-    if (attiva && attiva->isMaximized() && attiva->widget() &&
-        !attiva->widget()->windowTitle().isEmpty())
+    // The working window's caption beside the program's: the windows have no frame of their
+    // own to show it. The current one counts, not only the active one: while a message is
+    // up, or the program is not the active application, the area has no active window, and
+    // the title must not fall back to the program's alone.
+    QMdiSubWindow* attiva = mdiArea_->currentSubWindow();
+    if (attiva && attiva->widget() && !attiva->widget()->windowTitle().isEmpty())
         setWindowTitle(didascalia_ + " - [" + attiva->widget()->windowTitle() + "]");
     else
         setWindowTitle(didascalia_);

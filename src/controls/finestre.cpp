@@ -11,10 +11,13 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 namespace ambrix {
 
@@ -28,10 +31,41 @@ std::function<void()> gResizeMenuPanel;
 QPointer<QMdiSubWindow> gUltimaAttiva;
 QMetaObject::Connection gAttivazione;
 
+// The control that had the focus in a window when a tool was opened over it, given back
+// when the window comes to the front again: the operator goes on where he was, as the help
+// promises, rather than from the window's first control or from nothing at all.
+struct FuocoAlRitorno {
+    QPointer<QMdiSubWindow> finestra;
+    QPointer<QWidget> controllo;
+};
+// One for each window under a tool (a tool may open another over itself).
+std::vector<FuocoAlRitorno> gFuochiAlRitorno;
+
+void RicordaFuoco(QMdiSubWindow* sotto) {
+    std::erase_if(gFuochiAlRitorno,
+                  [sotto](const FuocoAlRitorno& f) { return !f.finestra || f.finestra == sotto; });
+    QWidget* fuoco = QApplication::focusWidget();
+    if (sotto && fuoco && sotto->isAncestorOf(fuoco)) gFuochiAlRitorno.push_back({sotto, fuoco});
+}
+
 void SubWindowActivated(QMdiSubWindow* sub) {
     if (!sub || sub == gUltimaAttiva) return;
     gUltimaAttiva = sub;
     if (auto* finestra = qobject_cast<FinestraLavoro*>(sub->widget())) finestra->Attiva();
+    const auto ricordo =
+        std::find_if(gFuochiAlRitorno.begin(), gFuochiAlRitorno.end(),
+                     [sub](const FuocoAlRitorno& f) { return f.finestra == sub; });
+    if (ricordo == gFuochiAlRitorno.end()) return;
+    const QPointer<QWidget> controllo = ricordo->controllo;
+    gFuochiAlRitorno.erase(ricordo);
+    if (!controllo) return;
+    auto restituisci = [controllo, sub = QPointer<QMdiSubWindow>(sub)] {
+        if (controllo && sub && sub == gUltimaAttiva && RaggiungibileConTab(controllo, sub))
+            controllo->setFocus(Qt::OtherFocusReason);
+    };
+    restituisci();
+    // Again once the closing window has handed its own focus on, which comes after this.
+    QTimer::singleShot(0, controllo, restituisci);
 }
 
 void ImpostaParams(QWidget* w, const ParamsFinestra& params) {
@@ -161,6 +195,7 @@ QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bo
         }
         if (!ChiudiFinestreLavoro(nome)) return nullptr;
     }
+    if (!unloadOthers) RicordaFuoco(area->currentSubWindow());
     QMdiSubWindow* trovata = nullptr;
     bool visibile = false;
     for (QMdiSubWindow* sub : area->subWindowList()) {

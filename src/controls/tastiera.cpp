@@ -1,11 +1,15 @@
 #include "controls/tastiera.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QWidget>
+
+#include "controls/finestre.h"
 
 namespace ambrix {
 
@@ -30,6 +34,69 @@ QAbstractButton* BottoneDaPremere(QObject* oggetto) {
     return bottone;
 }
 
+bool Freccia(const QKeyEvent* tasto) {
+    switch (tasto->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The kinds of button that an arrow keeps apart: a frame's options, its check boxes and its
+// push and picture buttons are three groups, even side by side.
+int Specie(const QAbstractButton* b) {
+    if (qobject_cast<const QRadioButton*>(b)) return 1;
+    if (qobject_cast<const QCheckBox*>(b)) return 2;
+    return 0;
+}
+
+// Whether `b` stands in the same row as `bottone`: of the same button group, or of the same
+// kind in the same frame.
+bool StessaFila(const QAbstractButton* b, const QAbstractButton* bottone) {
+    if (bottone->group()) return b->group() == bottone->group();
+    return b->parentWidget() == bottone->parentWidget() && Specie(b) == Specie(bottone);
+}
+
+// The button an arrow leads to from `bottone`: the stop before it (Up, Left) or after it
+// (Down, Right) in the window's Tab order, when that is a button of its row, so that the
+// arrows run along a row or a column of buttons and end where it ends; nullptr at an end.
+// Of options that exclude each other Tab stops only at the chosen one: the others count
+// as stops here.
+QAbstractButton* Vicino(QAbstractButton* bottone, int tasto) {
+    QWidget* finestra = bottone->window();
+    const bool avanti = tasto == Qt::Key_Down || tasto == Qt::Key_Right;
+    for (QWidget* w = avanti ? bottone->nextInFocusChain() : bottone->previousInFocusChain();
+         w && w != bottone; w = avanti ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w->window() != finestra) continue;
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        const bool opzione = b && b->autoExclusive() && bottone->autoExclusive() &&
+                             b->isEnabled() && b->isVisibleTo(finestra);
+        if (!opzione && !RaggiungibileConTab(w, finestra)) continue;
+        return b && StessaFila(b, bottone) ? b : nullptr;
+    }
+    return nullptr;
+}
+
+// An arrow on a button moves the focus only along its row of buttons, and stops at the
+// row's end. Qt's own arrows go on round the whole main window from a button outside a
+// group of options: from the menu into the working window (and the next Enter presses a
+// button there), from a frame's options onto the button beside them, from a row of buttons
+// into a list, where the next arrow changes the choice. In a group of options that exclude
+// each other the choice follows the focus, as with Qt's own arrows.
+void SpostaNelGruppo(QAbstractButton* bottone, int tasto) {
+    QAbstractButton* prossimo = Vicino(bottone, tasto);
+    if (!prossimo) return;
+    const bool esclusivo =
+        bottone->group() ? bottone->group()->exclusive() : bottone->autoExclusive();
+    if (esclusivo && bottone->isChecked() && prossimo->isCheckable()) prossimo->click();
+    const bool avanti = tasto == Qt::Key_Down || tasto == Qt::Key_Right;
+    prossimo->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 class TastiComuni : public QObject {
 public:
     using QObject::QObject;
@@ -47,8 +114,18 @@ protected:
             oggetto == fuoco ||
             (QApplication::activePopupWidget() && oggetto == QApplication::activePopupWidget()) ||
             (!fuoco && oggetto->isWidgetType() && static_cast<QWidget*>(oggetto)->isWindow());
-        if (!destinatario || !SenzaModificatori(tasto))
-            return QObject::eventFilter(oggetto, evento);
+        if (!destinatario) return QObject::eventFilter(oggetto, evento);
+        // Arrows on a button, with or without modifiers (Qt's move with them too). A
+        // button inside a list's cell is the list's business.
+        if (tipo == QEvent::KeyPress && Freccia(tasto) && !QApplication::activePopupWidget())
+            if (auto* bottone = qobject_cast<QAbstractButton*>(oggetto);
+                bottone &&
+                !(bottone->parentWidget() &&
+                  qobject_cast<QAbstractItemView*>(bottone->parentWidget()->parentWidget()))) {
+                SpostaNelGruppo(bottone, tasto->key());
+                return true;
+            }
+        if (!SenzaModificatori(tasto)) return QObject::eventFilter(oggetto, evento);
 
         if (tasto->key() == Qt::Key_F1 && gAiuto) {
             // Claimed before any shortcut of a window, so that the help opens once.

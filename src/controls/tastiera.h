@@ -1,7 +1,8 @@
 #pragma once
 // The keys every window of the program answers alike, whatever has the focus: F1 opens the
 // help (from a modal dialog too, which the main window's own shortcuts do not reach), and
-// Enter presses the button that has the focus, as Space does.
+// Enter presses the button that has the focus, as Space does; the arrows on a button move
+// only among the buttons of its group (the menu, a frame's options, a row of buttons).
 
 #include <functional>
 

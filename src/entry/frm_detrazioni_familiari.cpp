@@ -472,8 +472,10 @@ void FrmDetrazioniFamiliari::cmdAvanti_Click() {
         for (std::string& a : AvvisiFamiliari(f.panel->Titolo().toStdString(), c))
             avvisi.push_back(std::move(a));
     }
-    if (!avvisi.empty() && Interaction().Message(DomandaContinuare(avvisi), kBottoniSiNo,
-                                                 "Verifica dati") != kRispostaSi)
+    // Sì goes on with what looks wrong: No is the default, so that a repeated Enter stays.
+    if (!avvisi.empty() &&
+        Interaction().Message(DomandaContinuare(avvisi), kBottoniSiNo | kPredefinitoNo,
+                              "Verifica dati") != kRispostaSi)
         return;
     PercorsoInSospeso() = true;
     const Passaggio passaggio(*this);

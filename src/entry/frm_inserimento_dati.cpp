@@ -243,8 +243,10 @@ void FrmInserimentoDati::cmdAvanti_Click() {
             if (m->InModifica()) m->Conferma();
     Form_To_gblInput();
     const std::vector<std::string> avvisi = AvvisiDatiGenerali(*gblInput);
-    if (!avvisi.empty() && Interaction().Message(DomandaContinuare(avvisi), kBottoniSiNo,
-                                                 "Verifica dati") != kRispostaSi)
+    // Sì goes on with what looks wrong: No is the default, so that a repeated Enter stays.
+    if (!avvisi.empty() &&
+        Interaction().Message(DomandaContinuare(avvisi), kBottoniSiNo | kPredefinitoNo,
+                              "Verifica dati") != kRispostaSi)
         return;
     PercorsoInSospeso() = true;
     const Passaggio passaggio(*this);

@@ -125,9 +125,10 @@ SchedaAnagrafe::Esito SchedaAnagrafe::Ok(const DatiAnagrafe& d, bool* codiceErra
     const std::string verifica = VerificaCodiceFiscale(d.CodiceFiscale);
     if (verifica != "OK") {
         if (codiceErrato) *codiceErrato = true;
-        // Only an explicit Sì keeps a tax code that does not check out.
-        if (Interaction().Message("Codice Fiscale: " + verifica + "\r\nContinuare?", kBottoniSiNo,
-                                  kTitolo) != kRispostaSi)
+        // Only an explicit Sì keeps a tax code that does not check out: No is the default,
+        // so that Ok and a second Enter do not store it.
+        if (Interaction().Message("Codice Fiscale: " + verifica + "\r\nContinuare?",
+                                  kBottoniSiNo | kPredefinitoNo, kTitolo) != kRispostaSi)
             return Esito::RestaSuCodiceFiscale;
     }
     db::Connection& conn = DataBase().Connessione;

@@ -5,7 +5,10 @@ namespace ambrix {
 const std::vector<StrumentoUtility>& StrumentiUtility() {
     static const std::vector<StrumentoUtility> voci = [] {
         std::vector<StrumentoUtility> v = {
-            {"cmdCodiceFiscale", "Codice Fiscale", "frmCodiceFiscale", "", false},
+            // The calculator is a tool like the allowance ones: closing it brings the
+            // utility window back as it was, with the focus on this button, rather than
+            // leaving an empty area with nothing to press.
+            {"cmdCodiceFiscale", "Codice Fiscale", "frmCodiceFiscale", "", true},
             {"cmdPerequazione", "Perequazione", "frmPerequazione", "", false},
             {"cmdANFUtility", "Utility ANF", "frmANFUtility", "", true},
             {"cmdANFGuida", "Guida ANF", "frmANFGuida", "", true},

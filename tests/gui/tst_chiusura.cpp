@@ -1,8 +1,8 @@
 // Answers and closing, driven by keys on the program's real message box: Escape on every
 // Sì/No question answers No and the caller does not go on, and so does Enter on every
-// question whose Sì deletes, drops or overwrites; a window holding entries not yet saved
-// asks before it closes, whichever way it is being closed, and No keeps it with its
-// entries; the office settings ask only after a change, in the program's language, and
+// question whose Sì deletes, drops, overwrites or keeps what looks wrong; a window holding
+// entries not yet saved asks before it closes, whichever way it is being closed, and No keeps
+// it with its entries; the office settings ask only after a change, in the program's language, and
 // Annulla keeps them open; a cancelled insert says nothing; the focus comes back to the
 // control that had it after a message.
 
@@ -183,13 +183,16 @@ private slots:
     // ------------------------------------------------------------ every Sì/No question
 
     // Every question of the program, answered with Escape; the questions whose Sì deletes,
-    // drops what was typed or overwrites what was stored are answered with Enter as well,
-    // which must keep everything too.
+    // drops what was typed, overwrites what was stored or goes on with what looks wrong are
+    // answered with Enter as well, which must keep everything too.
     void KeysOnEveryQuestionKeep_data() {
         QTest::addColumn<QString>("domanda");
         QTest::addColumn<Azione>("azione");
         QTest::addColumn<int>("tasto");
         const QStringList distruttive = {
+            "record dialog: tax code that does not check out",
+            "step 1: what looks wrong",
+            "step 2: what looks wrong",
             "archive: delete a person",
             "step 3: delete the row",
             "step 3: delete every row",

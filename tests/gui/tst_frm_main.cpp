@@ -18,8 +18,12 @@
 #include "app/frm_main.h"
 #include "app/icone.h"
 #include "app/stile.h"
+#include "controls/dbcombo.h"
+#include "controls/finestre.h"
 #include "controls/panel.h"
+#include "core/data.h"
 #include "core/input.h"
+#include "core/input_globale.h"
 #include "core/lingua.h"
 #include "core/servizi.h"
 #include "core/versione.h"
@@ -27,7 +31,10 @@
 #include "db/database.h"
 #include "db/lock.h"
 #include "db/password.h"
+#include "entry/frm_detrazioni_familiari.h"
+#include "entry/frm_somma_aggiuntiva.h"
 #include "programma_gui.h"
+#include "results/frm_risultato.h"
 #include "support/altro_processo.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
@@ -89,11 +96,40 @@ void Danneggia(const fs::path& cartella) {
     f.write(rumore.data(), static_cast<std::streamsize>(rumore.size()));
 }
 
+// Presses the buttons one after the other: the first in the menu, each next one in the
+// working window then in front.
+void Premi(FrmMain& w, const QStringList& bottoni) {
+    for (const QString& nome : bottoni) {
+        QAbstractButton* b = w.Pulsante(nome);
+        if (!b && w.AreaMdi()->activeSubWindow())
+            b = w.AreaMdi()->activeSubWindow()->widget()->findChild<QAbstractButton*>(nome);
+        QVERIFY2(b, qPrintable(nome));
+        b->click();
+        QCoreApplication::processEvents();
+    }
+}
+
+// One pension under the fourteenth payment's income limit.
+void PensioneBassa() {
+    gblInput->Resetta();
+    gblInput->SetComuneID("H501");
+    gblInput->SetTipoCalcolo(0);
+    gblInput->SetPensione(1, 500);
+    gblInput->SetTipoPensione(1, 1);
+    gblInput->SetDataDecorrenza(1, CreaData(2005, 3, 1));
+    gblInput->SetDataNascita(CreaData(1945, 6, 2));
+    gblInput->SetNumeroGiri(0);
+}
+
+using Apri = std::function<void(FrmMain&)>;
+
 QString Testo(QWidget* finestra, const char* etichetta) {
     return finestra->findChild<QLabel*>(etichetta)->text();
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Apri)
 
 class TestFrmMain : public QObject {
     Q_OBJECT
@@ -411,6 +447,108 @@ private slots:
               "lblSommaAggiuntiva", "lblProductName", "lblRealizzato", "lblVersion"})
             QCOMPARE(info->findChild<QWidget*>(nome)->parentWidget(), pic);
         w.close();
+    }
+
+    // The main window's title names the working window in front, as it is opened the
+    // operator's way, in the office's language: the windows have no frame of their own.
+    void TheTitleNamesTheWindowInFront_data() {
+        QTest::addColumn<int>("lingua");
+        QTest::addColumn<Apri>("apri");
+        QTest::addColumn<QString>("didascalia");
+        auto premi = [](QStringList bottoni) {
+            return Apri([bottoni](FrmMain& w) { Premi(w, bottoni); });
+        };
+        // The wizard's later steps and the result, for a person entered before.
+        const Apri passo2([](FrmMain&) {
+            PensioneBassa();
+            CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato, true);
+        });
+        const Apri passo3([](FrmMain&) {
+            PensioneBassa();
+            CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato, true,
+                                           QString());
+        });
+        // The archive's calculator, with someone in the archive.
+        const Apri archivio([](FrmMain& w) {
+            DataBase().Connessione.Execute(
+                "INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES (?, ?)", {"ROSSI", "MARIO"});
+            Premi(w, {"cmdArchivio", "cmdCodiceFiscale"});
+        });
+        const Apri risultato([](FrmMain&) {
+            PensioneBassa();
+            CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
+        });
+        struct Finestra {
+            const char* nome;
+            Apri apri;
+            const char* italiano;
+            const char* tedesco;
+        };
+        const Finestra finestre[] = {
+            {"information screen", premi({"cmdInfo"}), "Info", "Info"},
+            {"archive", premi({"cmdArchivio"}), "Archivio", "Archivio"},
+            {"tax code over the archive", archivio, "Codice Fiscale", "Codice Fiscale"},
+            {"step 1", premi({"cmdInserimentoDati"}), "Insermento Dati", "Insermento Dati"},
+            {"step 2", passo2, "Detrazioni Familiari", "Detrazioni Familiari"},
+            {"step 3", passo3, "Somma Aggiuntiva 2013", "Somma Aggiuntiva 2013"},
+            {"result", risultato, "Risultato", "Risultato"},
+            {"utility", premi({"cmdUtility"}), "Utility", "Utility"},
+            {"tax code", premi({"cmdUtility", "cmdCodiceFiscale"}), "Codice Fiscale",
+             "Codice Fiscale"},
+            {"indexation", premi({"cmdUtility", "cmdPerequazione"}), "Perequazione",
+             "Perequazione"},
+            {"allowance", premi({"cmdUtility", "cmdANFUtility"}), "ANF Utility", "ANF Utility"},
+            {"allowance incomes", premi({"cmdUtility", "cmdANFUtility", "cmdANFRedditi"}),
+             "ANF Redditi", "ANF Redditi"},
+            {"allowance guide", premi({"cmdUtility", "cmdANFGuida"}), "Guida ANF", "Guida ANF"},
+            {"fourteenth payment 2007", premi({"cmdUtility", "cmdSommaAggiuntiva2007"}),
+             "Somma Aggiuntiva 2007", "Somma Aggiuntiva 2007"},
+            {"fourteenth payment 2011", premi({"cmdUtility", "cmdSommaAggiuntiva2011"}),
+             "Somma Aggiuntiva 2011", "Somma Aggiuntiva 2011"},
+            {"fourteenth payment 2013", premi({"cmdUtility", "cmdSommaAggiuntiva2013"}),
+             "Somma Aggiuntiva 2013", "Somma Aggiuntiva 2013"},
+            {"statistics", premi({"cmdStatistiche"}), "Statistiche", "Statistiche"},
+            {"office settings", premi({"cmdComprensorio"}), "Personalizzazione Sede",
+             "Siehe Anpassen"},
+        };
+        for (const Finestra& f : finestre) {
+            QTest::newRow(qPrintable(QString(f.nome) + ", Italian"))
+                << int(kItaliano) << f.apri << QString::fromUtf8(f.italiano);
+            QTest::newRow(qPrintable(QString(f.nome) + ", German"))
+                << int(kTedesco) << f.apri << QString::fromUtf8(f.tedesco);
+        }
+    }
+    void TheTitleNamesTheWindowInFront() {
+        QFETCH(int, lingua);
+        QFETCH(Apri, apri);
+        QFETCH(QString, didascalia);
+        Programma p;
+        p.Lingua(lingua);
+        FrmMain w;
+        QVERIFY(MostraAttiva(w));
+        apri(w);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(Attiva(w));
+        QCOMPARE(Attiva(w)->windowTitle(), didascalia);
+        QCOMPARE(w.windowTitle(), "Ambrix - [" + didascalia + "]");
+    }
+
+    // Choosing the other language in the office settings renames the window at once, and
+    // the title with it; leaving without saving brings the stored language back.
+    void TheTitleFollowsTheOfficeSettingsLanguage() {
+        Programma p;
+        FrmMain w;
+        QVERIFY(MostraAttiva(w));
+        w.Pulsante("cmdComprensorio")->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.windowTitle(), QString("Ambrix - [Personalizzazione Sede]"));
+        auto* lingua = Attiva(w)->findChild<DBCombo*>("cmbLingua");
+        QVERIFY(lingua);
+        lingua->setText("TEDESCO");
+        QCOMPARE(gblLingua, kTedesco);
+        QCOMPARE(w.windowTitle(), QString("Ambrix - [Siehe Anpassen]"));
+        lingua->setText("ITALIANO");
+        QCOMPARE(w.windowTitle(), QString("Ambrix - [Personalizzazione Sede]"));
     }
 
     void SmallWindowScrollsTheInformationScreen() {

@@ -36,6 +36,7 @@
 #include "controls/dbcombo.h"
 #include "controls/finestre.h"
 #include "controls/mask_valuta.h"
+#include "controls/panel.h"
 #include "core/data.h"
 #include "core/input.h"
 #include "core/input_globale.h"
@@ -262,6 +263,36 @@ void TastiDeiBottoni(QWidget* finestra) {
     }
 }
 
+// The kind of button an arrow keeps to: options, check boxes, push and picture buttons.
+int Specie(QWidget* w) {
+    if (qobject_cast<QRadioButton*>(w)) return 1;
+    if (qobject_cast<QCheckBox*>(w)) return 2;
+    return qobject_cast<QAbstractButton*>(w) ? 0 : -1;
+}
+
+// Each arrow on each button of the round leaves the focus on a button of the same kind in
+// the same frame: never on a list, a box or a button elsewhere, where the next arrow or
+// Enter would act.
+void FrecceDeiBottoni(QWidget* finestra) {
+    for (QWidget* w : Fermate(finestra)) {
+        auto* bottone = qobject_cast<QAbstractButton*>(w);
+        if (!bottone) continue;
+        for (Qt::Key k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
+            // An option chosen by an arrow may disable others (the calculation kind).
+            if (!RaggiungibileConTab(bottone, finestra)) break;
+            bottone->setFocus(Qt::TabFocusReason);
+            Elabora();
+            QTest::keyClick(bottone, k);
+            Elabora();
+            QWidget* ora = Fuoco();
+            QVERIFY2(ora && Specie(ora) == Specie(bottone) &&
+                         ora->parentWidget() == bottone->parentWidget(),
+                     qPrintable(finestra->objectName() + ": " + QTest::toString(k) +
+                                QString(" on ") + Nome(bottone) + " went to " + Nome(ora)));
+        }
+    }
+}
+
 // Whether the lookup list's panel or the date box's calendar is open.
 bool TendinaAperta(QWidget* w) {
     if (auto* c = qobject_cast<DBCombo*>(w)) return c->ListaAperta();
@@ -308,7 +339,7 @@ void DopoOgniTendina(QWidget* finestra, QWidget* dentro) {
 // The whole check of one window: the round from its first control, after each of its lists
 // and calendars was opened and closed by keyboard, after a click into a field (`clic`, a
 // lookup or list by its name, or else a field in the middle), after a click on the window's
-// background; then F1, and Enter and Space on each button.
+// background; then F1, Enter and Space on each button, and the arrows on each button.
 void Percorri(QWidget* finestra, QWidget* dentro, RecordingOpener& apertura,
               const QString& clic = QString()) {
     const QList<QWidget*> fermate = Fermate(finestra);
@@ -351,6 +382,8 @@ void Percorri(QWidget* finestra, QWidget* dentro, RecordingOpener& apertura,
     QCOMPARE(apertura.aperti.size(), prima + 1);
 
     TastiDeiBottoni(finestra);
+    if (QTest::currentTestFailed()) return;
+    FrecceDeiBottoni(finestra);
 }
 
 // Runs `azione` on the modal dialog as soon as it is up.
@@ -500,6 +533,167 @@ private slots:
         QCOMPARE(Nome(Fuoco()), QString("cmdArchivio"));
         QTest::keyClick(Fuoco(), Qt::Key_F6, Qt::ShiftModifier);
         QCOMPARE(Fuoco(), lasciato);
+    }
+
+    // Up and Down on each button of the menu, with a working window behind it that has
+    // buttons of its own: the focus goes to the button above or below, and stays at either
+    // end of the menu; the next Enter can only press a button of the menu.
+    void ArrowsStayInTheMenu_data() {
+        QTest::addColumn<QString>("pulsante");
+        QTest::addColumn<int>("tasto");
+        QTest::addColumn<QString>("atteso");
+        const QStringList menu = {"cmdArchivio",    "cmdInserimentoDati", "cmdUtility",
+                                  "cmdStatistiche", "cmdComprensorio",    "cmdInfo",
+                                  "cmdAiuto"};
+        for (int i = 0; i < menu.size(); ++i) {
+            QTest::newRow(qPrintable(menu[i] + ", Up"))
+                << menu[i] << int(Qt::Key_Up) << menu[std::max(i - 1, 0)];
+            QTest::newRow(qPrintable(menu[i] + ", Down"))
+                << menu[i] << int(Qt::Key_Down) << menu[std::min(i + 1, int(menu.size()) - 1)];
+        }
+    }
+    void ArrowsStayInTheMenu() {
+        QFETCH(QString, pulsante);
+        QFETCH(int, tasto);
+        QFETCH(QString, atteso);
+        QVERIFY(Avvia());
+        w_->Pulsante("cmdInserimentoDati")->click();
+        Elabora();
+        QWidget* passo = w_->AreaMdi()->activeSubWindow()->widget();
+        QVERIFY(passo->isAncestorOf(Fuoco()));
+        // The way an operator comes to the menu: F6, then Tab to the button.
+        QTest::keyClick(Fuoco(), Qt::Key_F6);
+        QCOMPARE(Nome(Fuoco()), QString("cmdArchivio"));
+        while (Nome(Fuoco()) != pulsante) {
+            QTest::keyClick(Fuoco(), Qt::Key_Tab);
+            QVERIFY(w_->PanelMenu()->isAncestorOf(Fuoco()));
+        }
+        QTest::keyClick(Fuoco(), static_cast<Qt::Key>(tasto));
+        Elabora();
+        QCOMPARE(Nome(Fuoco()), atteso);
+        QCOMPARE(w_->AreaMdi()->activeSubWindow()->widget(), passo);
+    }
+
+    // The arrows on an option or a button inside a window: to the next one of its group that
+    // way, never out of it.
+    void ArrowsStayInTheirGroup_data() {
+        QTest::addColumn<Apri>("apri");
+        QTest::addColumn<QString>("bottone");
+        QTest::addColumn<int>("tasto");
+        QTest::addColumn<QString>("atteso");
+        const Apri passo1([](FrmMain& w) -> QWidget* {
+            w.Pulsante("cmdInserimentoDati")->click();
+            Elabora();
+            return w.AreaMdi()->activeSubWindow()->widget();
+        });
+        const Apri passo2([](FrmMain&) -> QWidget* {
+            Persona(2);  // the third pension's option disabled
+            return CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato,
+                                                      true);
+        });
+        const Apri risultato([](FrmMain&) -> QWidget* {
+            FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
+            Persona(2);
+            return CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
+        });
+        const Apri passo3([](FrmMain&) -> QWidget* {
+            Persona(1);
+            gblInput->SetPensione(1, 500);
+            gblInput->SetNumeroGiri(0);
+            gblInput->SetDataNascita(CreaData(1945, 6, 2));
+            return CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato, true,
+                                                  QString());
+        });
+        const Apri archivio([](FrmMain& w) -> QWidget* {
+            w.Pulsante("cmdArchivio")->click();
+            Elabora();
+            return w.AreaMdi()->activeSubWindow()->widget();
+        });
+        auto riga = [](const char* nome, const Apri& a, const char* b, Qt::Key k, const char* x) {
+            QTest::newRow(nome) << a << QString(b) << int(k) << QString(x);
+        };
+        riga("step 1, kind of calculation, Down at the end", passo1, "opt_TipoCalcolo1",
+             Qt::Key_Down, "opt_TipoCalcolo1");
+        riga("step 1, kind of calculation, Up", passo1, "opt_TipoCalcolo1", Qt::Key_Up,
+             "opt_TipoCalcolo0");
+        riga("step 2, Pensione 2, Down", passo2, "opt_Assegno1", Qt::Key_Down, "opt_Assegno1");
+        riga("step 2, Pensione 2, Right", passo2, "opt_Assegno1", Qt::Key_Right, "opt_Assegno1");
+        riga("step 2, Pensione 2, Up", passo2, "opt_Assegno1", Qt::Key_Up, "opt_Assegno0");
+        riga("step 2, Pensione 1, Up", passo2, "opt_Assegno0", Qt::Key_Up, "opt_Assegno0");
+        riga("step 2, Guida ANF, Down", passo2, "cmdANFGuida", Qt::Key_Down, "cmdANFUtility");
+        riga("step 2, Utility ANF, Down", passo2, "cmdANFUtility", Qt::Key_Down, "cmdANFUtility");
+        riga("result, Indietro, Down", risultato, "cmdIndietro", Qt::Key_Down, "cmdIndietro");
+        riga("result, Indietro, Up", risultato, "cmdIndietro", Qt::Key_Up, "cmdIndietro");
+        riga("result, Indietro, Right", risultato, "cmdIndietro", Qt::Key_Right, "cmdIndietro");
+        riga("result, Modello CUD, Down", risultato, "cmdCud", Qt::Key_Down, "cmdZelvo");
+        riga("result, Modello Zelvo, Down", risultato, "cmdZelvo", Qt::Key_Down, "cmdZelvo");
+        riga("result, Pensione 1, Right", risultato, "cmdPensione1", Qt::Key_Right, "cmdPensione2");
+        riga("result, Pensione 1, Left", risultato, "cmdPensione1", Qt::Key_Left, "cmdPensione1");
+        riga("result, Salva, Down", risultato, "cmdSalva", Qt::Key_Down, "cmdSalva");
+        riga("step 3, Elimina, Right", passo3, "Cmd_Elimina", Qt::Key_Right, "Cmd_EliminaTutto");
+        riga("archive, first function, Up", archivio, "cmdInserisci", Qt::Key_Up, "cmdInserisci");
+    }
+    void ArrowsStayInTheirGroup() {
+        QFETCH(Apri, apri);
+        QFETCH(QString, bottone);
+        QFETCH(int, tasto);
+        QFETCH(QString, atteso);
+        QVERIFY(Avvia());
+        QWidget* finestra = apri(*w_);
+        Elabora();
+        QVERIFY(finestra);
+        auto* b = finestra->findChild<QAbstractButton*>(bottone);
+        QVERIFY(b && b->isEnabled() && b->isVisibleTo(finestra));
+        b->setFocus(Qt::TabFocusReason);
+        Elabora();
+        QTest::keyClick(b, static_cast<Qt::Key>(tasto));
+        Elabora();
+        QCOMPARE(Nome(Fuoco()), atteso);
+    }
+
+    // A tool opened over the working window: once it is closed by keyboard, the window that
+    // opened it is in front again with the focus on the button that opened it.
+    void AToolGivesTheFocusBack_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("bottone");
+        QTest::addColumn<QString>("strumento");
+        QTest::newRow("tax code from the utility window") << "cmdUtility"
+                                                          << "cmdCodiceFiscale"
+                                                          << "frmCodiceFiscale";
+        QTest::newRow("tax code from the archive") << "cmdArchivio"
+                                                   << "cmdCodiceFiscale"
+                                                   << "frmCodiceFiscale";
+        QTest::newRow("allowance guide from the utility window") << "cmdUtility"
+                                                                 << "cmdANFGuida"
+                                                                 << "frmANFGuida";
+    }
+    void AToolGivesTheFocusBack() {
+        QFETCH(QString, menu);
+        QFETCH(QString, bottone);
+        QFETCH(QString, strumento);
+        QVERIFY(Avvia());
+        // The archive's calculator needs someone in the archive.
+        DataBase().Connessione.Execute("INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES (?, ?)",
+                                       {"ROSSI", "MARIO"});
+        w_->Pulsante(menu)->click();
+        Elabora();
+        QWidget* finestra = w_->AreaMdi()->activeSubWindow()->widget();
+        auto* b = finestra->findChild<QAbstractButton*>(bottone);
+        QVERIFY(b);
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key_Return);
+        Elabora();
+        QWidget* sopra = w_->AreaMdi()->activeSubWindow()->widget();
+        QCOMPARE(sopra->objectName(), strumento);
+        auto* chiudi = sopra->findChild<QPushButton*>("cmdChiudi");
+        chiudi->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(chiudi, Qt::Key_Return);
+        Elabora();
+        QTRY_VERIFY(!FinestraCaricata(strumento));
+        QVERIFY(w_->AreaMdi()->activeSubWindow());
+        QCOMPARE(w_->AreaMdi()->activeSubWindow()->widget(), finestra);
+        QVERIFY(w_->AreaMdi()->activeSubWindow()->isMaximized());
+        QCOMPARE(Nome(Fuoco()), bottone);
     }
 
     // An open calendar keeps F1 for the help, and Tab closes it and goes on in the window.

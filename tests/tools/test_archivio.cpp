@@ -59,7 +59,8 @@ TEST_F(Archivio, SchedaNuovaPersonaEChecks) {
     EXPECT_EQ(scheda.Ok(d, &errato), SchedaAnagrafe::Esito::RestaSuCodiceFiscale);
     EXPECT_TRUE(errato);
     EXPECT_EQ(utente_.messaggi.back().prompt, "Codice Fiscale: Controcodice errato\r\nContinuare?");
-    EXPECT_EQ(utente_.messaggi.back().buttons, kBottoniSiNo);
+    // No is the default: Ok and a second Enter keep the dialog open.
+    EXPECT_EQ(utente_.messaggi.back().buttons, kBottoniSiNo | kPredefinitoNo);
 
     // An empty code is asked about too; Sì saves it left out (Null), with the new row's id.
     const std::int64_t altro = Inserisci("BIANCHI", "LUIGI");

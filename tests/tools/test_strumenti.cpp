@@ -43,7 +43,7 @@ TEST(StrumentiUtility, EachButtonOpensItsWindowWithItsParams) {
         const char* params;
         bool sopra;
     } casi[] = {
-        {0, "cmdCodiceFiscale", "frmCodiceFiscale", "", false},
+        {0, "cmdCodiceFiscale", "frmCodiceFiscale", "", true},
         {1, "cmdPerequazione", "frmPerequazione", "", false},
         {2, "cmdANFUtility", "frmANFUtility", "", true},
         {3, "cmdANFGuida", "frmANFGuida", "", true},
