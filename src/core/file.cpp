@@ -12,6 +12,8 @@
 #include <fstream>
 #include <thread>
 
+#include "core/interazione.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "db/recordset.h"
 
@@ -277,6 +279,16 @@ bool LoadFileXLSFromDB(const std::string& chiave, const fs::path& path) {
     return Estrai(DataBase().rsT_MODELLI, "Modello", "Testo", k, target, TrovaXLS);
 }
 
+bool ApriFileScritto(const fs::path& file) {
+    const std::string dove = file.string();
+    auto avvisa = [dove] {
+        Interaction().Message(TestoInLingua(121, {dove}), kIconaAttenzione, "Ambrix");
+    };
+    if (Opener().Open(file, avvisa)) return true;
+    avvisa();
+    return false;
+}
+
 namespace {
 
 constexpr int kFileNumeratiMassimi = 9;
@@ -309,11 +321,10 @@ std::string MessaggioFileNumeratiEsauriti(std::string_view prefisso, std::string
     std::string tipo(estensione.substr(estensione.empty() || estensione[0] != '.' ? 0 : 1));
     for (char& c : tipo)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return "Impossibile aprire il file " + tipo + ": i file da " +
-           FileNumeratoN(prefisso, 1, estensione).filename().string() + " a " +
-           FileNumeratoN(prefisso, kFileNumeratiMassimi, estensione).filename().string() +
-           " esistono già nella cartella " + CartellaProgramma().string() +
-           ". Spostare o eliminare quelli che non servono più e riprovare.";
+    return TestoInLingua(
+        133, {tipo, FileNumeratoN(prefisso, 1, estensione).filename().string(),
+              FileNumeratoN(prefisso, kFileNumeratiMassimi, estensione).filename().string(),
+              CartellaProgramma().string()});
 }
 
 }  // namespace ambrix

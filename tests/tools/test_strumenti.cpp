@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <optional>
 
 #include "core/documento_archiviato.h"
 #include "core/file.h"
@@ -171,6 +172,53 @@ TEST(ApriDocumentoArchiviato, TheCopyIsReadableByItsOwnerOnly) {
     EXPECT_EQ(fs::status(vecchio).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(utente.messaggi.empty());
+}
+
+// No program opens the copy (none installed for PDF files, so xdg-open ends with an error,
+// or no opener at all): the operator is told where the file is, in the program's language.
+TEST(ApriDocumentoArchiviato, NoProgramToOpenItSaysWhereTheFileIs) {
+    struct Caso {
+        const char* nome;
+        bool dopo;  // the failure is known only once the desktop has looked
+        std::int32_t lingua;
+        const char* inizio;
+        const char* fine;
+    };
+    const Caso casi[] = {
+        {"at once", false, kItaliano, "Il file ",
+         " è stato scritto, ma non è stato possibile aprirlo: aprirlo dalla cartella del "
+         "programma."},
+        {"once the desktop has looked", true, kItaliano, "Il file ",
+         " è stato scritto, ma non è stato possibile aprirlo: aprirlo dalla cartella del "
+         "programma."},
+        {"once the desktop has looked, German", true, kTedesco, "Die Datei ",
+         " wurde geschrieben, konnte aber nicht geöffnet werden: bitte aus dem Programmordner "
+         "öffnen."},
+    };
+    struct Ripristina {
+        std::int32_t prima = gblLingua;
+        ~Ripristina() { gblLingua = prima; }
+    } ripristina;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ProgrammaDiProva programma;
+        ScriptedInteraction utente;
+        gblLingua = c.lingua;
+        Memorizza("Volantino2012", "%PDF-1.4 volantino");
+        std::optional<RecordingOpener> opener;
+        if (c.dopo) opener.emplace();
+        auto e = ApriDocumentoArchiviato("Volantino2012", "Volantino_2012_", TipoDocumento::PDF);
+        const fs::path file = programma.Path() / "Volantino_2012_01.pdf";
+        EXPECT_EQ(e.file, file);
+        EXPECT_EQ(e.stato, c.dopo ? EsitoDocumento::Aperto : EsitoDocumento::NonAperto);
+        if (c.dopo) {
+            EXPECT_TRUE(utente.messaggi.empty());
+            opener->FallisceDopo(0);
+        }
+        ASSERT_EQ(utente.messaggi.size(), 1u);
+        EXPECT_EQ(utente.messaggi[0].prompt, c.inizio + file.string() + c.fine);
+        EXPECT_EQ(Leggi(file), "%PDF-1.4 volantino");
+    }
 }
 
 TEST(PerequazionePunti, ListsAndCodes) {
