@@ -508,25 +508,25 @@ void FrmMain::cmdInserimentoDati_Click() {
 
 void FrmMain::cmdAiuto_Click() {
     // The help page beside the program, by its full path: nothing is resolved by a shell
-    // or the current folder. When no browser opens it, the operator learns where it is.
+    // or the current folder. When no browser opens it, at once or once the desktop has
+    // looked for one, the operator learns where it is.
     fs::path guida;
-    bool aperta = false;
     try {
         guida = fs::absolute(CartellaProgramma() / kGuida);
+    } catch (const std::exception&) {
+        guida = CartellaProgramma() / kGuida;
+    }
+    const std::string dove = guida.lexically_normal().string();
+    auto avvisa = [dove] {
+        Interaction().Message(TestoInLingua(120, {dove}), kBottoneOk, "Ambrix");
+    };
+    bool aperta = false;
+    try {
         PreparaGuida(guida);
-        aperta = fs::exists(guida) && Opener().Open(guida);
+        aperta = fs::exists(guida) && Opener().Open(guida, avvisa);
     } catch (const std::exception&) {
     }
-    if (aperta) return;
-    const std::string dove = guida.lexically_normal().string();
-    if (gblLingua == kTedesco)
-        Interaction().Message("Die Hilfe konnte nicht geöffnet werden (kein Programm für "
-                              "Webseiten?). Sie liegt hier:\n" + dove,
-                              kBottoneOk, "Ambrix");
-    else
-        Interaction().Message("Impossibile aprire la guida (manca un programma per le pagine "
-                              "web?). Si trova qui:\n" + dove,
-                              kBottoneOk, "Ambrix");
+    if (!aperta) avvisa();
 }
 
 }  // namespace ambrix

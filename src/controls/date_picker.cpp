@@ -535,7 +535,7 @@ bool DatePicker::CommitText(bool uscendo) {
     if (!esito.accepted) {
         // The date from before stays; still in the box, it is selected for the next try.
         if (!uscendo) text_->selectAll();
-        ConsegnaTesto::Rifiuta(text_, NotADateMessage(digitato), kNotADateTitle, uscendo);
+        ConsegnaTesto::Rifiuta(text_, NotADateMessage(digitato), NotADateTitle(), uscendo);
     }
     return esito.accepted;
 }

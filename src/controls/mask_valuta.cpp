@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "core/lingua.h"
+
 namespace ambrix {
 
 MaskValuta::MaskValuta(QWidget* parent)
@@ -145,11 +147,10 @@ bool MaskValuta::Leggi(bool restaInModifica) {
 }
 
 void MaskValuta::Rifiuta(const LetturaImporto& lettura, const QString& testo, bool dopo) {
-    const std::string messaggio =
-        lettura.esito == LetturaImporto::Esito::TroppoGrande
-            ? "L'importo non può superare " + FormatoValuta(kImportoMassimo, kEuro) + "."
-            : "\"" + testo.toStdString() + "\" non è un importo.";
-    ConsegnaTesto::Rifiuta(text1_, messaggio, "Importo", dopo);
+    const std::string messaggio = lettura.esito == LetturaImporto::Esito::TroppoGrande
+                                      ? TestoInLingua(125, {FormatoValuta(kImportoMassimo, kEuro)})
+                                      : TestoInLingua(124, {testo.toStdString()});
+    ConsegnaTesto::Rifiuta(text1_, messaggio, TestoInLingua(126), dopo);
 }
 
 bool MaskValuta::Tasto(QKeyEvent* evento) {

@@ -287,7 +287,11 @@ DatePickerModel::Commit DatePickerModel::CommitText(const std::string& text) {
 }
 
 std::string NotADateMessage(const std::string& text) {
-    return "\"" + text + "\" non è una data.";
+    return TestoInLingua(122, {text});
+}
+
+std::string NotADateTitle() {
+    return TestoInLingua(123);
 }
 
 }  // namespace ambrix

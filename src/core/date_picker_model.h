@@ -38,9 +38,10 @@ std::string DayName(int weekday);
 std::string FormatDate(const Data& d, const std::string& pattern);
 
 // The message and its title that refuse a typed text that is no date, naming the text as
-// typed, in the words the amount box uses for a text that is no amount.
+// typed, in the words the amount box uses for a text that is no amount, in the language in
+// force.
 std::string NotADateMessage(const std::string& text);
-inline constexpr const char* kNotADateTitle = "Data";
+std::string NotADateTitle();
 
 class DatePickerModel {
 public:

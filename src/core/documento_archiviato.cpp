@@ -31,11 +31,7 @@ EsitoDocumento ApriDocumentoArchiviato(const std::string& chiave, const std::str
         return esito;
     }
     esito.file = *file;
-    if (!Opener().Open(*file)) {
-        Interaction().Message("Il file " + file->string() +
-                                  " è stato scritto, ma non è stato possibile aprirlo: aprirlo "
-                                  "dalla cartella del programma.",
-                              kIconaAttenzione, kTitolo);
+    if (!ApriFileScritto(*file)) {
         esito.stato = EsitoDocumento::NonAperto;
         return esito;
     }

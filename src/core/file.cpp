@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <thread>
 
+#include "core/interazione.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "db/recordset.h"
 
@@ -195,13 +198,27 @@ std::optional<db::Blob> LeggiDocumento(db::Recordset& rs, const std::string& col
     return dati;
 }
 
+// Readable by its owner only, as every file the program writes into its folder: also over
+// an older file of the same name, whatever the umask.
 bool Scrivi(const fs::path& target, const db::Blob& dati, Estensione parte) {
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(dati.data() + parte.first),
-              static_cast<std::streamsize>(parte.second - parte.first + 1));
-    out.close();
-    return static_cast<bool>(out);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    // A file system without modes (a FAT stick) refuses the change; the file is still written.
+    (void)::fchmod(fd, 0600);
+    bool ok = true;
+    const unsigned char* p = dati.data() + parte.first;
+    std::size_t resto = parte.second - parte.first + 1;
+    while (ok && resto > 0) {
+        const ssize_t n = ::write(fd, p, resto);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        resto -= static_cast<std::size_t>(n);
+    }
+    return (::close(fd) == 0) && ok;
 }
 
 bool Estrai(db::Recordset& rs, const std::string& colonnaChiave, const std::string& colonnaDati,
@@ -262,6 +279,16 @@ bool LoadFileXLSFromDB(const std::string& chiave, const fs::path& path) {
     return Estrai(DataBase().rsT_MODELLI, "Modello", "Testo", k, target, TrovaXLS);
 }
 
+bool ApriFileScritto(const fs::path& file) {
+    const std::string dove = file.string();
+    auto avvisa = [dove] {
+        Interaction().Message(TestoInLingua(121, {dove}), kIconaAttenzione, "Ambrix");
+    };
+    if (Opener().Open(file, avvisa)) return true;
+    avvisa();
+    return false;
+}
+
 namespace {
 
 constexpr int kFileNumeratiMassimi = 9;
@@ -294,11 +321,10 @@ std::string MessaggioFileNumeratiEsauriti(std::string_view prefisso, std::string
     std::string tipo(estensione.substr(estensione.empty() || estensione[0] != '.' ? 0 : 1));
     for (char& c : tipo)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return "Impossibile aprire il file " + tipo + ": i file da " +
-           FileNumeratoN(prefisso, 1, estensione).filename().string() + " a " +
-           FileNumeratoN(prefisso, kFileNumeratiMassimi, estensione).filename().string() +
-           " esistono già nella cartella " + CartellaProgramma().string() +
-           ". Spostare o eliminare quelli che non servono più e riprovare.";
+    return TestoInLingua(
+        133, {tipo, FileNumeratoN(prefisso, 1, estensione).filename().string(),
+              FileNumeratoN(prefisso, kFileNumeratiMassimi, estensione).filename().string(),
+              CartellaProgramma().string()});
 }
 
 }  // namespace ambrix

@@ -47,6 +47,11 @@ bool LoadFileBMPFromDB(const std::string& chiave);
 bool LoadFilePDFFromDB(const std::string& chiave, const std::filesystem::path& path = {});
 bool LoadFileXLSFromDB(const std::string& chiave, const std::filesystem::path& path = {});
 
+// Opens a file the program has written (a print, a stored document) with the desktop's
+// program for it, without waiting. When none opens it, at once or once the desktop has
+// looked, the operator is told where the file is. False when it failed at once.
+bool ApriFileScritto(const std::filesystem::path& file);
+
 // The first numbered output file of the program folder that does not exist yet: prefix, 01
 // to 09 and the extension (".pdf", ".xls"); nullopt when all nine exist. An earlier print is
 // never overwritten, whether or not some program has it open.

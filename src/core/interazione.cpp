@@ -19,7 +19,7 @@ public:
 
 class NoOpener : public FileOpener {
 public:
-    bool Open(const std::filesystem::path&) override { return false; }
+    bool Open(const std::filesystem::path&, std::function<void()>) override { return false; }
 };
 
 ConsoleInteraction gConsole;

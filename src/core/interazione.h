@@ -4,6 +4,7 @@
 // The calculation never includes Qt: it reaches the user only through these.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,8 +46,11 @@ public:
 class FileOpener {
 public:
     virtual ~FileOpener() = default;
-    // Opens the file with the desktop's default application; false when that fails.
-    virtual bool Open(const std::filesystem::path& file) = 0;
+    // Opens the file with the desktop's default application without waiting for it; false
+    // when that fails at once. A failure known only later (the desktop's opener ends with an
+    // error: no program for that kind of file) calls failed, on the user-interface thread,
+    // so that the operator can still be told where the file is.
+    virtual bool Open(const std::filesystem::path& file, std::function<void()> failed = {}) = 0;
 };
 
 // The installed implementations. Without one, messages go to the standard error stream

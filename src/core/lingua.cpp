@@ -43,6 +43,46 @@ constexpr Testo kTesti[] = {
     {112, "Comprensorio", "Bezirk"},
     {113, "Salvare le modifiche apportate al comprensorio?", "Änderungen am Bezirk speichern?"},
     {114, "Annulla", "Abbrechen"},
+    // The program's own messages, beyond the fixed texts above; %1, %2, ... stand for the
+    // values that TestoInLingua puts in.
+    {120, "Impossibile aprire la guida (manca un programma per le pagine web?). Si trova qui:\n%1",
+     "Die Hilfe konnte nicht geöffnet werden (kein Programm für Webseiten?). Sie liegt hier:\n%1"},
+    {121,
+     "Il file %1 è stato scritto, ma non è stato possibile aprirlo: aprirlo dalla cartella del "
+     "programma.",
+     "Die Datei %1 wurde geschrieben, konnte aber nicht geöffnet werden: bitte aus dem "
+     "Programmordner öffnen."},
+    {122, "\"%1\" non è una data.", "„%1“ ist kein Datum."},
+    {123, "Data", "Datum"},
+    {124, "\"%1\" non è un importo.", "„%1“ ist kein Betrag."},
+    {125, "L'importo non può superare %1.", "Der Betrag darf %1 nicht übersteigen."},
+    {126, "Importo", "Betrag"},
+    {127,
+     "L'archivio di %1 è già aperto da un'altra copia di Ambrix (o dallo strumento "
+     "ambrix-dbbuild).\r\nChiudere l'altra copia e riprovare.",
+     "Das Archiv in %1 ist bereits von einer anderen Kopie von Ambrix (oder vom Werkzeug "
+     "ambrix-dbbuild) geöffnet.\r\nDie andere Kopie schließen und es erneut versuchen."},
+    {128,
+     "L'archivio %1 è aperto in sola lettura: %2.\r\nSi può consultare e calcolare, ma non "
+     "salvare nulla.",
+     "Das Archiv %1 ist nur zum Lesen geöffnet: %2.\r\nMan kann nachschlagen und rechnen, aber "
+     "nichts speichern."},
+    {129,
+     "L'archivio è aperto in sola lettura: %1.\r\nNon si può salvare; nessun dato è stato "
+     "cambiato.",
+     "Das Archiv ist nur zum Lesen geöffnet: %1.\r\nSpeichern ist nicht möglich; es wurden keine "
+     "Daten geändert."},
+    {130, "la cartella %1 non si può scrivere (è protetta, o su un disco di sola lettura)",
+     "der Ordner %1 ist nicht beschreibbar (geschützt oder auf einem schreibgeschützten "
+     "Datenträger)"},
+    {131, "il file %1 non si può scrivere (permessi)",
+     "die Datei %1 ist nicht beschreibbar (Zugriffsrechte)"},
+    {132, "il file %1 non si può scrivere", "die Datei %1 ist nicht beschreibbar"},
+    {133,
+     "Impossibile aprire il file %1: i file da %2 a %3 esistono già nella cartella %4. Spostare "
+     "o eliminare quelli che non servono più e riprovare.",
+     "Die %1-Datei kann nicht geöffnet werden: die Dateien %2 bis %3 sind im Ordner %4 schon "
+     "vorhanden. Nicht mehr benötigte verschieben oder löschen und es erneut versuchen."},
 };
 
 void ImpostaTitolo(std::int32_t lingua) {
@@ -114,6 +154,26 @@ std::string CaricaStringaRisorsa(int numero, std::int32_t lingua) {
         if (t.numero == numero)
             return std::string(Trim(lingua == kTedesco ? t.tedesco : t.italiano));
     return {};
+}
+
+std::string TestoInLingua(int numero, std::initializer_list<std::string_view> valori) {
+    const std::string testo = CaricaStringaRisorsa(numero, gblLingua);
+    // One pass, so that a value holding "%2" (a typed text, a path) stays as it is.
+    std::string esito;
+    esito.reserve(testo.size());
+    for (size_t i = 0; i < testo.size(); ++i) {
+        const char c = testo[i];
+        if (c == '%' && i + 1 < testo.size() && testo[i + 1] >= '1' && testo[i + 1] <= '9') {
+            const size_t n = static_cast<size_t>(testo[i + 1] - '1');
+            if (n < valori.size()) {
+                esito.append(*(valori.begin() + n));
+                ++i;
+                continue;
+            }
+        }
+        esito.push_back(c);
+    }
+    return esito;
 }
 
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore) {

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace ambrix {
 
@@ -23,9 +25,15 @@ void ImpostaLinguaUtente(std::int32_t lingua);  // 0 goes back to the environmen
 std::int32_t ImpostaLingua(bool utente);
 // Switches gblLingua and the caption; 1, or -1 after a failure (gblLingua becomes 1040).
 int CambiaLingua(std::int32_t lingua);
-// Text 101 to 114 of the string table in a language; a language without a table falls back
-// to the user's; a number without a text gives an empty text.
+// A text of the string table (101 to 114, and the messages from 120) in a language; a
+// language without a table falls back to the user's; a number without a text gives an empty
+// text.
 std::string CaricaStringaRisorsa(int numero, std::int32_t lingua);
+
+// A message the program words itself (texts from 120 on), in the language in force, with
+// %1, %2, ... replaced by the values in their order: it speaks the operator's language as
+// the fixed texts do.
+std::string TestoInLingua(int numero, std::initializer_list<std::string_view> valori = {});
 
 // Where the main window takes its new caption; without it a caption change does nothing.
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore);

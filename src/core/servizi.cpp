@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/interazione.h"
+#include "core/lingua.h"
 #include "db/build.h"
 #include "db/lock.h"
 #include "db/password.h"
@@ -47,9 +48,18 @@ bool Scrivibile(const fs::path& p) {
     return ::access(p.c_str(), W_OK) == 0;
 }
 
-// Why the archive is read-only this run, and the folder that was decided for.
-std::string& Motivo() {
-    static std::string motivo;
+// Why the archive is read-only this run (a text of the string table and the folder or file
+// it names, worded when it is shown, in the language then in force), and the folder that was
+// decided for.
+struct CausaSolaLettura {
+    int testo = 0;
+    fs::path percorso;
+    bool empty() const { return testo == 0; }
+    void clear() { *this = {}; }
+    std::string Testo() const { return TestoInLingua(testo, {percorso.string()}); }
+};
+CausaSolaLettura& Motivo() {
+    static CausaSolaLettura motivo;
     return motivo;
 }
 fs::path& CartellaSolaLettura() {
@@ -57,9 +67,8 @@ fs::path& CartellaSolaLettura() {
     return cartella;
 }
 
-std::string MotivoCartella(const fs::path& cartella) {
-    return "la cartella " + cartella.string() +
-           " non si può scrivere (è protetta, o su un disco di sola lettura)";
+CausaSolaLettura MotivoCartella(const fs::path& cartella) {
+    return {130, cartella};
 }
 
 }  // namespace
@@ -100,10 +109,7 @@ bool BloccaCartellaProgramma() {
             if (protetta) solaLettura();
             return true;
         }
-        Interaction().Message("L'archivio di " + cartella.string() +
-                                  " è già aperto da un'altra copia di Ambrix (o dallo strumento "
-                                  "ambrix-dbbuild).\r\nChiudere l'altra copia e riprovare.",
-                              kBottoneOk, "Ambrix");
+        Interaction().Message(TestoInLingua(127, {cartella.string()}), kBottoneOk, "Ambrix");
     } catch (const std::system_error& e) {
         const int n = e.code().value();
         // No lock file to take, or none that may be read or made: nobody who could change
@@ -135,15 +141,13 @@ bool ArchivioSolaLettura() {
     return !Motivo().empty();
 }
 
-const std::string& MotivoSolaLettura() {
-    return Motivo();
+std::string MotivoSolaLettura() {
+    return Motivo().empty() ? std::string() : Motivo().Testo();
 }
 
 bool RifiutaSeSolaLettura() {
     if (!ArchivioSolaLettura()) return false;
-    Interaction().Message("L'archivio è aperto in sola lettura: " + Motivo() +
-                              ".\r\nNon si può salvare; nessun dato è stato cambiato.",
-                          kBottoneOk, "Ambrix");
+    Interaction().Message(TestoInLingua(129, {Motivo().Testo()}), kBottoneOk, "Ambrix");
     return true;
 }
 
@@ -214,12 +218,11 @@ int DataBaseConetti(bool controlla) {
                 Motivo() = MotivoCartella(assoluta);
         }
         if (Motivo().empty() && fs::is_regular_file(archivio, ec) && !Scrivibile(archivio))
-            Motivo() = "il file " + archivio.string() + " non si può scrivere (permessi)";
+            Motivo() = {131, archivio};
         c.Open(archivio, chiave,
                Motivo().empty() ? db::Connection::Mode::Existing : db::Connection::Mode::ReadOnly);
         db::WipeSecret(chiave);
-        if (Motivo().empty() && c.ReadOnly())
-            Motivo() = "il file " + archivio.string() + " non si può scrivere";
+        if (Motivo().empty() && c.ReadOnly()) Motivo() = {132, archivio};
         return controlla ? ControllaDataBase() : 1;
     } catch (const db::DbError& e) {
         DataBase().Connessione.Close();
@@ -255,9 +258,7 @@ int ControllaDataBase() {
             return -1;
         }
         if (ArchivioSolaLettura())
-            Interaction().Message("L'archivio " + archivio.string() +
-                                      " è aperto in sola lettura: " + Motivo() +
-                                      ".\r\nSi può consultare e calcolare, ma non salvare nulla.",
+            Interaction().Message(TestoInLingua(128, {archivio.string(), Motivo().Testo()}),
                                   kBottoneOk, "Ambrix");
         return 1;
     } catch (const db::DbError& e) {

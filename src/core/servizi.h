@@ -52,9 +52,9 @@ using ProvaScrittura = std::function<bool(const std::filesystem::path&)>;
 void ImpostaProvaScrittura(ProvaScrittura prova);
 
 // True when the archive is open read-only for this run; MotivoSolaLettura says why (the
-// folder or the file that cannot be written), empty otherwise.
+// folder or the file that cannot be written, in the language in force), empty otherwise.
 bool ArchivioSolaLettura();
-const std::string& MotivoSolaLettura();
+std::string MotivoSolaLettura();
 // Called by every action that saves: when the archive is read-only it tells the user so
 // and that nothing was changed, and gives true (the action stops); false otherwise.
 bool RifiutaSeSolaLettura();

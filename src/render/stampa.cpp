@@ -754,7 +754,7 @@ fs::path StartUpPDF(const std::string& text, const std::string& folder,
         throw;
     }
     writer.reset();
-    Opener().Open(path);
+    ApriFileScritto(path);
     return path;
 }
 

@@ -354,3 +354,28 @@ TEST(DatePickerModel, NamesFollowTheLanguage) {
     EXPECT_EQ(FormatDate(G(5, 3, 2013), ""), "05/03/2013");
     EXPECT_EQ(FormatDate(G(5, 3, 2013), "dd.mm.yy"), "05.03.13");
 }
+
+// The refusal of a text that is no date speaks the program's language, as the calendar does;
+// a typed text that looks like a placeholder stays as typed.
+TEST(DatePickerModel, TheRefusalFollowsTheLanguage) {
+    const auto salva = gblLingua;
+    struct Caso {
+        const char* nome;
+        std::int32_t lingua;
+        const char* testo;
+        const char* messaggio;
+        const char* titolo;
+    };
+    const Caso casi[] = {
+        {"Italian", kItaliano, "31/02/2013", "\"31/02/2013\" non è una data.", "Data"},
+        {"German", kTedesco, "31/02/2013", "„31/02/2013“ ist kein Datum.", "Datum"},
+        {"German, a per-cent sign typed", kTedesco, "%1%2", "„%1%2“ ist kein Datum.", "Datum"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        gblLingua = c.lingua;
+        EXPECT_EQ(NotADateMessage(c.testo), c.messaggio);
+        EXPECT_EQ(NotADateTitle(), c.titolo);
+    }
+    gblLingua = salva;
+}

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/input.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "db/build.h"
 #include "db/lock.h"
@@ -171,6 +172,68 @@ TEST(SolaLettura, TheLockFileThereIsTakenForReading) {
     EXPECT_FALSE(BloccaCartellaProgramma());
     ASSERT_EQ(utente.messaggi.size(), 1u);
     EXPECT_TRUE(Contiene(utente.messaggi[0].prompt, "è già aperto da un'altra copia"));
+}
+
+// The notices speak the language in force when they are shown: the user's while the program
+// starts, the office's afterwards; the reason is worded then too.
+TEST(SolaLettura, TheNoticesFollowTheLanguage) {
+    struct Ripristina {
+        std::int32_t prima = gblLingua;
+        ~Ripristina() { gblLingua = prima; }
+    } ripristina;
+    Programma p;
+    ScriptedInteraction utente;
+    const std::string cartella = fs::absolute(p.Path()).string();
+    {
+        CartellaProtetta protetta(p.Path());
+        gblLingua = kTedesco;
+        EXPECT_TRUE(BloccaCartellaProgramma());
+        ASSERT_EQ(DataBaseConetti(), 1);
+        ASSERT_EQ(utente.messaggi.size(), 1u);
+        EXPECT_EQ(utente.messaggi[0].prompt,
+                  "Das Archiv " + (p / db::kDatabaseName).string() +
+                      " ist nur zum Lesen geöffnet: der Ordner " + cartella +
+                      " ist nicht beschreibbar (geschützt oder auf einem schreibgeschützten "
+                      "Datenträger).\r\nMan kann nachschlagen und rechnen, aber nichts speichern.");
+
+        struct Caso {
+            const char* nome;
+            std::int32_t lingua;
+            std::string rifiuto;
+        };
+        const Caso casi[] = {
+            {"Italian office", kItaliano,
+             "L'archivio è aperto in sola lettura: la cartella " + cartella +
+                 " non si può scrivere (è protetta, o su un disco di sola lettura).\r\nNon si può "
+                 "salvare; nessun dato è stato cambiato."},
+            {"German office", kTedesco,
+             "Das Archiv ist nur zum Lesen geöffnet: der Ordner " + cartella +
+                 " ist nicht beschreibbar (geschützt oder auf einem schreibgeschützten "
+                 "Datenträger).\r\nSpeichern ist nicht möglich; es wurden keine Daten geändert."},
+        };
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(c.nome);
+            gblLingua = c.lingua;
+            utente.messaggi.clear();
+            EXPECT_TRUE(RifiutaSeSolaLettura());
+            ASSERT_EQ(utente.messaggi.size(), 1u);
+            EXPECT_EQ(utente.messaggi[0].prompt, c.rifiuto);
+        }
+    }
+    DataBaseDisconetti();
+    LasciaCartellaProgramma();
+
+    // Another copy holds the folder.
+    AltraCopiaDiAmbrix altraCopia(p.Path());
+    gblLingua = kTedesco;
+    utente.messaggi.clear();
+    EXPECT_FALSE(BloccaCartellaProgramma());
+    ASSERT_EQ(utente.messaggi.size(), 1u);
+    EXPECT_EQ(utente.messaggi[0].prompt,
+              "Das Archiv in " + cartella +
+                  " ist bereits von einer anderen Kopie von Ambrix (oder vom Werkzeug "
+                  "ambrix-dbbuild) geöffnet.\r\nDie andere Kopie schließen und es erneut "
+                  "versuchen.");
 }
 
 TEST(SolaLettura, AnArchiveFileThatCannotBeWrittenOpensReadOnly) {

@@ -217,6 +217,11 @@ int SenzaLink(const char*, const char*) {
     errno = EPERM;
     return -1;
 }
+// A network share (CIFS, some NFS servers) answers a hard link with EOPNOTSUPP.
+int SenzaLinkSuCondivisione(const char*, const char*) {
+    errno = EOPNOTSUPP;
+    return -1;
+}
 int SenzaRinominaEsclusiva(const char*, const char*) {
     errno = EINVAL;
     return -1;
@@ -247,11 +252,17 @@ TEST(BuildDatabase, AFirstInstallationOnAFileSystemWithoutHardLinks) {
     };
     const Caso casi[] = {
         {"no hard links", {SenzaLink, nullptr}, nullptr},
+        {"a share without hard links", {SenzaLinkSuCondivisione, nullptr}, nullptr},
+        {"a share without hard links and no rename that refuses to replace",
+         {SenzaLinkSuCondivisione, SenzaRinominaEsclusiva},
+         "non ha collegamenti fisici (hard link) né sa rinominare un file senza sostituirne un "
+         "altro"},
         {"no hard links and no rename that refuses to replace",
          {SenzaLink, SenzaRinominaEsclusiva},
          "non ha collegamenti fisici (hard link) né sa rinominare un file senza sostituirne un "
          "altro"},
-        {"no hard links and a Zelvo.mdb there meanwhile", {SenzaLinkEUnAltroArchivio, nullptr},
+        {"no hard links and a Zelvo.mdb there meanwhile",
+         {SenzaLinkEUnAltroArchivio, nullptr},
          "File exists"},
     };
     for (const Caso& caso : casi) {

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -337,8 +338,8 @@ TEST(PrimaInstallazione, AKillWhileUpdatingNeverTouchesTheArchiveOrItsKey) {
 TEST(PrimaInstallazione, AnEmptyKeyWithNoArchiveIsReplacedWithALine) {
     VariabileAmbiente nessuna(kPasswordVariable, std::nullopt);
     // As an earlier tool left it when killed between creating the key file and writing it;
-    // a line end alone holds no key either.
-    for (const char* contenuto : {"", "\n"}) {
+    // a line end alone (also a Windows one) holds no key either.
+    for (const char* contenuto : {"", "\n", "\r\n"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(contenuto)));
         CartellaTemporanea dir;
         { std::ofstream(dir / kKeyFileName) << contenuto; }
@@ -364,6 +365,43 @@ TEST(PrimaInstallazione, AnEmptyKeyWithNoArchiveIsReplacedWithALine) {
                   fs::perms::owner_read | fs::perms::owner_write);
         Connection c;
         EXPECT_NO_THROW(c.Open(dir / kDatabaseName, DatabasePassword(dir.Path())));
+    }
+}
+
+// A key file copied or saved on Windows ends its line with CR LF: the line end is no part of
+// the key, and a file of line ends alone holds none.
+TEST(KeyFile, ALineEndIsNoPartOfTheKey) {
+    VariabileAmbiente nessuna(kPasswordVariable, std::nullopt);
+    const std::string hex = "0123456789abcdef0123456789ABCDEF0123456789abcdef0123456789abcdef";
+    struct Caso {
+        const char* nome;
+        std::string contenuto;
+        std::optional<std::string> chiave;  // nullopt: the file holds no key
+    };
+    const Caso casi[] = {
+        {"raw key, LF", hex + "\n", "x'" + hex + "'"},
+        {"raw key, CR LF", hex + "\r\n", "x'" + hex + "'"},
+        {"raw key, blank lines CR LF", hex + "\r\n\r\n", "x'" + hex + "'"},
+        {"passphrase, CR LF", "una frase segreta\r\n", "una frase segreta"},
+        {"CR LF alone", "\r\n", std::nullopt},
+        {"blank lines CR LF", "\r\n \r\n", std::nullopt},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        CartellaTemporanea dir;
+        { std::ofstream(dir / kKeyFileName, std::ios::binary) << caso.contenuto; }
+        fs::permissions(dir / kKeyFileName, fs::perms(0600));
+        EXPECT_EQ(KeyFileIsEmpty(dir.Path()), !caso.chiave.has_value());
+        if (caso.chiave) {
+            EXPECT_EQ(DatabasePassword(dir.Path()), *caso.chiave);
+            continue;
+        }
+        try {
+            DatabasePassword(dir.Path());
+            ADD_FAILURE() << "line ends were read as a key";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(Contiene(e.what(), "è vuoto")) << e.what();
+        }
     }
 }
 

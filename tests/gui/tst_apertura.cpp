@@ -1,6 +1,8 @@
 // The opener starts the desktop's program for a file (xdg-open, then the PDF viewer): what
-// it starts must not inherit the database password.
+// it starts must not inherit the database password, and when xdg-open ends with an error
+// (no program for the file) the caller hears of it, without the window waiting for it.
 
+#include <QProcess>
 #include <QtTest>
 
 #include <cstdlib>
@@ -21,6 +23,8 @@ class TstApertura : public QObject {
 
 private slots:
     void ilProgrammaApertoNonVedeLaPassword();
+    void unErroreDiXdgOpenArrivaAlChiamante_data();
+    void unErroreDiXdgOpenArrivaAlChiamante();
 };
 
 void TstApertura::ilProgrammaApertoNonVedeLaPassword() {
@@ -43,7 +47,7 @@ void TstApertura::ilProgrammaApertoNonVedeLaPassword() {
 
     db::TakePasswordVariable();  // as main() does before anything else
     AperturaDesktop apertura;
-    QVERIFY(apertura.Open(dir / "stampa.pdf"));
+    QVERIFY(apertura.Open(dir / "stampa.pdf", {}));
     QTRY_VERIFY_WITH_TIMEOUT(fs::exists(ambiente), 10000);
     std::ifstream in(ambiente);
     std::stringstream testo;
@@ -57,6 +61,55 @@ void TstApertura::ilProgrammaApertoNonVedeLaPassword() {
 
     VariabileAmbiente dimentica(db::kPasswordVariable, "");
     db::TakePasswordVariable();
+}
+
+void TstApertura::unErroreDiXdgOpenArrivaAlChiamante_data() {
+    QTest::addColumn<QString>("script");  // empty: no xdg-open on PATH at all
+    QTest::addColumn<bool>("fallito");
+    // On a desktop xdg-open hands the file over (gio open) and ends with 0 at once.
+    QTest::newRow("handed over") << "exit 0" << false;
+    QTest::newRow("no method available")
+        << "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3" << true;
+    QTest::newRow("the file is not there") << "exit 2" << true;
+    QTest::newRow("killed") << "kill -9 $$" << true;
+    QTest::newRow("no xdg-open") << "" << true;
+}
+
+void TstApertura::unErroreDiXdgOpenArrivaAlChiamante() {
+    QFETCH(QString, script);
+    QFETCH(bool, fallito);
+    CartellaTemporanea dir;
+    const fs::path bin = dir / "bin";
+    fs::create_directories(bin);
+    const fs::path argomenti = dir / "argomenti.txt";
+    if (!script.isEmpty()) {
+        std::ofstream f(bin / "xdg-open");
+        f << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << argomenti.string() << "'\n"
+          << script.toStdString() << "\n";
+        f.close();
+        fs::permissions(bin / "xdg-open", fs::perms(0755));
+    }
+    // Only the stand-in's folder: a real xdg-open must not be found instead of none.
+    VariabileAmbiente percorso("PATH", bin.string());
+    // A name a shell would take apart: it reaches xdg-open as one argument.
+    const fs::path file = dir / "Stampa $(rm -rf x) 'a' b.pdf";
+    std::ofstream(file) << "%PDF-1.3\n";
+
+    int fallimenti = 0;
+    AperturaDesktop apertura;
+    const bool avviato = apertura.Open(file, [&fallimenti] { ++fallimenti; });
+    // Told later, never while the caller waits on it.
+    QCOMPARE(fallimenti, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess*>().isEmpty(), 10000);
+    // A failure is told once: by the answer when known at once, else through the hook.
+    QCOMPARE((avviato ? 0 : 1) + fallimenti, fallito ? 1 : 0);
+    if (!script.isEmpty()) {
+        std::ifstream in(argomenti);
+        std::stringstream visto;
+        visto << in.rdbuf();
+        QCOMPARE(QString::fromStdString(visto.str()),
+                 QString::fromStdString("1\n" + file.string() + "\n"));
+    }
 }
 
 QTEST_MAIN(TstApertura)

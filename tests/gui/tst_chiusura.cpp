@@ -530,6 +530,38 @@ private slots:
         QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Comprensorio WHERE Lega = 'LEGA NUOVA'"), 1L);
     }
 
+    // Office settings that could not be read say so once, and then ask nothing on leaving
+    // while nothing has been typed: there is nothing of the operator's to lose.
+    void OfficeSettingsThatCouldNotBeReadAskNothingUntouched_data() {
+        QTest::addColumn<QString>("come");
+        QTest::newRow("their own close") << "close";
+        QTest::newRow("another window from the menu") << "menu";
+    }
+    void OfficeSettingsThatCouldNotBeReadAskNothingUntouched() {
+        QFETCH(QString, come);
+        ScriptedInteraction utente;
+        db::Connection& c = DataBase().Connessione;
+        c.Execute("ALTER TABLE Tabella_Comprensorio RENAME TO Tabella_Comprensorio_Via");
+        auto* f = CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
+        c.Execute("ALTER TABLE Tabella_Comprensorio_Via RENAME TO Tabella_Comprensorio");
+        QVERIFY(f);
+        QCOMPARE(utente.messaggi.size(), size_t(1));
+        QVERIFY2(
+            utente.messaggi[0].prompt.rfind("Impossibile leggere la personalizzazione", 0) == 0,
+            utente.messaggi[0].prompt.c_str());
+        Elabora();
+        const QPointer<FrmComprensorio> finestra = f;
+        if (come == "close") {
+            QVERIFY(Chiudi(f));
+        } else {
+            CaricaForm<FrmArchivio>("frmArchivio", kStatoMassimizzato, true);
+        }
+        Elabora();
+        QVERIFY(!finestra);
+        for (const auto& m : utente.messaggi)
+            QVERIFY2(m.prompt != CaricaStringaRisorsa(113, gblLingua), m.prompt.c_str());
+    }
+
     // However they are closed (their own close, the program's Alt+F4), the office settings
     // ask only when something was changed since they were loaded or saved, in the program's
     // language, with Sì, No and Annulla. Escape is Annulla: the window stays with what was

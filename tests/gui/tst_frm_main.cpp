@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
@@ -14,6 +15,7 @@
 #include <map>
 #include <vector>
 
+#include "app/apertura_qt.h"
 #include "app/frm_info.h"
 #include "app/frm_main.h"
 #include "app/icone.h"
@@ -771,22 +773,61 @@ private slots:
         QCOMPARE(fs::last_write_time(p.cartella / db::kDatabaseName), danneggiato);
     }
 
+    // However no browser opens the help (no opener at all, or xdg-open finding no program
+    // for web pages and ending with an error once it has looked), F1 says where the page is,
+    // in the program's language.
+    void HelpThatNoProgramOpensSaysWhereThePageIs_data() {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<int>("lingua");
+        QTest::newRow("no opener") << "none" << int(kItaliano);
+        QTest::newRow("xdg-open ends with an error") << "xdg-open" << int(kItaliano);
+        QTest::newRow("xdg-open ends with an error, German office") << "xdg-open" << int(kTedesco);
+    }
     void HelpThatNoProgramOpensSaysWhereThePageIs() {
+        QFETCH(QString, opener);
+        QFETCH(int, lingua);
         Programma p;
+        p.Lingua(lingua);
+        // A stand-in for xdg-open first on PATH that answers as it does with no browser.
+        CartellaTemporanea bin;
+        {
+            std::ofstream script(bin / "xdg-open");
+            script << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\n"
+                      "exit 3\n";
+        }
+        fs::permissions(bin / "xdg-open", fs::perms(0755));
+        const char* path = std::getenv("PATH");
+        VariabileAmbiente percorso("PATH", bin.Path().string() + ":" + (path ? path : "/bin"));
+        struct NessunBrowser : FileOpener {
+            bool Open(const fs::path&, std::function<void()>) override { return false; }
+        } nessuno;
+        AperturaDesktop desktop;
+        struct Installa {
+            explicit Installa(FileOpener* o) { SetFileOpener(o); }
+            ~Installa() { SetFileOpener(nullptr); }
+        } installa(opener == "none" ? static_cast<FileOpener*>(&nessuno) : &desktop);
+
         FrmMain w;
-        QVERIFY(w.Avvia());
-        // The page is there from the start, before any click.
+        QVERIFY(MostraAttiva(w));
+        QCOMPARE(gblLingua, lingua);
+        // The page is there from the start, before any key.
         const fs::path guida = p.cartella / "Zelvo.html";
         QVERIFY(fs::exists(guida));
-        struct NessunBrowser : FileOpener {
-            NessunBrowser() { SetFileOpener(this); }
-            ~NessunBrowser() override { SetFileOpener(nullptr); }
-            bool Open(const fs::path&) override { return false; }
-        } nessuno;
-        w.Pulsante("cmdAiuto")->click();
-        QCOMPARE(p.Messaggi(), QStringList{"Impossibile aprire la guida (manca un programma per "
-                                           "le pagine web?). Si trova qui:\n" +
-                                           QString::fromStdString(guida.string())});
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_F1);
+        const QString dove = QString::fromStdString(guida.string());
+        const QString atteso =
+            lingua == kTedesco
+                ? QString::fromUtf8(
+                      "Die Hilfe konnte nicht geöffnet werden (kein Programm für "
+                      "Webseiten?). Sie liegt hier:\n") +
+                      dove
+                : "Impossibile aprire la guida (manca un programma per le pagine web?). Si trova "
+                  "qui:\n" +
+                      dove;
+        QTRY_COMPARE(p.Messaggi(), QStringList{atteso});
+        // Told once: xdg-open has ended and nothing more will come of it.
+        QTRY_VERIFY(qApp->findChildren<QProcess*>().isEmpty());
+        QCOMPARE(p.Messaggi(), QStringList{atteso});
         w.close();
     }
 

@@ -14,6 +14,7 @@
 
 #include "aiuti_gui.h"
 #include "controls/mask_valuta.h"
+#include "core/lingua.h"
 #include "core/valuta.h"
 #include "support/fakes.h"
 
@@ -141,6 +142,46 @@ private slots:
         QTRY_VERIFY(f.box->Text1()->hasFocus());
         QCOMPARE(f.box->Text1()->selectedText(), QString("7"));
         QCOMPARE(f.box->getValore(), 7.0);
+    }
+
+    // A refusal speaks the program's language, with its title; the amount in it keeps the
+    // offices' separators.
+    void RefusalsFollowTheLanguage_data() {
+        QTest::addColumn<int>("lingua");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<QString>("titolo");
+        const QString massimo = QString::fromStdString(FormatoEuro(kImportoMassimo));
+        QTest::newRow("Italian, no amount")
+            << int(kItaliano) << "12.34.5" << QString::fromUtf8("\"12.34.5\" non è un importo.")
+            << "Importo";
+        QTest::newRow("German, no amount")
+            << int(kTedesco) << "12.34.5" << QString::fromUtf8("„12.34.5“ ist kein Betrag.")
+            << "Betrag";
+        QTest::newRow("German, too large")
+            << int(kTedesco) << "99999999999999999999"
+            << QString::fromUtf8("Der Betrag darf %1 nicht übersteigen.").arg(massimo) << "Betrag";
+    }
+    void RefusalsFollowTheLanguage() {
+        QFETCH(int, lingua);
+        QFETCH(QString, testo);
+        QFETCH(QString, messaggio);
+        QFETCH(QString, titolo);
+        struct Ripristina {
+            std::int32_t prima = gblLingua;
+            ~Ripristina() { gblLingua = prima; }
+        } ripristina;
+        gblLingua = lingua;
+        ScriptedInteraction utente;
+        Finestra f;
+        QVERIFY(MostraAttiva(f.w));
+        f.box->SetValore(1350);
+        Digita(*f.box, testo);
+        f.Esci();
+        QTRY_COMPARE(utente.messaggi.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(utente.messaggi[0].prompt), messaggio);
+        QCOMPARE(QString::fromStdString(utente.messaggi[0].title), titolo);
+        QCOMPARE(f.box->getValore(), 1350.0);
     }
 
     void TooLargeIsRefusedWithAMessage() {

@@ -308,6 +308,25 @@ TEST(PrintTemplate, WithoutAWriterThePrintIsReported) {
     EXPECT_FALSE(fs::exists(programma.Path() / "ProvaStampa_01.pdf"));
 }
 
+// A print that no program opens (xdg-open ends with an error once it has looked for a PDF
+// viewer) says where the file is.
+TEST(StartUpPDF, APrintNoProgramOpensSaysWhereItIs) {
+    ProgrammaDiProva programma;
+    RecordingWriterFactory writer;
+    RecordingOpener opener;
+    ScriptedInteraction utente;
+    const fs::path scritto = StartUpPDF(kPiccolo, "", "Stampa_01.pdf");
+    ASSERT_EQ(opener.aperti, std::vector<fs::path>{scritto});
+    EXPECT_TRUE(utente.messaggi.empty());
+    opener.FallisceDopo(0);
+    ASSERT_EQ(utente.messaggi.size(), 1u);
+    EXPECT_EQ(utente.messaggi[0].prompt,
+              "Il file " + (programma.Path() / "Stampa_01.pdf").string() +
+                  " è stato scritto, ma non è stato possibile aprirlo: aprirlo dalla cartella "
+                  "del programma.");
+    EXPECT_TRUE(fs::exists(scritto));
+}
+
 TEST(StartUpPDF, FolderAndFileNameDefaults) {
     struct Caso {
         const char* nome;

@@ -2,6 +2,7 @@
 // Stand-ins for the windows: a scripted user and an opener that only records.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,11 +40,18 @@ class RecordingOpener : public FileOpener {
 public:
     RecordingOpener() { SetFileOpener(this); }
     ~RecordingOpener() override { SetFileOpener(nullptr); }
-    bool Open(const std::filesystem::path& file) override {
+    bool Open(const std::filesystem::path& file, std::function<void()> failed) override {
         aperti.push_back(file);
+        fallimenti.push_back(std::move(failed));
         return true;
     }
+    // As the desktop's opener ending with an error after the call: what the caller said it
+    // would do then.
+    void FallisceDopo(size_t i) {
+        if (fallimenti.at(i)) fallimenti.at(i)();
+    }
     std::vector<std::filesystem::path> aperti;
+    std::vector<std::function<void()>> fallimenti;
 };
 
 }  // namespace ambrix::test

@@ -1,8 +1,10 @@
 // The rules of the utility window, the indexation converter and the office settings.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <optional>
 
 #include "core/documento_archiviato.h"
 #include "core/file.h"
@@ -129,6 +131,94 @@ TEST(ApriDocumentoArchiviato, AMissingOrDamagedDocumentOpensNothing) {
     ASSERT_EQ(utente.messaggi.size(), 2u);
     EXPECT_NE(utente.messaggi[0].prompt.find("\"Assente\""), std::string::npos);
     EXPECT_EQ(Leggi(programma.Path() / "Vecchio_01.pdf"), "%PDF vecchio");
+}
+
+// The leaflet and the stored spreadsheets are written readable by their owner only, as the
+// prints are, whatever the umask.
+TEST(ApriDocumentoArchiviato, TheCopyIsReadableByItsOwnerOnly) {
+    ProgrammaDiProva programma;
+    ScriptedInteraction utente;
+    RecordingOpener opener;
+    Memorizza("Volantino2012", "%PDF-1.4 volantino");
+    Memorizza("FoglioProva", "\xD0\xCF\x11\xE0" + std::string(6000, 'c'));
+    struct Maschera {
+        mode_t prima = ::umask(022);
+        ~Maschera() { ::umask(prima); }
+    } maschera;
+    struct Caso {
+        const char* chiave;
+        const char* prefisso;
+        TipoDocumento tipo;
+        const char* file;
+    };
+    const Caso casi[] = {
+        {"Volantino2012", "Volantino_2012_", TipoDocumento::PDF, "Volantino_2012_01.pdf"},
+        {"FoglioProva", "Foglio_", TipoDocumento::XLS, "Foglio_01.xls"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.chiave);
+        auto e = ApriDocumentoArchiviato(c.chiave, c.prefisso, c.tipo);
+        ASSERT_EQ(e.stato, EsitoDocumento::Aperto);
+        EXPECT_EQ(e.file, programma.Path() / c.file);
+        EXPECT_EQ(fs::status(e.file).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+    }
+    // Also over an older copy of that name that others could read.
+    const fs::path vecchio = programma.Path() / "Volantino.pdf";
+    std::ofstream(vecchio) << "vecchio";
+    fs::permissions(vecchio, fs::perms(0644));
+    ASSERT_TRUE(LoadFilePDFFromDB("Volantino2012", vecchio));
+    EXPECT_EQ(Leggi(vecchio), "%PDF-1.4 volantino");
+    EXPECT_EQ(fs::status(vecchio).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(utente.messaggi.empty());
+}
+
+// No program opens the copy (none installed for PDF files, so xdg-open ends with an error,
+// or no opener at all): the operator is told where the file is, in the program's language.
+TEST(ApriDocumentoArchiviato, NoProgramToOpenItSaysWhereTheFileIs) {
+    struct Caso {
+        const char* nome;
+        bool dopo;  // the failure is known only once the desktop has looked
+        std::int32_t lingua;
+        const char* inizio;
+        const char* fine;
+    };
+    const Caso casi[] = {
+        {"at once", false, kItaliano, "Il file ",
+         " è stato scritto, ma non è stato possibile aprirlo: aprirlo dalla cartella del "
+         "programma."},
+        {"once the desktop has looked", true, kItaliano, "Il file ",
+         " è stato scritto, ma non è stato possibile aprirlo: aprirlo dalla cartella del "
+         "programma."},
+        {"once the desktop has looked, German", true, kTedesco, "Die Datei ",
+         " wurde geschrieben, konnte aber nicht geöffnet werden: bitte aus dem Programmordner "
+         "öffnen."},
+    };
+    struct Ripristina {
+        std::int32_t prima = gblLingua;
+        ~Ripristina() { gblLingua = prima; }
+    } ripristina;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ProgrammaDiProva programma;
+        ScriptedInteraction utente;
+        gblLingua = c.lingua;
+        Memorizza("Volantino2012", "%PDF-1.4 volantino");
+        std::optional<RecordingOpener> opener;
+        if (c.dopo) opener.emplace();
+        auto e = ApriDocumentoArchiviato("Volantino2012", "Volantino_2012_", TipoDocumento::PDF);
+        const fs::path file = programma.Path() / "Volantino_2012_01.pdf";
+        EXPECT_EQ(e.file, file);
+        EXPECT_EQ(e.stato, c.dopo ? EsitoDocumento::Aperto : EsitoDocumento::NonAperto);
+        if (c.dopo) {
+            EXPECT_TRUE(utente.messaggi.empty());
+            opener->FallisceDopo(0);
+        }
+        ASSERT_EQ(utente.messaggi.size(), 1u);
+        EXPECT_EQ(utente.messaggi[0].prompt, c.inizio + file.string() + c.fine);
+        EXPECT_EQ(Leggi(file), "%PDF-1.4 volantino");
+    }
 }
 
 TEST(PerequazionePunti, ListsAndCodes) {
