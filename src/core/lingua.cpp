@@ -43,6 +43,12 @@ constexpr Testo kTesti[] = {
     {112, "Comprensorio", "Bezirk"},
     {113, "Salvare le modifiche apportate al comprensorio?", "Änderungen am Bezirk speichern?"},
     {114, "Annulla", "Abbrechen"},
+    {kTestoNonTrovatoTitolo, "Non trovato", "Nicht gefunden"},
+    {kTestoNonNellElenco, "\"%1\" non è nell'elenco.", "\"%1\" ist nicht in der Liste."},
+    {kTestoComuneNonTrovato, "Comune \"%1\" non trovato.", "Gemeinde \"%1\" nicht gefunden."},
+    {kTestoStatoNonTrovato, "Stato \"%1\" non trovato.", "Staat \"%1\" nicht gefunden."},
+    {kTestoDataFuoriIntervallo, "La data %1 non è ammessa: deve essere compresa tra il %2 e il %3.",
+     "Das Datum %1 ist nicht zulässig: es muss zwischen dem %2 und dem %3 liegen."},
 };
 
 void ImpostaTitolo(std::int32_t lingua) {
@@ -114,6 +120,25 @@ std::string CaricaStringaRisorsa(int numero, std::int32_t lingua) {
         if (t.numero == numero)
             return std::string(Trim(lingua == kTedesco ? t.tedesco : t.italiano));
     return {};
+}
+
+std::string TestoLingua(int numero, std::initializer_list<std::string> valori) {
+    const std::string modello = CaricaStringaRisorsa(numero, gblLingua);
+    // One pass, so that a value holding "%2" is put in as it stands.
+    std::string testo;
+    for (size_t i = 0; i < modello.size(); ++i) {
+        const char c = modello[i];
+        if (c == '%' && i + 1 < modello.size() && modello[i + 1] >= '1' && modello[i + 1] <= '9') {
+            const size_t n = static_cast<size_t>(modello[i + 1] - '1');
+            if (n < valori.size()) {
+                testo += *(valori.begin() + n);
+                ++i;
+                continue;
+            }
+        }
+        testo += c;
+    }
+    return testo;
 }
 
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace ambrix {
@@ -23,9 +24,21 @@ void ImpostaLinguaUtente(std::int32_t lingua);  // 0 goes back to the environmen
 std::int32_t ImpostaLingua(bool utente);
 // Switches gblLingua and the caption; 1, or -1 after a failure (gblLingua becomes 1040).
 int CambiaLingua(std::int32_t lingua);
-// Text 101 to 114 of the string table in a language; a language without a table falls back
-// to the user's; a number without a text gives an empty text.
+// Text 101 to 114, or one of the texts below, of the string table in a language; a language
+// without a table falls back to the user's; a number without a text gives an empty text.
 std::string CaricaStringaRisorsa(int numero, std::int32_t lingua);
+
+// The program's own refusals of what the operator typed. In the text, %1, %2 and %3 stand
+// for the values TestoLingua puts in.
+inline constexpr int kTestoNonTrovatoTitolo = 150;     // title of the three below
+inline constexpr int kTestoNonNellElenco = 151;        // %1 the typed text
+inline constexpr int kTestoComuneNonTrovato = 152;     // %1 the typed name
+inline constexpr int kTestoStatoNonTrovato = 153;      // %1 the typed name
+inline constexpr int kTestoDataFuoriIntervallo = 154;  // %1 the typed date, %2 and %3 the bounds
+
+// Text `numero` in the language in force (gblLingua), with %1, %2, ... replaced by the values
+// in their order.
+std::string TestoLingua(int numero, std::initializer_list<std::string> valori = {});
 
 // Where the main window takes its new caption; without it a caption change does nothing.
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore);

@@ -47,6 +47,20 @@ TEST(StringTable, BothLanguages) {
     ImpostaLinguaUtente(0);
 }
 
+TEST(StringTable, RefusalsFollowTheLanguageInForce) {
+    const auto salva = gblLingua;
+    gblLingua = kItaliano;
+    EXPECT_EQ(TestoLingua(kTestoComuneNonTrovato, {"BOZEN"}), "Comune \"BOZEN\" non trovato.");
+    EXPECT_EQ(TestoLingua(kTestoNonTrovatoTitolo), "Non trovato");
+    // A value is put in as it stands, also when it holds a placeholder itself.
+    EXPECT_EQ(TestoLingua(kTestoNonNellElenco, {"100% %2"}), "\"100% %2\" non è nell'elenco.");
+    gblLingua = kTedesco;
+    EXPECT_EQ(TestoLingua(kTestoStatoNonTrovato, {"ATLANTIS"}),
+              "Staat \"ATLANTIS\" nicht gefunden.");
+    EXPECT_EQ(TestoLingua(kTestoNonTrovatoTitolo), "Nicht gefunden");
+    gblLingua = salva;
+}
+
 TEST(LinguaUtente, GermanOnlyForAGermanLocale) {
     VariabileAmbiente messaggi("LC_MESSAGES", std::nullopt);
     struct Caso {
