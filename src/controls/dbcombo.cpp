@@ -354,7 +354,9 @@ void DBCombo::SegnaSenzaRiga(bool senza) {
 
 void DBCombo::setText(const QString& testo) {
     backspacePressed_ = false;
+    scriveProgramma_ = true;
     testo_->setText(testo);
+    scriveProgramma_ = false;
     // A text the program writes is a stored value (an office's district, an older name of a
     // municipality): it stays as it is even when no row holds it, and is not cleared as a
     // slip of the keyboard would be, so that saving the record again keeps it.
@@ -455,7 +457,7 @@ void DBCombo::TypeAhead(bool dato, const QString& valore) {
         // no other row takes its place. Written as the list writes its names, so that the
         // letters typed after the last match do not differ from those before.
         if (avviato_ && !typed_.trimmed().isEmpty()) {
-            const QString scritto = maiuscole_ ? typed_.toUpper() : typed_;
+            const QString scritto = maiuscole_ && !scriveProgramma_ ? typed_.toUpper() : typed_;
             if (testo_->text() != scritto) {
                 const int cursore = testo_->cursorPosition();
                 const bool allaFine = cursore == testo_->text().size();

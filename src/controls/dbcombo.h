@@ -214,6 +214,7 @@ private:
     bool senzaRiga_ = false;
     int larghezzaTesti_ = 0;  // the widest description, in pixels
     bool maiuscole_ = false;  // every description is written in capitals
+    bool scriveProgramma_ = false;  // the text being matched is a write of text, not typing
     int testoNonTrovato_ = kTestoNonNellElenco;
 };
 

@@ -529,6 +529,13 @@ private slots:
         QCOMPARE(f.combo->text(), QString("TEDESCO"));
         QCOMPARE(f.combo->Key(), QString("1031"));
         QCOMPARE(f.segnali, QStringList({"Change"}));
+        // A written text that begins no row is a stored value: it stays as written, case
+        // included, and is no slip to refuse.
+        f.combo->setText("Ladino");
+        QCOMPARE(f.combo->text(), QString("Ladino"));
+        QCOMPARE(f.combo->Key(), QString());
+        QVERIFY(!f.combo->SenzaRiga());
+        QVERIFY(f.combo->Verifica());
     }
 
     void AllowanceLists() {
