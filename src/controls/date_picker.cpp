@@ -535,7 +535,11 @@ bool DatePicker::CommitText(bool uscendo) {
     if (!esito.accepted) {
         // The date from before stays; still in the box, it is selected for the next try.
         if (!uscendo) text_->selectAll();
-        ConsegnaTesto::Rifiuta(text_, NotADateMessage(digitato), NotADateTitle(), uscendo);
+        const std::string messaggio = esito.outOfRange
+                                          ? OutOfRangeMessage(*esito.outOfRange, model_.DateMin(),
+                                                              model_.DateMax(), model_.DateFormat())
+                                          : NotADateMessage(digitato);
+        ConsegnaTesto::Rifiuta(text_, messaggio, NotADateTitle(), uscendo);
     }
     return esito.accepted;
 }

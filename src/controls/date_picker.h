@@ -5,8 +5,8 @@
 // "Oggi", the highlighted date, "Ok").
 //
 // Keyboard in the box: Down (or F4, Alt+Down) opens the calendar, Enter and leaving the box
-// take the typed text (a text that is no date is refused with a message that names it, and
-// the date stays). In the calendar:
+// take the typed text (a text that is no date, or a date outside the bounds, is refused with
+// a message that names it, and the bounds, and the date stays). In the calendar:
 // arrows move the highlighted day by a day or a week, Page Up / Page Down by a month, Home
 // goes to today, Enter or Space takes the highlighted day, Escape closes it unchanged, Tab
 // closes it and moves on.

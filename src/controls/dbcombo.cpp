@@ -15,6 +15,7 @@
 
 #include "controls/aspetto.h"
 #include "controls/bottone_tendina.h"
+#include "core/interazione.h"
 #include "core/sorgenti_elenchi.h"
 #include "db/database.h"
 
@@ -268,8 +269,11 @@ void DBCombo::StartUp(db::Connection& connessione) {
     // The panel grows wider than the control when a description would not fit in it.
     const QFontMetrics misura(lista_->font());
     larghezzaTesti_ = 0;
-    for (const Riga& r : righe_)
+    maiuscole_ = !righe_.empty();
+    for (const Riga& r : righe_) {
         larghezzaTesti_ = std::max(larghezzaTesti_, misura.horizontalAdvance(r.descrizione));
+        maiuscole_ = maiuscole_ && r.descrizione == r.descrizione.toUpper();
+    }
     avviato_ = true;
     filterText_.clear();
     firstMatch_ = -1;
@@ -319,9 +323,22 @@ QString DBCombo::Piega(const QString& testo) {
     return senzaSegni.toCaseFolded();
 }
 
-bool DBCombo::Consegna() {
-    if (senzaRiga_) setText(QString());
-    return true;
+std::string DBCombo::MessaggioNonTrovato() const {
+    return TestoInLingua(testoNonTrovato_, {testo_->text().trimmed().toStdString()});
+}
+
+bool DBCombo::Verifica() {
+    if (!senzaRiga_) return true;
+    Interaction().Message(MessaggioNonTrovato(), kIconaAttenzione,
+                          TestoInLingua(kTestoNonTrovatoTitolo));
+    if (testo_->isVisible() && testo_->isEnabled()) {
+        // Back to the box, in its window brought to the front again if the message left
+        // another one there.
+        if (!testo_->window()->isActiveWindow()) testo_->window()->activateWindow();
+        testo_->setFocus(Qt::OtherFocusReason);
+    }
+    testo_->selectAll();
+    return false;
 }
 
 void DBCombo::SegnaSenzaRiga(bool senza) {
@@ -337,7 +354,9 @@ void DBCombo::SegnaSenzaRiga(bool senza) {
 
 void DBCombo::setText(const QString& testo) {
     backspacePressed_ = false;
+    scriveProgramma_ = true;
     testo_->setText(testo);
+    scriveProgramma_ = false;
     // A text the program writes is a stored value (an office's district, an older name of a
     // municipality): it stays as it is even when no row holds it, and is not cleared as a
     // slip of the keyboard would be, so that saving the record again keeps it.
@@ -435,9 +454,17 @@ void DBCombo::TypeAhead(bool dato, const QString& valore) {
     } else {
         Seleziona(-1);
         // Nothing begins with the typed text: it stays as typed, marked as no choice, and
-        // no other row takes its place.
+        // no other row takes its place. Written as the list writes its names, so that the
+        // letters typed after the last match do not differ from those before.
         if (avviato_ && !typed_.trimmed().isEmpty()) {
-            if (testo_->text() != typed_) testo_->setText(typed_);
+            const QString scritto = maiuscole_ && !scriveProgramma_ ? typed_.toUpper() : typed_;
+            if (testo_->text() != scritto) {
+                const int cursore = testo_->cursorPosition();
+                const bool allaFine = cursore == testo_->text().size();
+                testo_->setText(scritto);
+                if (!allaFine) testo_->setCursorPosition(std::min<int>(cursore, scritto.size()));
+            }
+            typed_ = scritto;
             SegnaSenzaRiga(true);
         } else {
             testo_->setText(QString());
@@ -613,8 +640,8 @@ bool DBCombo::FiltroTastiera(QKeyEvent* e) {
             return true;
         }
         // Enter and Escape go on to the window (its default and cancel buttons); a name that
-        // begins no row goes before Enter reaches a button.
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) Consegna();
+        // begins no row stops Enter before it reaches a button.
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !Consegna()) return true;
         return false;
     }
     // With the list open the arrow keys move through it, Enter picks, Escape closes.
@@ -673,8 +700,11 @@ bool DBCombo::eventFilter(QObject* oggetto, QEvent* evento) {
                 }
                 DropDown(2);
                 // Leaving for another control (not for another window coming forward): a
-                // text that begins no row is no choice and goes.
-                if (motivo != Qt::ActiveWindowFocusReason && !FocusInside()) Consegna();
+                // text that begins no row is refused, and the focus comes back to it once the
+                // operator has been told.
+                if (motivo != Qt::ActiveWindowFocusReason && !FocusInside() && senzaRiga_)
+                    ConsegnaTesto::Rifiuta(testo_, MessaggioNonTrovato(),
+                                           TestoInLingua(kTestoNonTrovatoTitolo), true);
                 const bool versoAltro =
                     motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason ||
                     motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason ||

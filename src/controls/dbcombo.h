@@ -5,9 +5,10 @@
 // Typing completes the text to the first description, in the database's order, that begins
 // with what was typed, accents and case ignored ("arqua p" finds ARQUÀ PETRARCA); the
 // completion behind the typed part is selected, so the next key replaces it. A text that
-// begins no description stays as typed, in red, and selects nothing (Key reads empty); it
-// is cleared when the focus leaves the box or a button acts, so the box is then visibly
-// without a choice and never shows a row the operator did not type. The
+// begins no description stays as typed, in red (in capitals when the descriptions are), and
+// selects nothing (Key reads empty); leaving the box or pressing a button with it is refused
+// with a message that says it is not found, the text staying for the operator to mend (an
+// empty box is no such text). The
 // button (or Alt+Down, F4, Down) drops down a list of the matching rows, at most nine rows
 // high; a click or Enter on a row picks it, Escape closes the list.
 //
@@ -25,9 +26,11 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <string>
 #include <vector>
 
 #include "controls/consegna.h"
+#include "core/lingua.h"
 
 class QLineEdit;
 class QListView;
@@ -97,9 +100,16 @@ public:
     void setText(const QString& testo);
     // The box holds a text that begins no description (shown in red, Key empty).
     bool SenzaRiga() const { return senzaRiga_; }
-    // A text that begins no description is cleared (raising Change); the box then holds no
-    // choice. Leaving the box and the buttons of the window ask for it.
-    bool Consegna() override;
+    // False while the box holds a text that begins no description: the operator has been told
+    // that it is not found and the focus is in the box, the text selected for mending. A
+    // window calls it before it stores or computes with the choice; the buttons of the window
+    // ask for it while the focus is in the box.
+    bool Verifica();
+    bool Consegna() override { return Verifica(); }
+    // The text of the language table that tells a text is not found (kTestoNonNellElenco
+    // unless the window names what the list holds, such as kTestoComuneNonTrovato).
+    void SetTestoNonTrovato(int numero) { testoNonTrovato_ = numero; }
+    std::string MessaggioNonTrovato() const;
 
     // Text as the list compares it: accents and other marks removed, case folded.
     static QString Piega(const QString& testo);
@@ -203,6 +213,9 @@ private:
     bool backspacePressed_ = false;
     bool senzaRiga_ = false;
     int larghezzaTesti_ = 0;  // the widest description, in pixels
+    bool maiuscole_ = false;  // every description is written in capitals
+    bool scriveProgramma_ = false;  // the text being matched is a write of text, not typing
+    int testoNonTrovato_ = kTestoNonNellElenco;
 };
 
 }  // namespace ambrix

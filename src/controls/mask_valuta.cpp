@@ -201,11 +201,16 @@ bool MaskValuta::eventFilter(QObject* oggetto, QEvent* evento) {
             case QEvent::KeyPress:
                 return Tasto(static_cast<QKeyEvent*>(evento));
             case QEvent::FocusIn: {
+                const bool entrando = !inModifica_;
                 IniziaModifica();
                 // Coming in, by Tab or by a click, the whole amount is selected, so that
-                // typing replaces it; the click that brought the focus places no caret.
+                // typing replaces it; the click that brought the focus places no caret. The
+                // window coming back to the front resumes an edit where it was, but a box
+                // that was not being edited is entered afresh: after a refused amount the
+                // focus comes back this way once the message has gone.
                 const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
-                if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+                if (entrando ||
+                    (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)) {
                     text1_->selectAll();
                     selezionaAlClic_ = motivo == Qt::MouseFocusReason;
                 }

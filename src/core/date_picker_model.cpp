@@ -275,7 +275,14 @@ void DatePickerModel::ClickCell(int index) {
 DatePickerModel::Commit DatePickerModel::CommitText(const std::string& text) {
     Commit esito;
     if (auto d = DataDaTesto(text)) {
-        SetDateSelected(*d);
+        if (sys_days{*d} <= sys_days{max_} && sys_days{*d} >= sys_days{min_}) {
+            SetDateSelected(*d);
+        } else if (text != FormatDateSelected()) {
+            esito.accepted = false;
+            esito.outOfRange = *d;
+        }
+        // Else the box still shows the chosen date, which the program wrote before the bounds
+        // narrowed: nothing was typed, the date stays.
     } else {
         // Nothing typed, or the date as the box shows it (a pattern the reader does not
         // know), is no new date; anything else is refused rather than replaced.
@@ -292,6 +299,13 @@ std::string NotADateMessage(const std::string& text) {
 
 std::string NotADateTitle() {
     return TestoInLingua(123);
+}
+
+std::string OutOfRangeMessage(const Data& typed, const Data& min, const Data& max,
+                              const std::string& pattern) {
+    return TestoInLingua(
+        kTestoDataFuoriIntervallo,
+        {FormatDate(typed, pattern), FormatDate(min, pattern), FormatDate(max, pattern)});
 }
 
 }  // namespace ambrix

@@ -42,6 +42,10 @@ std::string FormatDate(const Data& d, const std::string& pattern);
 // force.
 std::string NotADateMessage(const std::string& text);
 std::string NotADateTitle();
+// The message that refuses a typed date outside the box's bounds (under the same title),
+// naming the date as read and the bounds, in the box's pattern and the program's language.
+std::string OutOfRangeMessage(const Data& typed, const Data& min, const Data& max,
+                              const std::string& pattern);
 
 class DatePickerModel {
 public:
@@ -131,15 +135,19 @@ public:
     void Take() { SetDateSelected(highlighted_); }
     // What leaving the text box made of its text.
     struct Commit {
-        // False when the text is no date ("31/02/2013", letters): the chosen date stays,
-        // and the operator must be told, or the old date shown again reads as accepted.
+        // False when the text is no date ("31/02/2013", letters) or a date outside the
+        // bounds: the chosen date stays, and the operator must be told, or the old date
+        // shown again reads as accepted.
         bool accepted = true;
+        // The refused text was a real date, outside the bounds: this one.
+        std::optional<Data> outOfRange;
         // The text the box shows afterwards: the chosen date.
         std::string shown;
     };
-    // Leaving the text box: a typed date becomes the chosen one (clamped to the bounds). A
-    // blank box, or one still showing the chosen date, keeps the date; any other text is
-    // refused and the date stays as it was.
+    // Leaving the text box: a typed date within the bounds becomes the chosen one. A blank
+    // box, or one still showing the chosen date, keeps the date; any other text, a date
+    // outside the bounds included, is refused and the date stays as it was. (A date typed by
+    // the operator is never replaced by a bound, as one written by the program is.)
     Commit CommitText(const std::string& text);
 
 private:

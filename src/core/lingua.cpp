@@ -83,6 +83,12 @@ constexpr Testo kTesti[] = {
      "o eliminare quelli che non servono più e riprovare.",
      "Die %1-Datei kann nicht geöffnet werden: die Dateien %2 bis %3 sind im Ordner %4 schon "
      "vorhanden. Nicht mehr benötigte verschieben oder löschen und es erneut versuchen."},
+    {kTestoNonTrovatoTitolo, "Non trovato", "Nicht gefunden"},
+    {kTestoNonNellElenco, "\"%1\" non è nell'elenco.", "„%1“ ist nicht in der Liste."},
+    {kTestoComuneNonTrovato, "Comune \"%1\" non trovato.", "Gemeinde „%1“ nicht gefunden."},
+    {kTestoStatoNonTrovato, "Stato \"%1\" non trovato.", "Staat „%1“ nicht gefunden."},
+    {kTestoDataFuoriIntervallo, "La data %1 non è ammessa: deve essere compresa tra il %2 e il %3.",
+     "Das Datum %1 ist nicht zulässig: es muss zwischen dem %2 und dem %3 liegen."},
 };
 
 void ImpostaTitolo(std::int32_t lingua) {

@@ -35,6 +35,14 @@ std::string CaricaStringaRisorsa(int numero, std::int32_t lingua);
 // the fixed texts do.
 std::string TestoInLingua(int numero, std::initializer_list<std::string_view> valori = {});
 
+// The program's own refusals of what the operator typed. In the text, %1, %2 and %3 stand
+// for the values TestoInLingua puts in.
+inline constexpr int kTestoNonTrovatoTitolo = 150;     // title of the three below
+inline constexpr int kTestoNonNellElenco = 151;        // %1 the typed text
+inline constexpr int kTestoComuneNonTrovato = 152;     // %1 the typed name
+inline constexpr int kTestoStatoNonTrovato = 153;      // %1 the typed name
+inline constexpr int kTestoDataFuoriIntervallo = 154;  // %1 the typed date, %2 and %3 the bounds
+
 // Where the main window takes its new caption; without it a caption change does nothing.
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore);
 

@@ -75,6 +75,7 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
     cmbComune_->SetDBKey("ID_Comune");
     cmbComune_->SetDBDesc("Nome");
     cmbComune_->SetDBTable("Tabella_Comuni");
+    cmbComune_->SetTestoNonTrovato(kTestoComuneNonTrovato);
     cmbComune_->StartUp(DataBase().Connessione);
     for (int i = 0; i < 2; ++i)
         connect(optTipoCalcolo_[i], &QRadioButton::clicked, this,
@@ -241,6 +242,7 @@ void FrmInserimentoDati::cmdAvanti_Click() {
         for (MaskValuta* m : {c.pensione, c.iis, c.iisCon, c.magSoc, c.incMagSoc, c.quotNonCum,
                               c.conguaglio})
             if (m->InModifica()) m->Conferma();
+    if (!cmbComune_->Verifica()) return;
     Form_To_gblInput();
     const std::vector<std::string> avvisi = AvvisiDatiGenerali(*gblInput);
     // Sì goes on with what looks wrong: No is the default, so that a repeated Enter stays.

@@ -160,6 +160,7 @@ FrmArchivioM::FrmArchivioM(std::int64_t id, QWidget* parent)
     cmbComune_->SetDBKey("ID_Comune");
     cmbComune_->SetDBDesc("Nome");
     cmbComune_->SetDBTable("Tabella_Comuni");
+    cmbComune_->SetTestoNonTrovato(kTestoComuneNonTrovato);
     cmbComune_->StartUp(DataBase().Connessione);
     Mostra(d);
     statoCaricato_ = StatoControlli(*this);
@@ -211,6 +212,8 @@ DatiAnagrafe FrmArchivioM::Dati() const {
 }
 
 void FrmArchivioM::cmdOk_Click() {
+    // A typed municipality the list does not hold is no municipality: nothing is stored.
+    if (!cmbComune_->Verifica()) return;
     bool codiceErrato = false;
     const auto esito = scheda_.Ok(Dati(), &codiceErrato);
     if (codiceErrato) {

@@ -149,6 +149,7 @@ void FrmCodiceFiscale::chkEstero_Click() {
     cmbComune_->SetDBKey(estero ? "ID_Stato" : "ID_Comune");
     cmbComune_->SetDBDesc("Nome");
     cmbComune_->SetDBTable(estero ? "T_STATI_ESTERI" : "Tabella_Comuni");
+    cmbComune_->SetTestoNonTrovato(estero ? kTestoStatoNonTrovato : kTestoComuneNonTrovato);
     try {
         cmbComune_->StartUp(DataBase().Connessione);
     } catch (const db::DbError& e) {
@@ -168,16 +169,20 @@ void FrmCodiceFiscale::AggiornaProvincia(const QString& codice) {
     }
 }
 
-void FrmCodiceFiscale::cmdCalcola_Click() {
+bool FrmCodiceFiscale::cmdCalcola_Click() {
+    // A code without its place would be incomplete: a typed place the list does not hold
+    // stops it.
+    if (!cmbComune_->Verifica()) return false;
     const int sesso = cmbSesso_->currentText() == "M" ? kSessoMaschio : kSessoFemmina;
     const Data nascita = dtDataNascita_->DateSelected();
     txtCodiceFiscale_->setText(QString::fromStdString(
         CalcolaCodiceFiscale(txtCognome_->text().toStdString(), txtNome_->text().toStdString(),
                              cmbComune_->Key().toStdString(), sesso, nascita)));
+    return true;
 }
 
 void FrmCodiceFiscale::cmdStampa_Click() {
-    cmdCalcola_Click();
+    if (!cmdCalcola_Click()) return;
     SchedaCodiceFiscale s;
     s.CodiceFiscale = txtCodiceFiscale_->text().toStdString();
     s.Cognome = txtCognome_->text().toStdString();

@@ -22,7 +22,8 @@ public:
     explicit FrmCodiceFiscale(QWidget* parent = nullptr);
 
     void chkEstero_Click();
-    void cmdCalcola_Click();
+    // False when the code cannot be computed (the operator has been told why).
+    bool cmdCalcola_Click();
     void cmdStampa_Click();
 
     QLineEdit* CodiceFiscale() const { return txtCodiceFiscale_; }

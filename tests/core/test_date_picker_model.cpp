@@ -286,13 +286,21 @@ TEST(DatePickerModel, CommitText) {
         const char* testo;
         bool preso;
         const char* mostrato;
+        std::optional<Data> fuori = std::nullopt;  // refused as outside the bounds
     };
     const Caso casi[] = {
         {"15/03/1947", true, "15/03/1947"},
         {"1/2/2003", true, "01/02/2003"},
         {"15-03-47", true, "15/03/1947"},
         {"29/02/2008", true, "29/02/2008"},
-        {"15/03/2012", true, "31/12/2010"},  // a real date after the bound is clamped
+        // The bounds themselves are allowed.
+        {"31/12/2010", true, "31/12/2010"},
+        {"01/01/1900", true, "01/01/1900"},
+        // A real date outside the bounds is refused, not replaced by the bound.
+        {"15/03/2012", false, "01/01/2008", G(15, 3, 2012)},
+        {"01/01/2011", false, "01/01/2008", G(1, 1, 2011)},
+        {"01/01/1850", false, "01/01/2008", G(1, 1, 1850)},
+        {"31/12/1899", false, "01/01/2008", G(31, 12, 1899)},
         // Nothing typed keeps the date without a word.
         {"", true, "01/01/2008"},
         {"   ", true, "01/01/2008"},
@@ -309,6 +317,7 @@ TEST(DatePickerModel, CommitText) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.testo);
         Box b;
+        b.m.SetDateMin(G(1, 1, 1900));
         b.m.SetDateMax(G(31, 12, 2010));
         b.m.SetDateSelected(G(1, 1, 2008));
         // Moved and left without taking: a refusal keeps the chosen date, not this one.
@@ -319,9 +328,20 @@ TEST(DatePickerModel, CommitText) {
         EXPECT_EQ(esito.accepted, c.preso);
         EXPECT_EQ(esito.shown, c.mostrato);
         EXPECT_EQ(b.m.FormatDateSelected(), c.mostrato);
+        EXPECT_EQ(esito.outOfRange, c.fuori);
         if (!c.preso) {
             EXPECT_TRUE(b.cambi.empty());
         }
+    }
+    {
+        // A date the program wrote before the bounds narrowed is no typing: leaving the box
+        // with it keeps it without a word.
+        Box b;
+        b.m.SetDateSelected(G(1, 5, 2014));
+        b.m.SetDateMax(G(31, 12, 2013));
+        const DatePickerModel::Commit esito = b.m.CommitText("01/05/2014");
+        EXPECT_TRUE(esito.accepted);
+        EXPECT_EQ(b.m.DateSelected(), G(1, 5, 2014));
     }
     // A box showing its date in a pattern the reader does not know keeps it on leaving.
     Box b;
@@ -331,6 +351,19 @@ TEST(DatePickerModel, CommitText) {
     EXPECT_EQ(b.m.DateSelected(), G(5, 3, 2008));
     // The message names the text as it was typed.
     EXPECT_EQ(NotADateMessage("31/02/2013"), "\"31/02/2013\" non è una data.");
+}
+
+TEST(DatePickerModel, OutOfRangeMessageGivesTheBoundsInTheLanguage) {
+    const auto salva = gblLingua;
+    gblLingua = kItaliano;
+    EXPECT_EQ(OutOfRangeMessage(G(1, 5, 2014), G(1, 1, 1601), G(31, 12, 2013), "dd/mm/yyyy"),
+              "La data 01/05/2014 non è ammessa: deve essere compresa tra il 01/01/1601 e il "
+              "31/12/2013.");
+    gblLingua = kTedesco;
+    EXPECT_EQ(OutOfRangeMessage(G(1, 1, 1850), G(1, 1, 1900), G(31, 12, 2010), "dd/mm/yyyy"),
+              "Das Datum 01/01/1850 ist nicht zulässig: es muss zwischen dem 01/01/1900 und dem "
+              "31/12/2010 liegen.");
+    gblLingua = salva;
 }
 
 TEST(DatePickerModel, NamesFollowTheLanguage) {

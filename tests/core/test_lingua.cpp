@@ -47,6 +47,20 @@ TEST(StringTable, BothLanguages) {
     ImpostaLinguaUtente(0);
 }
 
+TEST(StringTable, RefusalsFollowTheLanguageInForce) {
+    const auto salva = gblLingua;
+    gblLingua = kItaliano;
+    EXPECT_EQ(TestoInLingua(kTestoComuneNonTrovato, {"BOZEN"}), "Comune \"BOZEN\" non trovato.");
+    EXPECT_EQ(TestoInLingua(kTestoNonTrovatoTitolo), "Non trovato");
+    // A value is put in as it stands, also when it holds a placeholder itself.
+    EXPECT_EQ(TestoInLingua(kTestoNonNellElenco, {"100% %2"}), "\"100% %2\" non è nell'elenco.");
+    gblLingua = kTedesco;
+    EXPECT_EQ(TestoInLingua(kTestoStatoNonTrovato, {"ATLANTIS"}),
+              "Staat „ATLANTIS“ nicht gefunden.");
+    EXPECT_EQ(TestoInLingua(kTestoNonTrovatoTitolo), "Nicht gefunden");
+    gblLingua = salva;
+}
+
 TEST(LinguaUtente, GermanOnlyForAGermanLocale) {
     VariabileAmbiente messaggi("LC_MESSAGES", std::nullopt);
     struct Caso {

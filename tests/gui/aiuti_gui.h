@@ -1,10 +1,18 @@
 #pragma once
 // Helpers of the window tests: typing into a currency box as the operator does, letting
-// the posted events and deletions run, and opening the wizard's first step.
+// the posted events and deletions run, opening the wizard's first step, and answering the
+// program's real message boxes as the operator would.
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
+
+#include "app/frm_messaggio.h"
+#include "app/interazione_qt.h"
 
 #include "controls/finestre.h"
 #include "controls/mask_valuta.h"
@@ -46,4 +54,51 @@ inline FrmInserimentoDati* ApriPasso1() {
     return w;
 }
 
+// How the operator closes a message box.
+enum class ChiudiMessaggio { Invio, Esc, ClicOk };
+
+// Answers every message box of the program that comes up, in the way given, once it is the
+// active window (so that keys and clicks go where the operator's would), and keeps what
+// each box said. While it lives the program asks through its own message boxes.
+class RispondiMessaggi : public QObject {
+public:
+    explicit RispondiMessaggi(ChiudiMessaggio modo) : modo_(modo) {
+        SetUserInteraction(&interazione_);
+        connect(&timer_, &QTimer::timeout, this, [this] { Guarda(); });
+        timer_.start(5);
+    }
+    ~RispondiMessaggi() override { SetUserInteraction(nullptr); }
+    QStringList messaggi;
+
+private:
+    void Guarda() {
+        auto* box = qobject_cast<FrmMessaggio*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == ultimo_) return;
+        if (!box->isActiveWindow()) {
+            box->activateWindow();
+            return;
+        }
+        ultimo_ = box;
+        messaggi << box->lblMessaggio()->text();
+        QWidget* dove = box->focusWidget() ? box->focusWidget() : box;
+        switch (modo_) {
+            case ChiudiMessaggio::Invio:
+                QTest::keyClick(dove, Qt::Key_Return);
+                break;
+            case ChiudiMessaggio::Esc:
+                QTest::keyClick(dove, Qt::Key_Escape);
+                break;
+            case ChiudiMessaggio::ClicOk:
+                QTest::mouseClick(box->cmdOk(), Qt::LeftButton);
+                break;
+        }
+    }
+    InterazioneQt interazione_;
+    ChiudiMessaggio modo_;
+    QTimer timer_;
+    QPointer<FrmMessaggio> ultimo_;
+};
+
 }  // namespace ambrix::test
+
+Q_DECLARE_METATYPE(ambrix::test::ChiudiMessaggio)

@@ -191,6 +191,87 @@ private slots:
         }
     }
 
+    // A municipality typed that the list does not hold: leaving the box says so and keeps the
+    // name; Ok stores nothing while it stands, by mouse, by its mnemonic or when pressed by
+    // the program.
+    void SchedaConComuneSconosciuto() {
+        RispondiMessaggi operatore(ChiudiMessaggio::Invio);
+        FrmArchivioM d(0);
+        QVERIFY(d.Preparato());
+        QVERIFY(MostraAttiva(d));
+        QTest::keyClicks(Figlio<QLineEdit>(&d, "TxtCognome"), "rossi");
+        QTest::keyClicks(Figlio<QLineEdit>(&d, "TxtNome"), "mario");
+        QTest::keyClicks(Figlio<QLineEdit>(&d, "TxtCodiceFiscale"), "rssmra85t10a562s");
+        auto* comune = Figlio<DBCombo>(&d, "cmbComune");
+        QLineEdit* t = comune->Testo();
+        t->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(t->hasFocus());
+        QTest::keyClicks(t, "Bozen");
+        QTest::keyClick(t, Qt::Key_Tab);
+        const QString nonTrovato = QString::fromUtf8("Comune \"BOZEN\" non trovato.");
+        QTRY_COMPARE(operatore.messaggi, QStringList({nonTrovato}));
+        QTRY_VERIFY(t->hasFocus());
+        QCOMPARE(comune->text(), QString("BOZEN"));
+        auto* ok = Figlio<QPushButton>(&d, "cmdOk");
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTest::keyClick(t, Qt::Key_O, Qt::AltModifier);
+        QTest::qWait(250);  // a mnemonic clicks after a short animation
+        ok->click();
+        QCOMPARE(operatore.messaggi, QStringList(4, nonTrovato));
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.Risultato(), std::int64_t(0));
+        QCOMPARE(DataBase().Connessione.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt(),
+                 0);
+        // Mended, Ok stores the person with the municipality.
+        t->selectAll();
+        QTest::keyClicks(t, "bolzano");
+        QCOMPARE(comune->text(), QString("BOLZANO"));
+        ok->click();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(
+            QString::fromStdString(
+                DataBase().Connessione.QueryValue("SELECT Comune FROM Tabella_Anagrafe").ToText()),
+            QString("BOLZANO"));
+    }
+
+    // Alt+C (Calcola) and the print compute no code without its place: a typed place that the
+    // list does not hold is refused, in the words of the list the box holds.
+    void CalcolatoreConLuogoSconosciuto_data() {
+        QTest::addColumn<bool>("estero");
+        QTest::addColumn<QString>("luogo");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("municipality")
+            << false << "Bozen" << QString::fromUtf8("Comune \"BOZEN\" non trovato.");
+        QTest::newRow("state") << true << "Atlantis"
+                               << QString::fromUtf8("Stato \"ATLANTIS\" non trovato.");
+    }
+    void CalcolatoreConLuogoSconosciuto() {
+        QFETCH(bool, estero);
+        QFETCH(QString, luogo);
+        QFETCH(QString, messaggio);
+        RispondiMessaggi operatore(ChiudiMessaggio::Invio);
+        RecordingOpener apertura;
+        FrmCodiceFiscale w;
+        QVERIFY(MostraAttiva(w));
+        QTest::keyClicks(Figlio<QLineEdit>(&w, "txtCognome"), "Rossi");
+        QTest::keyClicks(Figlio<QLineEdit>(&w, "txtNome"), "Mario");
+        if (estero) QTest::mouseClick(Figlio<QCheckBox>(&w, "chkEstero"), Qt::LeftButton);
+        auto* box = Figlio<DBCombo>(&w, "cmbComune");
+        box->Testo()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box->Testo()->hasFocus());
+        QTest::keyClicks(box->Testo(), luogo);
+        QTest::keyClick(box->Testo(), Qt::Key_C, Qt::AltModifier);
+        QTest::qWait(250);
+        QTRY_COMPARE(operatore.messaggi, QStringList({messaggio}));
+        QCOMPARE(w.CodiceFiscale()->text(), QString("Codice Fiscale"));
+        QCOMPARE(box->text(), luogo.toUpper());
+        QVERIFY(!w.cmdCalcola_Click());
+        w.cmdStampa_Click();
+        QCOMPARE(operatore.messaggi.size(), 3);
+        QCOMPARE(w.CodiceFiscale()->text(), QString("Codice Fiscale"));
+        QVERIFY(apertura.aperti.empty());
+    }
+
     void CalcolatoreCodiceFiscale() {
         FrmCodiceFiscale w;
         QCOMPARE(w.CodiceFiscale()->text(), QString("Codice Fiscale"));

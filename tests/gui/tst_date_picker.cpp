@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "aiuti_gui.h"
 #include "controls/date_picker.h"
 #include "core/lingua.h"
 #include "support/fakes.h"
@@ -88,31 +89,44 @@ private slots:
     void TypedText_data() {
         QTest::addColumn<QString>("testo");
         QTest::addColumn<QString>("mostrato");
-        QTest::addColumn<bool>("rifiutato");
+        QTest::addColumn<QString>("messaggio");  // empty: taken without a word
+        const QString nonData = QString::fromUtf8("\"%1\" non è una data.");
+        const QString fuori = QString::fromUtf8(
+            "La data %1 non è ammessa: deve essere compresa tra il 01/01/1601 e il 31/12/2010.");
         QTest::newRow("a date") << "15/03/1947"
-                                << "15/03/1947" << false;
+                                << "15/03/1947"
+                                << "";
         QTest::newRow("short form") << "5/3/47"
-                                    << "05/03/1947" << false;
-        QTest::newRow("after the upper bound") << "01/01/2012"
-                                               << "31/12/2010" << false;
+                                    << "05/03/1947"
+                                    << "";
+        QTest::newRow("the upper bound") << "31/12/2010"
+                                         << "31/12/2010"
+                                         << "";
         QTest::newRow("nothing typed") << ""
-                                       << "01/01/2008" << false;
+                                       << "01/01/2008"
+                                       << "";
+        // A real date outside the bounds: refused with the bounds, the date from before stays.
+        QTest::newRow("after the upper bound") << "01/01/2012"
+                                               << "01/01/2008" << fuori.arg("01/01/2012");
+        QTest::newRow("before the lower bound") << "31/12/1600"
+                                                << "01/01/2008" << fuori.arg("31/12/1600");
         // No date: refused, the date from before stays.
         QTest::newRow("31 February") << "31/02/2009"
-                                     << "01/01/2008" << true;
+                                     << "01/01/2008" << nonData.arg("31/02/2009");
         QTest::newRow("30 February") << "30/02/2009"
-                                     << "01/01/2008" << true;
+                                     << "01/01/2008" << nonData.arg("30/02/2009");
         QTest::newRow("day 0") << "00/01/2009"
-                               << "01/01/2008" << true;
+                               << "01/01/2008" << nonData.arg("00/01/2009");
         QTest::newRow("day 32, month 13") << "32/13/2009"
-                                          << "01/01/2008" << true;
+                                          << "01/01/2008" << nonData.arg("32/13/2009");
         QTest::newRow("letters") << "ieri"
-                                 << "01/01/2008" << true;
+                                 << "01/01/2008" << nonData.arg("ieri");
     }
     void TypedText() {
         QFETCH(QString, testo);
         QFETCH(QString, mostrato);
-        QFETCH(bool, rifiutato);
+        QFETCH(QString, messaggio);
+        const bool rifiutato = !messaggio.isEmpty();
         for (bool conInvio : {true, false}) {
             ScriptedInteraction utente;
             Finestra f;
@@ -133,8 +147,7 @@ private slots:
             QTRY_COMPARE(utente.messaggi.size(), size_t(rifiutato ? 1 : 0));
             QCoreApplication::processEvents();
             if (rifiutato) {
-                QCOMPARE(utente.messaggi[0].prompt,
-                         "\"" + testo.toStdString() + "\" non è una data.");
+                QCOMPARE(QString::fromStdString(utente.messaggi[0].prompt), messaggio);
                 QCOMPARE(utente.messaggi[0].title, std::string("Data"));
                 QVERIFY(f.cambi.isEmpty());
                 QTRY_VERIFY(f.box->TextBox()->hasFocus());
@@ -143,6 +156,76 @@ private slots:
                 QVERIFY(f.dopo->hasFocus());
             }
         }
+    }
+
+    // Through the program's own message box, in a window and in a dialog over it: whichever
+    // way the message is closed, the focus is back in the box with the date from before
+    // selected, and the next date typed replaces it.
+    void RetypingAfterARefusedDate_data() {
+        QTest::addColumn<ChiudiMessaggio>("chiudi");
+        QTest::addColumn<QString>("rifiutato");
+        QTest::addColumn<bool>("dialogo");
+        QTest::addColumn<QString>("messaggio");
+        const QString fuori = QString::fromUtf8(
+            "La data 01/05/2014 non è ammessa: deve essere compresa tra il 01/01/1900 e il "
+            "31/12/2013.");
+        const QString nonData = QString::fromUtf8("\"31/02/2013\" non è una data.");
+        const struct {
+            const char* nome;
+            ChiudiMessaggio modo;
+        } modi[] = {{"Enter", ChiudiMessaggio::Invio},
+                    {"Escape", ChiudiMessaggio::Esc},
+                    {"Ok clicked", ChiudiMessaggio::ClicOk}};
+        for (const auto& m : modi)
+            for (bool dialogo : {false, true}) {
+                const char* dove = dialogo ? "dialog" : "window";
+                QTest::addRow("outside the bounds, %s, %s", m.nome, dove)
+                    << m.modo << "01/05/2014" << dialogo << fuori;
+                QTest::addRow("no date, %s, %s", m.nome, dove)
+                    << m.modo << "31/02/2013" << dialogo << nonData;
+            }
+    }
+    void RetypingAfterARefusedDate() {
+        QFETCH(ChiudiMessaggio, chiudi);
+        QFETCH(QString, rifiutato);
+        QFETCH(bool, dialogo);
+        QFETCH(QString, messaggio);
+        RispondiMessaggi operatore(chiudi);
+        QWidget sotto;
+        QDialog d(&sotto);
+        QWidget solo;
+        QWidget& finestra = dialogo ? static_cast<QWidget&>(d) : solo;
+        auto* box = new DatePicker([] { return kOggi; }, &finestra);
+        auto* dopo = new QPushButton("Dopo", &finestra);
+        auto* l = new QVBoxLayout(&finestra);
+        l->addWidget(box);
+        l->addWidget(dopo);
+        // As the first wizard step sets its start dates.
+        box->SetDateMin(CreaData(1900, 1, 1));
+        box->SetDateMax(CreaData(2013, 12, 31));
+        box->SetDateSelected(CreaData(2005, 3, 1));
+        if (dialogo) {
+            d.setModal(true);
+            QVERIFY(MostraAttiva(sotto));
+        }
+        QVERIFY(MostraAttiva(finestra));
+        QLineEdit* testo = box->TextBox();
+        testo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(testo->hasFocus());
+        testo->selectAll();
+        QTest::keyClicks(testo, rifiutato);
+        QTest::keyClick(testo, Qt::Key_Tab);
+        QTRY_COMPARE(operatore.messaggi.size(), 1);
+        QCOMPARE(operatore.messaggi[0], messaggio);
+        QTRY_VERIFY(testo->hasFocus());
+        QTRY_VERIFY(finestra.isActiveWindow());
+        QCOMPARE(box->SelectedQDate(), QDate(2005, 3, 1));
+        QCOMPARE(testo->selectedText(), QString("01/03/2005"));
+        QTest::keyClicks(testo, "01/05/2013");
+        QTest::keyClick(testo, Qt::Key_Tab);
+        QTRY_VERIFY(dopo->hasFocus());
+        QCOMPARE(box->SelectedQDate(), QDate(2013, 5, 1));
+        QCOMPARE(operatore.messaggi.size(), 1);
     }
 
     void ARefusedDateActsOnNothing() {

@@ -19,6 +19,7 @@
 #include "app/stile.h"
 #include "controls/aspetto.h"
 #include "controls/dbcombo.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "core/sorgenti_elenchi.h"
 #include "db/database.h"
@@ -201,9 +202,9 @@ private slots:
         QTest::newRow("ron: one row, every row listed") << "ron"
                                                         << "RONCO"
                                                         << "CO" << 4 << "R3";
-        QTest::newRow("ronx: no row, kept as typed") << "ronx"
-                                                     << "RONx"
-                                                     << "" << 4 << "";
+        QTest::newRow("ronx: no row, kept as typed, in capitals as the names") << "ronx"
+                                                                               << "RONX"
+                                                                               << "" << 4 << "";
         QTest::newRow("ronx, Backspace: RONCO again") << "ronx\b"
                                                       << "RONCO"
                                                       << "CO" << 4 << "R3";
@@ -217,7 +218,7 @@ private slots:
                                       << "ROMA"
                                       << "" << 2 << "R1";
         QTest::newRow("romx: no row, no other row instead") << "romx"
-                                                            << "ROMx"
+                                                            << "ROMX"
                                                             << "" << 4 << "";
         QTest::newRow("Backspace over a completion") << "ro\b"
                                                      << "ROMA"
@@ -229,7 +230,7 @@ private slots:
                                                              << ""
                                                              << "" << 4 << "";
         QTest::newRow("first key begins nothing") << "x"
-                                                  << "x"
+                                                  << "X"
                                                   << "" << 4 << "";
         QTest::newRow("double quote cannot be typed") << "r\"o"
                                                       << "ROMA"
@@ -296,34 +297,118 @@ private slots:
         QCOMPARE(f.combo->Key(), chiave);
     }
 
-    void UnknownNameLeavesTheBoxWithoutAChoice() {
-        // "Atlantide" used to become ATTIGLIANO: now the typed text stays, in red, with no
-        // key, and leaving the box empties it.
+    // A name the list does not hold is no choice, and it is not thrown away either: every way
+    // out of the box is refused with the program's own message, whichever way that message is
+    // closed the focus comes back to the name, selected for mending, and the button that was
+    // to act does not.
+    void UnknownNameIsRefusedAndKept_data() {
+        QTest::addColumn<QString>("uscita");
+        QTest::addColumn<ChiudiMessaggio>("chiudi");
+        const struct {
+            const char* nome;
+            ChiudiMessaggio modo;
+        } modi[] = {{"Enter", ChiudiMessaggio::Invio},
+                    {"Escape", ChiudiMessaggio::Esc},
+                    {"Ok clicked", ChiudiMessaggio::ClicOk}};
+        for (const char* uscita : {"Tab", "click on a button", "mnemonic", "Enter"})
+            for (const auto& m : modi)
+                QTest::addRow("%s, message closed by %s", uscita, m.nome) << uscita << m.modo;
+    }
+    void UnknownNameIsRefusedAndKept() {
+        QFETCH(QString, uscita);
+        QFETCH(ChiudiMessaggio, chiudi);
+        RispondiMessaggi operatore(chiudi);
         Finestra f(kAccenti);
+        f.altro->setText("&Altro");
+        f.altro->setDefault(true);
+        int premuto = 0;
+        QObject::connect(f.altro, &QPushButton::clicked, [&] { ++premuto; });
         QVERIFY(MostraAttiva(f.w));
         f.Digita("Atlantide");
-        QCOMPARE(f.combo->text().toUpper(), QString("ATLANTIDE"));
+        // The letters typed after the last match ("AT") in capitals, as the list's names.
+        QCOMPARE(f.combo->text(), QString("ATLANTIDE"));
         QCOMPARE(f.combo->Key(), QString());
         QVERIFY(f.combo->SenzaRiga());
         QCOMPARE(f.combo->Testo()->palette().color(QPalette::Text), QColor(Qt::red));
         QCOMPARE(f.combo->RigaSelezionata(), -1);
-        f.segnali.clear();
-        f.altro->setFocus(Qt::TabFocusReason);
+        QLineEdit* t = f.combo->Testo();
+        if (uscita == "Tab")
+            QTest::keyClick(t, Qt::Key_Tab);
+        else if (uscita == "click on a button")
+            QTest::mouseClick(f.altro, Qt::LeftButton);
+        else if (uscita == "mnemonic")
+            QTest::keyClick(t, Qt::Key_A, Qt::AltModifier);
+        else
+            QTest::keyClick(t, Qt::Key_Return);
+        QTRY_COMPARE(operatore.messaggi.size(), 1);
+        QCOMPARE(operatore.messaggi[0], QString::fromUtf8("\"ATLANTIDE\" non è nell'elenco."));
+        QTRY_VERIFY(t->hasFocus());
+        QTRY_VERIFY(f.w.isActiveWindow());
+        QCOMPARE(t->selectedText(), QString("ATLANTIDE"));
+        QCOMPARE(f.combo->text(), QString("ATLANTIDE"));
+        QVERIFY(f.combo->SenzaRiga());
+        QTest::qWait(250);  // a mnemonic clicks after a short animation
+        QCOMPARE(premuto, 0);
+        QCOMPARE(operatore.messaggi.size(), 1);
+        // Mended, the box is left as usual.
+        QTest::keyClicks(t, "att");
+        QCOMPARE(f.combo->Key(), QString("A519"));
+        QTest::keyClick(t, Qt::Key_Tab);
         QTRY_VERIFY(f.altro->hasFocus());
-        QCOMPARE(f.combo->text(), QString());
-        QCOMPARE(f.combo->Key(), QString());
+        QCOMPARE(f.combo->text(), QString("ATTIGLIANO"));
+        QCOMPARE(operatore.messaggi.size(), 1);
+    }
+
+    void EmptiedBoxIsNoUnknownName() {
+        // Where a choice is optional, clearing the box and leaving it is allowed without a word.
+        RispondiMessaggi operatore(ChiudiMessaggio::Invio);
+        Finestra f(kAccenti);
+        QVERIFY(MostraAttiva(f.w));
+        f.Digita("Atlantide");
+        QLineEdit* t = f.combo->Testo();
+        t->selectAll();
+        QTest::keyClick(t, Qt::Key_Delete);
         QVERIFY(!f.combo->SenzaRiga());
         QCOMPARE(f.combo->Testo()->palette().color(QPalette::Text),
                  f.combo->palette().color(QPalette::Text));
-        QCOMPARE(f.segnali, QStringList({"Change", "Validate"}));
-        // A button reached by its mnemonic finds the box already without a choice.
-        f.altro->setText("&Altro");
-        QString testoAlClic = "non letta";
-        QObject::connect(f.altro, &QPushButton::clicked, [&] { testoAlClic = f.combo->text(); });
-        f.Digita("Atlantide");
-        QTest::keyClick(f.combo->Testo(), Qt::Key_A, Qt::AltModifier);
-        QTRY_COMPARE(testoAlClic, QString());
-        QVERIFY(f.combo->Testo()->hasFocus());
+        f.segnali.clear();
+        QTest::keyClick(t, Qt::Key_Tab);
+        QTRY_VERIFY(f.altro->hasFocus());
+        QCOMPARE(f.combo->text(), QString());
+        QCOMPARE(f.combo->Key(), QString());
+        QCOMPARE(f.segnali, QStringList({"Validate"}));
+        Elabora();
+        QCOMPARE(operatore.messaggi.size(), 0);
+    }
+
+    void UnknownNameInTheLanguageAndWordsOfTheWindow() {
+        // The window names what its list holds; the message follows the program's language.
+        RispondiMessaggi operatore(ChiudiMessaggio::Invio);
+        Finestra f(kAccenti);
+        f.combo->SetTestoNonTrovato(kTestoComuneNonTrovato);
+        QVERIFY(MostraAttiva(f.w));
+        f.Digita("Bozen");
+        QCOMPARE(f.combo->text(), QString("BOZEN"));
+        QVERIFY(!f.combo->Verifica());
+        gblLingua = kTedesco;
+        QVERIFY(!f.combo->Verifica());
+        gblLingua = kItaliano;
+        QCOMPARE(operatore.messaggi,
+                 QStringList({QString::fromUtf8("Comune \"BOZEN\" non trovato."),
+                              QString::fromUtf8("Gemeinde „BOZEN“ nicht gefunden.")}));
+        QTRY_VERIFY(f.combo->Testo()->hasFocus());
+        QCOMPARE(f.combo->Testo()->selectedText(), QString("BOZEN"));
+    }
+
+    void TypingInsideAnUnknownNameKeepsTheCaret() {
+        Finestra f(kLuoghi);
+        QVERIFY(MostraAttiva(f.w));
+        f.Digita("ronx");
+        QLineEdit* t = f.combo->Testo();
+        t->setCursorPosition(1);
+        QTest::keyClicks(t, "z");
+        QCOMPARE(f.combo->text(), QString("RZONX"));
+        QCOMPARE(t->cursorPosition(), 2);
     }
 
     void PlainCharacters_data() {
@@ -444,6 +529,13 @@ private slots:
         QCOMPARE(f.combo->text(), QString("TEDESCO"));
         QCOMPARE(f.combo->Key(), QString("1031"));
         QCOMPARE(f.segnali, QStringList({"Change"}));
+        // A written text that begins no row is a stored value: it stays as written, case
+        // included, and is no slip to refuse.
+        f.combo->setText("Ladino");
+        QCOMPARE(f.combo->text(), QString("Ladino"));
+        QCOMPARE(f.combo->Key(), QString());
+        QVERIFY(!f.combo->SenzaRiga());
+        QVERIFY(f.combo->Verifica());
     }
 
     void AllowanceLists() {
@@ -638,9 +730,11 @@ private slots:
         QTest::keyClick(t, Qt::Key_Escape);
         QCOMPARE(d.result(), int(QDialog::Rejected));
 
-        // Enter on a name the list does not hold: the dialog's button finds no name there.
-        QString alClic = "non letto";
-        QObject::connect(ok, &QPushButton::clicked, [&] { alClic = combo->text(); });
+        // Enter on a name the list does not hold: refused, the dialog's button does not act.
+        RispondiMessaggi operatore(ChiudiMessaggio::Invio);
+        int premuto = 0;
+        QObject::connect(ok, &QPushButton::clicked, [&] { ++premuto; });
+        d.setResult(0);
         QVERIFY(MostraAttiva(d));
         t->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(t->hasFocus());
@@ -648,8 +742,10 @@ private slots:
         QTest::keyClicks(t, "roxy");
         QVERIFY(combo->SenzaRiga());
         QTest::keyClick(t, Qt::Key_Return);
-        QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(alClic, QString());
+        QCOMPARE(operatore.messaggi.size(), 1);
+        QCOMPARE(premuto, 0);
+        QVERIFY(d.isVisible());
+        QCOMPARE(combo->text(), QString("ROXY"));
     }
 
     void LeavingTheBox() {
@@ -754,10 +850,11 @@ private slots:
         QCOMPARE(f.combo->text(), QString("MILANO"));  // kept until the next change
         QCOMPARE(f.combo->Key(), QString());           // no row of the new list chosen
         QVERIFY(f.segnali.isEmpty());
-        // A key after the old text: it begins no state, and stays as typed without a key.
+        // A key after the old text: it begins no state, and stays as typed (in capitals, as
+        // the states are written) without a key.
         f.combo->Testo()->end(false);
         f.Digita("x");
-        QCOMPARE(f.combo->text(), QString("MILANOx"));
+        QCOMPARE(f.combo->text(), QString("MILANOX"));
         QCOMPARE(f.combo->Key(), QString());
         f.combo->Testo()->selectAll();
         f.Digita("g");

@@ -41,6 +41,20 @@ struct Finestra {
     }
 };
 
+// A dialog over a window, as the amount prompt or a record dialog stands over a working window.
+struct Dialogo {
+    QWidget sotto;
+    QDialog d{&sotto};
+    MaskValuta* box = new MaskValuta(&d);
+    QPushButton* altro = new QPushButton("Altro", &d);
+    Dialogo() {
+        auto* l = new QVBoxLayout(&d);
+        l->addWidget(box);
+        l->addWidget(altro);
+        d.setModal(true);
+    }
+};
+
 }  // namespace
 
 class TestMaskValuta : public QObject {
@@ -182,6 +196,59 @@ private slots:
         QCOMPARE(QString::fromStdString(utente.messaggi[0].prompt), messaggio);
         QCOMPARE(QString::fromStdString(utente.messaggi[0].title), titolo);
         QCOMPARE(f.box->getValore(), 1350.0);
+    // The whole path through the program's own message box: whichever way it is closed, the
+    // focus comes back to the refused box with the amount from before selected, so that what
+    // is typed next replaces it instead of being added to it.
+    void RetypingAfterARefusal_data() {
+        QTest::addColumn<ChiudiMessaggio>("chiudi");
+        QTest::addColumn<QString>("rifiutato");
+        QTest::addColumn<bool>("dialogo");
+        QTest::addColumn<QString>("messaggio");
+        const QString troppo =
+            QString::fromUtf8("L'importo non può superare ") + E + " 9.999.999,99.";
+        const QString nonImporto = QString::fromUtf8("\"1.2.3\" non è un importo.");
+        const struct {
+            const char* nome;
+            ChiudiMessaggio modo;
+        } modi[] = {{"Enter", ChiudiMessaggio::Invio},
+                    {"Escape", ChiudiMessaggio::Esc},
+                    {"Ok clicked", ChiudiMessaggio::ClicOk}};
+        for (const auto& m : modi)
+            for (bool dialogo : {false, true}) {
+                const QString dove = dialogo ? "dialog" : "window";
+                QTest::addRow("too large, %s, %s", m.nome, qPrintable(dove))
+                    << m.modo << "13500000" << dialogo << troppo;
+                QTest::addRow("no amount, %s, %s", m.nome, qPrintable(dove))
+                    << m.modo << "1.2.3" << dialogo << nonImporto;
+            }
+    }
+    void RetypingAfterARefusal() {
+        QFETCH(ChiudiMessaggio, chiudi);
+        QFETCH(QString, rifiutato);
+        QFETCH(bool, dialogo);
+        QFETCH(QString, messaggio);
+        RispondiMessaggi operatore(chiudi);
+        Finestra f;
+        Dialogo d;
+        QWidget& finestra = dialogo ? static_cast<QWidget&>(d.d) : f.w;
+        MaskValuta* box = dialogo ? d.box : f.box;
+        QPushButton* altro = dialogo ? d.altro : f.altro;
+        if (dialogo) QVERIFY(MostraAttiva(d.sotto));
+        QVERIFY(MostraAttiva(finestra));
+        box->SetValore(1350);
+        Digita(*box, rifiutato);
+        QTest::keyClick(box->Text1(), Qt::Key_Tab);
+        QTRY_COMPARE(operatore.messaggi.size(), 1);
+        QCOMPARE(operatore.messaggi[0], messaggio);
+        QTRY_VERIFY(box->Text1()->hasFocus());
+        QTRY_VERIFY(finestra.isActiveWindow());
+        QCOMPARE(box->Text1()->selectedText(), QString("1350"));
+        QTest::keyClicks(box->Text1(), "1.350");
+        QTest::keyClick(box->Text1(), Qt::Key_Tab);
+        QTRY_VERIFY(altro->hasFocus());
+        QCOMPARE(box->getValore(), 1350.0);
+        QCOMPARE(box->Text1()->text(), E + " 1.350,00");
+        QCOMPARE(operatore.messaggi.size(), 1);
     }
 
     void TooLargeIsRefusedWithAMessage() {

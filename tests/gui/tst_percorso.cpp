@@ -307,8 +307,10 @@ private slots:
         QVERIFY(gblInput->DataDecorrenza(1) == CreaData(2006, 4, 15));
     }
 
-    void Step1UnknownMunicipalityWarnsAsAnEmptyOne() {
-        // A name the list does not hold leaves no municipality behind, and Avanti says so.
+    void Step1UnknownMunicipalityStopsAvanti() {
+        // A name the list does not hold is neither dropped nor taken for no municipality:
+        // Avanti, clicked or pressed by the program, says it is not found and stays; emptied,
+        // the box is a missing municipality, which Avanti asks about as before.
         auto* w = ApriPasso1();
         Persona(1);
         w->gblInput_To_Form();
@@ -326,10 +328,24 @@ private slots:
         auto* avanti = Figlio<QPushButton>(w, "cmdAvanti");
         QTest::mouseClick(avanti, Qt::LeftButton);
         Elabora();
-        QCOMPARE(comune->text(), QString());
+        w->cmdAvanti_Click();
+        Elabora();
+        const std::string nonTrovato = "Comune \"ATLANTIDE\" non trovato.";
+        QCOMPARE(utente_->messaggi.size(), size_t(2));
+        QCOMPARE(utente_->messaggi[0].prompt, nonTrovato);
+        QCOMPARE(utente_->messaggi[1].prompt, nonTrovato);
+        QCOMPARE(comune->text(), QString("ATLANTIDE"));
+        QCOMPARE(gblInput->ComuneID(), std::string("H501"));
+        QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+        QTRY_VERIFY(comune->Testo()->hasFocus());
+        QCOMPARE(comune->Testo()->selectedText(), QString("ATLANTIDE"));
+
+        QTest::keyClick(comune->Testo(), Qt::Key_Delete);
+        QTest::mouseClick(avanti, Qt::LeftButton);
+        Elabora();
         QCOMPARE(gblInput->ComuneID(), std::string());
-        QCOMPARE(utente_->messaggi.size(), size_t(1));
-        QVERIFY(QString::fromStdString(utente_->messaggi[0].prompt)
+        QCOMPARE(utente_->messaggi.size(), size_t(3));
+        QVERIFY(QString::fromStdString(utente_->messaggi[2].prompt)
                     .startsWith("Manca il Comune di Residenza\r\n"));
         QCOMPARE(Attiva(), static_cast<QWidget*>(w));
     }
