@@ -196,6 +196,8 @@ private slots:
         QCOMPARE(QString::fromStdString(utente.messaggi[0].prompt), messaggio);
         QCOMPARE(QString::fromStdString(utente.messaggi[0].title), titolo);
         QCOMPARE(f.box->getValore(), 1350.0);
+    }
+
     // The whole path through the program's own message box: whichever way it is closed, the
     // focus comes back to the refused box with the amount from before selected, so that what
     // is typed next replaces it instead of being added to it.
