@@ -351,7 +351,7 @@ int clsInput::Resetta() {
     try {
         SetNumeroGiri(0);
         SetAnagrafeID(-1);
-        SetDataNascita(CreaData(1940, 1, 1));
+        SetDataNascita(std::nullopt);
         SetCognome("");
         SetNome("");
         SetCodiceFiscale("");
@@ -452,7 +452,10 @@ int clsInput::Carica(int AnagrafeID) {
                 "WHERE T_ANAGRAFE_DATI.AnagrafeID = ? AND T_ANAGRAFE_DATI.Anno = ?",
                 {AnagrafeID, ultimoAnno});
         if (rs.RecordCount() == 1) {
-            SetDataNascita(DataDi(rs, "DataDiNascita"));
+            // Null: the person was saved before any birth date was given.
+            SetDataNascita(rs["DataDiNascita"].IsNull()
+                               ? std::nullopt
+                               : std::optional<Data>(DataDi(rs, "DataDiNascita")));
             SetSommaAggiuntivaAnagrafeID(AnagrafeID);
             SetSommaAggiuntivaNumPensione(Byte(rs, "SomAggNumPensione"));
             SetTipoCalcolo(Intero16(rs, "TipoCalcolo"));
@@ -572,7 +575,7 @@ int clsInput::Salva() {
             {"AnagrafeID", chiave},
             {"TipoCalcolo", TipoCalcolo()},
             {"ComuneID", ComuneID()},
-            {"DataDiNascita", DataNascita()},
+            {"DataDiNascita", DataOppureNull(DataNascita())},
             {"RinunciaDeduzione", RinunciaDetrazione(1)},
             {"Eta75", Eta75(1)},
         };
@@ -603,7 +606,7 @@ int clsInput::Salva() {
         std::vector<Assegnazione> precedente = {
             {"Anno", kAnnoPrecedente},
             {"AnagrafeID", chiave},
-            {"DataDiNascita", DataNascita()},
+            {"DataDiNascita", DataOppureNull(DataNascita())},
             {"RinunciaDeduzione", RinunciaDetrazione(2)},
             {"Eta75", Eta75(2)},
         };

@@ -27,8 +27,10 @@ public:
 
     int AnagrafeID() const { return anagrafeID_; }
     void SetAnagrafeID(int valore) { anagrafeID_ = valore; }
-    const Data& DataNascita() const { return dataNascita_; }
-    void SetDataNascita(const Data& valore) { dataNascita_ = valore; }
+    // None until the operator gives one (or a saved person's row holds one): a date the
+    // operator never saw is neither shown as the person's nor stored.
+    const std::optional<Data>& DataNascita() const { return dataNascita_; }
+    void SetDataNascita(const std::optional<Data>& valore) { dataNascita_ = valore; }
     const std::string& Cognome() const { return cognome_; }
     void SetCognome(std::string valore) { cognome_ = std::move(valore); }
     const std::string& Nome() const { return nome_; }
@@ -186,7 +188,7 @@ private:
     std::array<bool, 2> rinunciaDetrazione_{};
     std::array<bool, 2> eta75_{};
     int anagrafeID_ = -1;
-    Data dataNascita_ = CreaData(1940, 1, 1);
+    std::optional<Data> dataNascita_;
     std::string cognome_, nome_, codiceFiscale_, sesso_;
     int numeroGiri_ = 0;
 };

@@ -439,7 +439,7 @@ void FrmDetrazioniFamiliari::SalvaFamiglia(int Quando) {
     in.SetDetFamTotMinori(Quando, NumeroIntero(f.minori->text().toStdString()));
 }
 
-void FrmDetrazioniFamiliari::cmdAvanti_Click() {
+void FrmDetrazioniFamiliari::SalvaControlli() {
     for (MaskValuta* m : {txtRedditoComplessivoFamiliare_, txtAssegno_})
         if (m->InModifica()) m->Conferma();
     clsInput& in = *gblInput;
@@ -462,8 +462,14 @@ void FrmDetrazioniFamiliari::cmdAvanti_Click() {
                             ? 0
                             : NumeroIntero(cmbComponenti_->currentText().toStdString()));
     in.SetANFForzaAssegno(assegno);
+}
 
-    std::vector<std::string> avvisi = AvvisiImportiANF(reddito, assegno, tabella == "Altro");
+void FrmDetrazioniFamiliari::cmdAvanti_Click() {
+    SalvaControlli();
+    const clsInput& in = *gblInput;
+    std::vector<std::string> avvisi =
+        AvvisiImportiANF(txtRedditoComplessivoFamiliare_->getValore(), txtAssegno_->getValore(),
+                         cmbAssegno_->Key() == "Altro");
     for (int Quando : {1, 2}) {
         Famiglia& f = famiglie_[Indice(Quando)];
         ConteggiFamiliari c{f.figli->currentIndex(),          f.totFigli->text().toStdString(),
@@ -491,6 +497,9 @@ void FrmDetrazioniFamiliari::EntrateAbbandonate() {
 }
 
 void FrmDetrazioniFamiliari::cmdIndietro_Click() {
+    // What was entered here waits in the record for the way forward again: step 1 shows
+    // none of it, and coming back here must not find it gone. The checks are Avanti's.
+    SalvaControlli();
     const Passaggio passaggio(*this);
     CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
                                    QString::fromStdString(ParamsRitorno(*gblInput)));

@@ -3,8 +3,8 @@
 // which the family deductions depend, and the family-allowance data. Opening the step fills
 // every control from the input record; coming back to it from the allowance guide or
 // utility keeps what was chosen meanwhile. Avanti stores the controls, lists the children
-// counts that do not fit together and opens the fourteenth-payment step; Indietro goes back
-// to step 1 storing nothing.
+// counts that do not fit together and opens the fourteenth-payment step; Indietro stores
+// the controls as well, without the checks, and goes back to step 1.
 
 #include <array>
 #include <map>
@@ -61,6 +61,8 @@ private:
     void AggiornaTabellaANF();
     void CaricaFamiglia(int Quando);
     void SalvaFamiglia(int Quando);
+    // Every control into the input record, as the binding says.
+    void SalvaControlli();
     static void SelezionaNumero(QComboBox* elenco, double numero);
 
     BarreScorrimento m_cScroll;

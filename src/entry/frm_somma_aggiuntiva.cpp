@@ -217,7 +217,9 @@ void FrmSommaAggiuntiva::Form_Load() {
         QSignalBlocker quieto(dtEta_);
         dtEta_->SetDateSelected(modo_.DataNascitaIniziale);
         quieto.unblock();
-        DataCambiata(dtEta_->DateSelected());
+        // The step's own date, shown for want of the person's, is not the person's until
+        // the operator sets it.
+        DataCambiata(dtEta_->DateSelected(), modo_.DataNascitaNota);
     }
     cmbGenere_->setCurrentIndex(0);
     cmbAltriRedditi_->setCurrentIndex(0);
@@ -228,7 +230,7 @@ void FrmSommaAggiuntiva::Form_Load() {
     AggiornaControlli();
 }
 
-void FrmSommaAggiuntiva::DataCambiata(const Data& nuova) {
+void FrmSommaAggiuntiva::DataCambiata(const Data& nuova, bool dellaPersona) {
     MesiSpettanti mesi = [&] {
         std::vector<int> attuali;
         for (int i = 0; i < cmbMesi_->count(); ++i) attuali.push_back(cmbMesi_->itemText(i).toInt());
@@ -238,7 +240,7 @@ void FrmSommaAggiuntiva::DataCambiata(const Data& nuova) {
     cmbMesi_->clear();
     for (int m : mesi.Mesi) cmbMesi_->addItem(QString::number(m));
     cmbMesi_->setCurrentIndex(cmbMesi_->count() > 0 ? 0 : -1);
-    if (modo_.Procedura) gblInput->SetDataNascita(nuova);
+    if (modo_.Procedura && dellaPersona) gblInput->SetDataNascita(nuova);
     if (cancellaRighe_) {
         Righe([&] { EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe); });
         CaricaGriglia();

@@ -45,7 +45,8 @@ protected:
 
 private:
     void Form_Load();
-    void DataCambiata(const Data& nuova);
+    // dellaPersona: the date is the person's, and the record takes it in the wizard.
+    void DataCambiata(const Data& nuova, bool dellaPersona = true);
     void AggiornaControlli();
     void CaricaGriglia();
     void AggiornaTipo();

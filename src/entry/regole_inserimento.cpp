@@ -11,6 +11,7 @@
 #include "core/input.h"
 #include "core/valuta.h"
 #include "engine/somma_aggiuntiva.h"
+#include "tools/codice_fiscale.h"
 
 namespace ambrix {
 
@@ -38,6 +39,14 @@ std::string_view Rifila(std::string_view s) {
 // and the non-cumulable quota.
 double Netto(const clsInput& in, int n) {
     return in.Pensione(n) + in.IndIntSpe(n) - in.IndIntSpeCon(n) - in.QuotNonCum(n);
+}
+
+// Whether a pension holds an amount besides the monthly one.
+bool AltriImporti(const clsInput& in, int n) {
+    for (double v : {in.IndIntSpe(n), in.IndIntSpeCon(n), in.MagSoc(n), in.IncMagSoc(n),
+                     in.QuotNonCum(n), in.Conguaglio(n)})
+        if (v != 0) return true;
+    return false;
 }
 
 void AvvisiPensione(const clsInput& in, int n, const std::string& prefisso,
@@ -84,7 +93,14 @@ std::vector<std::string> AvvisiDatiGenerali(const clsInput& in) {
     }
     int inserite = 0;
     for (int n = 1; n <= 3; ++n) {
-        if (!(in.Pensione(n) > 0)) continue;  // a pension without amount is not entered
+        if (!(in.Pensione(n) > 0)) {
+            // A pension without amount is not entered, and the calculation leaves it out;
+            // figures typed into it anyway would show in some totals and not in others.
+            if (AltriImporti(in, n))
+                avvisi.push_back("Pensione " + std::to_string(n) +
+                                 ": Manca la Pensione, ma sono stati inseriti altri importi");
+            continue;
+        }
         ++inserite;
         AvvisiPensione(in, n, "Pensione " + std::to_string(n) + ": ", avvisi, false);
     }
@@ -197,13 +213,26 @@ std::vector<int> ComponentiANF(int minComponenti) {
 
 // ------------------------------------------------------------------ step 3
 
+std::optional<Data> DataNascitaPersona(const clsInput& input) {
+    const std::optional<Data> codice =
+        DataNascitaCodiceFiscale(input.CodiceFiscale(), kAnnoCorrente);
+    const std::optional<Data>& registrata = input.DataNascita();
+    // Earlier saves stored the step's own 01/01/1940 for a person whose step was skipped:
+    // where the tax code says otherwise, that date was never the person's.
+    if (registrata && !(*registrata == kNascitaSenzaData && codice)) return registrata;
+    return codice;
+}
+
 ModoSommaAggiuntiva ModoDaParams(std::string_view params, const clsInput& input) {
     ModoSommaAggiuntiva m;
     const std::string_view p = Rifila(params);
     if (p.empty()) {
         m.Procedura = true;
         m.AnnoCalcolo = kAnnoCorrente;
-        m.DataNascitaIniziale = input.DataNascita();
+        if (const std::optional<Data> nascita = DataNascitaPersona(input)) {
+            m.DataNascitaIniziale = *nascita;
+            m.DataNascitaNota = true;
+        }
         if (input.AnagrafeID() < 0) {
             m.AnagrafeRighe = -1;
             m.CancellaRigheAllApertura = input.NumeroGiri() == 0;

@@ -85,12 +85,21 @@ std::vector<int> ComponentiANF(int minComponenti);
 
 // ------------------------------------------------------------------ step 3
 
+// The birth date the step starts from when it knows none of the person.
+inline constexpr Data kNascitaSenzaData = CreaData(1940, 1, 1);
+
+// The person's birth date as far as it is known: the one given in the step before, else
+// the one the tax code carries; none without either.
+std::optional<Data> DataNascitaPersona(const clsInput& input);
+
 // The wizard's fourteenth-payment step, or the calculator of one year.
 struct ModoSommaAggiuntiva {
     bool Procedura = false;  // the wizard's step (Avanti and Indietro shown)
     int AnnoCalcolo = 2013;
     int AnagrafeRighe = -1;  // the key the rows are kept under
-    Data DataNascitaIniziale = CreaData(1940, 1, 1);
+    Data DataNascitaIniziale = kNascitaSenzaData;
+    // The date above is the person's (not the step's own): it becomes the record's.
+    bool DataNascitaNota = false;
     // Whether putting the birth date into the window at opening deletes the rows: always
     // for the calculator, for a person not yet saved only on the first pass.
     bool CancellaRigheAllApertura = true;

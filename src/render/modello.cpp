@@ -50,6 +50,31 @@ bool ReplacePlaceholder(std::string& text, std::string_view placeholder, std::st
     return true;
 }
 
+TemplateFill::TemplateFill(std::string text) {
+    pieces_.push_back({std::move(text), false});
+}
+
+bool TemplateFill::Replace(std::string_view placeholder, std::string_view value) {
+    if (placeholder.empty()) return false;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        if (pieces_[i].value) continue;
+        const std::size_t p = pieces_[i].text.find(placeholder);
+        if (p == std::string::npos) continue;
+        std::string after = pieces_[i].text.substr(p + placeholder.size());
+        pieces_[i].text.resize(p);
+        pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                       {Piece{XMLEscape(value), true}, Piece{std::move(after), false}});
+        return true;
+    }
+    return false;
+}
+
+std::string TemplateFill::Text() const {
+    std::string text;
+    for (const Piece& piece : pieces_) text += piece.text;
+    return text;
+}
+
 PrintOutcome PrintTemplate(const TemplatePrint& print) {
     PrintOutcome outcome;
     PrintStep step = PrintStep::Reading;
@@ -83,19 +108,19 @@ PrintOutcome PrintTemplate(const TemplatePrint& print) {
         }
         step = PrintStep::Filling;
         if (print.PrepareText) print.PrepareText(*text);
+        TemplateFill fill(std::move(*text));
         for (const auto& [placeholder, value] : print.Placeholders)
-            ReplacePlaceholder(*text, placeholder, value);
+            fill.Replace(placeholder, value);
         if (print.BeforeFill) {
             auto late = print.BeforeFill();
             if (!late) {
                 outcome.status = PrintOutcome::Stopped;
                 return outcome;
             }
-            for (const auto& [placeholder, value] : *late)
-                ReplacePlaceholder(*text, placeholder, value);
+            for (const auto& [placeholder, value] : *late) fill.Replace(placeholder, value);
         }
         step = PrintStep::Rendering;
-        outcome.file = StartUpPDF(*text, "", file->filename().string());
+        outcome.file = StartUpPDF(fill.Text(), "", file->filename().string());
         outcome.status = PrintOutcome::Printed;
     } catch (const std::exception& e) {
         if (print.OnFailure)

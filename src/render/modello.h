@@ -74,4 +74,23 @@ std::optional<std::string> CutTemplate(std::string_view text);
 // placeholder; false when the text lacks it.
 bool ReplacePlaceholder(std::string& text, std::string_view placeholder, std::string_view value);
 
+// A template being filled value by value. A placeholder is looked for in the template's own
+// text only, never in a value put in before it: a value is printed as it is, even one that
+// reads like a placeholder (a category typed as "%NOME%", a name with "%ANNO%" in it).
+class TemplateFill {
+public:
+    explicit TemplateFill(std::string text);
+    // The value, made safe for the markup, in place of the first occurrence of the
+    // placeholder in the template's own text; false when there is none left.
+    bool Replace(std::string_view placeholder, std::string_view value);
+    std::string Text() const;
+
+private:
+    struct Piece {
+        std::string text;
+        bool value = false;  // a value put in, never searched
+    };
+    std::vector<Piece> pieces_;
+};
+
 }  // namespace ambrix

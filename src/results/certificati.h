@@ -3,7 +3,8 @@
 // several) of the current year and the CUD of the current year and the next. Each print is
 // an ordered list of placeholder and text, filled into its template at the placeholder's
 // first occurrence in that order; a placeholder named twice (the year of the several-pensions
-// certificate) fills the first occurrences in turn. Nothing here reaches the user or the
+// certificate) fills the first occurrences in turn. A placeholder is looked for in the
+// template's own text, never in a value filled before it. Nothing here reaches the user or the
 // database: the result window checks the year, asks for the personal data and renders.
 
 #include <array>
@@ -26,6 +27,16 @@ class clsPensione2014;
 
 // Placeholder ("%NOME%") and its printed text, in the order they are filled.
 using ValoriCertificato = std::vector<std::pair<std::string, std::string>>;
+
+// What the operator gives in the user-data dialog before the pension certificate.
+enum class CampoDatiUtente { Cognome, Nome, Categoria, Numero };
+// Whether the text, as it is typed, fits every cell the pension certificate prints it in,
+// in either layout and language: the category and the number also behind their captions
+// ("Categoria ", "N. ") in the several-pensions layout.
+bool EntraNelCertificato(CampoDatiUtente campo, std::string_view testo);
+// Whether surname and name fit together the heading of page 2 of the several-pensions
+// certificate.
+bool NomeEntraNellIntestazione(std::string_view cognome, std::string_view nome);
 
 // ---------------------------------------------------------------------------------------
 // Model keys and file prefixes.

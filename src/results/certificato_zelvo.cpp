@@ -12,6 +12,8 @@
 #include "core/formati.h"
 #include "core/input.h"
 #include "core/lingua.h"
+#include "render/stampa.h"
+#include "render/text_fit.h"
 #include "results/certificati.h"
 #include "results/risultato_modello.h"
 #include "years/pensione_2013.h"
@@ -62,7 +64,57 @@ void AggiungiPersona(ValoriCertificato& v, const clsInput& input, const clsPensi
     v.emplace_back("%PROVINCIA%", anno.ProvinciaID(1));
 }
 
+// A cell of the pension certificate's templates that prints a text the operator gives,
+// with its caption in front; sizes in points, as the templates give them.
+struct CellaDatiUtente {
+    const char* didascalia;
+    double corpo;  // the type size, bold Arial
+    double larghezza;
+    double altezza;
+};
+
+// The value cells of the person and of the first pension (bold 9 points, rows of 21) and
+// the pension headings of the several-pensions layout (bold 8 points, rows of 13), in
+// either language. Columns: 150 points, then 77.7 each.
+constexpr double kColonna1 = 150.0, kColonna = 77.7;
+const CellaDatiUtente kCelleCognome[] = {{"", 9, kColonna1 + kColonna, 21}};
+const CellaDatiUtente kCelleNome[] = {{"", 9, 2 * kColonna, 21}};
+const CellaDatiUtente kCelleCategoria[] = {{"", 9, kColonna1, 21},
+                                           {"Categoria ", 8, 2 * kColonna, 13},
+                                           {"Kategorie ", 8, 2 * kColonna, 13}};
+const CellaDatiUtente kCelleNumero[] = {
+    {"", 9, kColonna, 21}, {"N. ", 8, 2 * kColonna, 13}, {"Nr. ", 8, 2 * kColonna, 13}};
+
+template <std::size_t N>
+bool EntraInOgni(const CellaDatiUtente (&celle)[N], std::string_view testo) {
+    for (const CellaDatiUtente& c : celle)
+        if (!TextFits(std::string(c.didascalia) + std::string(testo), "Arial", true, c.corpo,
+                      PointsToCm(c.larghezza), PointsToCm(c.altezza)))
+            return false;
+    return true;
+}
+
 }  // namespace
+
+bool EntraNelCertificato(CampoDatiUtente campo, std::string_view testo) {
+    switch (campo) {
+        case CampoDatiUtente::Cognome:
+            return EntraInOgni(kCelleCognome, testo);
+        case CampoDatiUtente::Nome:
+            return EntraInOgni(kCelleNome, testo);
+        case CampoDatiUtente::Categoria:
+            return EntraInOgni(kCelleCategoria, testo);
+        case CampoDatiUtente::Numero:
+            return EntraInOgni(kCelleNumero, testo);
+    }
+    return false;
+}
+
+bool NomeEntraNellIntestazione(std::string_view cognome, std::string_view nome) {
+    // " %COGNOME% %NOME%" across the six columns, bold 9 points in a row of 16.
+    return TextFits(" " + std::string(cognome) + " " + std::string(nome), "Arial", true, 9,
+                    PointsToCm(kColonna1 + 5 * kColonna), PointsToCm(16));
+}
 
 // Shared with the CUD.
 void AggiungiPersonaCertificato(ValoriCertificato& v, const clsInput& input,

@@ -2,11 +2,16 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
+#include <functional>
 
 #include "controls/aspetto.h"
+#include "controls/finestra_lavoro.h"
 #include "controls/panel.h"
 #include "core/input.h"
+#include "core/interazione.h"
 #include "entry/controlli_passo.h"
+#include "results/certificati.h"
 
 namespace ambrix {
 
@@ -17,6 +22,33 @@ QLineEdit* Casella(QWidget* genitore, const QString& nome, int sinistra, int alt
     t->setObjectName(nome);
     t->setGeometry(RettangoloTwips(sinistra, alto, 1695, 330));
     return t;
+}
+
+// A box takes no more than its cells on the certificate hold: a key that would make the
+// text too long is refused, as a full box refuses it. A text loaded longer than that (an
+// archive's surname) stays as it is and can still be shortened.
+class ValidatoreCella : public QValidator {
+public:
+    ValidatoreCella(QLineEdit* casella, std::function<bool(const QString&)> entra)
+        : QValidator(casella), entra_(std::move(entra)) {
+        connect(casella, &QLineEdit::textChanged, this, [this](const QString& t) { ultimo_ = t; });
+    }
+    State validate(QString& testo, int&) const override {
+        if (entra_(testo)) return Acceptable;
+        return testo.size() < ultimo_.size() ? Intermediate : Invalid;
+    }
+
+private:
+    std::function<bool(const QString&)> entra_;
+    QString ultimo_;  // the text the box shows
+};
+
+void Limita(QLineEdit* casella, std::function<bool(const QString&)> entra) {
+    casella->setValidator(new ValidatoreCella(casella, std::move(entra)));
+}
+
+std::function<bool(const QString&)> Campo(CampoDatiUtente campo) {
+    return [campo](const QString& t) { return EntraNelCertificato(campo, t.toStdString()); };
 }
 
 }  // namespace
@@ -36,6 +68,15 @@ FrmDatiZelvo::FrmDatiZelvo(QWidget* parent) : QDialog(parent) {
     txtCognome_ = Casella(utente, "txt_Cognome", 1275, 360);
     NuovaEtichetta(utente, "lbl_Nome", "Nome:", 3060, 420, 1065, 225);
     txtNome_ = Casella(utente, "txt_Nome", 4215, 360);
+    // Surname and name head page 2 of the several-pensions certificate together.
+    Limita(txtCognome_, [this](const QString& t) {
+        return EntraNelCertificato(CampoDatiUtente::Cognome, t.toStdString()) &&
+               NomeEntraNellIntestazione(t.toStdString(), txtNome_->text().toStdString());
+    });
+    Limita(txtNome_, [this](const QString& t) {
+        return EntraNelCertificato(CampoDatiUtente::Nome, t.toStdString()) &&
+               NomeEntraNellIntestazione(txtCognome_->text().toStdString(), t.toStdString());
+    });
     QList<QWidget*> ordine = {txtCognome_, txtNome_};
     const int sinistre[] = {120, 3360, 6600};
     for (int i = 0; i < 3; ++i) {
@@ -44,8 +85,10 @@ FrmDatiZelvo::FrmDatiZelvo(QWidget* parent) : QDialog(parent) {
                                sinistre[i], 960, 3135, 1275);
         NuovaEtichetta(panel_[i], qPrintable("lbl_Categoria" + n), "Categoria:", 180, 525, 1065, 225);
         txtCategoria_[i] = Casella(panel_[i], "txt_Categoria" + n, 1335, 420);
+        Limita(txtCategoria_[i], Campo(CampoDatiUtente::Categoria));
         NuovaEtichetta(panel_[i], qPrintable("lbl_N" + n), "N.:", 180, 945, 1065, 225);
         txtN_[i] = Casella(panel_[i], "txt_N" + n, 1335, 840);
+        Limita(txtN_[i], Campo(CampoDatiUtente::Numero));
         ordine << txtCategoria_[i] << txtN_[i];
     }
     auto* annulla = NuovoBottone(this, "cmd_Annulla", "Annulla", 3300, 2340, 1545, 435);
@@ -57,7 +100,7 @@ FrmDatiZelvo::FrmDatiZelvo(QWidget* parent) : QDialog(parent) {
         cmd_Ok_Click();
         accept();
     });
-    connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(annulla, &QPushButton::clicked, this, &FrmDatiZelvo::reject);
     connect(this, &QDialog::rejected, this, [this] { risultato_ = kAnnulla; });
 }
 
@@ -74,6 +117,15 @@ void FrmDatiZelvo::Carica(bool DisabilitaPensioni) {
     }
     if (DisabilitaPensioni)
         for (Panel* p : panel_) p->SetEnabled(false);
+    statoCaricato_ = StatoControlli(*this);
+}
+
+void FrmDatiZelvo::reject() {
+    if (StatoControlli(*this) != statoCaricato_ &&
+        Interaction().Message(kDomandaDatiNonSalvati, kBottoniSiNo | kPredefinitoNo,
+                              windowTitle().toStdString()) != kRispostaSi)
+        return;
+    QDialog::reject();
 }
 
 void FrmDatiZelvo::cmd_Ok_Click() {

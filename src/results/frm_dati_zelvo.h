@@ -24,8 +24,14 @@ public:
     void cmd_Ok_Click();
     int Risultato() const { return risultato_; }
 
+    // Annulla, Escape and the close button: what was typed is dropped only on an explicit
+    // Sì (No is the default button); with nothing changed the dialog closes at once.
+    void reject() override;
+
 private:
     int risultato_ = kOk;
+    // The boxes as Carica filled them.
+    QString statoCaricato_;
     QLineEdit *txtCognome_ = nullptr, *txtNome_ = nullptr;
     Panel* panel_[3] = {nullptr, nullptr, nullptr};
     QLineEdit* txtCategoria_[3] = {nullptr, nullptr, nullptr};

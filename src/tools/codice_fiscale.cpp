@@ -182,6 +182,18 @@ int CodiceVerificaCodiceFiscale(std::string_view codice) {
     return -1;
 }
 
+std::optional<Data> DataNascitaCodiceFiscale(std::string_view codice, int annoRiferimento) {
+    if (CodiceVerificaCodiceFiscale(codice) != -1) return std::nullopt;
+    const int mese = static_cast<int>(kMesi.find(codice[8])) + 1;
+    const int giorno = (ValoreCifra(codice[9]) * 10 + ValoreCifra(codice[10])) % 40;
+    int anno = 2000 + ValoreCifra(codice[6]) * 10 + ValoreCifra(codice[7]);
+    if (anno > annoRiferimento - 15) anno -= 100;
+    const Data d = CreaData(anno, static_cast<unsigned>(mese), static_cast<unsigned>(giorno));
+    // The code takes every year ending in 00 as a leap year; 29 February 1900 is no date.
+    if (!d.ok()) return std::nullopt;
+    return d;
+}
+
 std::string VerificaCodiceFiscale(std::string_view codice) {
     return MessaggioCodiceFiscale(CodiceVerificaCodiceFiscale(codice));
 }

@@ -2,6 +2,7 @@
 // The Italian tax code (codice fiscale) of a natural person: computing it from the personal
 // data and checking a typed one. Pure functions: no database, no window.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,13 @@ std::string VerificaCodiceFiscale(std::string_view codice);
 
 // The message of a validation code.
 std::string MessaggioCodiceFiscale(int codice);
+
+// The birth date a valid code carries (the day of a woman less 40); nullopt for a code
+// that is not valid. The code gives the year without its century: it is read in the
+// century that makes the person at least 15 in annoRiferimento, the later one when both do
+// (for the tax year 2013 that is always the 1900s: nobody born from 2000 on is a pensioner
+// the program works for).
+std::optional<Data> DataNascitaCodiceFiscale(std::string_view codice, int annoRiferimento);
 
 // The check character of the first 15 characters of a code.
 char CarattereControllo(std::string_view primi15);

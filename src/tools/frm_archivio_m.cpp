@@ -142,7 +142,8 @@ FrmArchivioM::FrmArchivioM(std::int64_t id, QWidget* parent)
     cmdOk_->setDefault(true);
     cmdAnnulla_->setAutoDefault(false);
     connect(cmdOk_, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdAnnulla_, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    // Annulla is a way out like Escape: it asks before dropping what was typed.
+    connect(cmdAnnulla_, &QPushButton::clicked, this, &FrmArchivioM::reject);
 
     // Names first, then the address and the buttons as they stand, left to right; round
     // again through the membership list at the top.

@@ -33,8 +33,8 @@ public:
 
     DatiAnagrafe Dati() const;
 
-    // Escape and the close button: what was typed is dropped only on an explicit Sì.
-    // Annulla drops it at once.
+    // Annulla, Escape and the close button: what was typed is dropped only on an explicit
+    // Sì.
     void reject() override;
 
 private:

@@ -33,9 +33,6 @@ std::string Testo(double v) {
 std::string Testo(const std::string& v) {
     return "\"" + v + "\"";
 }
-std::string Testo(const Data& v) {
-    return db::FormatIsoDate(v);
-}
 std::string Testo(const std::optional<Data>& v) {
     return v ? db::FormatIsoDate(*v) : "(nessuna)";
 }
@@ -258,7 +255,7 @@ protected:
 TEST(clsInput, NewRecordHoldsTheDefaults) {
     clsInput x;
     EXPECT_EQ(x.AnagrafeID(), -1);
-    EXPECT_EQ(x.DataNascita(), CreaData(1940, 1, 1));
+    EXPECT_EQ(x.DataNascita(), std::nullopt);  // none until the operator gives one
     EXPECT_EQ(x.NumeroGiri(), 0);
     EXPECT_EQ(x.TipoCalcolo(), 0);
     EXPECT_EQ(x.ComuneID(), "");
@@ -702,6 +699,26 @@ TEST_F(InputArchivio, ThePreviousYearRowGetsOnlyTheFlagsAndTheFamily) {
     EXPECT_EQ(Colonna(15, 2013, "Pensione1"), db::Value(999.0));
 }
 
+// A person whose birth date was never given (the fourteenth payment's step was skipped) is
+// saved without one, and loads back without one.
+TEST_F(InputArchivio, ABirthDateNeverGivenIsStoredAsNone) {
+    Persona(16);
+    input.SetAnagrafeID(16);
+    input.SetPensione(1, 2500);
+    EXPECT_GT(input.Salva(), 0);
+    EXPECT_EQ(Colonna(16, 2013, "DataDiNascita"), db::Value());
+    EXPECT_EQ(Colonna(16, 2012, "DataDiNascita"), db::Value());
+    clsInput letto;
+    EXPECT_EQ(letto.Carica(16), 2);
+    EXPECT_EQ(letto.DataNascita(), std::nullopt);
+    EXPECT_EQ(letto.Pensione(1), 2500);
+
+    // Given in the step, it is stored.
+    letto.SetDataNascita(CreaData(1946, 4, 30));
+    EXPECT_EQ(letto.Salva(), 2);
+    EXPECT_EQ(Colonna(16, 2013, "DataDiNascita"), db::Value("1946-04-30"));
+}
+
 TEST_F(InputArchivio, APersonWithOnlyTheCurrentYearGetsAPreviousYearRow) {
     Persona(15);
     RigaAnno(15, 2013);
@@ -966,15 +983,26 @@ TEST_F(InputArchivio, StoredValuesLoadAsTheRecordExpects) {
              EXPECT_EQ(x.Nome(), "");
              EXPECT_EQ(x.Sesso(), "M");
          }},
-        {"a Null birth date stops the load after the personal data", conRiga([] {
+        // A person saved before any birth date was given.
+        {"a Null birth date is none, and the rest loads", conRiga([] {
              ImpostaColonna(30, 2013, "DataDiNascita", nullptr);
+             ImpostaColonna(30, 2013, "Pensione1", 700.0);
+         }),
+         1,
+         [](const clsInput& x) {
+             EXPECT_EQ(x.AnagrafeID(), 30);
+             EXPECT_EQ(x.Cognome(), "Rossi");
+             EXPECT_EQ(x.DataNascita(), std::nullopt);
+             EXPECT_EQ(x.Pensione(1), 700);
+         }},
+        {"a birth date that is no date stops the load after the personal data", conRiga([] {
+             ImpostaColonna(30, 2013, "DataDiNascita", "31/02/1950");
              ImpostaColonna(30, 2013, "Pensione1", 700.0);
          }),
          -1,
          [](const clsInput& x) {
-             EXPECT_EQ(x.AnagrafeID(), 30);
              EXPECT_EQ(x.Cognome(), "Rossi");
-             EXPECT_EQ(x.DataNascita(), CreaData(1940, 1, 1));
+             EXPECT_EQ(x.DataNascita(), std::nullopt);
              EXPECT_EQ(x.Pensione(1), 0);
          }},
         {"a Null amount stops the load where it stands", conRiga([] {
@@ -997,7 +1025,7 @@ TEST_F(InputArchivio, StoredValuesLoadAsTheRecordExpects) {
              EXPECT_EQ(x.Nome(), "Anna");
              EXPECT_EQ(x.CodiceFiscale(), "RSSMRA50C05H501X");
              EXPECT_EQ(x.SommaAggiuntivaAnagrafeID(), -1);
-             EXPECT_EQ(x.DataNascita(), CreaData(1940, 1, 1));
+             EXPECT_EQ(x.DataNascita(), std::nullopt);
          }},
     };
     for (const Caso& c : casi) {

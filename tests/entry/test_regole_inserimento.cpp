@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,56 @@ TEST(AvvisiDatiGenerali, SeveralPensionsTestOnlyThoseWithAnAmount) {
     EXPECT_EQ(AvvisiDatiGenerali(nessuna), Avvisi{dueImporti});
 }
 
+// A pension without amount is left out of the calculation: any other figure typed into it
+// is said at Avanti, since the result would count it in some places and not in others.
+TEST(AvvisiDatiGenerali, SeveralPensionsAPensionWithoutAmountHoldingFigures) {
+    const std::string terza = "Pensione 3: Manca la Pensione, ma sono stati inseriti altri importi";
+    struct Caso {
+        const char* nome;
+        std::function<void(clsInput&)> modifica;
+        Avvisi attesi;
+    };
+    const Caso casi[] = {
+        {"nothing typed", [](clsInput&) {}, {}},
+        {"an adjustment", [](clsInput& in) { in.SetConguaglio(3, -50.25); }, {terza}},
+        {"an IIS", [](clsInput& in) { in.SetIndIntSpe(3, 10); }, {terza}},
+        {"a merged IIS", [](clsInput& in) { in.SetIndIntSpeCon(3, 10); }, {terza}},
+        {"a social increase", [](clsInput& in) { in.SetMagSoc(3, 20); }, {terza}},
+        {"its increment", [](clsInput& in) { in.SetIncMagSoc(3, 5); }, {terza}},
+        {"a non-cumulable quota", [](clsInput& in) { in.SetQuotNonCum(3, 30); }, {terza}},
+        {"a negative amount counts as none",
+         [](clsInput& in) {
+             in.SetPensione(3, -5);
+             in.SetConguaglio(3, 12);
+         },
+         {terza}},
+        {"only a type and a date are no figures",
+         [](clsInput& in) {
+             in.SetTipoPensione(3, 2);
+             in.SetDataDecorrenza(3, CreaData(2008, 1, 1));
+         },
+         {}},
+        {"in pension 1, with 2 and 3 entered",
+         [](clsInput& in) {
+             in.SetPensione(1, 0);
+             in.SetConguaglio(1, 7);
+             in.SetPensione(3, 300);
+             in.SetTipoPensione(3, 1);
+             in.SetDataDecorrenza(3, CreaData(2012, 5, 1));
+         },
+         {"Pensione 1: Manca la Pensione, ma sono stati inseriti altri importi"}},
+    };
+    for (const Caso& c : casi) {
+        clsInput in = PensioneCorretta();
+        in.SetTipoCalcolo(1);
+        in.SetPensione(2, 700);
+        in.SetTipoPensione(2, 2);
+        in.SetDataDecorrenza(2, CreaData(2009, 5, 1));
+        c.modifica(in);
+        EXPECT_EQ(AvvisiDatiGenerali(in), c.attesi) << c.nome;
+    }
+}
+
 // ------------------------------------------------------------------ step 2
 
 TEST(LettureFamiliari, TheLeadingNumberAndTheWholeNumberOfABox) {
@@ -272,6 +323,41 @@ TEST(ModoSommaAggiuntiva, ParamsChooseTheWizardOrTheCalculatorOfAYear) {
         EXPECT_EQ(m.AnagrafeRighe, -1) << params;
         EXPECT_EQ(m.DataNascitaIniziale, CreaData(1940, 1, 1)) << params;
         EXPECT_TRUE(m.CancellaRigheAllApertura) << params;
+    }
+}
+
+// The step starts from the person's birth date: the one given before, else the one in the
+// tax code. Without either it shows its own 01/01/1940, which is not the person's.
+TEST(ModoSommaAggiuntiva, TheBirthDateComesFromThePersonOrItsTaxCode) {
+    struct Caso {
+        const char* nome;
+        std::optional<Data> registrata;
+        const char* codice;
+        Data iniziale;
+        bool nota;
+    };
+    const Caso casi[] = {
+        {"given before", CreaData(1947, 5, 9), "", CreaData(1947, 5, 9), true},
+        {"given before, the tax code says otherwise", CreaData(1947, 5, 9), "RSSMRA85T10A562S",
+         CreaData(1947, 5, 9), true},
+        {"from the tax code", std::nullopt, "BNCLRA70A41H501B", CreaData(1970, 1, 1), true},
+        {"none: a tax code that does not check out", std::nullopt, "BNCLRA70A41H501C",
+         CreaData(1940, 1, 1), false},
+        {"none at all", std::nullopt, "", CreaData(1940, 1, 1), false},
+        // Saved by a step that was skipped: the step's own date, never the person's.
+        {"01/01/1940 the tax code contradicts", CreaData(1940, 1, 1), "BNCLRA70A41H501B",
+         CreaData(1970, 1, 1), true},
+        {"01/01/1940 without a tax code", CreaData(1940, 1, 1), "", CreaData(1940, 1, 1), true},
+    };
+    for (const Caso& c : casi) {
+        clsInput in;
+        in.SetDataNascita(c.registrata);
+        in.SetCodiceFiscale(c.codice);
+        const ModoSommaAggiuntiva m = ModoDaParams("", in);
+        EXPECT_EQ(m.DataNascitaIniziale, c.iniziale) << c.nome;
+        EXPECT_EQ(m.DataNascitaNota, c.nota) << c.nome;
+        // The calculator of a year never takes the person's date.
+        EXPECT_FALSE(ModoDaParams("2013", in).DataNascitaNota) << c.nome;
     }
 }
 

@@ -41,6 +41,7 @@
 #include "entry/frm_somma_aggiuntiva.h"
 #include "entry/percorso.h"
 #include "entry/righe_somma_aggiuntiva.h"
+#include "results/frm_dati_zelvo.h"
 #include "results/frm_risultato.h"
 #include "results/risultato_modello.h"
 #include "support/anagrafe_prova.h"
@@ -700,6 +701,156 @@ private slots:
         QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe"), persone);
         QCOMPARE(Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI"), righe);
         QVERIFY(PercorsoInSospeso());  // the result is still to be saved
+    }
+
+    // Every way out of the record dialog with a surname typed, the dialog opened by the
+    // archive's insert and by the result window's save: the question comes once, and Enter
+    // (No is the focused button) keeps the dialog with the surname; Sì closes it, and
+    // nothing is stored.
+    void EveryWayOutOfTheRecordDialogAsks_data() {
+        QTest::addColumn<bool>("risultato");  // opened by the result's save, else the archive
+        QTest::addColumn<QString>("come");
+        for (bool r : {false, true})
+            for (const char* come : {"Annulla", "Alt+A", "Escape", "Alt+F4"})
+                QTest::newRow(qPrintable(QString(r ? "result, " : "archive, ") + come))
+                    << r << QString(come);
+    }
+    void EveryWayOutOfTheRecordDialogAsks() {
+        QFETCH(bool, risultato);
+        QFETCH(QString, come);
+        Tastiera tastiera(Qt::Key_Escape);
+        auto esci = [come](QDialog* d) {
+            // As the window system does: the modal dialog is the active window again, so that
+            // its keys and mnemonics reach it.
+            QApplication::setActiveWindow(d);
+            QWidget* fuoco = d->focusWidget() ? d->focusWidget() : d;
+            if (come == "Annulla")
+                QTest::mouseClick(d->findChild<QPushButton*>("cmdAnnulla"), Qt::LeftButton);
+            else if (come == "Alt+A") {
+                QTest::keyClick(fuoco, Qt::Key_A, Qt::AltModifier);
+                QTest::qWait(250);  // a mnemonic clicks after a short animation
+            } else if (come == "Escape")
+                QTest::keyClick(fuoco, Qt::Key_Escape);
+            else
+                d->close();  // what the window manager does on Alt+F4
+        };
+        FrmRisultato* r = nullptr;
+        if (risultato) {
+            PersonaCompleta();
+            PercorsoInSospeso() = true;
+            r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
+            Elabora();
+            FrmRisultato::InserisciPersona = inserimento_;
+        }
+        const long persone = Conta("SELECT COUNT(*) FROM Tabella_Anagrafe");
+        QStringList primaRisposta;
+        bool apertoDopoNo = false, chiusoDopoSi = false;
+        QString cognomeDopoNo;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<FrmArchivioM*>(QApplication::activeModalWidget());
+            if (!d) return;
+            // Whatever goes wrong, the dialog ends and the test goes on.
+            struct Chiudi {
+                QDialog* d;
+                ~Chiudi() {
+                    if (d->isVisible()) d->done(QDialog::Rejected);
+                }
+            } chiudi{d};
+            auto* cognome = d->findChild<QLineEdit*>("TxtCognome");
+            cognome->setFocus();
+            QTest::keyClicks(cognome, "verdi");
+            tastiera.Premi(Qt::Key_Return);
+            esci(d);
+            primaRisposta = tastiera.domande;
+            apertoDopoNo = d->isVisible();
+            cognomeDopoNo = cognome->text();
+            tastiera.Premi(kTastiSi);
+            esci(d);
+            chiusoDopoSi = !d->isVisible();
+        });
+        tastiera.Premi(Qt::Key_Escape);  // whatever the result said when it opened
+        if (risultato)
+            r->cmdSalva_Click();
+        else
+            QCOMPARE(FrmArchivioM::StartUp(-1), std::int64_t(-1));
+        QCOMPARE(primaRisposta.size(), 1);
+        QVERIFY2(primaRisposta.front().startsWith("I dati inseriti non sono stati salvati"),
+                 qPrintable(primaRisposta.front()));
+        QVERIFY(apertoDopoNo);
+        QCOMPARE(cognomeDopoNo, QString("VERDI"));
+        QVERIFY(chiusoDopoSi);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe"), persone);
+        if (risultato) QCOMPARE(gblInput->AnagrafeID(), -1);
+    }
+
+    // Every way out of the user-data dialog after a category was typed: the question comes
+    // once, Enter (No focused) keeps the dialog with the category; Sì closes it as Annulla,
+    // the input record as it was. With nothing typed the dialog closes without a word.
+    void EveryWayOutOfTheUserDataDialogAsks_data() {
+        QTest::addColumn<QString>("come");
+        QTest::addColumn<bool>("digitato");
+        for (const char* come : {"Annulla", "Escape", "Alt+F4"}) {
+            QTest::newRow(qPrintable(QString(come) + ", a category typed"))
+                << QString(come) << true;
+            QTest::newRow(qPrintable(QString(come) + ", nothing typed")) << QString(come) << false;
+        }
+    }
+    void EveryWayOutOfTheUserDataDialogAsks() {
+        QFETCH(QString, come);
+        QFETCH(bool, digitato);
+        PersonaCompleta();
+        gblInput->SetZelvoCategoria(1, "VO");
+        Tastiera tastiera(Qt::Key_Return);
+        auto esci = [come](QDialog* d) {
+            if (come == "Annulla")
+                QTest::mouseClick(d->findChild<QPushButton*>("cmd_Annulla"), Qt::LeftButton);
+            else if (come == "Escape")
+                QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
+            else
+                d->close();  // what the window manager does on Alt+F4
+        };
+        QStringList primaRisposta;
+        bool apertoDopoNo = false, chiuso = false;
+        QString categoriaDopoNo;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<FrmDatiZelvo*>(QApplication::activeModalWidget());
+            if (!d) return;
+            struct Chiudi {
+                QDialog* d;
+                ~Chiudi() {
+                    if (d->isVisible()) d->done(QDialog::Rejected);
+                }
+            } chiudi{d};
+            d->activateWindow();
+            if (!QTest::qWaitForWindowActive(d)) return;
+            auto* categoria = d->findChild<QLineEdit*>("txt_Categoria1");
+            if (digitato) {
+                categoria->setFocus();
+                QTest::keyClicks(categoria, "CAT");
+                tastiera.Premi(Qt::Key_Return);
+                esci(d);
+                primaRisposta = tastiera.domande;
+                apertoDopoNo = d->isVisible();
+                categoriaDopoNo = categoria->text();
+                tastiera.Premi(kTastiSi);
+            }
+            esci(d);
+            chiuso = !d->isVisible();
+        });
+        FrmDatiZelvo d;
+        QCOMPARE(d.StartUp(false), FrmDatiZelvo::kAnnulla);
+        QVERIFY(chiuso);
+        if (digitato) {
+            QCOMPARE(primaRisposta.size(), 1);
+            QVERIFY2(primaRisposta.front().startsWith("I dati inseriti non sono stati salvati"),
+                     qPrintable(primaRisposta.front()));
+            QVERIFY(apertoDopoNo);
+            QCOMPARE(categoriaDopoNo, QString("VOCAT"));
+            QCOMPARE(tastiera.domande.size(), 1);
+        } else {
+            QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+        }
+        QCOMPARE(gblInput->ZelvoCategoria(1), std::string("VO"));
     }
 
     // ------------------------------------------------------------ the focus after a message

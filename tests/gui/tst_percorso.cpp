@@ -34,11 +34,13 @@
 #include "entry/frm_somma_aggiuntiva.h"
 #include "entry/percorso.h"
 #include "entry/righe_somma_aggiuntiva.h"
+#include "results/certificati.h"
 #include "results/frm_dati_zelvo.h"
 #include "results/frm_risultato.h"
 #include "results/stampa_certificati.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
+#include "tools/codice_fiscale.h"
 
 using namespace ambrix;
 using namespace ambrix::test;
@@ -218,6 +220,27 @@ private slots:
         QCOMPARE(Attiva(), static_cast<QWidget*>(w));
     }
 
+    // Several pensions, an adjustment typed into a pension without amount: Avanti says so,
+    // and No keeps the step with what was typed.
+    void Step1SaysAPensionWithoutAmountHoldsFigures() {
+        QVERIFY(Tastiera());
+        auto* w = ApriPasso1();
+        Persona(2);
+        w->gblInput_To_Form();
+        auto* conguaglio = Figlio<MaskValuta>(w, "txtConguaglio3");
+        Digita(*conguaglio, "-50,25");
+        conguaglio->Conferma();
+        utente_->risposte = {kRispostaNo};
+        Figlio<QPushButton>(w, "cmdAvanti")->click();
+        Elabora();
+        QCOMPARE(utente_->messaggi.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(utente_->messaggi[0].prompt),
+                 QString("Pensione 3: Manca la Pensione, ma sono stati inseriti altri importi"
+                         "\r\n\r\nContinuare?"));
+        QCOMPARE(Attiva(), static_cast<QWidget*>(w));
+        QCOMPARE(conguaglio->getValore(), -50.25);
+    }
+
     // Escape leaves step 1 as it is; Enter walks its fields in reading order and presses
     // only the focused button; Alt+A is Avanti.
     void Step1EnterWalksTheFieldsEscapeLeavesThemAlone() {
@@ -385,7 +408,73 @@ private slots:
         QVERIFY(passo1);
         QCOMPARE(passo1->Params(), QString("-2"));
         QCOMPARE(gblInput->AnagrafeID(), -1);            // step 1 made it -1 again
-        QCOMPARE(gblInput->DetFamConiuge(1), 1);         // nothing of step 2 was stored
+        QCOMPARE(gblInput->DetFamConiuge(1), 2);         // step 2's entries wait in the record
+    }
+
+    // What was entered in step 2 is there again when step 1 sends the operator forward,
+    // whichever way the operator went back: the spouse, the allowance table with its members
+    // and the family income. Going back asks nothing.
+    void Step2EntriesSurviveTheWayBack_data() {
+        QTest::addColumn<QString>("come");
+        QTest::newRow("Indietro clicked") << "click";
+        QTest::newRow("Alt+I") << "alt+i";
+        QTest::newRow("Enter on Indietro") << "enter";
+        QTest::newRow("Indietro of step 3") << "step 3";
+    }
+    void Step2EntriesSurviveTheWayBack() {
+        QFETCH(QString, come);
+        QVERIFY(Tastiera());
+        auto* p1 = ApriPasso1();
+        Persona(1);
+        gblInput->SetPensione(1, 500);  // the fourteenth payment's step is used
+        gblInput->SetDataNascita(CreaData(1945, 6, 2));
+        p1->gblInput_To_Form();
+        p1->cmdAvanti_Click();
+        Elabora();
+        auto* w = qobject_cast<FrmDetrazioniFamiliari*>(Attiva());
+        QVERIFY(w);
+        auto* coniuge = Figlio<QComboBox>(w, "cmbConiugeCorrente");
+        auto* tabella = Figlio<DBCombo>(w, "cmbAssegno");
+        auto* componenti = Figlio<QComboBox>(w, "cmbComponenti");
+        auto* reddito = Figlio<MaskValuta>(w, "txtRedditoComplessivoFamiliare");
+        coniuge->setCurrentIndex(kConiugeACarico);
+        tabella->setText("Tabella 11");  // as a pick from its list: the members list fills
+        QCOMPARE(tabella->Key(), QString("Tabella 11"));
+        componenti->setCurrentIndex(componenti->findText("5"));
+        Digita(*reddito, "23456,78");
+        QCOMPARE(componenti->currentText(), QString("5"));
+
+        auto* indietro = Figlio<QPushButton>(w, "cmdIndietro");
+        if (come == "click") {
+            indietro->click();
+        } else if (come == "alt+i") {
+            Tasto(Qt::Key_I, Qt::AltModifier);
+        } else if (come == "enter") {
+            indietro->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(Fuoco(), static_cast<QWidget*>(indietro));
+            Tasto(Qt::Key_Return);
+        } else {
+            utente_->risposte = {kRispostaSi};  // whatever the step says on the way
+            w->cmdAvanti_Click();
+            Elabora();
+            auto* p3 = qobject_cast<FrmSommaAggiuntiva*>(Attiva());
+            QVERIFY(p3);
+            p3->cmdIndietro_Click();
+        }
+        Elabora();
+        QTRY_VERIFY(qobject_cast<FrmInserimentoDati*>(Attiva()));  // a mnemonic clicks a bit later
+        p1 = qobject_cast<FrmInserimentoDati*>(Attiva());
+        utente_->messaggi.clear();
+        p1->cmdAvanti_Click();
+        Elabora();
+        QCOMPARE(utente_->messaggi.size(), size_t(0));  // nothing of step 1 looks wrong
+        w = qobject_cast<FrmDetrazioniFamiliari*>(Attiva());
+        QVERIFY(w);
+        QCOMPARE(Figlio<QComboBox>(w, "cmbConiugeCorrente")->currentIndex(), kConiugeACarico);
+        QCOMPARE(Figlio<DBCombo>(w, "cmbAssegno")->Key(), QString("Tabella 11"));
+        QCOMPARE(Figlio<QComboBox>(w, "cmbComponenti")->currentText(), QString("5"));
+        QCOMPARE(Figlio<MaskValuta>(w, "txtRedditoComplessivoFamiliare")->getValore(), 23456.78);
+        EliminaRighe(2013, -1, kTutteLeRighe);
     }
 
     // Back from the allowance guide or the utility, opened and closed by keyboard, the step
@@ -712,6 +801,45 @@ private slots:
         EliminaRighe(2013, -1, kTutteLeRighe);
     }
 
+    // The fourteenth payment's step starts from the birth date in the tax code when none
+    // was given, and the record takes it; with neither the step shows its own date, which
+    // the record does not take. A step that is skipped gives the record no date either.
+    void Step3StartsFromTheTaxCodesBirthDate_data() {
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<bool>("saltato");  // above the income limit: the step is skipped
+        QTest::addColumn<QDate>("mostrata");
+        QTest::addColumn<QDate>("registrata");  // invalid: none
+        QTest::newRow("tax code") << "BNCLRA45A41H501Y" << false << QDate(1945, 1, 1)
+                                  << QDate(1945, 1, 1);
+        QTest::newRow("no tax code") << "" << false << QDate(1940, 1, 1) << QDate();
+        QTest::newRow("tax code, step skipped") << "BNCLRA45A41H501Y" << true << QDate() << QDate();
+        QTest::newRow("no tax code, step skipped") << "" << true << QDate() << QDate();
+    }
+    void Step3StartsFromTheTaxCodesBirthDate() {
+        QFETCH(QString, codice);
+        QFETCH(bool, saltato);
+        QFETCH(QDate, mostrata);
+        QFETCH(QDate, registrata);
+        QCOMPARE(codice.isEmpty() || VerificaCodiceFiscale(codice.toStdString()) == "OK", true);
+        Persona(saltato ? 2 : 1);
+        if (!saltato) gblInput->SetPensione(1, 500);
+        gblInput->SetCodiceFiscale(codice.toStdString());
+        gblInput->SetNumeroGiri(0);
+        auto* w = CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato, true,
+                                                 QString());
+        Elabora();
+        if (saltato) {
+            QTRY_VERIFY(qobject_cast<FrmRisultato*>(Attiva()));
+        } else {
+            const Data d = Figlio<DatePicker>(w, "dt_Eta")->DateSelected();
+            QCOMPARE(QDate(int(d.year()), unsigned(d.month()), unsigned(d.day())), mostrata);
+        }
+        const std::optional<Data> r = gblInput->DataNascita();
+        QCOMPARE(r ? QDate(int(r->year()), unsigned(r->month()), unsigned(r->day())) : QDate(),
+                 registrata);
+        EliminaRighe(2013, -1, kTutteLeRighe);
+    }
+
     void Step3SkipsAPersonOverTheIncomeLimit() {
         Persona(2);  // 13 x 2000 is far above the limit
         auto* w = CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato, true,
@@ -875,6 +1003,32 @@ private slots:
         QCOMPARE(Figlio<QLineEdit>(&d, "txt_Categoria2")->text(), QString());
         QCOMPARE(Figlio<QLineEdit>(&d, "txt_Categoria3")->text(), QString("VO"));
         Figlio<QLineEdit>(&d, "txt_Cognome")->setText("  ROSSI ");
+        // A box takes no more than its cells on the certificate hold: of 100 digits typed,
+        // as many as fit, and a text loaded longer can still be shortened.
+        const struct {
+            const char* box;
+            CampoDatiUtente campo;
+        } caselle[] = {{"txt_Cognome", CampoDatiUtente::Cognome},
+                       {"txt_Nome", CampoDatiUtente::Nome},
+                       {"txt_Categoria3", CampoDatiUtente::Categoria},
+                       {"txt_N3", CampoDatiUtente::Numero}};
+        for (const auto& c : caselle) {
+            auto* e = Figlio<QLineEdit>(&d, c.box);
+            const QString prima = e->text();
+            e->clear();
+            e->setFocus();
+            QTest::keyClicks(e, QString(100, QChar('7')));
+            const std::string preso = e->text().toStdString();
+            QVERIFY2(preso.size() > 8 && preso.size() < 100, c.box);
+            QVERIFY(EntraNelCertificato(c.campo, preso));
+            QVERIFY(!EntraNelCertificato(c.campo, preso + "7"));
+            e->setText(QString(100, QChar('7')));
+            QTest::keyClick(e, Qt::Key_Backspace);
+            QCOMPARE(e->text().size(), 99);
+            QTest::keyClicks(e, "7");
+            QCOMPARE(e->text().size(), 99);
+            e->setText(prima);
+        }
         d.cmd_Ok_Click();
         QCOMPARE(gblInput->Cognome(), std::string("ROSSI"));
         QCOMPARE(gblInput->ZelvoCategoria(2), std::string());

@@ -103,6 +103,55 @@ TEST(ReplacePlaceholder, FirstOccurrenceOnlyWithTheValueEscaped) {
     }
 }
 
+// A print's values filled in turn: each placeholder is found in the template's own text
+// only, so a value never turns into another value, whatever the operator typed.
+TEST(TemplateFill, AValueIsNeverFilledAgain) {
+    using Valori = std::vector<std::pair<std::string, std::string>>;
+    struct Caso {
+        const char* nome;
+        const char* testo;
+        Valori valori;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"a value naming a later placeholder",
+         "<D>%CATEGORIA%</D><D>%NOME%</D>",
+         {{"%CATEGORIA%", "%NOME%"}, {"%NOME%", "Anna"}},
+         "<D>%NOME%</D><D>Anna</D>"},
+        {"a value naming a placeholder filled again later",
+         "<D>%ANNO%</D><D>%NUMERO%</D><D>%ANNO%</D>",
+         {{"%ANNO%", "2013"}, {"%NUMERO%", "%ANNO%"}, {"%ANNO%", "2013"}},
+         "<D>2013</D><D>%ANNO%</D><D>2013</D>"},
+        {"a value naming a placeholder the template lacks",
+         "<D>%NOME%</D>",
+         {{"%NOME%", "%COGNOME%"}, {"%COGNOME%", "Rossi"}},
+         "<D>%COGNOME%</D>"},
+        {"a value never joins the text beside it into a placeholder",
+         "<D>%A%ME%</D>",
+         {{"%A%", "%NO"}, {"%NOME%", "Anna"}},
+         "<D>%NOME%</D>"},
+        {"the same placeholder fills its occurrences in turn",
+         "<D>%N%</D><D>%N%</D><D>%N%</D>",
+         {{"%N%", "1"}, {"%N%", "2"}},
+         "<D>1</D><D>2</D><D>%N%</D>"},
+        {"markup in a value",
+         "<D>%NOME%</D>",
+         {{"%NOME%", "Rossi & <Figli>"}},
+         "<D>Rossi &amp; &lt;Figli&gt;</D>"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TemplateFill fill(c.testo);
+        for (const auto& [segnaposto, valore] : c.valori) fill.Replace(segnaposto, valore);
+        EXPECT_EQ(fill.Text(), c.atteso);
+    }
+    TemplateFill fill("<D>%NOME%</D>");
+    EXPECT_TRUE(fill.Replace("%NOME%", "%NOME%"));
+    EXPECT_FALSE(fill.Replace("%NOME%", "Anna"));  // the only occurrence is a value now
+    EXPECT_FALSE(fill.Replace("", "Anna"));
+    EXPECT_EQ(fill.Text(), "<D>%NOME%</D>");
+}
+
 TEST(CutTemplate, FromTheDeclarationToTheLastWorkbookEnd) {
     struct Caso {
         const char* nome;

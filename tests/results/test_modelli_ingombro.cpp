@@ -316,6 +316,61 @@ TEST_F(ModelliIngombro, EveryCertificatePrintsLongNamesWhole) {
     }
 }
 
+// The user-data dialog takes a text only while it fits its cells: the longest text it
+// takes, in narrow or wide characters or in words, fits every pension certificate, and one
+// piece more no longer fits one of them. The longest values an office meets are taken.
+TEST_F(ModelliIngombro, TheUserDataDialogTakesWhatTheCellsHold) {
+    EXPECT_TRUE(EntraNelCertificato(CampoDatiUtente::Cognome, kCognome));
+    EXPECT_TRUE(EntraNelCertificato(CampoDatiUtente::Nome, kNome));
+    EXPECT_TRUE(NomeEntraNellIntestazione(kCognome, kNome));
+    EXPECT_TRUE(EntraNelCertificato(CampoDatiUtente::Categoria, "VOCOMART"));
+    EXPECT_TRUE(EntraNelCertificato(CampoDatiUtente::Numero, "123456789012"));
+
+    const clsInput una =
+        Persona({{.Tipo = 1, .Lordo = 1350.40, .Decorrenza = CreaData(2001, 1, 1)}});
+    const clsInput tre = Persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+                                  {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1)},
+                                  {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}});
+    auto a1 = test::Calcolato2013(una);
+    auto a3 = test::Calcolato2013(tre);
+    const struct {
+        const char* nome;
+        CampoDatiUtente campo;
+        std::vector<std::string> segnaposti;
+    } campi[] = {
+        {"surname", CampoDatiUtente::Cognome, {"%COGNOME%"}},
+        {"name", CampoDatiUtente::Nome, {"%NOME%"}},
+        {"category",
+         CampoDatiUtente::Categoria,
+         {"%CATEGORIA_P1%", "%CATEGORIA_P2%", "%CATEGORIA_P3%"}},
+        {"number", CampoDatiUtente::Numero, {"%NUMERO_P1%", "%NUMERO_P2%", "%NUMERO_P3%"}},
+    };
+    for (const auto& c : campi)
+        for (const std::string pezzo : {"0", "W", "i", "AB "}) {
+            std::string testo;
+            while (testo.size() < 200 && EntraNelCertificato(c.campo, testo + pezzo))
+                testo += pezzo;
+            SCOPED_TRACE(std::string(c.nome) + ": \"" + testo + "\"");
+            ASSERT_LT(testo.size(), 200u);
+            int nonEntra = 0;
+            for (std::int32_t lingua : {kItaliano, kTedesco})
+                for (int tipo : {0, 1}) {
+                    ValoriCertificato v =
+                        tipo == 0 ? ValoriZelvo(una, *a1, lingua) : ValoriZelvo(tre, *a3, lingua);
+                    Poni(v, "%COGNOME%", "GRUBER");
+                    Poni(v, "%NOME%", "MARIA");
+                    ValoriCertificato oltre = v;
+                    for (const std::string& s : c.segnaposti) {
+                        Poni(v, s, testo);
+                        Poni(oltre, s, testo + pezzo);
+                    }
+                    Adatta(ModelloZelvo(tipo, lingua), 2013, v, c.nome);
+                    nonEntra += !Verifica(ModelloZelvo(tipo, lingua), 2013, oltre).empty();
+                }
+            EXPECT_GT(nonEntra, 0);
+        }
+}
+
 // Page 2 of the several-pensions certificate is headed by the pensioner's name.
 TEST_F(ModelliIngombro, PageTwoOfSeveralPensionsNamesThePensioner) {
     const clsInput tre = Persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/input.h"
 #include "core/lingua.h"
 #include "core/servizi.h"
+#include "pdf/pdf_check.h"
 #include "results/stampa_certificati.h"
 #include "support/fakes.h"
 #include "years/anni_prova.h"
@@ -58,6 +60,60 @@ TEST_F(StampaCertificati, PensionCertificateAfterTheDialogThenTheLeaflet) {
     EXPECT_EQ(utente.messaggi[0].buttons, 4);
     EXPECT_EQ(utente.messaggi[0].title, "Volantino");
     EXPECT_EQ(volantini, 1);
+}
+
+// What the operator types in the user-data dialog prints as typed, even text that reads
+// like one of the template's placeholders, in both layouts.
+TEST_F(StampaCertificati, TheOperatorsTextsPrintAsTyped) {
+    struct Caso {
+        const char* nome;
+        bool piuPensioni;
+        std::function<void(clsInput&)> digita;
+        std::vector<std::string> stampati;  // found on the certificate
+    };
+    const Caso casi[] = {
+        {"category %NOME%, several pensions",
+         true,
+         [](clsInput& in) { in.SetZelvoCategoria(1, "%NOME%"); },
+         {"Categoria %NOME%", "MARIA"}},
+        {"number %ANNO%, several pensions",
+         true,
+         [](clsInput& in) { in.SetZelvoNumero(1, "%ANNO%"); },
+         {"N. %ANNO%", "Pensione 2 - anno 2013"}},
+        {"category %COGNOME%, one pension",
+         false,
+         [](clsInput& in) { in.SetZelvoCategoria(1, "%COGNOME%"); },
+         {"%COGNOME%", "GRUBER"}},
+        {"surname %NUCLEOFAMILIARE%, one pension",
+         false,
+         [](clsInput& in) { in.SetCognome("%NUCLEOFAMILIARE%"); },
+         {"%NUCLEOFAMILIARE%"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        input = c.piuPensioni
+                    ? test::InputDi({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+                                     {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2010, 4, 1)}},
+                                    "A952")
+                    : test::InputDi(
+                          {{.Tipo = 1, .Lordo = 1000, .Decorrenza = CreaData(2005, 3, 1)}}, "A952");
+        input.SetCognome("GRUBER");
+        input.SetNome("MARIA");
+        a2013 = test::Calcolato2013(input);
+        utente.messaggi.clear();
+        utente.risposte = {kRispostaNo};  // no leaflet
+        PrintOutcome esito = StampaZelvo(Richiesta("2013"),
+                                         [&] {
+                                             c.digita(input);  // as the dialog's Ok stores it
+                                             return true;
+                                         },
+                                         {});
+        ASSERT_TRUE(esito);
+        const std::string testo = test::pdf::ExpectValidPdf(esito.file);
+        for (const std::string& atteso : c.stampati)
+            EXPECT_NE(testo.find(atteso), std::string::npos) << atteso << "\n" << testo;
+        std::filesystem::remove(esito.file);
+    }
 }
 
 TEST_F(StampaCertificati, PensionCertificateOfAnotherYearSaysSoOnce) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "tools/codice_fiscale.h"
@@ -150,4 +151,34 @@ TEST(CodiceFiscale, AndataERitorno) {
                     codice[15] = codice[15] == 'Z' ? 'A' : static_cast<char>(codice[15] + 1);
                     EXPECT_EQ(VerificaCodiceFiscale(codice), "Controcodice errato") << codice;
                 }
+}
+
+// The birth date a code carries, for the tax year 2013: a woman's day less 40, the year in
+// the 1900s (nobody born in 2000-2013 is a pensioner of that year), and none from a code
+// that does not check out.
+TEST(CodiceFiscale, DataDiNascita) {
+    struct Caso {
+        const char* nome;
+        std::string codice;
+        std::optional<Data> attesa;
+    };
+    const Caso casi[] = {
+        {"a man", "RSSMRA85T10A562S", CreaData(1985, 12, 10)},
+        {"a woman", "BNCLRA70A41H501B", CreaData(1970, 1, 1)},
+        {"year 45", ConControllo("GRBMRA45C55A952"), CreaData(1945, 3, 15)},
+        {"year 05 is 1905", ConControllo("GRBMRA05C55A952"), CreaData(1905, 3, 15)},
+        {"year 13 is 1913", ConControllo("GRBMRA13R71A952"), CreaData(1913, 10, 31)},
+        {"day written with substitute letters", ConControllo("RSSMRA85AMNA562"),
+         CreaData(1985, 1, 12)},
+        {"29 February of a leap year", ConControllo("RSSMRA48B29A562"), CreaData(1948, 2, 29)},
+        {"29 February 1900 is no date", ConControllo("RSSMRA00B29A562"), std::nullopt},
+        {"wrong check character", "RSSMRA85T10A562T", std::nullopt},
+        {"empty", "", std::nullopt},
+        {"lower case", "rssmra85t10a562s", std::nullopt},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(DataNascitaCodiceFiscale(c.codice, 2013), c.attesa) << c.nome;
+    // In a later tax year a person born in the 2000s can be of age.
+    EXPECT_EQ(DataNascitaCodiceFiscale(ConControllo("GRBMRA05C55A952"), 2030),
+              CreaData(2005, 3, 15));
 }
