@@ -34,9 +34,6 @@ enum class CampoDatiUtente { Cognome, Nome, Categoria, Numero };
 // in either layout and language: the category and the number also behind their captions
 // ("Categoria ", "N. ") in the several-pensions layout.
 bool EntraNelCertificato(CampoDatiUtente campo, std::string_view testo);
-// Whether surname and name fit together the heading of page 2 of the several-pensions
-// certificate.
-bool NomeEntraNellIntestazione(std::string_view cognome, std::string_view nome);
 
 // ---------------------------------------------------------------------------------------
 // Model keys and file prefixes.

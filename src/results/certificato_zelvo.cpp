@@ -73,9 +73,10 @@ struct CellaDatiUtente {
     double altezza;
 };
 
-// The value cells of the person and of the first pension (bold 9 points, rows of 21) and
-// the pension headings of the several-pensions layout (bold 8 points, rows of 13), in
-// either language. Columns: 150 points, then 77.7 each.
+// The value cells of the person and of the first pension (bold 9 points, two lines: the
+// name rows grow with a longer name from the archive, but page 1 of the several-pensions
+// certificate is reckoned for two) and the pension headings of the several-pensions layout
+// (bold 8 points, rows of 13), in either language. Columns: 150 points, then 77.7 each.
 constexpr double kColonna1 = 150.0, kColonna = 77.7;
 const CellaDatiUtente kCelleCognome[] = {{"", 9, kColonna1 + kColonna, 21}};
 const CellaDatiUtente kCelleNome[] = {{"", 9, 2 * kColonna, 21}};
@@ -108,12 +109,6 @@ bool EntraNelCertificato(CampoDatiUtente campo, std::string_view testo) {
             return EntraInOgni(kCelleNumero, testo);
     }
     return false;
-}
-
-bool NomeEntraNellIntestazione(std::string_view cognome, std::string_view nome) {
-    // " %COGNOME% %NOME%" across the six columns, bold 9 points in a row of 16.
-    return TextFits(" " + std::string(cognome) + " " + std::string(nome), "Arial", true, 9,
-                    PointsToCm(kColonna1 + 5 * kColonna), PointsToCm(16));
 }
 
 // Shared with the CUD.

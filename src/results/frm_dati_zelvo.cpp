@@ -68,15 +68,10 @@ FrmDatiZelvo::FrmDatiZelvo(QWidget* parent) : QDialog(parent) {
     txtCognome_ = Casella(utente, "txt_Cognome", 1275, 360);
     NuovaEtichetta(utente, "lbl_Nome", "Nome:", 3060, 420, 1065, 225);
     txtNome_ = Casella(utente, "txt_Nome", 4215, 360);
-    // Surname and name head page 2 of the several-pensions certificate together.
-    Limita(txtCognome_, [this](const QString& t) {
-        return EntraNelCertificato(CampoDatiUtente::Cognome, t.toStdString()) &&
-               NomeEntraNellIntestazione(t.toStdString(), txtNome_->text().toStdString());
-    });
-    Limita(txtNome_, [this](const QString& t) {
-        return EntraNelCertificato(CampoDatiUtente::Nome, t.toStdString()) &&
-               NomeEntraNellIntestazione(txtCognome_->text().toStdString(), t.toStdString());
-    });
+    // The heading of page 2 of the several-pensions certificate grows with the name, so the
+    // name's own boxes are what a typed name must fit.
+    Limita(txtCognome_, Campo(CampoDatiUtente::Cognome));
+    Limita(txtNome_, Campo(CampoDatiUtente::Nome));
     QList<QWidget*> ordine = {txtCognome_, txtNome_};
     const int sinistre[] = {120, 3360, 6600};
     for (int i = 0; i < 3; ++i) {

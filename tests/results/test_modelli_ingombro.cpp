@@ -322,7 +322,6 @@ TEST_F(ModelliIngombro, EveryCertificatePrintsLongNamesWhole) {
 TEST_F(ModelliIngombro, TheUserDataDialogTakesWhatTheCellsHold) {
     EXPECT_TRUE(EntraNelCertificato(CampoDatiUtente::Cognome, kCognome));
     EXPECT_TRUE(EntraNelCertificato(CampoDatiUtente::Nome, kNome));
-    EXPECT_TRUE(NomeEntraNellIntestazione(kCognome, kNome));
     EXPECT_TRUE(EntraNelCertificato(CampoDatiUtente::Categoria, "VOCOMART"));
     EXPECT_TRUE(EntraNelCertificato(CampoDatiUtente::Numero, "123456789012"));
 
@@ -337,13 +336,18 @@ TEST_F(ModelliIngombro, TheUserDataDialogTakesWhatTheCellsHold) {
         const char* nome;
         CampoDatiUtente campo;
         std::vector<std::string> segnaposti;
+        // The name boxes grow with a longer name (a name from the archive prints whole), so
+        // the dialog holds a typed name to the two lines page 1 of the several-pensions
+        // certificate is reckoned for, and only the fixed cells overflow one piece later.
+        bool celleFisse;
     } campi[] = {
-        {"surname", CampoDatiUtente::Cognome, {"%COGNOME%"}},
-        {"name", CampoDatiUtente::Nome, {"%NOME%"}},
+        {"surname", CampoDatiUtente::Cognome, {"%COGNOME%"}, false},
+        {"name", CampoDatiUtente::Nome, {"%NOME%"}, false},
         {"category",
          CampoDatiUtente::Categoria,
-         {"%CATEGORIA_P1%", "%CATEGORIA_P2%", "%CATEGORIA_P3%"}},
-        {"number", CampoDatiUtente::Numero, {"%NUMERO_P1%", "%NUMERO_P2%", "%NUMERO_P3%"}},
+         {"%CATEGORIA_P1%", "%CATEGORIA_P2%", "%CATEGORIA_P3%"},
+         true},
+        {"number", CampoDatiUtente::Numero, {"%NUMERO_P1%", "%NUMERO_P2%", "%NUMERO_P3%"}, true},
     };
     for (const auto& c : campi)
         for (const std::string pezzo : {"0", "W", "i", "AB "}) {
@@ -367,7 +371,7 @@ TEST_F(ModelliIngombro, TheUserDataDialogTakesWhatTheCellsHold) {
                     Adatta(ModelloZelvo(tipo, lingua), 2013, v, c.nome);
                     nonEntra += !Verifica(ModelloZelvo(tipo, lingua), 2013, oltre).empty();
                 }
-            EXPECT_GT(nonEntra, 0);
+            if (c.celleFisse) EXPECT_GT(nonEntra, 0);
         }
 }
 
