@@ -253,6 +253,10 @@ TEST_F(ModelliIngombro, EveryCertificatePrintsLongNamesWhole) {
         {"a surname of 60 letters and first names of 58",
          "UNTERHOLZNER-SCHWARZENBERGER VON WOLKENSTEIN-TRAUTMANNSDORFF",
          "MARIA MAGDALENA WALBURGA THERESIA KATHARINA ANNA ELISABETH"},
+        // The longest the certificates are known to be asked for: 71 and 52 characters.
+        {"a surname of 71 letters and first names of 52",
+         "UNTERHOLZNER-SCHWARZENBERGER VON WOLKENSTEIN-TRAUTMANNSDORFF ZU MOSBURG",
+         "MARIA MAGDALENA WALBURGA THERESIA KATHARINA WILHELMA"},
     };
     const struct {
         const char* caso;
