@@ -39,7 +39,7 @@ struct CasoCarta {
     // Page by page, the pensions whose block (certificate) or column (CUD) it holds.
     std::vector<std::vector<int>> pagine;
     const char* comune = "A952";  // Z999 has no rates: the print carries the Note box
-    bool nomiLunghi = false;      // a surname of 60 letters and first names of 58
+    bool nomiLunghi = false;      // a surname of 71 letters and first names of 52
 };
 
 // Every sheet an A4 one, as pdfinfo reports it.
@@ -81,6 +81,14 @@ const CasoCarta kCasi[] = {
      {{1, 2}, {3}},
      "A952",
      true},
+    {"ZELVOa, pensions 2 and 3, long names",
+     Stampa::Zelvo,
+     {2, 3},
+     kItaliano,
+     {{2, 3}},
+     "A952",
+     true},
+    {"ZELVOaTedesco, pension 3, long names", Stampa::Zelvo, {3}, kTedesco, {{3}}, "A952", true},
     {"CUDa 2013, one pension", Stampa::Cud2013, {1}, kItaliano, {{1}}},
     {"CUDa 2013, two pensions", Stampa::Cud2013, {1, 2}, kItaliano, {{1, 2}}},
     {"CUDa 2013, three pensions", Stampa::Cud2013, {1, 2, 3}, kItaliano, {{1, 2, 3}}},
@@ -122,10 +130,10 @@ protected:
         clsInput in = test::InputDi({}, c.comune);
         in.SetTipoCalcolo(1);
         in.SetCodiceFiscale("GRBMRA45C55A952K");
-        in.SetCognome(c.nomiLunghi ? "UNTERHOLZNER-SCHWARZENBERGER VON WOLKENSTEIN-TRAUTMANNSDORFF"
-                                   : "GRUBER");
-        in.SetNome(c.nomiLunghi ? "MARIA MAGDALENA WALBURGA THERESIA KATHARINA ANNA ELISABETH"
-                                : "MARIA");
+        in.SetCognome(c.nomiLunghi
+                          ? "UNTERHOLZNER-SCHWARZENBERGER VON WOLKENSTEIN-TRAUTMANNSDORFF ZU MOSBURG"
+                          : "GRUBER");
+        in.SetNome(c.nomiLunghi ? "MARIA MAGDALENA WALBURGA THERESIA KATHARINA WILHELMA" : "MARIA");
         in.SetSesso("F");
         for (int n : c.pensioni) {
             const DatiPensione& d = kPensioni[n - 1];
