@@ -17,6 +17,7 @@
 #include "render/stampa.h"
 #include "render/text_fit.h"
 #include "results/certificati.h"
+#include "support/elenchi_prova.h"
 #include "support/fakes.h"
 #include "support/recording_writer.h"
 #include "years/anni_prova.h"
@@ -34,31 +35,6 @@ const std::string kNome = "MARIA MAGDALENA WALBURGA THERESIA KATHAR";
 const std::string kEuro = "\xE2\x82\xAC -1.234.567,89";
 const std::string kDecimale = "-1.234.567,89";
 const std::string kLire = "\xC2\xA3 -2.390.426.766";  // the same amount in lire
-
-// The municipality of the shipped list that prints widest in the value boxes' font.
-std::string ComunePiuLargo() {
-    std::ifstream in(fs::path(AMBRIX_DATA_DIR) / "tables" / "Tabella_Comuni.csv");
-    std::string riga, largo;
-    double massimo = 0;
-    bool intestazione = true;
-    while (std::getline(in, riga)) {
-        if (riga.empty() || riga[0] == '#') continue;
-        if (intestazione) {
-            intestazione = false;
-            continue;
-        }
-        const std::size_t a = riga.find(',');
-        std::size_t b = riga.find(',', a + 1);
-        std::string nome = riga.substr(a + 1, b - a - 1);
-        if (!nome.empty() && nome.front() == '"') {  // a name with a comma in quotes
-            b = riga.find("\",", a + 2);
-            nome = riga.substr(a + 2, b - a - 2);
-        }
-        const double w = MeasureText(nome, "Arial", true, 9, 1000).Widest;
-        if (w > massimo) massimo = w, largo = nome;
-    }
-    return largo;
-}
 
 // Each value as long as it gets: the person's names, the municipality and every amount.
 ValoriCertificato PiuLunghi(ValoriCertificato v, const std::string& comune) {
@@ -166,7 +142,7 @@ protected:
 };
 
 TEST_F(ModelliIngombro, EveryCertificateHoldsTheLongestValuesInBothLanguages) {
-    const std::string comune = ComunePiuLargo();
+    const std::string comune = test::PiuLargoDellElenco("Tabella_Comuni", 9);
     ASSERT_FALSE(comune.empty());
     const clsInput una = Persona(
         {{.Tipo = 1, .Lordo = 1350.40, .Decorrenza = CreaData(2013, 5, 1), .Iscritto = true}});
@@ -375,7 +351,9 @@ TEST_F(ModelliIngombro, TheUserDataDialogTakesWhatTheCellsHold) {
                     Adatta(ModelloZelvo(tipo, lingua), 2013, v, c.nome);
                     nonEntra += !Verifica(ModelloZelvo(tipo, lingua), 2013, oltre).empty();
                 }
-            if (c.celleFisse) EXPECT_GT(nonEntra, 0);
+            if (c.celleFisse) {
+                EXPECT_GT(nonEntra, 0);
+            }
         }
 }
 

@@ -17,6 +17,7 @@
 #include "pdf/pdf_check.h"
 #include "render/modello.h"
 #include "render/text_fit.h"
+#include "support/elenchi_prova.h"
 #include "support/fakes.h"
 #include "tools/scheda_codice_fiscale.h"
 #include "tools/statistiche_conteggi.h"
@@ -37,32 +38,6 @@ std::string Larghissimo(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = 'W';
     return s;
-}
-
-// The name of a shipped list (the second column) that prints widest in the sheet's value
-// font.
-std::string PiuLargo(const std::string& tabella) {
-    std::ifstream in(fs::path(AMBRIX_DATA_DIR) / "tables" / (tabella + ".csv"));
-    std::string riga, largo;
-    double massimo = 0;
-    bool intestazione = true;
-    while (std::getline(in, riga)) {
-        if (riga.empty() || riga[0] == '#') continue;
-        if (intestazione) {
-            intestazione = false;
-            continue;
-        }
-        const std::size_t a = riga.find(',');
-        std::size_t b = riga.find(',', a + 1);
-        std::string nome = riga.substr(a + 1, b == std::string::npos ? b : b - a - 1);
-        if (!nome.empty() && nome.front() == '"') {  // a name with a comma in quotes
-            b = riga.find('"', a + 2);
-            nome = riga.substr(a + 2, b - a - 2);
-        }
-        const double w = MeasureText(nome, "Arial", true, 12, 1000).Widest;
-        if (w > massimo) massimo = w, largo = nome;
-    }
-    return largo;
 }
 
 // The stored template of the key, filled as its print fills it.
@@ -97,7 +72,7 @@ std::vector<FitProblem> Verifica(const std::string& modello,
 }
 
 TEST(SchedeIngombro, TheTaxCodeSheetHoldsTheLongestNamesAndPlaces) {
-    const std::string comune = PiuLargo("Tabella_Comuni"), stato = PiuLargo("T_STATI_ESTERI");
+    const std::string comune = test::PiuLargoDellElenco("Tabella_Comuni", 12), stato = test::PiuLargoDellElenco("T_STATI_ESTERI", 12);
     ASSERT_FALSE(comune.empty());
     ASSERT_FALSE(stato.empty());
     ASSERT_EQ(kCognome.size(), 71u);
@@ -155,9 +130,9 @@ TEST(SchedeIngombro, PrintsTheLongestNamesForLookingAtWhenAsked) {
     test::ScriptedInteraction utente;
     test::RecordingOpener opener;
     for (const auto& [nome, scheda] :
-         {std::pair{"lungo", Scheda(kCognome, kNome, PiuLargo("Tabella_Comuni"))},
+         {std::pair{"lungo", Scheda(kCognome, kNome, test::PiuLargoDellElenco("Tabella_Comuni", 12))},
           std::pair{"largo",
-                    Scheda(Larghissimo(kCognome), Larghissimo(kNome), PiuLargo("T_STATI_ESTERI"))},
+                    Scheda(Larghissimo(kCognome), Larghissimo(kNome), test::PiuLargoDellElenco("T_STATI_ESTERI", 12))},
           std::pair{"breve", Scheda("ROSSI", "MARIO", "MILANO")}}) {
         const PrintOutcome esito = PrintTemplate(StampaCodiceFiscale(scheda));
         ASSERT_TRUE(esito);
