@@ -56,6 +56,13 @@ inline FrmInserimentoDati* ApriPasso1() {
 
 // How the operator closes a message box.
 enum class ChiudiMessaggio { Invio, Esc, ClicOk };
+// Every way the operator closes a message, named for a test table's rows.
+inline constexpr struct {
+    const char* nome;
+    ChiudiMessaggio modo;
+} kModiDiChiudere[] = {{"Enter", ChiudiMessaggio::Invio},
+                       {"Escape", ChiudiMessaggio::Esc},
+                       {"Ok clicked", ChiudiMessaggio::ClicOk}};
 
 // Answers every message box of the program that comes up, in the way given, once it is the
 // active window (so that keys and clicks go where the operator's would), and keeps what

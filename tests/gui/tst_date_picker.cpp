@@ -170,13 +170,7 @@ private slots:
             "La data 01/05/2014 non è ammessa: deve essere compresa tra il 01/01/1900 e il "
             "31/12/2013.");
         const QString nonData = QString::fromUtf8("\"31/02/2013\" non è una data.");
-        const struct {
-            const char* nome;
-            ChiudiMessaggio modo;
-        } modi[] = {{"Enter", ChiudiMessaggio::Invio},
-                    {"Escape", ChiudiMessaggio::Esc},
-                    {"Ok clicked", ChiudiMessaggio::ClicOk}};
-        for (const auto& m : modi)
+        for (const auto& m : kModiDiChiudere)
             for (bool dialogo : {false, true}) {
                 const char* dove = dialogo ? "dialog" : "window";
                 QTest::addRow("outside the bounds, %s, %s", m.nome, dove)

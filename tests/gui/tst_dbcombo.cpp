@@ -304,14 +304,8 @@ private slots:
     void UnknownNameIsRefusedAndKept_data() {
         QTest::addColumn<QString>("uscita");
         QTest::addColumn<ChiudiMessaggio>("chiudi");
-        const struct {
-            const char* nome;
-            ChiudiMessaggio modo;
-        } modi[] = {{"Enter", ChiudiMessaggio::Invio},
-                    {"Escape", ChiudiMessaggio::Esc},
-                    {"Ok clicked", ChiudiMessaggio::ClicOk}};
         for (const char* uscita : {"Tab", "click on a button", "mnemonic", "Enter"})
-            for (const auto& m : modi)
+            for (const auto& m : kModiDiChiudere)
                 QTest::addRow("%s, message closed by %s", uscita, m.nome) << uscita << m.modo;
     }
     void UnknownNameIsRefusedAndKept() {

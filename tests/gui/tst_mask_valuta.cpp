@@ -209,13 +209,7 @@ private slots:
         const QString troppo =
             QString::fromUtf8("L'importo non può superare ") + E + " 9.999.999,99.";
         const QString nonImporto = QString::fromUtf8("\"1.2.3\" non è un importo.");
-        const struct {
-            const char* nome;
-            ChiudiMessaggio modo;
-        } modi[] = {{"Enter", ChiudiMessaggio::Invio},
-                    {"Escape", ChiudiMessaggio::Esc},
-                    {"Ok clicked", ChiudiMessaggio::ClicOk}};
-        for (const auto& m : modi)
+        for (const auto& m : kModiDiChiudere)
             for (bool dialogo : {false, true}) {
                 const QString dove = dialogo ? "dialog" : "window";
                 QTest::addRow("too large, %s, %s", m.nome, qPrintable(dove))
