@@ -69,6 +69,15 @@ void Poni(ValoriCertificato& v, const std::string& nome, const std::string& valo
 
 class ModelliIngombro : public test::ConDatabase {
 protected:
+    // The person of most cases: one pension, or three of every kind of block.
+    static clsInput UnaPensione() {
+        return Persona({{.Tipo = 1, .Lordo = 1350.40, .Decorrenza = CreaData(2001, 1, 1)}});
+    }
+    static clsInput TrePensioni() {
+        return Persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+                        {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1)},
+                        {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}});
+    }
     static clsInput Persona(std::initializer_list<test::PensioneProva> p) {
         clsInput in = test::InputDi(p, "A952");
         in.SetCodiceFiscale("MWRMWR45M55M952M");
@@ -238,11 +247,8 @@ TEST_F(ModelliIngombro, EveryCertificatePrintsLongNamesWhole) {
         const char* caso;
         std::vector<int> assenti;
     } pensioni[] = {{"three pensions", {}}, {"pensions 1 and 3", {2}}, {"pension 3", {1, 2}}};
-    const clsInput una =
-        Persona({{.Tipo = 1, .Lordo = 1350.40, .Decorrenza = CreaData(2001, 1, 1)}});
-    const clsInput tre = Persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
-                                  {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1)},
-                                  {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}});
+    const clsInput una = UnaPensione();
+    const clsInput tre = TrePensioni();
     auto a1 = test::Calcolato2013(una);
     auto a3 = test::Calcolato2013(tre);
     auto b1 = std::make_shared<clsPensione2014>();
@@ -305,11 +311,8 @@ TEST_F(ModelliIngombro, TheUserDataDialogTakesWhatTheCellsHold) {
     EXPECT_TRUE(EntraNelCertificato(CampoDatiUtente::Categoria, "VOCOMART"));
     EXPECT_TRUE(EntraNelCertificato(CampoDatiUtente::Numero, "123456789012"));
 
-    const clsInput una =
-        Persona({{.Tipo = 1, .Lordo = 1350.40, .Decorrenza = CreaData(2001, 1, 1)}});
-    const clsInput tre = Persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
-                                  {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1)},
-                                  {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}});
+    const clsInput una = UnaPensione();
+    const clsInput tre = TrePensioni();
     auto a1 = test::Calcolato2013(una);
     auto a3 = test::Calcolato2013(tre);
     const struct {
@@ -359,9 +362,7 @@ TEST_F(ModelliIngombro, TheUserDataDialogTakesWhatTheCellsHold) {
 
 // Page 2 of the several-pensions certificate is headed by the pensioner's name.
 TEST_F(ModelliIngombro, PageTwoOfSeveralPensionsNamesThePensioner) {
-    const clsInput tre = Persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
-                                  {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1)},
-                                  {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}});
+    const clsInput tre = TrePensioni();
     auto a3 = test::Calcolato2013(tre);
     for (std::int32_t lingua : {kItaliano, kTedesco}) {
         XMLDOC doc;
@@ -381,8 +382,7 @@ TEST_F(ModelliIngombro, PageTwoOfSeveralPensionsNamesThePensioner) {
 
 // The check is no formality: one value longer than any office meets is found, in its cell.
 TEST_F(ModelliIngombro, AnOverlongValueFailsTheCheck) {
-    const clsInput una =
-        Persona({{.Tipo = 1, .Lordo = 1350.40, .Decorrenza = CreaData(2001, 1, 1)}});
+    const clsInput una = UnaPensione();
     auto a1 = test::Calcolato2013(una);
     ValoriCertificato v = ValoriZelvo(una, *a1, kItaliano);
     const std::string troppo = "UNTERHOLZNERSCHWARZENBERGERWOLKENSTEINTRAUTMANNSDORFF";
