@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "core/interazione.h"
+#include "core/lingua.h"
 
 namespace ambrix {
 
@@ -35,14 +36,18 @@ QString StatoControlli(const QWidget& finestra) {
     return stato;
 }
 
+std::string DomandaDatiNonSalvati() {
+    return TestoInLingua(kTestoDatiNonSalvati);
+}
+
 std::string FinestraLavoro::DomandaChiusura() const {
-    return kDomandaDatiNonSalvati;
+    return DomandaDatiNonSalvati();
 }
 
 bool FinestraLavoro::ConfermaAbbandono() {
     if (passaggio_ || !DatiInSospeso()) return true;
-    if (Interaction().Message(DomandaChiusura(), kBottoniSiNo | kPredefinitoNo, "Attenzione!") !=
-        kRispostaSi)
+    if (Interaction().Message(DomandaChiusura(), kBottoniSiNo | kPredefinitoNo,
+                              TestoInLingua(kTestoAttenzione)) != kRispostaSi)
         return false;
     EntrateAbbandonate();
     return true;

@@ -80,8 +80,7 @@ private:
 // as one text: two readings differ when something was changed in between.
 QString StatoControlli(const QWidget& finestra);
 
-// The question of a window whose entries would be lost.
-inline constexpr const char* kDomandaDatiNonSalvati =
-    "I dati inseriti non sono stati salvati e andranno persi.\r\nChiudere comunque?";
+// The question of a window whose entries would be lost, in the language in force.
+std::string DomandaDatiNonSalvati();
 
 }  // namespace ambrix

@@ -89,6 +89,15 @@ constexpr Testo kTesti[] = {
     {kTestoStatoNonTrovato, "Stato \"%1\" non trovato.", "Staat „%1“ nicht gefunden."},
     {kTestoDataFuoriIntervallo, "La data %1 non è ammessa: deve essere compresa tra il %2 e il %3.",
      "Das Datum %1 ist nicht zulässig: es muss zwischen dem %2 und dem %3 liegen."},
+    {kTestoDatiNonSalvati,
+     "I dati inseriti non sono stati salvati e andranno persi.\r\nChiudere comunque?",
+     "Die eingegebenen Daten wurden nicht gespeichert und gehen verloren.\r\nTrotzdem "
+     "schließen?"},
+    {kTestoRisultatoNonSalvato,
+     "Il risultato non è stato salvato: i dati inseriti andranno persi.\r\nChiudere comunque?",
+     "Das Ergebnis wurde nicht gespeichert: die eingegebenen Daten gehen verloren.\r\n"
+     "Trotzdem schließen?"},
+    {kTestoAttenzione, "Attenzione!", "Achtung!"},
 };
 
 void ImpostaTitolo(std::int32_t lingua) {

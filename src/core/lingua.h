@@ -42,6 +42,10 @@ inline constexpr int kTestoNonNellElenco = 151;        // %1 the typed text
 inline constexpr int kTestoComuneNonTrovato = 152;     // %1 the typed name
 inline constexpr int kTestoStatoNonTrovato = 153;      // %1 the typed name
 inline constexpr int kTestoDataFuoriIntervallo = 154;  // %1 the typed date, %2 and %3 the bounds
+// The questions before what was typed is dropped, and their title.
+inline constexpr int kTestoDatiNonSalvati = 155;
+inline constexpr int kTestoRisultatoNonSalvato = 156;
+inline constexpr int kTestoAttenzione = 157;
 
 // Where the main window takes its new caption; without it a caption change does nothing.
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore);

@@ -117,7 +117,7 @@ void FrmDatiZelvo::Carica(bool DisabilitaPensioni) {
 
 void FrmDatiZelvo::reject() {
     if (StatoControlli(*this) != statoCaricato_ &&
-        Interaction().Message(kDomandaDatiNonSalvati, kBottoniSiNo | kPredefinitoNo,
+        Interaction().Message(DomandaDatiNonSalvati(), kBottoniSiNo | kPredefinitoNo,
                               windowTitle().toStdString()) != kRispostaSi)
         return;
     QDialog::reject();

@@ -309,8 +309,7 @@ bool FrmRisultato::DatiInSospeso() const {
 }
 
 std::string FrmRisultato::DomandaChiusura() const {
-    return "Il risultato non è stato salvato: i dati inseriti andranno persi.\r\n"
-           "Chiudere comunque?";
+    return TestoInLingua(kTestoRisultatoNonSalvato);
 }
 
 void FrmRisultato::EntrateAbbandonate() {

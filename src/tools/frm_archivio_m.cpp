@@ -170,7 +170,7 @@ FrmArchivioM::FrmArchivioM(std::int64_t id, QWidget* parent)
 
 void FrmArchivioM::reject() {
     if (preparato_ && StatoControlli(*this) != statoCaricato_ &&
-        Interaction().Message(kDomandaDatiNonSalvati, kBottoniSiNo | kPredefinitoNo,
+        Interaction().Message(DomandaDatiNonSalvati(), kBottoniSiNo | kPredefinitoNo,
                               S(windowTitle())) != kRispostaSi)
         return;
     QDialog::reject();

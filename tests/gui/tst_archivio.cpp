@@ -106,7 +106,7 @@ private slots:
         });
         utente_->risposte = {kRispostaSi};
         w.cmdInserisci_Click();
-        QCOMPARE(utente_->messaggi.back().prompt, std::string(kDomandaDatiNonSalvati));
+        QCOMPARE(utente_->messaggi.back().prompt, DomandaDatiNonSalvati());
         QCOMPARE(TitoloPanel(&w, "PanelNavigatore"), QString("Navigatore (1/1)"));
         QCOMPARE(DataBase().Connessione.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt(),
                  1);

@@ -373,23 +373,34 @@ private slots:
 
     // The program's own close (Alt+F4 on the main window) and the menu buttons, on a wizard
     // step and on an unsaved result: the question comes, No keeps the window in front with
-    // its entries and the program open; Sì lets the close or the menu button go on.
+    // its entries and the program open; Sì lets the close or the menu button go on. The
+    // question speaks the office's language.
     void UnsavedWindowsAskBeforeTheyGo_data() {
         QTest::addColumn<bool>("risultato");  // the result window, else step 1
         QTest::addColumn<QString>("come");    // "alt+f4" or a menu button's name
-        for (bool r : {false, true})
+        QTest::addColumn<int>("lingua");
+        for (bool r : {false, true}) {
             for (const char* come : {"alt+f4", "cmdArchivio", "cmdInserimentoDati", "cmdInfo"})
                 QTest::newRow(qPrintable(QString(r ? "result, " : "step 1, ") + come))
-                    << r << QString(come);
+                    << r << QString(come) << int(kItaliano);
+            QTest::newRow(r ? "result, cmdInfo, German" : "step 1, cmdInfo, German")
+                << r << QString("cmdInfo") << int(kTedesco);
+        }
     }
     void UnsavedWindowsAskBeforeTheyGo() {
         QFETCH(bool, risultato);
         QFETCH(QString, come);
+        QFETCH(int, lingua);
         ImpostaAreaLavoro(nullptr);
         FrmMain principale;
         ImpostaAreaLavoro(principale.AreaMdi());
         QVERIFY(MostraAttiva(principale));
         area_->hide();
+        struct Ripristina {
+            std::int32_t prima = gblLingua;
+            ~Ripristina() { gblLingua = prima; }
+        } ripristina;
+        gblLingua = lingua;
         QMdiArea* area = principale.AreaMdi();
         Tastiera tastiera(Qt::Key_Escape);  // whatever the calculation might ask
         auto attiva = [area] {
@@ -434,8 +445,12 @@ private slots:
             Elabora();
             return attiva() != finestra;
         };
-        const QString attesa = risultato ? QString::fromUtf8("Il risultato non è stato salvato")
-                                         : QString("I dati inseriti non sono stati salvati");
+        const bool de = lingua == kTedesco;
+        const QString attesa =
+            risultato ? (de ? QString("Das Ergebnis wurde nicht gespeichert")
+                            : QString::fromUtf8("Il risultato non è stato salvato"))
+                      : (de ? QString("Die eingegebenen Daten wurden nicht gespeichert")
+                            : QString("I dati inseriti non sono stati salvati"));
         tastiera.Premi(Qt::Key_Escape);
         QVERIFY(!fai());
         QCOMPARE(tastiera.domande.size(), 1);
