@@ -453,7 +453,7 @@ void BenchPdf(const fs::path& dir) {
 
 class SenzaApertura : public FileOpener {
 public:
-    bool Open(const fs::path&) override { return true; }
+    bool Open(const fs::path&, std::function<void()>) override { return true; }
 };
 
 // A 24-bit BMP of the logo's size, stored in T_IMMAGINI under the three logo keys.
