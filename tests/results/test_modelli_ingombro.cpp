@@ -94,17 +94,7 @@ protected:
     // The template as stored, filled as a print fills it.
     static std::string Riempito(const std::string& modello, int anno,
                                 const ValoriCertificato& valori) {
-        // Year 0: a template stored without a year.
-        const fs::path cartella = fs::path(AMBRIX_DATA_DIR) / "templates";
-        const fs::path file =
-            (anno ? cartella / std::to_string(anno) : cartella) / (modello + ".xml");
-        std::optional<std::string> testo = CutTemplate(test::pdf::ReadBytes(file));
-        if (!testo) {
-            ADD_FAILURE() << file << " holds no workbook";
-            return {};
-        }
-        for (const auto& [nome, valore] : valori) ReplacePlaceholder(*testo, nome, valore);
-        return *testo;
+        return test::ModelloRiempito(modello, anno, valori);
     }
     static std::vector<FitProblem> Verifica(const std::string& modello, int anno,
                                             const ValoriCertificato& valori) {

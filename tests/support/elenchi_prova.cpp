@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
+#include "pdf/pdf_check.h"
+#include "render/modello.h"
 #include "render/text_fit.h"
 
 namespace ambrix::test {
@@ -29,6 +33,20 @@ std::string PiuLargoDellElenco(const std::string& tabella, double corpo) {
         if (w > massimo) massimo = w, largo = nome;
     }
     return largo;
+}
+
+std::string ModelloRiempito(const std::string& modello, int anno,
+                            const std::vector<std::pair<std::string, std::string>>& valori) {
+    const std::filesystem::path cartella = std::filesystem::path(AMBRIX_DATA_DIR) / "templates";
+    const std::filesystem::path file =
+        (anno ? cartella / std::to_string(anno) : cartella) / (modello + ".xml");
+    std::optional<std::string> testo = CutTemplate(pdf::ReadBytes(file));
+    if (!testo) {
+        ADD_FAILURE() << file << " holds no workbook";
+        return {};
+    }
+    for (const auto& [nome, valore] : valori) ReplacePlaceholder(*testo, nome, valore);
+    return *testo;
 }
 
 }  // namespace ambrix::test

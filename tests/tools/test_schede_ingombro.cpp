@@ -40,19 +40,6 @@ std::string Larghissimo(std::string s) {
     return s;
 }
 
-// The stored template of the key, filled as its print fills it.
-std::string Riempito(const std::string& modello,
-                     const std::vector<std::pair<std::string, std::string>>& valori) {
-    const fs::path file = fs::path(AMBRIX_DATA_DIR) / "templates" / (modello + ".xml");
-    std::optional<std::string> testo = CutTemplate(test::pdf::ReadBytes(file));
-    if (!testo) {
-        ADD_FAILURE() << file << " holds no workbook";
-        return {};
-    }
-    for (const auto& [nome, valore] : valori) ReplacePlaceholder(*testo, nome, valore);
-    return *testo;
-}
-
 SchedaCodiceFiscale Scheda(const std::string& cognome, const std::string& nome,
                            const std::string& luogo) {
     SchedaCodiceFiscale s;
@@ -68,7 +55,7 @@ SchedaCodiceFiscale Scheda(const std::string& cognome, const std::string& nome,
 
 std::vector<FitProblem> Verifica(const std::string& modello,
                                  const std::vector<std::pair<std::string, std::string>>& valori) {
-    return CheckTextFit(Riempito(modello, valori));
+    return CheckTextFit(test::ModelloRiempito(modello, 0, valori));
 }
 
 TEST(SchedeIngombro, TheTaxCodeSheetHoldsTheLongestNamesAndPlaces) {
