@@ -10,12 +10,6 @@
 
 namespace ambrix::pdf {
 
-namespace {
-
-// One character from the start of `s`, advancing it; nullopt-like 0xFFFFFFFF for a
-// malformed sequence, of which one byte is consumed.
-constexpr char32_t kMalformed = 0xFFFFFFFF;
-
 char32_t NextCodePoint(std::string_view& s) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     unsigned char b0 = byte(0);
@@ -33,26 +27,28 @@ char32_t NextCodePoint(std::string_view& s) {
         len = 4, cp = b0 & 0x07, min = 0x10000;
     } else {
         s.remove_prefix(1);
-        return kMalformed;
+        return kMalformedCodePoint;
     }
     if (s.size() < len) {
         s.remove_prefix(1);
-        return kMalformed;
+        return kMalformedCodePoint;
     }
     for (std::size_t i = 1; i < len; ++i) {
         if ((byte(i) & 0xC0) != 0x80) {
             s.remove_prefix(1);
-            return kMalformed;
+            return kMalformedCodePoint;
         }
         cp = (cp << 6) | (byte(i) & 0x3F);
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         s.remove_prefix(1);
-        return kMalformed;
+        return kMalformedCodePoint;
     }
     s.remove_prefix(len);
     return cp;
 }
+
+namespace {
 
 char ToWindows1252(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
@@ -243,7 +239,7 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
     out.reserve(utf8.size());
     while (!utf8.empty()) {
         char32_t cp = NextCodePoint(utf8);
-        out += cp == kMalformed ? '?' : ToWindows1252(cp);
+        out += cp == kMalformedCodePoint ? '?' : ToWindows1252(cp);
     }
     return out;
 }
@@ -345,7 +341,7 @@ std::string PdfTextString(std::string_view utf8) {
     };
     while (!utf8.empty()) {
         char32_t cp = NextCodePoint(utf8);
-        if (cp == kMalformed) cp = 0xFFFD;
+        if (cp == kMalformedCodePoint) cp = 0xFFFD;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             unit(0xD800 + (cp >> 10));

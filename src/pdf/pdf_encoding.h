@@ -26,6 +26,11 @@ constexpr char32_t Windows1252ToUnicode(unsigned char code) {
     return kWindows1252High[code - 0x80];
 }
 
+// One character from the start of UTF-8 text, advancing past it; kMalformedCodePoint for a
+// malformed sequence, of which one byte is consumed.
+inline constexpr char32_t kMalformedCodePoint = 0xFFFFFFFF;
+char32_t NextCodePoint(std::string_view& s);
+
 // UTF-8 text as Windows-1252 bytes. A character that the code page lacks, and a malformed
 // UTF-8 sequence, become "?"; the five unassigned bytes 81, 8D, 8F, 90 and 9D keep their
 // C1 control characters, as Windows converts them.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <locale>
 
+#include "pdf/latin_glyphs.h"
 #include "pdf/pdf_encoding.h"
 #include "support/locale_virgola.h"
 
@@ -171,4 +172,31 @@ TEST(PdfTextString, PlainAsciiLiteralOtherwiseUtf16) {
     EXPECT_EQ(PdfTextString("\xF0\x9D\x84\x9E"), "<FEFFD834DD1E>");
     EXPECT_EQ(PdfTextString("a\rb"), "<FEFF0061000D0062>");
     EXPECT_EQ(PdfTextString("\xC3"), "<FEFFFFFD>");
+}
+
+TEST(FirstUnprintableCharacter, NamesTheFirstCharacterNoPrintCanShow) {
+    struct Case {
+        const char* utf8;
+        char32_t expected;
+    };
+    const Case cases[] = {
+        {"ROSSI Maria-Grazia D'Alò € 5", 0},
+        {"ČERNIGOJ ŽIVA", 0},
+        {"SAVOGNA D'ISONZO-SOVODNJE OB SOČI", 0},
+        {"Ștefănescu Țuțea Ş ţ Łódź Őrség Ű ı Đ", 0},
+        {"riga\r\nriga\ttab", 0},
+        {"ROSSI Дмитрий", 0x0414},
+        {"Ĝ", 0x011C},   // Esperanto: not in the fonts' set
+        {"a\x01", 0x01}, // a control character
+        {"\x81", 0xFFFD}, // a lone continuation byte: malformed
+        {"\xC2\x81", 0x81},  // a C1 control on a byte the code page leaves free
+        {"中", 0x4E2D},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FirstUnprintableCharacter(c.utf8), c.expected) << c.utf8;
+    for (const LatinGlyph& g : LatinExtraGlyphs()) {
+        EXPECT_TRUE(IsPrintableCharacter(g.Code)) << g.Name;
+        EXPECT_EQ(FindLatinGlyph(g.Code), &g);
+    }
+    EXPECT_EQ(FindLatinGlyph(0x0160), nullptr);  // Š is in the code page itself
 }
