@@ -98,6 +98,18 @@ constexpr Testo kTesti[] = {
      "Das Ergebnis wurde nicht gespeichert: die eingegebenen Daten gehen verloren.\r\n"
      "Trotzdem schließen?"},
     {kTestoAttenzione, "Attenzione!", "Achtung!"},
+    {kTestoCarattereNonStampabileTitolo, "Carattere non stampabile", "Nicht druckbares Zeichen"},
+    {kTestoCarattereNonStampabile,
+     "Il carattere %1 nella casella \"%2\" non si può stampare: nessuna stampa del programma lo "
+     "mostra.\r\nScrivere il testo con le lettere dell'alfabeto latino.",
+     "Das Zeichen %1 im Feld „%2“ kann nicht gedruckt werden: kein Ausdruck des Programms zeigt "
+     "es.\r\nDen Text bitte mit Buchstaben des lateinischen Alphabets schreiben."},
+    {kTestoCaratteriNonStampati,
+     "Alcuni caratteri non si possono stampare e nella stampa compaiono come \"?\":%1\r\n"
+     "Correggere i dati e stampare di nuovo.",
+     "Einige Zeichen können nicht gedruckt werden und erscheinen im Ausdruck als „?“:%1\r\n"
+     "Bitte die Daten korrigieren und erneut drucken."},
+    {kTestoNomeCarattere, "\"%1\" (%2)", "„%1“ (%2)"},
 };
 
 void ImpostaTitolo(std::int32_t lingua) {

@@ -46,6 +46,13 @@ inline constexpr int kTestoDataFuoriIntervallo = 154;  // %1 the typed date, %2 
 inline constexpr int kTestoDatiNonSalvati = 155;
 inline constexpr int kTestoRisultatoNonSalvato = 156;
 inline constexpr int kTestoAttenzione = 157;
+// Characters no print can show: the refusal where they are typed (%1 the character as
+// kTestoNomeCarattere names it, %2 the box's caption), the notice after a print (%1 the
+// fields, a line each), their title, and a character with its code (%1, %2).
+inline constexpr int kTestoCarattereNonStampabileTitolo = 170;
+inline constexpr int kTestoCarattereNonStampabile = 171;
+inline constexpr int kTestoCaratteriNonStampati = 172;
+inline constexpr int kTestoNomeCarattere = 173;
 
 // Where the main window takes its new caption; without it a caption change does nothing.
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore);
