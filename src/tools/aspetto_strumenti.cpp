@@ -1,11 +1,14 @@
 #include "tools/aspetto_strumenti.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "controls/aspetto.h"
 #include "controls/panel.h"
+#include "core/caratteri_stampa.h"
+#include "core/interazione.h"
 
 namespace ambrix::strumenti {
 
@@ -54,6 +57,19 @@ void ImpostaStatoFinestra(QWidget* finestra, int stato) {
         w->showMinimized();
     else
         w->showNormal();
+}
+
+bool RifiutaCaratteriNonStampabili(
+    std::initializer_list<std::pair<const char*, QLineEdit*>> caselle) {
+    std::vector<CasellaDigitata> testi;
+    for (const auto& [didascalia, casella] : caselle)
+        testi.push_back({didascalia, casella->text().toStdString()});
+    const auto rifiuto = CercaCarattereNonStampabile(testi);
+    if (!rifiuto) return false;
+    Interaction().Message(rifiuto->messaggio, kIconaErrore, TitoloCarattereNonStampabile());
+    QLineEdit* casella = (caselle.begin() + rifiuto->casella)->second;
+    casella->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 }  // namespace ambrix::strumenti

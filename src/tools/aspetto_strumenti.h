@@ -3,11 +3,14 @@
 // captions, and closing or restoring a working window from inside it. Their controls come from controls/costruttori.h.
 
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 #include "controls/costruttori.h"
 
 class QColor;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace ambrix {
@@ -25,6 +28,11 @@ void ChiudiFinestra(QWidget* finestra);
 // The Qt window state of a working window's sub-window, and setting it back.
 int StatoFinestra(QWidget* finestra);
 void ImpostaStatoFinestra(QWidget* finestra, int stato);
+// Refuses a character no print can show, before a window stores or computes anything: the
+// first box (caption and box, in the window's order) holding one is named in a message and
+// gets the focus, its text as typed. True when something was refused.
+bool RifiutaCaratteriNonStampabili(
+    std::initializer_list<std::pair<const char*, QLineEdit*>> caselle);
 
 }  // namespace strumenti
 }  // namespace ambrix

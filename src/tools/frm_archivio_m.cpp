@@ -213,6 +213,17 @@ DatiAnagrafe FrmArchivioM::Dati() const {
 }
 
 void FrmArchivioM::cmdOk_Click() {
+    // What the archive holds is printed on the certificates: a character no print can show
+    // is not stored.
+    if (strumenti::RifiutaCaratteriNonStampabili({{"Cognome", TxtCognome_},
+                                                  {"Nome", TxtNome_},
+                                                  {"Codice fiscale", TxtCodiceFiscale_},
+                                                  {"Telefono", TxtTelefono_},
+                                                  {"Comune", cmbComune_->Testo()},
+                                                  {"Cap", TxtCap_},
+                                                  {"Nome via", TxtNomeVia_},
+                                                  {"Numero civico", TxtNumeroCivico_}}))
+        return;
     // A typed municipality the list does not hold is no municipality: nothing is stored.
     if (!cmbComune_->Verifica()) return;
     bool codiceErrato = false;

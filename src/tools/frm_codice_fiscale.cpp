@@ -14,6 +14,7 @@
 #include "tools/codice_fiscale.h"
 #include "controls/date_picker.h"
 #include "controls/dbcombo.h"
+#include "tools/aspetto_strumenti.h"
 #include "tools/scheda_codice_fiscale.h"
 
 namespace ambrix {
@@ -170,6 +171,9 @@ void FrmCodiceFiscale::AggiornaProvincia(const QString& codice) {
 }
 
 bool FrmCodiceFiscale::cmdCalcola_Click() {
+    // The names are printed on the sheet as typed.
+    if (strumenti::RifiutaCaratteriNonStampabili({{"Cognome", txtCognome_}, {"Nome", txtNome_}}))
+        return false;
     // A code without its place would be incomplete: a typed place the list does not hold
     // stops it.
     if (!cmbComune_->Verifica()) return false;

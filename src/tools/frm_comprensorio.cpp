@@ -119,6 +119,16 @@ bool FrmComprensorio::Modificato() const {
 
 bool FrmComprensorio::SalvaComprensorio() {
     if (RifiutaSeSolaLettura()) return false;
+    // The settings head every print.
+    if (RifiutaCaratteriNonStampabili({{"Lega", txtLega},
+                                       {"Comprensorio", cmbComprensorio->Testo()},
+                                       {"Tipo di via", txtTipoVia},
+                                       {"Nome via", txtNomeVia},
+                                       {"Numero civico", txtNumeroCivico},
+                                       {"Città", cmbCitta->Testo()},
+                                       {"Telefono", TxtTelefono},
+                                       {"Categoria", cmbTipoComprensorio->Testo()}}))
+        return false;
     DatiComprensorio d;
     d.Lega = txtLega->text().toStdString();
     d.NomeVia = txtNomeVia->text().toStdString();

@@ -36,6 +36,14 @@ inline void Digita(MaskValuta& box, const QString& tasti) {
     QTest::keyClicks(box.Text1(), tasti);
 }
 
+// Types any characters as a keyboard layout that has them would (QTest::keyClicks takes
+// Latin-1 only): a key press and release carrying each character.
+inline void DigitaCaratteri(QWidget* dove, const QString& testo) {
+    for (const QChar c : testo)
+        QTest::sendKeyEvent(QTest::Click, dove, static_cast<Qt::Key>(c.toUpper().unicode()),
+                            QString(c), Qt::NoModifier);
+}
+
 // Lets the posted events run, deferred deletions included, as the event loop would.
 inline void Elabora() {
     for (int i = 0; i < 3; ++i) {

@@ -20,6 +20,7 @@
 #include "controls/panel.h"
 #include "core/input.h"
 #include "core/input_globale.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
@@ -234,6 +235,103 @@ private slots:
             QString("BOLZANO"));
     }
 
+    // A character no print can show, typed into any text box of the record dialog, is
+    // refused by Ok (Enter) with a message that names it and the box, in the office's
+    // language: the dialog stays open with the text as typed and the focus in that box, and
+    // nothing is stored. Mended, the person is saved. (The municipality box refuses any name
+    // its list lacks on its own: SchedaConComuneSconosciuto.)
+    void SchedaRifiutaCaratteriNonStampabili_data() {
+        QTest::addColumn<QString>("casella");
+        QTest::addColumn<QString>("didascalia");
+        QTest::addColumn<int>("lingua");
+        QTest::addColumn<bool>("modifica");
+        QTest::addColumn<ChiudiMessaggio>("chiusura");
+        QTest::addColumn<bool>("clic");
+        const struct {
+            const char* casella;
+            const char* didascalia;
+        } caselle[] = {{"TxtCognome", "Cognome"},       {"TxtNome", "Nome"},
+                       {"TxtCodiceFiscale", "Codice fiscale"}, {"TxtTelefono", "Telefono"},
+                       {"TxtCap", "Cap"},
+                       {"TxtNomeVia", "Nome via"},       {"TxtNumeroCivico", "Numero civico"}};
+        int i = 0;
+        for (const auto& c : caselle)
+            for (int lingua : {kItaliano, kTedesco}) {
+                const auto& modo = kModiDiChiudere[i % std::size(kModiDiChiudere)];
+                const bool modifica = i % 2;
+                const bool clic = i++ / 2 % 2;
+                QTest::addRow("%s %s %s, Ok %s, message closed by %s", c.casella,
+                              lingua == kTedesco ? "German" : "Italian",
+                              modifica ? "modify" : "insert", clic ? "clicked" : "by Enter",
+                              modo.nome)
+                    << QString(c.casella) << QString(c.didascalia) << lingua << modifica
+                    << modo.modo << clic;
+            }
+    }
+    void SchedaRifiutaCaratteriNonStampabili() {
+        QFETCH(QString, casella);
+        QFETCH(QString, didascalia);
+        QFETCH(int, lingua);
+        QFETCH(bool, modifica);
+        QFETCH(ChiudiMessaggio, chiusura);
+        QFETCH(bool, clic);
+        std::int64_t id = 0;
+        if (modifica) {
+            Inserisci("ROSSI", "MARIO");
+            id = DataBase().Connessione.LastInsertId();
+        }
+        const auto conta = [] {
+            return DataBase().Connessione.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt();
+        };
+        const int prima = conta();
+        CambiaLingua(lingua);
+        RispondiMessaggi operatore(chiusura);
+        FrmArchivioM d(id);
+        QVERIFY(d.Preparato());
+        QVERIFY(MostraAttiva(d));
+        const auto campo = [&](const char* nome) { return Figlio<QLineEdit>(&d, nome); };
+        campo("TxtCognome")->setText("ROSSI");
+        campo("TxtNome")->setText("MARIO");
+        campo("TxtCodiceFiscale")->setText("RSSMRA85T10A562S");
+        QLineEdit* box = Figlio<QLineEdit>(&d, qPrintable(casella));
+        const QString atteso = box->text() + QString::fromUtf8("Ж");
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        box->end(false);
+        DigitaCaratteri(box, QString::fromUtf8("Ж"));
+        QCOMPARE(box->text(), atteso);
+        auto* ok = Figlio<QPushButton>(&d, "cmdOk");
+        // Ok clicked, or Enter in the box.
+        if (clic)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+        QTRY_COMPARE(operatore.messaggi.size(), 1);
+        const QString m = operatore.messaggi[0];
+        for (const QString& parte : {QString::fromUtf8("Ж"), QString("U+0416"), didascalia,
+                                     QString(lingua == kTedesco ? "gedruckt" : "stampare")})
+            QVERIFY2(m.contains(parte), qPrintable(m));
+        QVERIFY(d.isVisible());
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->text(), atteso);
+        QCOMPARE(conta(), prima);
+        QCOMPARE(d.Risultato(), id);
+        if (modifica)
+            QCOMPARE(QString::fromStdString(
+                         DataBase()
+                             .Connessione.QueryValue("SELECT Cognome FROM Tabella_Anagrafe")
+                             .ToText()),
+                     QString("ROSSI"));
+
+        // Mended, Ok saves.
+        QTest::keyClick(box, Qt::Key_Backspace);
+        ok->click();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(operatore.messaggi.size(), 1);
+        QCOMPARE(conta(), modifica ? prima : prima + 1);
+        CambiaLingua(kItaliano);
+    }
+
     // Alt+C (Calcola) and the print compute no code without its place: a typed place that the
     // list does not hold is refused, in the words of the list the box holds.
     void CalcolatoreConLuogoSconosciuto_data() {
@@ -270,6 +368,61 @@ private slots:
         QCOMPARE(operatore.messaggi.size(), 3);
         QCOMPARE(w.CodiceFiscale()->text(), QString("Codice Fiscale"));
         QVERIFY(apertura.aperti.empty());
+    }
+
+    // The names are printed on the sheet as typed: a character no print can show stops
+    // Calcola (clicked or Alt+C) and Stampa with a message naming it and the box, in the
+    // office's language, with the text as typed and the focus in that box. No code is
+    // computed and nothing printed.
+    void CalcolatoreRifiutaCaratteriNonStampabili_data() {
+        QTest::addColumn<QString>("casella");
+        QTest::addColumn<QString>("didascalia");
+        QTest::addColumn<int>("lingua");
+        QTest::addColumn<QString>("comando");
+        int i = 0;
+        for (const char* casella : {"txtCognome", "txtNome"})
+            for (int lingua : {kItaliano, kTedesco})
+                for (const char* comando : {"Calcola", "Alt+C", "Stampa"}) {
+                    QTest::addRow("%s %s %s", casella, lingua == kTedesco ? "German" : "Italian",
+                                  comando)
+                        << QString(casella) << QString(i++ < 6 ? "Cognome" : "Nome") << lingua
+                        << QString(comando);
+                }
+    }
+    void CalcolatoreRifiutaCaratteriNonStampabili() {
+        QFETCH(QString, casella);
+        QFETCH(QString, didascalia);
+        QFETCH(int, lingua);
+        QFETCH(QString, comando);
+        CambiaLingua(lingua);
+        RispondiMessaggi operatore(ChiudiMessaggio::Invio);
+        RecordingOpener apertura;
+        FrmCodiceFiscale w;
+        QVERIFY(MostraAttiva(w));
+        QTest::keyClicks(Figlio<QLineEdit>(&w, "txtCognome"), "Rossi");
+        QTest::keyClicks(Figlio<QLineEdit>(&w, "txtNome"), "Mario");
+        Figlio<DBCombo>(&w, "cmbComune")->setText("MILANO");
+        auto* box = Figlio<QLineEdit>(&w, qPrintable(casella));
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        box->end(false);
+        DigitaCaratteri(box, QString::fromUtf8("Ж"));
+        const QString atteso = box->text();
+        if (comando == "Alt+C") {
+            QTest::keyClick(box, Qt::Key_C, Qt::AltModifier);
+        } else {
+            Figlio<QPushButton>(&w, comando == "Calcola" ? "cmdCalcola" : "cmdStampa")->click();
+        }
+        QTRY_COMPARE(operatore.messaggi.size(), 1);
+        const QString m = operatore.messaggi[0];
+        for (const QString& parte : {QString::fromUtf8("Ж"), QString("U+0416"), didascalia,
+                                     QString(lingua == kTedesco ? "gedruckt" : "stampare")})
+            QVERIFY2(m.contains(parte), qPrintable(m));
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->text(), atteso);
+        QCOMPARE(w.CodiceFiscale()->text(), QString("Codice Fiscale"));
+        QVERIFY(apertura.aperti.empty());
+        CambiaLingua(kItaliano);
     }
 
     void CalcolatoreCodiceFiscale() {

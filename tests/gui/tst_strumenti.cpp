@@ -12,9 +12,11 @@
 #include <QtTest>
 #include <fstream>
 
+#include "aiuti_gui.h"
 #include "controls/date_picker.h"
 #include "controls/finestre.h"
 #include "controls/panel.h"
+#include "core/caratteri_stampa.h"
 #include "core/lingua.h"
 #include "core/servizi.h"
 #include "db/build.h"
@@ -331,6 +333,88 @@ private slots:
         DataBase().Connessione.Execute(
             "UPDATE Tabella_Comprensorio SET Comprensorio = NULL, Citta = NULL, Lega = NULL WHERE "
             "ID = 1");
+    }
+
+    // The settings head every print: a character no print can show, typed into any text box,
+    // is refused by Salva and by the save on closing, with a message naming it and the box in
+    // the language in force. The window stays with the text as typed and the focus in that
+    // box; nothing is stored. (The lists refuse a text that begins none of their rows as the
+    // focus leaves them.)
+    void settingsRefuseCharactersNoPrintCanShow_data() {
+        QTest::addColumn<QString>("casella");
+        QTest::addColumn<QString>("didascalia");
+        QTest::addColumn<bool>("tedesco");
+        QTest::addColumn<bool>("chiudendo");
+        const struct {
+            const char* casella;
+            const char* didascalia;
+        } caselle[] = {{"txtLega", "Lega"},
+                       {"txtTipoVia", "Tipo di via"},
+                       {"txtNomeVia", "Nome via"},
+                       {"txtNumeroCivico", "Numero civico"},
+                       {"TxtTelefono", "Telefono"}};
+        int i = 0;
+        for (const auto& c : caselle)
+            for (bool tedesco : {false, true}) {
+                const bool chiudendo = i++ % 3 == 1;
+                QTest::addRow("%s %s %s", c.casella, tedesco ? "German" : "Italian",
+                              chiudendo ? "closing, Sì" : "Salva")
+                    << QString(c.casella) << QString::fromUtf8(c.didascalia) << tedesco
+                    << chiudendo;
+            }
+    }
+    void settingsRefuseCharactersNoPrintCanShow() {
+        QFETCH(QString, casella);
+        QFETCH(QString, didascalia);
+        QFETCH(bool, tedesco);
+        QFETCH(bool, chiudendo);
+        const char* kRiga =
+            "SELECT Lega, Comprensorio, TipoVia, NomeVia, NumeroCivico, Citta, Telefono, Tipo, "
+            "Lingua FROM Tabella_Comprensorio WHERE ID = 1";
+        const auto riga = [&] {
+            QStringList r;
+            const db::Rows righe = DataBase().Connessione.Query(kRiga);
+            for (const auto& v : righe.rows.at(0)) r << QString::fromStdString(v.ToText());
+            return r;
+        };
+        const QStringList prima = riga();
+        ScriptedInteraction utente;
+        CambiaLingua(kItaliano);
+        auto* f = CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
+        if (tedesco) f->cmbLingua->setText("TEDESCO");
+        QCOMPARE(gblLingua, tedesco ? kTedesco : kItaliano);
+        QApplication::setActiveWindow(f->window());
+        QTRY_VERIFY(f->window()->isActiveWindow());
+        auto* box = f->findChild<QLineEdit*>(casella);
+        QVERIFY(box);
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        box->end(false);
+        DigitaCaratteri(box, QString::fromUtf8("Ж"));
+        const QString atteso = box->text();
+        QVERIFY(atteso.endsWith(QString::fromUtf8("Ж")));
+        if (chiudendo) {
+            utente.risposte = {kRispostaSi};
+            ChiudiTutte();
+        } else {
+            QTest::mouseClick(f->cmdSalvaComprensorio, Qt::LeftButton);
+        }
+        QCOMPARE(utente.messaggi.size(), size_t(chiudendo ? 2 : 1));
+        const auto& m = utente.messaggi.back();
+        QCOMPARE(QString::fromStdString(m.prompt),
+                 QString::fromStdString(MessaggioCarattereNonStampabile(
+                     U'\u0416', didascalia.toStdString())));
+        QVERIFY2(m.prompt.find(tedesco ? "gedruckt" : "stampare") != std::string::npos,
+                 m.prompt.c_str());
+        QCOMPARE(m.title, TitoloCarattereNonStampabile());
+        QVERIFY(f->isVisible());
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->text(), atteso);
+        QCOMPARE(riga(), prima);
+
+        utente.risposte = {kRispostaNo};
+        ChiudiTutte();
+        QCOMPARE(gblLingua, kItaliano);
     }
 
     void taxCodeButtonsUseTheDateJustTyped() {
