@@ -1,5 +1,6 @@
 #include "render/modello.h"
 
+#include "core/caratteri_stampa.h"
 #include "core/file.h"
 #include "core/interazione.h"
 #include "core/servizi.h"
@@ -14,6 +15,28 @@ constexpr const char* kTitolo = "Ambrix";
 
 std::string NomeModello(const TemplatePrint& p) {
     return "\"" + p.ModelKey + "\"" + (p.Year ? " " + std::to_string(*p.Year) : std::string());
+}
+
+// "%COGNOME%" -> "COGNOME": the field as the operator's notice names it.
+std::string NomeCampo(std::string_view segnaposto) {
+    while (!segnaposto.empty() && segnaposto.front() == '%') segnaposto.remove_prefix(1);
+    while (!segnaposto.empty() && segnaposto.back() == '%') segnaposto.remove_suffix(1);
+    return std::string(segnaposto);
+}
+
+// The office settings the header band of every page prints, by their columns: a value
+// stored before the settings window refused such characters is named too.
+void AggiungiIntestazione(std::vector<std::pair<std::string, std::string>>& stampati) {
+    try {
+        const db::Rows rs = DataBase().Connessione.Query(
+            "SELECT Tipo, Comprensorio, Lega, TipoVia, NomeVia, NumeroCivico, Citta, Telefono "
+            "FROM Tabella_Comprensorio ORDER BY ID LIMIT 1");
+        if (rs.rows.empty()) return;
+        for (std::size_t i = 0; i < rs.columns.size(); ++i)
+            stampati.emplace_back(rs.columns[i], rs.rows[0][i].ToText());
+    } catch (const db::DbError&) {
+        // The band is an ornament: the print has gone on without it.
+    }
 }
 
 }  // namespace
@@ -109,19 +132,29 @@ PrintOutcome PrintTemplate(const TemplatePrint& print) {
         step = PrintStep::Filling;
         if (print.PrepareText) print.PrepareText(*text);
         TemplateFill fill(std::move(*text));
-        for (const auto& [placeholder, value] : print.Placeholders)
-            fill.Replace(placeholder, value);
+        // The values that went onto the page, each with its field.
+        std::vector<std::pair<std::string, std::string>> stampati;
+        auto riempi = [&](const std::string& placeholder, const std::string& value) {
+            if (fill.Replace(placeholder, value)) stampati.emplace_back(NomeCampo(placeholder), value);
+        };
+        for (const auto& [placeholder, value] : print.Placeholders) riempi(placeholder, value);
         if (print.BeforeFill) {
             auto late = print.BeforeFill();
             if (!late) {
                 outcome.status = PrintOutcome::Stopped;
                 return outcome;
             }
-            for (const auto& [placeholder, value] : *late) fill.Replace(placeholder, value);
+            for (const auto& [placeholder, value] : *late) riempi(placeholder, value);
         }
         step = PrintStep::Rendering;
         outcome.file = StartUpPDF(fill.Text(), "", file->filename().string());
         outcome.status = PrintOutcome::Printed;
+        // A value stored before the entry windows refused what no print can show is printed
+        // with "?" in its place: the operator is told which, never left to find it on paper.
+        AggiungiIntestazione(stampati);
+        const std::string avviso = AvvisoCaratteriNonStampati(stampati);
+        if (!avviso.empty())
+            Interaction().Message(avviso, kIconaAttenzione, TitoloCarattereNonStampabile());
     } catch (const std::exception& e) {
         if (print.OnFailure)
             print.OnFailure(e, step);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/file.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "render/modello.h"
 #include "render/stampa.h"
@@ -195,6 +196,72 @@ TEST(PrintTemplate, FillsRendersAndOpensTheFirstNumberedFile) {
                                         "%COGNOME%", "Stampato il", "01/02/2013 (%DATA%)"}));
     EXPECT_EQ(s.writer.log->title, "Scheda di prova");
     EXPECT_EQ(s.writer.log->author, "Ufficio");
+}
+
+// A value stored before the entry windows refused what no print can show still prints (with
+// "?" in its place), and afterwards the operator is told which field lost which character,
+// in the office's language: the values filled by the caller and by its own step, and the
+// office settings of the header band. A value the template does not hold is not printed and
+// not named; letters the prints carry are no loss.
+TEST(PrintTemplate, ValuesNoPrintCanShowAreNamedAfterThePrint) {
+    using Valori = std::vector<std::pair<std::string, std::string>>;
+    struct Caso {
+        const char* nome;
+        std::int32_t lingua;
+        Valori valori, tardivi;
+        const char* lega;  // the office's league in the settings, or nullptr
+        std::vector<std::string> nominati;
+    } casi[] = {
+        {"Latin letters beyond Windows-1252",
+         kItaliano,
+         {{"%COGNOME%", "ČERNIGOJ"}, {"%NOME%", "ŽIVA ŞTEFĂNESCU"}},
+         {},
+         "Lega di Savogna d'Isonzo-Sovodnje ob Soči",
+         {}},
+        {"a Cyrillic surname, and a value the template lacks",
+         kItaliano,
+         {{"%COGNOME%", "ИВАНОВ"}, {"%ASSENTE%", "Ж"}},
+         {},
+         nullptr,
+         {"\r\n- COGNOME: \"И\" (U+0418)\r\n"}},
+        {"in German, a value of the caller's own step",
+         kTedesco,
+         {{"%COGNOME%", "ROSSI"}},
+         {{"%NOME%", "ΜΑΡΙΑ"}},
+         nullptr,
+         {"\r\n- NOME: „Μ“ (U+039C)\r\n", "Ausdruck"}},
+        {"the office's league in the header band",
+         kItaliano,
+         {{"%COGNOME%", "山田"}},
+         {},
+         "ЛЕГА",
+         {"\r\n- COGNOME: \"山\" (U+5C71)\r\n- Lega: \"Л\" (U+041B)\r\n"}},
+    };
+    for (const Caso& c : casi) {
+        Stampa s;
+        const auto lingua = gblLingua;
+        gblLingua = c.lingua;
+        if (c.lega)
+            DataBase().Connessione.Execute("UPDATE Tabella_Comprensorio SET Lega = ?",
+                                           {std::string(c.lega)});
+        TemplatePrint p = Prova(c.valori);
+        p.BeforeFill = [&c]() -> std::optional<Valori> { return c.tardivi; };
+        const PrintOutcome esito = PrintTemplate(p);
+        gblLingua = lingua;
+        ASSERT_TRUE(esito) << c.nome;
+        EXPECT_EQ(s.opener.aperti.size(), 1u) << c.nome;
+        if (c.nominati.empty()) {
+            EXPECT_TRUE(s.utente.messaggi.empty()) << c.nome << ": " << s.utente.messaggi[0].prompt;
+            continue;
+        }
+        ASSERT_EQ(s.utente.messaggi.size(), 1u) << c.nome;
+        const auto& m = s.utente.messaggi[0];
+        for (const std::string& n : c.nominati)
+            EXPECT_NE(m.prompt.find(n), std::string::npos) << c.nome << ": " << m.prompt;
+        EXPECT_EQ(m.prompt.find("ASSENTE"), std::string::npos) << m.prompt;
+        EXPECT_EQ(m.title, c.lingua == kTedesco ? "Nicht druckbares Zeichen"
+                                                 : "Carattere non stampabile");
+    }
 }
 
 TEST(PrintTemplate, CertificatesAreChosenByYear) {

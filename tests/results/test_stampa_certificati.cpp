@@ -116,6 +116,44 @@ TEST_F(StampaCertificati, TheOperatorsTextsPrintAsTyped) {
     }
 }
 
+// A surname stored before the entry windows refused what no print can show still prints,
+// and the operator is told after the print which field lost which letter, before the
+// leaflet's question; letters the prints carry are no loss.
+TEST_F(StampaCertificati, AStoredLetterNoPrintCanShowIsNamedAfterThePrint) {
+    struct Caso {
+        const char* nome;
+        const char* cognome;
+        bool cud;
+        std::vector<std::string> domande;  // the prompts' first words, in order
+    } casi[] = {
+        {"Cyrillic, pension certificate", "ИВАНОВ", false,
+         {"Alcuni caratteri", "Stampare il Volantino?"}},
+        {"Cyrillic, CUD", "ИВАНОВ", true, {"Alcuni caratteri", "Stampare l'informativa?"}},
+        {"Slovene, pension certificate", "ČERNIGOJ", false, {"Stampare il Volantino?"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Prepara(CreaData(2005, 3, 1));
+        input.SetCognome(c.cognome);
+        utente.messaggi.clear();
+        utente.risposte = {kRispostaOk, kRispostaNo};
+        const PrintOutcome esito = c.cud ? StampaCud(Richiesta("2013", kTedesco), {})
+                                         : StampaZelvo(Richiesta("2013", kTedesco), {}, {});
+        ASSERT_TRUE(esito);
+        ASSERT_EQ(utente.messaggi.size(), c.domande.size());
+        for (size_t i = 0; i < c.domande.size(); ++i)
+            EXPECT_EQ(utente.messaggi[i].prompt.rfind(c.domande[i], 0), 0u)
+                << utente.messaggi[i].prompt;
+        if (c.domande.size() > 1) {
+            EXPECT_NE(utente.messaggi[0].prompt.find("- COGNOME: \"И\" (U+0418)"),
+                      std::string::npos)
+                << utente.messaggi[0].prompt;
+            EXPECT_EQ(utente.messaggi[0].title, "Carattere non stampabile");
+        }
+        std::filesystem::remove(esito.file);
+    }
+}
+
 TEST_F(StampaCertificati, PensionCertificateOfAnotherYearSaysSoOnce) {
     Prepara(CreaData(2005, 3, 1));
     // Only 2013 has a pension certificate: no dialog, no file, one message saying so.
