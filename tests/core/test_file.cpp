@@ -190,6 +190,23 @@ TEST_F(StoredDocumentsDb, WritesTheFileAndReportsFailures) {
     EXPECT_TRUE(LoadFileXLSFromDB("FoglioProva"));
     EXPECT_EQ(Leggi(programma.Path() / "FoglioProva.xls"), xls);
 
+    // Over an older, longer file of the same name: exactly the new bytes, no old tail.
+    struct Sopra {
+        const char* file;
+        std::string dati;
+        bool (*carica)(const std::string&);
+    } sopra[] = {
+        {"LogoVEK.bmp", bmp, [](const std::string& k) { return LoadFileBMPFromDB(k); }},
+        {"Volantino.pdf", "%PDF-1.3 corpo", [](const std::string& k) { return LoadFilePDFFromDB(k); }},
+        {"FoglioProva.xls", xls, [](const std::string& k) { return LoadFileXLSFromDB(k); }},
+    };
+    for (const Sopra& c : sopra) {
+        const fs::path f = programma.Path() / c.file;
+        std::ofstream(f, std::ios::binary) << std::string(c.dati.size() + 5000, 'v');
+        EXPECT_TRUE(c.carica(f.stem().string())) << c.file;
+        EXPECT_EQ(Leggi(f), c.dati) << c.file;
+    }
+
     // The table recordsets are left closed and unfiltered.
     EXPECT_FALSE(DataBase().rsT_IMMAGINI.IsOpen());
     EXPECT_EQ(DataBase().rsT_IMMAGINI.Filter(), "");

@@ -280,6 +280,11 @@ constexpr const char* kDoppioMinimo =
     "Esenzione per reddito imponibile pari o inferiore al doppio della pensione minima inps per "
     "lavoratori dipendenti vigente al 31 dicembre dell'anno precedente.";
 
+// The same rule worded strictly: "below" twice the minimum, so no cent is added.
+constexpr const char* kSottoDoppioMinimo =
+    "Esenzione per reddito imponibile inferiore al doppio della pensione minima inps per "
+    "lavoratori dipendenti vigente al 31 dicembre dell'anno precedente.";
+
 // One municipality's lists read into its columns: the rate of a row that only adds
 // exemptions, MultiAliquota, the thresholds given for pension income only, those written in
 // words, and those given by a rule.
@@ -420,6 +425,10 @@ TEST(DeriveReferenceTables, ExemptionLinesOfTheLists) {
           {"EsenzioneFascia2012", "8000.01"},
           {"EsenzioneFascia2013a", "8000.01"},
           {"MultiAliquota", "1"}}},
+        {"equal to or below, in words: a cent above",
+         {{2012, "L378", "2 01/02/2012", "01/03/2012", "esenzione+aliquota_unica", "0.5", "", "",
+           "", "", "Esenzione per redditi pari o inferiori a euro 10.000,00"}},
+         {{"EsenzioneFascia2012", "10000.01"}, {"EsenzioneAliquota2012", "0"}}},
         {"below, with a thousands comma and a decimal point (Montegrino Valtravaglia 2012)",
          {{2012, "L378", "12 28/06/2012", "24/07/2012", "esenzione+aliquota_unica", "0.6", "", "",
            "", "",
@@ -464,6 +473,16 @@ TEST(DeriveReferenceTables, ExemptionLinesOfTheLists) {
           {"Aliquota2012a", "0"},
           {"EsenzioneFascia2012a", "0"},
           {"Aliquota2011a", "0.5"}}},
+        {"pensioners exempt whatever their income, in a row with no rate of its own: still no "
+         "rate, not the year before's",
+         {{2010, "L378", "13 23/04/2010", "03/06/2010", "aliquota_unica", "0.5"},
+          {2011, "L378", "23 29/06/2011", "16/12/2011", "esenzione+aliquota_unica", "0", "", "",
+           "", "",
+           "Esenzione per titolari di pensione indipendentemente dal reddito posseduto"}},
+         {{"Aliquota2011", "0"},
+          {"EsenzioneFascia2011", "0"},
+          {"Aliquota2012a", "0"},
+          {"Aliquota2011a", "0.5"}}},
         // Twice the INPS minimum pension in force on 31 December of the year before
         // (Ceriano Laghetto 2010-2012, deliberation 65 of 2008), thirteen monthly payments:
         // 2 x 13 x 458.20 (2009), 460.97 (2010), 467.43 (2011); "equal to or below", so the
@@ -484,6 +503,13 @@ TEST(DeriveReferenceTables, ExemptionLinesOfTheLists) {
           {"EsenzioneFascia2011a", "11913.21"},
           {"EsenzioneFascia2012a", "11985.23"},
           {"EsenzioneFascia2013a", "12153.19"}}},
+        // Worded "below": 2 x 13 x 460.97 (2010) = 11,985.22 is itself the first base taxed.
+        {"below twice the minimum pension of the year before",
+         {{2011, "L378", "65 22/12/2008", "29/12/2011", "esenzione+aliquota_unica", "0.2", "", "",
+           "", "", kSottoDoppioMinimo}},
+         {{"EsenzioneFascia2011", "11985.22"},
+          {"EsenzioneAliquota2011", "0"},
+          {"EsenzioneFascia2012a", "11985.22"}}},
     };
     for (const Caso& c : casi) {
         ReferenceSources s = PiccoleFonti();
