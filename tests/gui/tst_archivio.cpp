@@ -572,6 +572,21 @@ private slots:
         FrmArchivioM m(DataBase().Connessione.LastInsertId() - 1);
         QVERIFY(MostraAttiva(m));
         QVERIFY(m.grab().save(QDir(cartella).filePath("frmArchivioM.png")));
+        // The refusal of a letter no print can show, over the dialog, in the program's own
+        // message box.
+        {
+            InterazioneQt messaggi;
+            SetUserInteraction(&messaggi);
+            DigitaCaratteri(Figlio<QLineEdit>(&m, "TxtCognome"), QString::fromUtf8("Ж"));
+            QTimer::singleShot(200, [&] {
+                auto* box = qobject_cast<FrmMessaggio*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                QVERIFY(box->grab().save(QDir(cartella).filePath("frmArchivioM_carattere.png")));
+                box->cmdOk()->click();
+            });
+            Figlio<QPushButton>(&m, "cmdOk")->click();
+            SetUserInteraction(utente_.get());
+        }
         m.hide();
         FrmCodiceFiscale c;
         QVERIFY(MostraAttiva(c));
