@@ -135,7 +135,8 @@ PrintOutcome PrintTemplate(const TemplatePrint& print) {
         // The values that went onto the page, each with its field.
         std::vector<std::pair<std::string, std::string>> stampati;
         auto riempi = [&](const std::string& placeholder, const std::string& value) {
-            if (fill.Replace(placeholder, value)) stampati.emplace_back(NomeCampo(placeholder), value);
+            if (fill.Replace(placeholder, value))
+                stampati.emplace_back(NomeCampo(placeholder), value);
         };
         for (const auto& [placeholder, value] : print.Placeholders) riempi(placeholder, value);
         if (print.BeforeFill) {

@@ -197,7 +197,8 @@ TEST_F(StoredDocumentsDb, WritesTheFileAndReportsFailures) {
         bool (*carica)(const std::string&);
     } sopra[] = {
         {"LogoVEK.bmp", bmp, [](const std::string& k) { return LoadFileBMPFromDB(k); }},
-        {"Volantino.pdf", "%PDF-1.3 corpo", [](const std::string& k) { return LoadFilePDFFromDB(k); }},
+        {"Volantino.pdf", "%PDF-1.3 corpo",
+         [](const std::string& k) { return LoadFilePDFFromDB(k); }},
         {"FoglioProva.xls", xls, [](const std::string& k) { return LoadFileXLSFromDB(k); }},
     };
     for (const Sopra& c : sopra) {

@@ -281,7 +281,9 @@ private slots:
             id = DataBase().Connessione.LastInsertId();
         }
         const auto conta = [] {
-            return DataBase().Connessione.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe").ToInt();
+            return DataBase()
+                .Connessione.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe")
+                .ToInt();
         };
         const int prima = conta();
         CambiaLingua(lingua);
