@@ -98,6 +98,12 @@ constexpr Testo kTesti[] = {
      "Das Ergebnis wurde nicht gespeichert: die eingegebenen Daten gehen verloren.\r\n"
      "Trotzdem schließen?"},
     {kTestoAttenzione, "Attenzione!", "Achtung!"},
+    {kTestoNascitaEliminaRighe,
+     "Con la nuova data di nascita le righe inserite saranno eliminate.\r\nCambiare la data?",
+     "Mit dem neuen Geburtsdatum werden die eingegebenen Zeilen gelöscht.\r\nDatum ändern?"},
+    {kTestoNascitaMancante,
+     "Inserire prima la data di nascita (\"Età\"), su cui si calcola la somma aggiuntiva.",
+     "Zuerst das Geburtsdatum („Età“) eingeben, nach dem die Zusatzzahlung berechnet wird."},
 };
 
 void ImpostaTitolo(std::int32_t lingua) {

@@ -46,6 +46,10 @@ inline constexpr int kTestoDataFuoriIntervallo = 154;  // %1 the typed date, %2 
 inline constexpr int kTestoDatiNonSalvati = 155;
 inline constexpr int kTestoRisultatoNonSalvato = 156;
 inline constexpr int kTestoAttenzione = 157;
+// The fourteenth payment's step: a birth date that would drop the rows entered, and a row
+// added before any birth date was given.
+inline constexpr int kTestoNascitaEliminaRighe = 170;
+inline constexpr int kTestoNascitaMancante = 171;
 
 // Where the main window takes its new caption; without it a caption change does nothing.
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore);

@@ -300,8 +300,10 @@ void FrmRisultato::RiempiGriglia(int n) {
 
 void FrmRisultato::cmdSalva_Click() {
     if (SalvaPersona(*gblInput,
-                     [this](int id) { return InserisciPersona ? InserisciPersona(this, id) : -1; }))
+                     [this](int id) { return InserisciPersona ? InserisciPersona(this, id) : -1; })) {
         PercorsoInSospeso() = false;
+        ChiudiPercorso();
+    }
 }
 
 bool FrmRisultato::DatiInSospeso() const {
@@ -313,7 +315,7 @@ std::string FrmRisultato::DomandaChiusura() const {
 }
 
 void FrmRisultato::EntrateAbbandonate() {
-    PercorsoInSospeso() = false;
+    AbbandonaPercorso();
 }
 
 void FrmRisultato::cmdIndietro_Click() {
