@@ -34,9 +34,9 @@ void AbbandonaPercorso() {
     try {
         RipristinaRighe(*foto);
     } catch (const std::exception& e) {
-        Interaction().Message(std::string("Impossibile ripristinare le righe della somma aggiuntiva:\r\n") +
-                                  e.what(),
-                              kBottoneOk, "Attenzione!");
+        Interaction().Message(
+            std::string("Impossibile ripristinare le righe della somma aggiuntiva:\r\n") + e.what(),
+            kBottoneOk, "Attenzione!");
     }
 }
 

@@ -299,8 +299,9 @@ void FrmRisultato::RiempiGriglia(int n) {
 }
 
 void FrmRisultato::cmdSalva_Click() {
-    if (SalvaPersona(*gblInput,
-                     [this](int id) { return InserisciPersona ? InserisciPersona(this, id) : -1; })) {
+    if (SalvaPersona(*gblInput, [this](int id) {
+            return InserisciPersona ? InserisciPersona(this, id) : -1;
+        })) {
         PercorsoInSospeso() = false;
         ChiudiPercorso();
     }

@@ -188,12 +188,14 @@ TEST_F(RigheSomma, APictureOfTheRowsPutsThemBackExactly) {
         InserisciRiga(Pensione(57, 2013, "IO", 10, 1000));
         InserisciRiga(Altro(57, 2013, 300.5, "Lavoro dipendente svolto all'estero"));
         EliminaRighe(2013, 57, 1);  // a gap
-        c.Execute("UPDATE T_SOMMA_AGGIUNTIVA_DATI SET DataDiNascita = NULL "
-                  "WHERE AnagrafeID = 57 AND ID = 3");
+        c.Execute(
+            "UPDATE T_SOMMA_AGGIUNTIVA_DATI SET DataDiNascita = NULL "
+            "WHERE AnagrafeID = 57 AND ID = 3");
         InserisciRiga(Pensione(57, 2012, "VO", 22, 6240));
         InserisciRiga(Pensione(58, 2013, "VO", 30, 7000));
-        const db::Rows prima = c.Query("SELECT * FROM T_SOMMA_AGGIUNTIVA_DATI "
-                                       "WHERE AnagrafeID = 57 AND Anno = 2013 ORDER BY rowid");
+        const db::Rows prima = c.Query(
+            "SELECT * FROM T_SOMMA_AGGIUNTIVA_DATI "
+            "WHERE AnagrafeID = 57 AND Anno = 2013 ORDER BY rowid");
         const FotoRighe foto = FotografaRighe(2013, 57);
         caso.cambia();
         EXPECT_EQ(RipristinaRighe(foto), std::string(caso.nome) != "nothing changed");

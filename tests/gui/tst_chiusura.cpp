@@ -127,9 +127,10 @@ std::int64_t Inserisci(const char* cognome, const char* nome, const char* cf) {
 std::vector<std::vector<db::Value>> RigheDi(int chiave) {
     return DataBase()
         .Connessione
-        .Query("SELECT * FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = 2013 "
-               "ORDER BY rowid",
-               {chiave})
+        .Query(
+            "SELECT * FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = 2013 "
+            "ORDER BY rowid",
+            {chiave})
         .rows;
 }
 
@@ -198,12 +199,12 @@ void Alt(QWidget* finestra, Qt::Key lettera) {
     const QPointer<QWidget> aperta = finestra;
     QTest::keyClick(f, lettera, Qt::AltModifier);
     // A mnemonic presses its button and lets it go a moment later, as a click does.
-    QTest::qWaitFor([&aperta] {
+    QVERIFY(QTest::qWaitFor([&aperta] {
         if (!aperta) return true;
         const auto bottoni = aperta->findChildren<QAbstractButton*>();
         return std::none_of(bottoni.begin(), bottoni.end(),
                             [](QAbstractButton* b) { return b->isDown(); });
-    });
+    }));
     Elabora();
 }
 
@@ -394,8 +395,8 @@ private slots:
                  gblInput->SetPensione(1, 500);
                  gblInput->SetDataNascita(CreaData(1945, 6, 2));
                  gblInput->SetNumeroGiri(0);
-                 auto* w = CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva",
-                                                          kStatoMassimizzato, true, QString());
+                 auto* w = CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato,
+                                                          true, QString());
                  Elabora();
                  auto* righe = w->findChild<QTableWidget*>("grd_Importi");
                  auto* data = w->findChild<DatePicker*>("dt_Eta");
@@ -997,23 +998,29 @@ private slots:
         QTest::addColumn<QString>("cosa");  // what step 3 does
         QTest::addColumn<QString>("via");   // how the wizard is left
         QTest::addColumn<int>("lingua");
-        const char* vie[] = {"menu button",           "alt+f4",
-                             "closed",                "Indietro, menu button",
-                             "result, menu button",   "result, new person"};
+        const char* vie[] = {
+            "menu button",       "alt+f4", "closed", "Indietro, menu button", "result, menu button",
+            "result, new person"};
         for (const char* via : vie)
             QTest::newRow(qPrintable(QString("new birth date, ") + via))
                 << "date" << QString(via) << int(kItaliano);
         QTest::newRow("new birth date, German, result, menu button")
-            << "date" << "result, menu button" << int(kTedesco);
-        QTest::newRow("Aggiungi, menu button") << "aggiungi" << "menu button" << int(kItaliano);
-        QTest::newRow("Aggiungi, result, new person")
-            << "aggiungi" << "result, new person" << int(kItaliano);
+            << "date"
+            << "result, menu button" << int(kTedesco);
+        QTest::newRow("Aggiungi, menu button") << "aggiungi"
+                                               << "menu button" << int(kItaliano);
+        QTest::newRow("Aggiungi, result, new person") << "aggiungi"
+                                                      << "result, new person" << int(kItaliano);
         QTest::newRow("Elimina, Indietro, menu button")
-            << "elimina" << "Indietro, menu button" << int(kItaliano);
-        QTest::newRow("Elimina, alt+f4") << "elimina" << "alt+f4" << int(kItaliano);
-        QTest::newRow("Elimina Tutto, closed") << "elimina tutto" << "closed" << int(kItaliano);
+            << "elimina"
+            << "Indietro, menu button" << int(kItaliano);
+        QTest::newRow("Elimina, alt+f4") << "elimina"
+                                         << "alt+f4" << int(kItaliano);
+        QTest::newRow("Elimina Tutto, closed") << "elimina tutto"
+                                               << "closed" << int(kItaliano);
         QTest::newRow("Elimina Tutto, German, result, menu button")
-            << "elimina tutto" << "result, menu button" << int(kTedesco);
+            << "elimina tutto"
+            << "result, menu button" << int(kTedesco);
     }
     void Step3LeftWithoutSaveKeepsTheRows() {
         QFETCH(QString, cosa);
@@ -1067,8 +1074,9 @@ private slots:
             auto* data = passo3->findChild<DatePicker*>("dt_Eta");
             QCOMPARE(data->DateSelected(), CreaData(1946, 7, 25));
             const QString domanda =
-                de ? QString::fromUtf8("Mit dem neuen Geburtsdatum werden die eingegebenen "
-                                       "Zeilen gelöscht.")
+                de ? QString::fromUtf8(
+                         "Mit dem neuen Geburtsdatum werden die eingegebenen "
+                         "Zeilen gelöscht.")
                    : QString("Con la nuova data di nascita le righe inserite saranno eliminate.");
             auto unGiornoDopo = [&] {
                 data->TextBox()->setFocus(Qt::TabFocusReason);
@@ -1083,7 +1091,8 @@ private slots:
                 QCOMPARE(tastiera.domande.size(), 1);
                 QVERIFY2(tastiera.domande.front().startsWith(domanda),
                          qPrintable(tastiera.domande.front()));
-                QCOMPARE(tastiera.bottoni.front(), de ? QString("Ja|Nein") : QString::fromUtf8("Sì|No"));
+                QCOMPARE(tastiera.bottoni.front(),
+                         de ? QString("Ja|Nein") : QString::fromUtf8("Sì|No"));
                 QCOMPARE(griglia->rowCount(), 1);
                 QCOMPARE(data->DateSelected(), CreaData(1946, 7, 25));
                 QCOMPARE(data->TextBox()->text(), QString("25/07/1946"));
@@ -1135,8 +1144,8 @@ private slots:
             QVERIFY(Chiudi(passo3));
             Elabora();
         } else {
-            Clic(principale.Pulsante(via.endsWith("new person") ? "cmdInserimentoDati"
-                                                                : "cmdInfo"));
+            Clic(
+                principale.Pulsante(via.endsWith("new person") ? "cmdInserimentoDati" : "cmdInfo"));
         }
         QCOMPARE(tastiera.domande.size(), 1);
         const QString chiudere = via.startsWith("result")
@@ -1164,9 +1173,11 @@ private slots:
         for (int r = 0; r < tabella->rowCount(); ++r)
             if (tabella->item(r, 0) && tabella->item(r, 0)->text().startsWith("Somma Aggiuntiva"))
                 for (int c = 1; c < tabella->columnCount(); ++c)
-                    if (tabella->item(r, c) && tabella->item(r, c)->text() != QString::fromUtf8("€ 0,00"))
+                    if (tabella->item(r, c) &&
+                        tabella->item(r, c)->text() != QString::fromUtf8("€ 0,00"))
                         quattordicesima << tabella->item(r, c)->text();
-        QCOMPARE(quattordicesima, QStringList({QString::fromUtf8("€ 420,00"), QString::fromUtf8("€ 420,00")}));
+        QCOMPARE(quattordicesima,
+                 QStringList({QString::fromUtf8("€ 420,00"), QString::fromUtf8("€ 420,00")}));
         tastiera.Premi(kTastiSi);
         QCloseEvent fine;
         QApplication::sendEvent(&principale, &fine);
