@@ -187,6 +187,7 @@ struct PersonaDaTogliere {
 
 // Alt with a letter, from a control of the working window as the operator's key would come.
 void Alt(QWidget* finestra, Qt::Key lettera) {
+    if (!finestra->window()->isActiveWindow()) QVERIFY(MostraAttiva(*finestra->window()));
     QWidget* f = QApplication::focusWidget();
     if (!f || !finestra->isAncestorOf(f)) {
         for (QWidget* c : finestra->findChildren<QWidget*>())
@@ -1078,28 +1079,43 @@ private slots:
                          "Mit dem neuen Geburtsdatum werden die eingegebenen "
                          "Zeilen gelöscht.")
                    : QString("Con la nuova data di nascita le righe inserite saranno eliminate.");
-            auto unGiornoDopo = [&] {
-                data->TextBox()->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(data->TextBox(), Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(data->TextBox(), "26/07/1946");
-                QTest::keyClick(data->TextBox(), Qt::Key_Tab);
+            // The day after, typed and left by Tab or Enter, or picked in the calendar.
+            auto unGiornoDopo = [&](const QString& come) {
+                // Which window is active once the calendar and the question have both gone
+                // is the window system's business here: the keys go to the program's.
+                QVERIFY(MostraAttiva(principale));
+                QLineEdit* testo = data->TextBox();
+                testo->setFocus(Qt::TabFocusReason);
+                if (come == "calendar") {
+                    QTest::keyClick(testo, Qt::Key_Down, Qt::AltModifier);
+                    QTRY_VERIFY(data->IsCalendarOpen());
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                } else {
+                    QTest::keyClick(testo, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(testo, "26/07/1946");
+                    QTest::keyClick(testo, come == "Tab" ? Qt::Key_Tab : Qt::Key_Return);
+                }
                 Elabora();
             };
-            for (Qt::Key no : {Qt::Key_Return, Qt::Key_Escape}) {
-                tastiera.Premi(no);
-                unGiornoDopo();
-                QCOMPARE(tastiera.domande.size(), 1);
-                QVERIFY2(tastiera.domande.front().startsWith(domanda),
-                         qPrintable(tastiera.domande.front()));
-                QCOMPARE(tastiera.bottoni.front(),
-                         de ? QString("Ja|Nein") : QString::fromUtf8("Sì|No"));
-                QCOMPARE(griglia->rowCount(), 1);
-                QCOMPARE(data->DateSelected(), CreaData(1946, 7, 25));
-                QCOMPARE(data->TextBox()->text(), QString("25/07/1946"));
-                QCOMPARE(RigheDi(id), prima);
-            }
+            for (const char* come : {"Tab", "Enter", "calendar"})
+                for (Qt::Key no : {Qt::Key_Return, Qt::Key_Escape}) {
+                    const QString caso = QString("%1, answered %2").arg(come).arg(int(no));
+                    tastiera.Premi(no);
+                    unGiornoDopo(come);
+                    QVERIFY2(tastiera.domande.size() == 1, qPrintable(caso));
+                    QVERIFY2(tastiera.domande.front().startsWith(domanda),
+                             qPrintable(tastiera.domande.front()));
+                    QCOMPARE(tastiera.bottoni.front(),
+                             de ? QString("Ja|Nein") : QString::fromUtf8("Sì|No"));
+                    QVERIFY2(griglia->rowCount() == 1, qPrintable(caso));
+                    QVERIFY2(data->DateSelected() == CreaData(1946, 7, 25), qPrintable(caso));
+                    QCOMPARE(data->TextBox()->text(), QString("25/07/1946"));
+                    QVERIFY2(!data->IsCalendarOpen(), qPrintable(caso));
+                    QVERIFY2(RigheDi(id) == prima, qPrintable(caso));
+                }
             tastiera.Premi(kTastiSi);
-            unGiornoDopo();
+            unGiornoDopo(via == "closed" ? "calendar" : "Tab");
             QCOMPARE(tastiera.domande.size(), 1);
             QCOMPARE(data->DateSelected(), CreaData(1946, 7, 26));
         } else if (cosa == "aggiungi") {
