@@ -110,6 +110,12 @@ constexpr Testo kTesti[] = {
      "Einige Zeichen können nicht gedruckt werden und erscheinen im Ausdruck als „?“:%1\r\n"
      "Bitte die Daten korrigieren und erneut drucken."},
     {kTestoNomeCarattere, "\"%1\" (%2)", "„%1“ (%2)"},
+    {kTestoNascitaEliminaRighe,
+     "Con la nuova data di nascita le righe inserite saranno eliminate.\r\nCambiare la data?",
+     "Mit dem neuen Geburtsdatum werden die eingegebenen Zeilen gelöscht.\r\nDatum ändern?"},
+    {kTestoNascitaMancante,
+     "Inserire prima la data di nascita (\"Età\"), su cui si calcola la somma aggiuntiva.",
+     "Zuerst das Geburtsdatum („Età“) eingeben, nach dem die Zusatzzahlung berechnet wird."},
 };
 
 void ImpostaTitolo(std::int32_t lingua) {

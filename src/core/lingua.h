@@ -53,6 +53,10 @@ inline constexpr int kTestoCarattereNonStampabileTitolo = 170;
 inline constexpr int kTestoCarattereNonStampabile = 171;
 inline constexpr int kTestoCaratteriNonStampati = 172;
 inline constexpr int kTestoNomeCarattere = 173;
+// The fourteenth payment's step: a birth date that would drop the rows entered, and a row
+// added before any birth date was given.
+inline constexpr int kTestoNascitaEliminaRighe = 174;
+inline constexpr int kTestoNascitaMancante = 175;
 
 // Where the main window takes its new caption; without it a caption change does nothing.
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore);

@@ -493,7 +493,7 @@ bool FrmDetrazioniFamiliari::DatiInSospeso() const {
 }
 
 void FrmDetrazioniFamiliari::EntrateAbbandonate() {
-    PercorsoInSospeso() = false;
+    AbbandonaPercorso();
 }
 
 void FrmDetrazioniFamiliari::cmdIndietro_Click() {

@@ -159,7 +159,10 @@ void FrmInserimentoDati::resizeEvent(QResizeEvent* evento) {
 void FrmInserimentoDati::Form_Activate() {
     ApplicaParamsInserimento(*gblInput, Params().toStdString());
     // A new person: nothing of an earlier journey is left in the record.
-    if (Params().isEmpty() || Params() == "-1") PercorsoInSospeso() = false;
+    if (Params().isEmpty() || Params() == "-1") {
+        PercorsoInSospeso() = false;
+        ChiudiPercorso();
+    }
     gblInput_To_Form();
 }
 
@@ -168,7 +171,7 @@ bool FrmInserimentoDati::DatiInSospeso() const {
 }
 
 void FrmInserimentoDati::EntrateAbbandonate() {
-    PercorsoInSospeso() = false;
+    AbbandonaPercorso();
 }
 
 void FrmInserimentoDati::opt_TipoCalcolo_Click(int indice) {

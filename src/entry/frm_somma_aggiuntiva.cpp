@@ -17,6 +17,7 @@
 #include "core/formati.h"
 #include "core/input.h"
 #include "core/interazione.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "engine/somma_aggiuntiva.h"
 #include "entry/controlli_passo.h"
@@ -131,8 +132,9 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     }
 
     connect(cmbTipo_, &QComboBox::activated, this, [this] { AggiornaTipo(); });
-    connect(dtEta_, &DatePicker::DateChanged, this,
-            [this](const Data&, const Data& nuova) { DataCambiata(nuova); });
+    connect(dtEta_, &DatePicker::DateChanged, this, [this](const Data& prima, const Data& nuova) {
+        if (ConfermaCambioData(prima)) DataCambiata(nuova);
+    });
     connect(cmdAggiungi_, &QPushButton::clicked, this, [this] { Cmd_Aggiungi_Click(); });
     connect(cmdElimina_, &QPushButton::clicked, this, [this] { Cmd_Elimina_Click(); });
     connect(cmdEliminaTutto_, &QPushButton::clicked, this, [this] { Cmd_EliminaTutto_Click(); });
@@ -197,6 +199,7 @@ void FrmSommaAggiuntiva::Form_Load() {
     modo_ = ModoDaParams(Params().toStdString(), *gblInput);
     cancellaRighe_ = modo_.CancellaRigheAllApertura;
     if (modo_.Procedura) {
+        Righe([&] { RicordaRighePercorso(modo_.AnnoCalcolo, modo_.AnagrafeRighe); });
         if (modo_.CopiaAnnoPrecedente)
             Righe([&] { CopiaAnnoPrecedente(modo_.AnnoCalcolo, modo_.AnagrafeRighe); });
         for (QPushButton* b : {cmdIndietro_, cmdAvanti_}) {
@@ -228,6 +231,22 @@ void FrmSommaAggiuntiva::Form_Load() {
     cancellaRighe_ = true;
     CaricaGriglia();
     AggiornaControlli();
+}
+
+bool FrmSommaAggiuntiva::ConfermaCambioData(const Data& prima) {
+    if (!cancellaRighe_ || grdImporti_->rowCount() == 0) return true;
+    // No is the default, so that a repeated Enter keeps the rows.
+    if (Interaction().Message(TestoInLingua(kTestoNascitaEliminaRighe),
+                              kBottoniSiNo | kPredefinitoNo,
+                              TestoInLingua(kTestoAttenzione)) == kRispostaSi)
+        return true;
+    // The box stores the new date once this change has been told: the earlier one goes back
+    // right after, quietly, since nothing of it was ever dropped.
+    QTimer::singleShot(0, this, [this, prima] {
+        const QSignalBlocker quieto(dtEta_);
+        dtEta_->SetDateSelected(prima);
+    });
+    return false;
 }
 
 void FrmSommaAggiuntiva::DataCambiata(const Data& nuova, bool dellaPersona) {
@@ -309,6 +328,12 @@ void FrmSommaAggiuntiva::CaricaGriglia() {
 
 bool FrmSommaAggiuntiva::Cmd_Aggiungi_Click() {
     if (txtReddito_->InModifica()) txtReddito_->Conferma();
+    // The rows carry the person's birth date, and the step's own stand-in date is nobody's:
+    // in the wizard a row waits until the date is given here or read from the tax code.
+    if (modo_.Procedura && !DataNascitaPersona(*gblInput)) {
+        Interaction().Message(TestoInLingua(kTestoNascitaMancante), kBottoneOk, "Controllo dati");
+        return false;
+    }
     const bool pensione = cmbTipo_->currentIndex() != 2;
     const int anni = NumeroIntero(txtAnni_->text().toStdString());
     const bool io = pensione && cmbGenere_->currentText() == "IO";
@@ -413,7 +438,7 @@ bool FrmSommaAggiuntiva::DatiInSospeso() const {
 }
 
 void FrmSommaAggiuntiva::EntrateAbbandonate() {
-    PercorsoInSospeso() = false;
+    AbbandonaPercorso();
 }
 
 void FrmSommaAggiuntiva::cmdIndietro_Click() {

@@ -47,6 +47,9 @@ private:
     void Form_Load();
     // dellaPersona: the date is the person's, and the record takes it in the wizard.
     void DataCambiata(const Data& nuova, bool dellaPersona = true);
+    // A new birth date drops the rows entered: asks first. On No the earlier date goes back
+    // into the box.
+    bool ConfermaCambioData(const Data& prima);
     void AggiornaControlli();
     void CaricaGriglia();
     void AggiornaTipo();

@@ -112,6 +112,40 @@ void AggiornaPercentuale(int Anno, int AnagrafeID, int Percentuale) {
         {Percentuale, AnagrafeID, Anno});
 }
 
+namespace {
+
+constexpr const char* kColonne =
+    "AnagrafeID, ID, Anno, Tipo, Reddito, Anni, Genere, Descrizione, Mesi, DataDiNascita, "
+    "Percentuale";
+
+std::vector<std::vector<db::Value>> RigheComeSono(int Anno, int AnagrafeID) {
+    return Connessione()
+        .Query(std::string("SELECT ") + kColonne +
+                   " FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = ? "
+                   "ORDER BY rowid",
+               {AnagrafeID, Anno})
+        .rows;
+}
+
+}  // namespace
+
+FotoRighe FotografaRighe(int Anno, int AnagrafeID) {
+    return {Anno, AnagrafeID, RigheComeSono(Anno, AnagrafeID)};
+}
+
+bool RipristinaRighe(const FotoRighe& foto) {
+    if (RigheComeSono(foto.Anno, foto.AnagrafeID) == foto.Righe) return false;
+    db::Connection& c = Connessione();
+    db::Transaction t(c);
+    EliminaRighe(foto.Anno, foto.AnagrafeID, kTutteLeRighe);
+    for (const std::vector<db::Value>& riga : foto.Righe)
+        c.Execute(std::string("INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (") + kColonne +
+                      ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  riga);
+    t.Commit();
+    return true;
+}
+
 LimiteSommaAggiuntiva LimiteReddito(int Anno) {
     db::Rows r = Connessione().Query(
         "SELECT Costante, Max(Importo) FROM T_SOMMA_AGGIUNTIVA WHERE Anno = ? "

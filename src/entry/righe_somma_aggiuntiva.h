@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data.h"
+#include "db/value.h"
 
 namespace ambrix {
 
@@ -54,6 +55,18 @@ int CopiaAnnoPrecedente(int Anno, int AnagrafeID);
 bool VerificaSoloSO(int Anno, int AnagrafeID);
 // Writes the percentage into every row of the person and year, other incomes included.
 void AggiornaPercentuale(int Anno, int AnagrafeID, int Percentuale);
+
+// The rows of a person and year as they stood, every column as stored (a Null kept Null).
+struct FotoRighe {
+    int Anno = 0;
+    int AnagrafeID = -1;
+    std::vector<std::vector<db::Value>> Righe;
+};
+FotoRighe FotografaRighe(int Anno, int AnagrafeID);
+// Puts the person's rows of the year back as the picture shows them, in their order, in one
+// transaction. Rows that already match are not written, so that an archive nobody changed
+// (or one open read-only) is left alone. True when something was written.
+bool RipristinaRighe(const FotoRighe& foto);
 
 // The income limit of the year's payment: the band constant and the highest payment of
 // that constant (the lowest constant when the bands have several); both 0 for a year

@@ -299,9 +299,12 @@ void FrmRisultato::RiempiGriglia(int n) {
 }
 
 void FrmRisultato::cmdSalva_Click() {
-    if (SalvaPersona(*gblInput,
-                     [this](int id) { return InserisciPersona ? InserisciPersona(this, id) : -1; }))
+    if (SalvaPersona(*gblInput, [this](int id) {
+            return InserisciPersona ? InserisciPersona(this, id) : -1;
+        })) {
         PercorsoInSospeso() = false;
+        ChiudiPercorso();
+    }
 }
 
 bool FrmRisultato::DatiInSospeso() const {
@@ -313,7 +316,7 @@ std::string FrmRisultato::DomandaChiusura() const {
 }
 
 void FrmRisultato::EntrateAbbandonate() {
-    PercorsoInSospeso() = false;
+    AbbandonaPercorso();
 }
 
 void FrmRisultato::cmdIndietro_Click() {

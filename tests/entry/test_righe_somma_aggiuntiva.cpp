@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "core/servizi.h"
+#include "db/database.h"
 #include "engine/somma_aggiuntiva.h"
+#include "entry/percorso.h"
 #include "entry/righe_somma_aggiuntiva.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
@@ -150,6 +155,86 @@ TEST_F(RigheSomma, TheComputationGroupsTheStoredRowsByTheirBirthDate) {
     EXPECT_EQ(r.Anni, 20);
     EXPECT_EQ(r.TotaleReddito, 8000);
     EXPECT_EQ(r.SommaAggiuntiva, 420);
+    EXPECT_TRUE(utente.messaggi.empty());
+}
+
+// Whatever the step did to a person's rows of the year, the picture taken before puts them
+// back exactly: numbers, order, every value (a Null birth date from an old archive stays
+// Null); the other years and persons are not touched. Nothing changed: nothing is written.
+TEST_F(RigheSomma, APictureOfTheRowsPutsThemBackExactly) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> cambia;
+    };
+    const Caso casi[] = {
+        {"nothing changed", [] {}},
+        {"a row added", [] { InserisciRiga(Pensione(57, 2013, "SO", 5, 100)); }},
+        {"a row deleted", [] { EliminaRighe(2013, 57, 2); }},
+        {"every row deleted", [] { EliminaRighe(2013, 57, kTutteLeRighe); }},
+        {"new birth date",
+         [] {
+             EliminaRighe(2013, 57, kTutteLeRighe);
+             RigaSommaAggiuntiva r = Pensione(57, 2013, "VO", 22, 6240);
+             r.DataDiNascita = CreaData(1946, 7, 26);
+             InserisciRiga(r);
+         }},
+        {"percentage rewritten", [] { AggiornaPercentuale(2013, 57, 80); }},
+    };
+    db::Connection& c = DataBase().Connessione;
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        SetUp();
+        InserisciRiga(Pensione(57, 2013, "VO", 22, 6240));
+        InserisciRiga(Pensione(57, 2013, "IO", 10, 1000));
+        InserisciRiga(Altro(57, 2013, 300.5, "Lavoro dipendente svolto all'estero"));
+        EliminaRighe(2013, 57, 1);  // a gap
+        c.Execute(
+            "UPDATE T_SOMMA_AGGIUNTIVA_DATI SET DataDiNascita = NULL "
+            "WHERE AnagrafeID = 57 AND ID = 3");
+        InserisciRiga(Pensione(57, 2012, "VO", 22, 6240));
+        InserisciRiga(Pensione(58, 2013, "VO", 30, 7000));
+        const db::Rows prima = c.Query(
+            "SELECT * FROM T_SOMMA_AGGIUNTIVA_DATI "
+            "WHERE AnagrafeID = 57 AND Anno = 2013 ORDER BY rowid");
+        const FotoRighe foto = FotografaRighe(2013, 57);
+        caso.cambia();
+        EXPECT_EQ(RipristinaRighe(foto), std::string(caso.nome) != "nothing changed");
+        EXPECT_EQ(c.Query("SELECT * FROM T_SOMMA_AGGIUNTIVA_DATI "
+                          "WHERE AnagrafeID = 57 AND Anno = 2013 ORDER BY rowid")
+                      .rows,
+                  prima.rows);
+        EXPECT_EQ(ID(2012, 57), (std::vector<int>{1}));
+        EXPECT_EQ(ID(2013, 58), (std::vector<int>{1}));
+    }
+    // A person with no rows: what the step added goes.
+    const FotoRighe vuota = FotografaRighe(2013, -1);
+    InserisciRiga(Pensione(-1, 2013, "VO", 22, 6240));
+    EXPECT_TRUE(RipristinaRighe(vuota));
+    EXPECT_TRUE(CaricaRighe(2013, -1).empty());
+}
+
+// A journey dropped puts the rows back as the step first found them, however often the step
+// was opened; a journey saved keeps what the step left.
+TEST_F(RigheSomma, AJourneyDroppedPutsTheRowsBackASavedOneKeepsThem) {
+    for (bool salvato : {false, true}) {
+        SCOPED_TRACE(salvato ? "saved" : "dropped");
+        SetUp();
+        InserisciRiga(Pensione(57, 2013, "VO", 22, 6240));
+        PercorsoInSospeso() = true;
+        RicordaRighePercorso(2013, 57);
+        EliminaRighe(2013, 57, kTutteLeRighe);
+        RicordaRighePercorso(2013, 57);  // the step opened again after Indietro
+        InserisciRiga(Pensione(57, 2013, "SO", 5, 100));
+        InserisciRiga(Pensione(57, 2013, "SO", 5, 100));
+        if (salvato) {
+            ChiudiPercorso();
+            PercorsoInSospeso() = false;
+        }
+        AbbandonaPercorso();
+        EXPECT_FALSE(PercorsoInSospeso());
+        EXPECT_EQ(ID(2013, 57), salvato ? (std::vector<int>{1, 2}) : (std::vector<int>{1}));
+        EXPECT_EQ(CaricaRighe(2013, 57).front().Genere, salvato ? "SO" : "VO");
+    }
     EXPECT_TRUE(utente.messaggi.empty());
 }
 

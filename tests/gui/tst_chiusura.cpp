@@ -25,6 +25,7 @@
 #include "app/frm_main.h"
 #include "app/frm_messaggio.h"
 #include "app/interazione_qt.h"
+#include "controls/date_picker.h"
 #include "controls/dbcombo.h"
 #include "controls/finestra_lavoro.h"
 #include "controls/finestre.h"
@@ -122,6 +123,97 @@ std::int64_t Inserisci(const char* cognome, const char* nome, const char* cf) {
     return DataBase().Connessione.LastInsertId();
 }
 
+// The rows of the fourteenth payment of a person for 2013, every column as stored.
+std::vector<std::vector<db::Value>> RigheDi(int chiave) {
+    return DataBase()
+        .Connessione
+        .Query(
+            "SELECT * FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = 2013 "
+            "ORDER BY rowid",
+            {chiave})
+        .rows;
+}
+
+RigaSommaAggiuntiva RigaPensione(int chiave, double reddito, int anni, const Data& nascita) {
+    RigaSommaAggiuntiva r;
+    r.AnagrafeID = chiave;
+    r.Anno = 2013;
+    r.ID = NuovoID(2013, chiave);
+    r.Tipo = r.Descrizione = kTipoDipendente;
+    r.Genere = "VO";
+    r.Reddito = reddito;
+    r.Anni = anni;
+    r.DataDiNascita = nascita;
+    r.Percentuale = 100;
+    return r;
+}
+
+// The input of the fourteenth payment's person: Milano, one INPS pension of 480,00 from
+// 01/01/1995 (13 x 480 = 6240, inside the payment's limit).
+void PersonaDiMilano() {
+    gblInput->SetComuneID("F205");
+    gblInput->SetTipoCalcolo(0);
+    gblInput->SetPensione(1, 480);
+    gblInput->SetTipoPensione(1, 1);
+    gblInput->SetDataDecorrenza(1, CreaData(1995, 1, 1));
+}
+
+// That person saved with the tax code of 25/07/1946 and the row of step 3 (6240,00 a year,
+// 22 years of contributions): the payment is 420,00. Gives the key.
+int PersonaQuattordicesima() {
+    const auto id = static_cast<int>(Inserisci("COLOMBO", "GIUSEPPINA", "CLMGPP46L65F205P"));
+    gblInput->Resetta();
+    gblInput->SetAnagrafeID(id);
+    PersonaDiMilano();
+    gblInput->SetDataNascita(CreaData(1946, 7, 25));
+    gblInput->SetSommaAggiuntivaAnagrafeID(id);
+    if (gblInput->Salva() <= 0) return -1;
+    InserisciRiga(RigaPensione(id, 6240, 22, CreaData(1946, 7, 25)));
+    return id;
+}
+
+// Takes a person of these tests out of the archive again, the other tests' persons stay.
+struct PersonaDaTogliere {
+    int id = -1;
+    ~PersonaDaTogliere() {
+        if (id <= 0) return;
+        db::Connection& c = DataBase().Connessione;
+        for (const char* sql : {"DELETE FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ?",
+                                "DELETE FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ?",
+                                "DELETE FROM Tabella_Anagrafe WHERE ID = ?"})
+            c.Execute(sql, {id});
+    }
+};
+
+// Alt with a letter, from a control of the working window as the operator's key would come.
+void Alt(QWidget* finestra, Qt::Key lettera) {
+    if (!finestra->window()->isActiveWindow()) QVERIFY(MostraAttiva(*finestra->window()));
+    QWidget* f = QApplication::focusWidget();
+    if (!f || !finestra->isAncestorOf(f)) {
+        for (QWidget* c : finestra->findChildren<QWidget*>())
+            if ((c->focusPolicy() & Qt::TabFocus) && c->isVisible() && c->isEnabled()) {
+                c->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        f = QApplication::focusWidget();
+    }
+    const QPointer<QWidget> aperta = finestra;
+    QTest::keyClick(f, lettera, Qt::AltModifier);
+    // A mnemonic presses its button and lets it go a moment later, as a click does.
+    QVERIFY(QTest::qWaitFor([&aperta] {
+        if (!aperta) return true;
+        const auto bottoni = aperta->findChildren<QAbstractButton*>();
+        return std::none_of(bottoni.begin(), bottoni.end(),
+                            [](QAbstractButton* b) { return b->isDown(); });
+    }));
+    Elabora();
+}
+
+void Clic(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+    Elabora();
+}
+
 // One pension, complete enough for the first step to ask nothing.
 void PersonaCompleta() {
     gblInput->Resetta();
@@ -170,10 +262,12 @@ private slots:
         QVERIFY(MostraAttiva(*area_));
         ImpostaAreaLavoro(area_);
         PercorsoInSospeso() = false;
+        ChiudiPercorso();
         FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
     }
     void cleanup() {
         PercorsoInSospeso() = false;
+        ChiudiPercorso();
         ImpostaAreaLavoro(nullptr);
         delete area_;
         Elabora();
@@ -197,6 +291,7 @@ private slots:
             "archive: delete a person",
             "step 3: delete the row",
             "step 3: delete every row",
+            "step 3: a new birth date drops the rows",
             "result: save a known person",
             "office settings: save on leaving",
             "step 1: closing with entries typed",
@@ -295,6 +390,31 @@ private slots:
                      EliminaRighe(2013, -1, kTutteLeRighe);
                      return eliminata;
                  }));
+        riga("step 3: a new birth date drops the rows",
+             "Con la nuova data di nascita le righe inserite saranno eliminate.", Azione([] {
+                 PersonaCompleta();
+                 gblInput->SetPensione(1, 500);
+                 gblInput->SetDataNascita(CreaData(1945, 6, 2));
+                 gblInput->SetNumeroGiri(0);
+                 auto* w = CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato,
+                                                          true, QString());
+                 Elabora();
+                 auto* righe = w->findChild<QTableWidget*>("grd_Importi");
+                 auto* data = w->findChild<DatePicker*>("dt_Eta");
+                 w->findChild<MaskValuta*>("Txt_Reddito")->SetValore(5000);
+                 w->findChild<QLineEdit*>("Txt_Anni")->setText("20");
+                 w->Cmd_Aggiungi_Click();
+                 if (righe->rowCount() != 1) return true;
+                 data->TextBox()->setFocus();
+                 data->TextBox()->selectAll();
+                 QTest::keyClicks(data->TextBox(), "03/06/1945");
+                 QTest::keyClick(data->TextBox(), Qt::Key_Return);
+                 Elabora();
+                 const bool cambiata = righe->rowCount() == 0 || RigheDi(-1).empty() ||
+                                       data->DateSelected() != CreaData(1945, 6, 2);
+                 EliminaRighe(2013, -1, kTutteLeRighe);
+                 return cambiata;
+             }));
         riga("certificates: the notice after the CUD", "Stampare l'informativa?", Azione([this] {
                  PersonaCompleta();
                  auto* r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
@@ -866,6 +986,316 @@ private slots:
             QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
         }
         QCOMPARE(gblInput->ZelvoCategoria(1), std::string("VO"));
+    }
+
+    // ------------------------------------------------------------ the fourteenth's rows
+
+    // The saved person of the fourteenth payment, reopened by Calcola and taken by Alt+A to
+    // step 3 and its row: a new birth date asks first, in the office's language, and No (Enter,
+    // the default, or Escape) keeps the date and the row. Whatever step 3 then does, leaving
+    // the wizard without Salva, whichever way, leaves the person's rows as they were, and the
+    // next calculation pays 420,00 again.
+    void Step3LeftWithoutSaveKeepsTheRows_data() {
+        QTest::addColumn<QString>("cosa");  // what step 3 does
+        QTest::addColumn<QString>("via");   // how the wizard is left
+        QTest::addColumn<int>("lingua");
+        const char* vie[] = {
+            "menu button",       "alt+f4", "closed", "Indietro, menu button", "result, menu button",
+            "result, new person"};
+        for (const char* via : vie)
+            QTest::newRow(qPrintable(QString("new birth date, ") + via))
+                << "date" << QString(via) << int(kItaliano);
+        QTest::newRow("new birth date, German, result, menu button")
+            << "date"
+            << "result, menu button" << int(kTedesco);
+        QTest::newRow("Aggiungi, menu button") << "aggiungi"
+                                               << "menu button" << int(kItaliano);
+        QTest::newRow("Aggiungi, result, new person") << "aggiungi"
+                                                      << "result, new person" << int(kItaliano);
+        QTest::newRow("Elimina, Indietro, menu button")
+            << "elimina"
+            << "Indietro, menu button" << int(kItaliano);
+        QTest::newRow("Elimina, alt+f4") << "elimina"
+                                         << "alt+f4" << int(kItaliano);
+        QTest::newRow("Elimina Tutto, closed") << "elimina tutto"
+                                               << "closed" << int(kItaliano);
+        QTest::newRow("Elimina Tutto, German, result, menu button")
+            << "elimina tutto"
+            << "result, menu button" << int(kTedesco);
+    }
+    void Step3LeftWithoutSaveKeepsTheRows() {
+        QFETCH(QString, cosa);
+        QFETCH(QString, via);
+        QFETCH(int, lingua);
+        ImpostaAreaLavoro(nullptr);
+        FrmMain principale;
+        ImpostaAreaLavoro(principale.AreaMdi());
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        struct Ripristina {
+            std::int32_t prima = gblLingua;
+            ~Ripristina() {
+                gblLingua = prima;
+                ImpostaAreaLavoro(nullptr);
+            }
+        } ripristina;
+        gblLingua = lingua;
+        const bool de = lingua == kTedesco;
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] {
+            return area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+        };
+        Tastiera tastiera(Qt::Key_Escape);
+        const int id = PersonaQuattordicesima();
+        const PersonaDaTogliere togli{id};
+        QVERIFY(id > 0);
+        const auto prima = RigheDi(id);
+        QCOMPARE(prima.size(), size_t(1));
+
+        // Calcola in the archive, then Avanti twice by its key.
+        auto alPasso3 = [&]() -> FrmSommaAggiuntiva* {
+            Clic(principale.Pulsante("cmdArchivio"));
+            gblInput->Carica(id);
+            CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
+                                           QString::number(id));
+            Elabora();
+            if (!qobject_cast<FrmInserimentoDati*>(attiva())) return nullptr;
+            Alt(attiva(), Qt::Key_A);
+            if (!qobject_cast<FrmDetrazioniFamiliari*>(attiva())) return nullptr;
+            Alt(attiva(), Qt::Key_A);
+            return qobject_cast<FrmSommaAggiuntiva*>(attiva());
+        };
+        FrmSommaAggiuntiva* passo3 = alPasso3();
+        QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
+        auto* griglia = passo3->findChild<QTableWidget*>("grd_Importi");
+        QCOMPARE(griglia->rowCount(), 1);
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+
+        if (cosa == "date") {
+            auto* data = passo3->findChild<DatePicker*>("dt_Eta");
+            QCOMPARE(data->DateSelected(), CreaData(1946, 7, 25));
+            const QString domanda =
+                de ? QString::fromUtf8(
+                         "Mit dem neuen Geburtsdatum werden die eingegebenen "
+                         "Zeilen gelöscht.")
+                   : QString("Con la nuova data di nascita le righe inserite saranno eliminate.");
+            // The day after, typed and left by Tab or Enter, or picked in the calendar.
+            auto unGiornoDopo = [&](const QString& come) {
+                // Which window is active once the calendar and the question have both gone
+                // is the window system's business here: the keys go to the program's.
+                QVERIFY(MostraAttiva(principale));
+                QLineEdit* testo = data->TextBox();
+                testo->setFocus(Qt::TabFocusReason);
+                if (come == "calendar") {
+                    QTest::keyClick(testo, Qt::Key_Down, Qt::AltModifier);
+                    QTRY_VERIFY(data->IsCalendarOpen());
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                } else {
+                    QTest::keyClick(testo, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(testo, "26/07/1946");
+                    QTest::keyClick(testo, come == "Tab" ? Qt::Key_Tab : Qt::Key_Return);
+                }
+                Elabora();
+            };
+            for (const char* come : {"Tab", "Enter", "calendar"})
+                for (Qt::Key no : {Qt::Key_Return, Qt::Key_Escape}) {
+                    const QString caso = QString("%1, answered %2").arg(come).arg(int(no));
+                    tastiera.Premi(no);
+                    unGiornoDopo(come);
+                    QVERIFY2(tastiera.domande.size() == 1, qPrintable(caso));
+                    QVERIFY2(tastiera.domande.front().startsWith(domanda),
+                             qPrintable(tastiera.domande.front()));
+                    QCOMPARE(tastiera.bottoni.front(),
+                             de ? QString("Ja|Nein") : QString::fromUtf8("Sì|No"));
+                    QVERIFY2(griglia->rowCount() == 1, qPrintable(caso));
+                    QVERIFY2(data->DateSelected() == CreaData(1946, 7, 25), qPrintable(caso));
+                    QCOMPARE(data->TextBox()->text(), QString("25/07/1946"));
+                    QVERIFY2(!data->IsCalendarOpen(), qPrintable(caso));
+                    QVERIFY2(RigheDi(id) == prima, qPrintable(caso));
+                }
+            tastiera.Premi(kTastiSi);
+            unGiornoDopo(via == "closed" ? "calendar" : "Tab");
+            QCOMPARE(tastiera.domande.size(), 1);
+            QCOMPARE(data->DateSelected(), CreaData(1946, 7, 26));
+        } else if (cosa == "aggiungi") {
+            tastiera.Premi(Qt::Key_Escape);
+            Digita(*passo3->findChild<MaskValuta*>("Txt_Reddito"), "100");
+            auto* anni = passo3->findChild<QLineEdit*>("Txt_Anni");
+            anni->setFocus(Qt::TabFocusReason);
+            anni->selectAll();
+            QTest::keyClicks(anni, "5");
+            Clic(passo3->findChild<QPushButton*>("Cmd_Aggiungi"));
+            QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+        } else {
+            tastiera.Premi(kTastiSi);
+            if (cosa == "elimina") {
+                const QRect cella = griglia->visualItemRect(griglia->item(0, 2));
+                QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, cella.center());
+                Clic(passo3->findChild<QPushButton*>("Cmd_Elimina"));
+            } else {
+                Clic(passo3->findChild<QPushButton*>("Cmd_EliminaTutto"));
+            }
+            QCOMPARE(tastiera.domande.size(), 1);
+        }
+        QCOMPARE(griglia->rowCount(), cosa == "aggiungi" ? 2 : 0);
+        QVERIFY(RigheDi(id) != prima);  // the step writes as it goes
+
+        // Out of the wizard without Salva: the one question, answered Sì.
+        tastiera.Premi(kTastiSi);
+        if (via.startsWith("Indietro")) Alt(passo3, Qt::Key_I);
+        if (via.startsWith("result")) {
+            Alt(passo3, Qt::Key_A);
+            QVERIFY(qobject_cast<FrmRisultato*>(attiva()));
+            tastiera.Premi(kTastiSi);  // the result may have said something on its own
+        }
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+        if (via == "alt+f4") {
+            QCloseEvent e;
+            QApplication::sendEvent(&principale, &e);
+            QVERIFY(e.isAccepted());
+            Elabora();
+            QVERIFY(MostraAttiva(principale));
+        } else if (via == "closed") {
+            QVERIFY(Chiudi(passo3));
+            Elabora();
+        } else {
+            Clic(
+                principale.Pulsante(via.endsWith("new person") ? "cmdInserimentoDati" : "cmdInfo"));
+        }
+        QCOMPARE(tastiera.domande.size(), 1);
+        const QString chiudere = via.startsWith("result")
+                                     ? (de ? QString("Das Ergebnis wurde nicht gespeichert")
+                                           : QString::fromUtf8("Il risultato non è stato salvato"))
+                                     : (de ? QString("Die eingegebenen Daten")
+                                           : QString("I dati inseriti non sono stati salvati"));
+        QVERIFY2(tastiera.domande.front().startsWith(chiudere),
+                 qPrintable(tastiera.domande.front()));
+        QVERIFY(!qobject_cast<FrmSommaAggiuntiva*>(attiva()));
+        QCOMPARE(RigheDi(id), prima);
+
+        // The next calculation pays the fourteenth again.
+        tastiera.Premi(Qt::Key_Escape);
+        passo3 = alPasso3();
+        QVERIFY(passo3);
+        QCOMPARE(passo3->findChild<QTableWidget*>("grd_Importi")->rowCount(), 1);
+        Alt(passo3, Qt::Key_A);
+        auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+        QVERIFY(risultato);
+        QCOMPARE(gblInput->sSommaAggiuntiva().SommaAggiuntiva, 420.0);
+        // The monthly table pays it in July, and in the year's total.
+        QStringList quattordicesima;
+        auto* tabella = risultato->findChild<QTableWidget*>();
+        for (int r = 0; r < tabella->rowCount(); ++r)
+            if (tabella->item(r, 0) && tabella->item(r, 0)->text().startsWith("Somma Aggiuntiva"))
+                for (int c = 1; c < tabella->columnCount(); ++c)
+                    if (tabella->item(r, c) &&
+                        tabella->item(r, c)->text() != QString::fromUtf8("€ 0,00"))
+                        quattordicesima << tabella->item(r, c)->text();
+        QCOMPARE(quattordicesima,
+                 QStringList({QString::fromUtf8("€ 420,00"), QString::fromUtf8("€ 420,00")}));
+        tastiera.Premi(kTastiSi);
+        QCloseEvent fine;
+        QApplication::sendEvent(&principale, &fine);
+        QVERIFY(fine.isAccepted());
+        QCOMPARE(RigheDi(id), prima);
+    }
+
+    // A new person: Aggiungi before any birth date asks for it and stores nothing, and the
+    // rows carry the date typed in the step. Left without Salva, the rows kept under -1 are
+    // as they were (a row the calculator of 2013 left there); saved, the step's rows go to
+    // the new person with their date, and closing asks nothing and keeps them.
+    void Step3NewPersonRowsCarryTheTypedBirthDate() {
+        ImpostaAreaLavoro(nullptr);
+        FrmMain principale;
+        ImpostaAreaLavoro(principale.AreaMdi());
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        struct Ripristina {
+            ~Ripristina() {
+                ImpostaAreaLavoro(nullptr);
+                EliminaRighe(2013, -1, kTutteLeRighe);
+            }
+        } ripristina;
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] {
+            return area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+        };
+        EliminaRighe(2013, -1, kTutteLeRighe);
+        InserisciRiga(RigaPensione(-1, 900, 30, CreaData(1940, 1, 1)));
+        const auto prima = RigheDi(-1);
+        FrmRisultato::InserisciPersona = [](QWidget*, int) {
+            return static_cast<int>(Inserisci("VERDI", "GIUSEPPINA", "VRDGPP46L65F205Q"));
+        };
+        Tastiera tastiera(Qt::Key_Return);
+        for (bool salva : {false, true}) {
+            const QString nome = salva ? "saved" : "left";
+            Clic(principale.Pulsante("cmdInserimentoDati"));
+            auto* passo = qobject_cast<FrmInserimentoDati*>(attiva());
+            QVERIFY(passo);
+            PersonaDiMilano();
+            passo->gblInput_To_Form();
+            Alt(passo, Qt::Key_A);
+            Alt(attiva(), Qt::Key_A);
+            auto* passo3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+            QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
+            auto* griglia = passo3->findChild<QTableWidget*>("grd_Importi");
+            QCOMPARE(griglia->rowCount(), 0);
+            Digita(*passo3->findChild<MaskValuta*>("Txt_Reddito"), "6240");
+            auto* anni = passo3->findChild<QLineEdit*>("Txt_Anni");
+            anni->setFocus(Qt::TabFocusReason);
+            anni->selectAll();
+            QTest::keyClicks(anni, "22");
+            auto* aggiungi = passo3->findChild<QPushButton*>("Cmd_Aggiungi");
+            tastiera.Premi(Qt::Key_Return);
+            Clic(aggiungi);
+            QCOMPARE(tastiera.domande,
+                     QStringList{QString::fromUtf8("Inserire prima la data di nascita (\"Età\"), "
+                                                   "su cui si calcola la somma aggiuntiva.")});
+            QCOMPARE(griglia->rowCount(), 0);
+            QVERIFY(RigheDi(-1).empty());  // the first pass starts without rows
+
+            auto* data = passo3->findChild<DatePicker*>("dt_Eta");
+            data->TextBox()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(data->TextBox(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(data->TextBox(), "25/07/1946");
+            QTest::keyClick(data->TextBox(), Qt::Key_Tab);
+            Elabora();
+            tastiera.Premi(Qt::Key_Escape);
+            Clic(aggiungi);
+            QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+            QCOMPARE(griglia->rowCount(), 1);
+            const auto righe = RigheDi(-1);
+            QCOMPARE(righe.size(), size_t(1));
+            QCOMPARE(righe.front()[9], db::Value("1946-07-25"));  // DataDiNascita
+
+            if (!salva) {
+                tastiera.Premi(kTastiSi);
+                Clic(principale.Pulsante("cmdInfo"));
+                QCOMPARE(tastiera.domande.size(), 1);
+                QCOMPARE(RigheDi(-1), prima);
+                continue;
+            }
+            Alt(passo3, Qt::Key_A);
+            auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+            QVERIFY(risultato);
+            QCOMPARE(gblInput->sSommaAggiuntiva().SommaAggiuntiva, 420.0);
+            const auto calcolate = RigheDi(-1);  // the calculation wrote the percentage
+            tastiera.Premi(Qt::Key_Return);
+            Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+            QVERIFY2(tastiera.domande.contains("Salvataggio riuscito!"),
+                     qPrintable(tastiera.domande.join(" | ")));
+            const int id = gblInput->AnagrafeID();
+            const PersonaDaTogliere togli{id};
+            QVERIFY(id > 0);
+            tastiera.Premi(Qt::Key_Escape);
+            Clic(principale.Pulsante("cmdInfo"));
+            QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+            auto spostate = calcolate;
+            spostate.front()[0] = db::Value(id);
+            QCOMPARE(RigheDi(id), spostate);
+            QVERIFY(RigheDi(-1).empty());
+        }
     }
 
     // ------------------------------------------------------------ the focus after a message

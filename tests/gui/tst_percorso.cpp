@@ -159,6 +159,7 @@ private slots:
         ImpostaAreaLavoro(area_);
         FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
         PercorsoInSospeso() = false;
+        ChiudiPercorso();
     }
     void cleanup() {
         ImpostaAreaLavoro(nullptr);
