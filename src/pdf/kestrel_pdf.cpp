@@ -548,10 +548,9 @@ void clsKestrelPDF::WriteCompanionFonts() {
             std::string("<< /Type /Font ") + kCR + "/Subtype /TrueType" + kCR + "/Name " +
                 pdf::PdfName(font.Companion) + kCR + "/BaseFont /" + m.BaseFont + kCR +
                 "/FirstChar 33" + kCR + "/LastChar " +
-                Num(static_cast<long long>(32 + font.Letters.size())) + kCR +
-                "/FontDescriptor " + Num(font.Descriptor) + " 0 R" + kCR +
-                "/Encoding << /Type /Encoding /Differences " + differences + "] >>" + kCR +
-                "/Widths " + widths + "] >>",
+                Num(static_cast<long long>(32 + font.Letters.size())) + kCR + "/FontDescriptor " +
+                Num(font.Descriptor) + " 0 R" + kCR + "/Encoding << /Type /Encoding /Differences " +
+                differences + "] >>" + kCR + "/Widths " + widths + "] >>",
             0, true);
         fontList_ += pdf::PdfName(font.Companion) + " " + Num(object) + " 0 R " + kCR;
     }
@@ -631,8 +630,8 @@ std::string_view clsKestrelPDF::CodePageText(std::string_view utf8, const FontEn
     return text_;
 }
 
-void clsKestrelPDF::PutShownText(std::string_view text, FontEntry* font,
-                                 std::string_view FontName, float FontSize) {
+void clsKestrelPDF::PutShownText(std::string_view text, FontEntry* font, std::string_view FontName,
+                                 float FontSize) {
     constexpr auto kMark = static_cast<char>(pdf::kLatinMark);
     if (font == nullptr || text.find(kMark) == std::string_view::npos) {
         Put("(");

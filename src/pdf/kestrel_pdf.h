@@ -11,10 +11,12 @@
 // 128). The Latin letters beyond the code page that the fonts carry (latin_glyphs.h) are
 // written in a companion of the TrueType font, with the same base font and descriptor and
 // an encoding of its own that names just the letters the document uses; the line switches
-// to it for them. Any other character the code page lacks becomes "?". Lengths are given and returned in the
-// unit of ScaleMode (0 points, 1 inches, 2 millimetres, 3 centimetres); font sizes, word
-// and character spacing are always in points. Colours: 0 to -255 are grey levels (0 black,
-// -255 white), any other value is red + 256 * green + 65536 * blue.
+// to it for them. Any other character the code page lacks becomes "?".
+//
+// Lengths are given and returned in the unit of ScaleMode (0 points, 1 inches, 2
+// millimetres, 3 centimetres); font sizes, word and character spacing are always in points.
+// Colours: 0 to -255 are grey levels (0 black, -255 white), any other value is red + 256 *
+// green + 65536 * blue.
 //
 // Calling order: properties (ScaleMode before the lengths), InitPDFFile, fonts and images,
 // form objects (StartObject, drawing, EndObject), then for each page BeginPage, drawing,

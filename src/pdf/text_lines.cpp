@@ -44,8 +44,8 @@ TextSums SumText(std::string_view piece, const FontMetrics* font) {
         if (k == kLatinMark && i + 1 < n) {
             const std::size_t index =
                 static_cast<std::size_t>(static_cast<unsigned char>(piece[++i])) - kLatinFirst;
-            r.widths += index < font->LatinWidths.size() ? font->LatinWidths[index]
-                                                         : font->MissingWidth;
+            r.widths +=
+                index < font->LatinWidths.size() ? font->LatinWidths[index] : font->MissingWidth;
             ++r.size;
             continue;
         }

@@ -457,11 +457,11 @@ TEST_F(PdfTest, LettersBeyondWindows1252ComeFromACompanionFont) {
     pdf.DrawText(10, 10, "\u010CERNIGOJ \u0141UKA \u010C", "Arial_N", 10);
     pdf.EndPage();
     const std::string bytes = Close();
-    EXPECT_EQ(StreamOf(bytes, 10),
-              Lines({"BT", "/Arial_N 10 Tf", "10 10 Td", "/Arial_N+L 10 Tf", "(!) Tj",
-                     "/Arial_N 10 Tf", "(ERNIGOJ ) Tj", "/Arial_N+L 10 Tf", "(\") Tj",
-                     "/Arial_N 10 Tf", "(UKA ) Tj", "/Arial_N+L 10 Tf", "(!) Tj",
-                     "/Arial_N 10 Tf", "ET"}));
+    EXPECT_EQ(
+        StreamOf(bytes, 10),
+        Lines({"BT", "/Arial_N 10 Tf", "10 10 Td", "/Arial_N+L 10 Tf", "(!) Tj", "/Arial_N 10 Tf",
+               "(ERNIGOJ ) Tj", "/Arial_N+L 10 Tf", "(\") Tj", "/Arial_N 10 Tf", "(UKA ) Tj",
+               "/Arial_N+L 10 Tf", "(!) Tj", "/Arial_N 10 Tf", "ET"}));
     // Written at the end, as the only object after the page and its content; Times_B drew
     // nothing and has no companion.
     EXPECT_EQ(ObjectOf(bytes, 12),
@@ -487,10 +487,10 @@ TEST_F(PdfTest, EveryLatinLetterInEveryFont) {
         const char* sample;  // a letter, and the width it counts at 10 points
         float width;
     } fonts[] = {
-        {"Arial", 0, "\u0165", 3.75f},         {"Arial", 1, "\u010C", 7.22f},
-        {"Arial", 2, "\u0165", 3.54f},         {"Arial", 3, "\u0150", 7.78f},
+        {"Arial", 0, "\u0165", 3.75f},           {"Arial", 1, "\u010C", 7.22f},
+        {"Arial", 2, "\u0165", 3.54f},           {"Arial", 3, "\u0150", 7.78f},
         {"Times New Roman", 0, "\u010C", 6.67f}, {"Times New Roman", 1, "\u021A", 6.67f},
-        {"Times New Roman", 2, "\u0103", 5.0f}, {"Times New Roman", 3, "\u0142", 2.78f},
+        {"Times New Roman", 2, "\u0103", 5.0f},  {"Times New Roman", 3, "\u0142", 2.78f},
         {"Courier New", 0, "\u0218", 6.0f},
     };
     Open();
@@ -503,9 +503,9 @@ TEST_F(PdfTest, EveryLatinLetterInEveryFont) {
         const std::string name = "F" + std::to_string(++n);
         SCOPED_TRACE(name);
         EXPECT_FLOAT_EQ(pdf.Length(f.sample, name, 10), f.width);
-        EXPECT_FLOAT_EQ(pdf.Length(letters, name, 10),
-                        pdf.Length(letters.substr(0, 60), name, 10) +
-                            pdf.Length(letters.substr(60), name, 10));
+        EXPECT_FLOAT_EQ(
+            pdf.Length(letters, name, 10),
+            pdf.Length(letters.substr(0, 60), name, 10) + pdf.Length(letters.substr(60), name, 10));
         pdf.DrawTextBox(10, -30.f * static_cast<float>(n), 20, 560, 0, 0, 0, 0, 0, 0, 0, 0, -1,
                         letters, name, 6, 0, 0, 3);
     }

@@ -446,9 +446,9 @@ TEST_F(ModelliIngombro, EveryLetterOfANamePrintsOnEveryCertificate) {
                 const std::string riempito = Riempito(s.modello, s.anno, s.valori);
                 for (const FitProblem& p : CheckTextFit(riempito)) ADD_FAILURE() << Describe(p);
 
-                const PrintOutcome r = PrintTemplate(
-                    {s.modello, s.anno ? std::optional<int>(s.anno) : std::nullopt, "Prova_",
-                     s.valori});
+                const PrintOutcome r =
+                    PrintTemplate({s.modello, s.anno ? std::optional<int>(s.anno) : std::nullopt,
+                                   "Prova_", s.valori});
                 ASSERT_TRUE(r);
                 // As many pages as with the first, short names: nothing pushed off the sheet.
                 const std::string bytes = test::pdf::ReadBytes(r.file);
@@ -457,11 +457,9 @@ TEST_F(ModelliIngombro, EveryLetterOfANamePrintsOnEveryCertificate) {
                 EXPECT_EQ(pagineStampate, pagine[caso]);
                 const std::string testo = test::TestoSenzaSpazi(r.file);
                 for (const std::string& scritto : {n.cognome, n.nome, n.nomeComune}) {
-                    const bool mostrato = std::any_of(s.valori.begin(), s.valori.end(),
-                                                      [&](const auto& v) {
-                                                          return v.second.find(scritto) !=
-                                                                 std::string::npos;
-                                                      });
+                    const bool mostrato = std::any_of(
+                        s.valori.begin(), s.valori.end(),
+                        [&](const auto& v) { return v.second.find(scritto) != std::string::npos; });
                     if (!mostrato) continue;
                     comuni += scritto == n.nomeComune;
                     EXPECT_NE(testo.find(test::SenzaSpazi(scritto)), std::string::npos)
@@ -470,12 +468,12 @@ TEST_F(ModelliIngombro, EveryLetterOfANamePrintsOnEveryCertificate) {
                 if (!n.atteso.empty() && s.modello == "ZELVO" && lingua == kItaliano)
                     test::ConfrontaConAtteso(r.file, n.atteso);
                 if (cartella)
-                    fs::copy_file(r.file,
-                                  fs::path(cartella) / ("Nomi" + std::to_string(riga) + "_" +
-                                                        s.modello + "_" + std::to_string(s.anno) +
-                                                        (lingua == kTedesco ? "_de" : "_it") +
-                                                        ".pdf"),
-                                  fs::copy_options::overwrite_existing);
+                    fs::copy_file(
+                        r.file,
+                        fs::path(cartella) / ("Nomi" + std::to_string(riga) + "_" + s.modello +
+                                              "_" + std::to_string(s.anno) +
+                                              (lingua == kTedesco ? "_de" : "_it") + ".pdf"),
+                        fs::copy_options::overwrite_existing);
                 fs::remove(r.file);
             }
         }

@@ -1,7 +1,7 @@
 #include "support/elenchi_prova.h"
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -74,16 +74,18 @@ const std::vector<NomeDaStampare>& NomiDaStampare() {
 
 void RegistraComuni() {
     db::Connection& c = DataBase().Connessione;
-    c.Execute("INSERT OR IGNORE INTO Tabella_Province (ID_Provincia, Nome, Regione) "
-              "VALUES ('GO', 'Gorizia', 'Friuli-Venezia Giulia')");
+    c.Execute(
+        "INSERT OR IGNORE INTO Tabella_Province (ID_Provincia, Nome, Regione) "
+        "VALUES ('GO', 'Gorizia', 'Friuli-Venezia Giulia')");
     for (const NomeDaStampare& n : NomiDaStampare())
-        c.Execute("INSERT OR IGNORE INTO Tabella_Comuni (ID_Comune, Nome, ID_Provincia, "
-                  "MultiAliquota, Aliquota2011, EsenzioneAliquota2011, EsenzioneFascia2011, "
-                  "Aliquota2012, EsenzioneAliquota2012, EsenzioneFascia2012, Aliquota2012a, "
-                  "EsenzioneAliquota2012a, EsenzioneFascia2012a, Aliquota2013a, "
-                  "EsenzioneAliquota2013a, EsenzioneFascia2013a) "
-                  "VALUES (?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
-                  {n.comune, n.nomeComune, n.provincia});
+        c.Execute(
+            "INSERT OR IGNORE INTO Tabella_Comuni (ID_Comune, Nome, ID_Provincia, "
+            "MultiAliquota, Aliquota2011, EsenzioneAliquota2011, EsenzioneFascia2011, "
+            "Aliquota2012, EsenzioneAliquota2012, EsenzioneFascia2012, Aliquota2012a, "
+            "EsenzioneAliquota2012a, EsenzioneFascia2012a, Aliquota2013a, "
+            "EsenzioneAliquota2013a, EsenzioneFascia2013a) "
+            "VALUES (?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
+            {n.comune, n.nomeComune, n.provincia});
 }
 
 std::string SenzaSpazi(std::string testo) {

@@ -24,8 +24,8 @@ std::string ModelloRiempito(const std::string& modello, int anno,
 struct NomeDaStampare {
     const char* caso;
     std::string cognome, nome;
-    std::string comune;           // code of the municipality of residence and of birth
-    std::string nomeComune;       // its name, as the shipped list holds it
+    std::string comune;      // code of the municipality of residence and of birth
+    std::string nomeComune;  // its name, as the shipped list holds it
     std::string provincia;
     std::string atteso;
 };

@@ -106,9 +106,10 @@ TEST(SchedeIngombro, TheTaxCodeSheetPrintsEveryLetterOfAName) {
             EXPECT_NE(testo.find(test::SenzaSpazi(scritto)), std::string::npos)
                 << "\"" << scritto << "\" not in " << testo;
         if (cartella)
-            fs::copy_file(esito.file,
-                          fs::path(cartella) / ("CodiceFiscale_nomi" + std::to_string(riga) + ".pdf"),
-                          fs::copy_options::overwrite_existing);
+            fs::copy_file(
+                esito.file,
+                fs::path(cartella) / ("CodiceFiscale_nomi" + std::to_string(riga) + ".pdf"),
+                fs::copy_options::overwrite_existing);
         fs::remove(esito.file);
     }
 }

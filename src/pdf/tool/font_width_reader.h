@@ -246,7 +246,8 @@ inline std::string GenerateWidthTables(const std::filesystem::path& liberation,
     out += "// The same of Arial: normal, bold, italic, bold italic.\n";
     out += "const LatinWidthList kArialLatinWidths[4] = {\n";
     for (int s = 0; s < 4; ++s) {
-        out += "    // " + std::string(styles[s]) + "\n    " + latinList(latin(sansStyles[s])) + ",\n";
+        out +=
+            "    // " + std::string(styles[s]) + "\n    " + latinList(latin(sansStyles[s])) + ",\n";
     }
     out += "};\n\n";
     out += "// Symbol, every style; codes 30 to 255.\n";
