@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pdf/font_widths.h"
+#include "pdf/latin_glyphs.h"
 #include "pdf/pdf_error.h"
 
 namespace ambrix::pdf {
@@ -84,6 +85,14 @@ void Fill(FontMetrics& m, const char* family, std::size_t style, std::uint8_t fi
     m = std::move(out);
 }
 
+static_assert(std::tuple_size_v<LatinWidthList> == kLatinGlyphCount);
+static_assert(std::tuple_size_v<decltype(FontMetrics::LatinWidths)> == kLatinGlyphCount);
+
+void FillLatin(FontMetrics& m, const LatinWidthList& widths) {
+    m.LatinLetters = true;
+    std::copy(widths.begin(), widths.end(), m.LatinWidths.begin());
+}
+
 }  // namespace
 
 void LoadMetricsCourierNew(int Options, FontMetrics& metrics) {
@@ -91,11 +100,15 @@ void LoadMetricsCourierNew(int Options, FontMetrics& metrics) {
     std::array<std::int16_t, 224> widths;
     widths.fill(600);
     Fill(metrics, "CourierNew", s, 32, widths, kCourierNew[s]);
+    LatinWidthList latin;
+    latin.fill(600);
+    FillLatin(metrics, latin);
 }
 
 void LoadMetricsTimesNewRoman(int Options, FontMetrics& metrics) {
     std::size_t s = Style(Options);
     Fill(metrics, "TimesNewRoman", s, 32, kTimesNewRomanWidths[s], kTimesNewRoman[s]);
+    FillLatin(metrics, kTimesNewRomanLatinWidths[s]);
 }
 
 void LoadMetricsSymbol(int Options, FontMetrics& metrics) {
@@ -107,6 +120,7 @@ void LoadMetricsArial(int Options, FontMetrics& metrics) {
     std::size_t s = Style(Options);
     // Italic advances exactly as upright; only the descriptor differs.
     Fill(metrics, "Arial", s, 32, kArialWidths[s % 2], kArial[s]);
+    FillLatin(metrics, kArialLatinWidths[s]);
 }
 
 }  // namespace ambrix::pdf

@@ -22,6 +22,10 @@ struct FontMetrics {
     std::array<std::int32_t, 256> Widths{};
     // Width of every code outside FirstChar to LastChar.
     std::int32_t MissingWidth = 0;
+    // Whether the font carries the Latin letters beyond Windows-1252 (every family but
+    // Symbol), and their widths in the order of LatinExtraGlyphs().
+    bool LatinLetters = false;
+    std::array<std::int32_t, 82> LatinWidths{};
 };
 
 // Fill `metrics` for a style: Options 0 normal, 1 bold, 2 italic, 3 bold italic. Any other

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <random>
+#include <utility>
 
 #include "core/servizi.h"
 #include "pdf/bmp_reader.h"
@@ -360,6 +361,7 @@ void clsKestrelPDF::OpenFile(const fs::path& path) {
 
 void clsKestrelPDF::ClosePDFFile() {
     RequireNoStream();
+    WriteCompanionFonts();
     std::string resources = std::string("<<") + kCR;
     if (!fontList_.empty()) resources += std::string("/Font <<") + kCR + fontList_ + ">>" + kCR;
     resources += "/ProcSet [/PDF /Text";
@@ -525,7 +527,33 @@ void clsKestrelPDF::LoadFont(std::string_view name, std::string_view BaseFont, i
     WriteObject(std::string("<<") + kCR + "/Type /FontDescriptor" + kCR + "/FontName /" +
                     m.BaseFont + kCR + m.Descriptor + kCR + ">>",
                 0, true);
-    fonts_.push_back({n, std::move(m)});
+    fonts_.push_back({n, std::move(m), object + 1, {}, {}, {}});
+}
+
+void clsKestrelPDF::WriteCompanionFonts() {
+    for (FontEntry& font : fonts_) {
+        if (font.Letters.empty()) continue;
+        ReserveObjects(1);
+        const pdf::FontMetrics& m = font.Metrics;
+        const auto glyphs = pdf::LatinExtraGlyphs();
+        std::string differences = "[33";
+        std::string widths = "[";
+        for (std::size_t i = 0; i < font.Letters.size(); ++i) {
+            differences += i % 16 == 15 ? kCR : " ";
+            differences += "/";
+            differences += glyphs[font.Letters[i]].Name;
+            widths += Num(m.LatinWidths[font.Letters[i]]) + (i % 16 == 15 ? kCR : " ");
+        }
+        const int object = WriteObject(
+            std::string("<< /Type /Font ") + kCR + "/Subtype /TrueType" + kCR + "/Name " +
+                pdf::PdfName(font.Companion) + kCR + "/BaseFont /" + m.BaseFont + kCR +
+                "/FirstChar 33" + kCR + "/LastChar " +
+                Num(static_cast<long long>(32 + font.Letters.size())) + kCR + "/FontDescriptor " +
+                Num(font.Descriptor) + " 0 R" + kCR + "/Encoding << /Type /Encoding /Differences " +
+                differences + "] >>" + kCR + "/Widths " + widths + "] >>",
+            0, true);
+        fontList_ += pdf::PdfName(font.Companion) + " " + Num(object) + " 0 R " + kCR;
+    }
 }
 
 const clsKestrelPDF::FontEntry* clsKestrelPDF::FindFont(std::string_view FontName) const {
@@ -535,22 +563,19 @@ const clsKestrelPDF::FontEntry* clsKestrelPDF::FindFont(std::string_view FontNam
     return nullptr;
 }
 
+clsKestrelPDF::FontEntry* clsKestrelPDF::FindFont(std::string_view FontName) {
+    return const_cast<FontEntry*>(std::as_const(*this).FindFont(FontName));
+}
+
 float clsKestrelPDF::MeasurePoints(std::string_view text, std::string_view FontName,
                                    float FontSize) const {
     const FontEntry* font = FindFont(FontName);
     if (font == nullptr) return 0;
-    const pdf::FontMetrics& m = font->Metrics;
-    long long sum = 0;
-    long long blanks = 0;
-    for (char c : text) {
-        auto k = static_cast<unsigned char>(c);
-        sum += k >= m.FirstChar && k <= m.LastChar ? m.Widths[k] : m.MissingWidth;
-        if (k == ' ') ++blanks;
-    }
+    const pdf::TextSums sums = pdf::SumText(text, &font->Metrics);
     float scaling = horizontalScaling_ == 0 ? 100 : horizontalScaling_;
-    float length = static_cast<float>(sum) * FontSize / 1000 +
-                   static_cast<float>(blanks) * wordSpacing_ +
-                   static_cast<float>(text.size()) * charSpacing_;
+    float length = static_cast<float>(sums.widths) * FontSize / 1000 +
+                   static_cast<float>(sums.blanks) * wordSpacing_ +
+                   static_cast<float>(sums.size) * charSpacing_;
     return length * scaling / 100;
 }
 
@@ -561,7 +586,9 @@ float clsKestrelPDF::Measure(std::string_view text, std::string_view FontName,
 
 float clsKestrelPDF::Length(std::string_view Phrase, std::string_view FontName,
                             float FontSize) const {
-    return Measure(pdf::Utf8ToWindows1252(Phrase), FontName, FontSize);
+    const FontEntry* font = FindFont(FontName);
+    return Measure(pdf::Utf8ToPrintText(Phrase, font != nullptr && font->Metrics.LatinLetters),
+                   FontName, FontSize);
 }
 
 float clsKestrelPDF::Height(std::string_view, std::string_view FontName, float FontSize) const {
@@ -592,20 +619,77 @@ void clsKestrelPDF::SetTextRenderingMode(float W) {
     if (W == 0 || W == 1 || W == 2) WriteObject(FormatNum(W) + " Tr", -1, false);
 }
 
-std::string_view clsKestrelPDF::CodePageText(std::string_view utf8) {
+std::string_view clsKestrelPDF::CodePageText(std::string_view utf8, const FontEntry* font) {
     // ASCII is the same in both: the usual text is taken as it stands.
-    if (std::all_of(utf8.begin(), utf8.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80 && c != static_cast<char>(pdf::kLatinMark);
+        })) {
         return utf8;
     }
-    text_ = pdf::Utf8ToWindows1252(utf8);
+    text_ = pdf::Utf8ToPrintText(utf8, font != nullptr && font->Metrics.LatinLetters);
     return text_;
+}
+
+void clsKestrelPDF::PutShownText(std::string_view text, FontEntry* font, std::string_view FontName,
+                                 float FontSize) {
+    constexpr auto kMark = static_cast<char>(pdf::kLatinMark);
+    if (font == nullptr || text.find(kMark) == std::string_view::npos) {
+        Put("(");
+        pdf::AppendEscapedText(out_, text);
+        Put(") Tj");
+        return;
+    }
+    if (font->Companion.empty()) {
+        // A resource name of its own beside the fonts registered so far.
+        font->Companion = font->Name + "+L";
+        while (fontList_.find(pdf::PdfName(font->Companion) + " ") != std::string::npos)
+            font->Companion += "L";
+    }
+    auto select = [&](std::string_view name) {
+        pdf::AppendName(out_, name);
+        Put(" ");
+        PutNum(FontSize);
+        Put(" Tf");
+    };
+    std::string codes;
+    for (std::size_t i = 0; i < text.size();) {
+        if (i > 0) Put("\r\n");
+        std::size_t end = i;
+        if (text[i] != kMark || i + 1 == text.size()) {
+            end = std::min(text.find(kMark, i + 1), text.size());
+            Put("(");
+            pdf::AppendEscapedText(out_, text.substr(i, end - i));
+            Put(") Tj");
+        } else {
+            // The letters in a row, each by its code in the companion, given in the order
+            // the document first draws them.
+            codes.clear();
+            for (; end + 1 < text.size() && text[end] == kMark; end += 2) {
+                const std::size_t letter =
+                    static_cast<std::size_t>(static_cast<unsigned char>(text[end + 1])) -
+                    pdf::kLatinFirst;
+                std::uint8_t& code = font->Codes[std::min(letter, font->Codes.size() - 1)];
+                if (code == 0) {
+                    font->Letters.push_back(static_cast<std::uint8_t>(letter));
+                    code = static_cast<std::uint8_t>(32 + font->Letters.size());
+                }
+                codes += static_cast<char>(code);
+            }
+            select(font->Companion);
+            Put("\r\n(");
+            pdf::AppendEscapedText(out_, codes);
+            Put(") Tj\r\n");
+            select(FontName);
+        }
+        i = end;
+    }
 }
 
 void clsKestrelPDF::DrawText(float X, float Y, std::string_view strTemp, std::string_view FontName,
                              float FontSize, int Align, float Rotate) {
     RequireStream();
-    const std::string_view text = CodePageText(strTemp);
+    FontEntry* font = FindFont(FontName);
+    const std::string_view text = CodePageText(strTemp, font);
     float x = X;
     if (Align == 1) {
         x = X - Measure(text, FontName, FontSize);
@@ -638,9 +722,7 @@ void clsKestrelPDF::DrawText(float X, float Y, std::string_view strTemp, std::st
         Put(" Td");
     }
     EndLine();
-    Put("(");
-    pdf::AppendEscapedText(out_, text);
-    Put(") Tj");
+    PutShownText(text, font, FontName, FontSize);
     EndLine();
     Put("ET");
     EndLine();
@@ -652,7 +734,8 @@ void clsKestrelPDF::DrawTextBox(float X, float Y, double H, double W, int BUp, i
                                 float FontSize, int FontColor, int AlignO, int AlignV,
                                 int /*Rotate*/) {
     RequireStream();
-    const std::string_view text = CodePageText(strTemp);
+    FontEntry* font = FindFont(FontName);
+    const std::string_view text = CodePageText(strTemp, font);
     const auto w = static_cast<float>(W);
     const auto h = static_cast<float>(H);
     const auto right = static_cast<float>(X + W);
@@ -691,7 +774,6 @@ void clsKestrelPDF::DrawTextBox(float X, float Y, double H, double W, int BUp, i
 
     // A line's width is measured from the sums of its characters' widths, kept as the line
     // grows: the same figure Measure gives for the line's text, without building it.
-    const FontEntry* font = FindFont(FontName);
     const pdf::FontMetrics* metrics = font == nullptr ? nullptr : &font->Metrics;
     auto sums = [&](std::string_view piece) { return pdf::SumText(piece, metrics); };
     auto width = [&](const pdf::TextSums& r) -> double {
@@ -746,9 +828,8 @@ void clsKestrelPDF::DrawTextBox(float X, float Y, double H, double W, int BUp, i
         PutNum(ToPoints(static_cast<float>(dx)));
         Put(" ");
         PutNum(ToPoints(static_cast<float>(dy)));
-        Put(" Td\r\n(");
-        pdf::AppendEscapedText(out_, lines_[i]);
-        Put(") Tj");
+        Put(" Td\r\n");
+        PutShownText(lines_[i], font, FontName, FontSize);
         EndLine();
     }
     Put("ET\r\nQ");

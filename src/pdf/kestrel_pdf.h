@@ -8,16 +8,22 @@
 // latest by ClosePDFFile.
 //
 // Text is given as UTF-8 and written as Windows-1252, one byte per character (the euro is
-// 128; a character the code page lacks becomes "?"). Lengths are given and returned in the
-// unit of ScaleMode (0 points, 1 inches, 2 millimetres, 3 centimetres); font sizes, word
-// and character spacing are always in points. Colours: 0 to -255 are grey levels (0 black,
-// -255 white), any other value is red + 256 * green + 65536 * blue.
+// 128). The Latin letters beyond the code page that the fonts carry (latin_glyphs.h) are
+// written in a companion of the TrueType font, with the same base font and descriptor and
+// an encoding of its own that names just the letters the document uses; the line switches
+// to it for them. Any other character the code page lacks becomes "?".
+//
+// Lengths are given and returned in the unit of ScaleMode (0 points, 1 inches, 2
+// millimetres, 3 centimetres); font sizes, word and character spacing are always in points.
+// Colours: 0 to -255 are grey levels (0 black, -255 white), any other value is red + 256 *
+// green + 65536 * blue.
 //
 // Calling order: properties (ScaleMode before the lengths), InitPDFFile, fonts and images,
 // form objects (StartObject, drawing, EndObject), then for each page BeginPage, drawing,
 // EndPage, and finally ClosePDFFile. A call out of that order, or any output without an
 // open file, raises PdfError before anything is written, so the writer can go on.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,6 +32,7 @@
 #include <vector>
 
 #include "pdf/font_metrics.h"
+#include "pdf/latin_glyphs.h"
 #include "pdf/pdf_error.h"
 
 namespace ambrix {
@@ -183,6 +190,13 @@ private:
     struct FontEntry {
         std::string Name;
         pdf::FontMetrics Metrics;
+        int Descriptor = 0;  // object number of the font descriptor
+        // The companion for the letters beyond Windows-1252: its resource name once a
+        // letter is drawn, each letter's code in it (0 while unused) and the letters in
+        // the order of their codes, from 33.
+        std::string Companion;
+        std::array<std::uint8_t, pdf::kLatinGlyphCount> Codes{};
+        std::vector<std::uint8_t> Letters;
     };
     struct FormEntry {
         std::string Name;
@@ -201,8 +215,16 @@ private:
     float MeasurePoints(std::string_view text, std::string_view FontName, float FontSize) const;
     float Measure(std::string_view text, std::string_view FontName, float FontSize) const;
     const FontEntry* FindFont(std::string_view FontName) const;
-    // The text in Windows-1252: ASCII as it stands, anything else converted into text_.
-    std::string_view CodePageText(std::string_view utf8);
+    FontEntry* FindFont(std::string_view FontName);
+    // The text as the writer keeps it (Windows-1252, with the letters the font carries
+    // beyond it marked): ASCII as it stands, anything else converted into text_.
+    std::string_view CodePageText(std::string_view utf8, const FontEntry* font);
+    // Shows one line of that text: "(", the text, ") Tj", with the companion font selected
+    // around the letters beyond Windows-1252.
+    void PutShownText(std::string_view text, FontEntry* font, std::string_view FontName,
+                      float FontSize);
+    // The companions that the pages used, written and listed with the fonts.
+    void WriteCompanionFonts();
 
     void RequireFile() const;
     void RequireStream() const;

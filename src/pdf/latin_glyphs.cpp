@@ -11,7 +11,7 @@ namespace {
 
 // Ț and ț (comma below) have no name of their own in the standard set, whose Tcommaaccent
 // stands for U+0162; they go by their Unicode names, which viewers read back the same.
-constexpr std::array<LatinGlyph, 82> kGlyphs = {{
+constexpr std::array<LatinGlyph, kLatinGlyphCount> kGlyphs = {{
     {0x0100, "Amacron"},       {0x0101, "amacron"},       {0x0102, "Abreve"},
     {0x0103, "abreve"},        {0x0104, "Aogonek"},       {0x0105, "aogonek"},
     {0x0106, "Cacute"},        {0x0107, "cacute"},        {0x010C, "Ccaron"},
@@ -65,6 +65,29 @@ const LatinGlyph* FindLatinGlyph(char32_t code) {
 
 bool IsPrintableCharacter(char32_t code) {
     return IsWindows1252Printable(code) || FindLatinGlyph(code) != nullptr;
+}
+
+std::string Utf8ToPrintText(std::string_view utf8, bool latinLetters) {
+    std::string out;
+    out.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const char32_t code = NextCodePoint(utf8);
+        if (const LatinGlyph* g = FindLatinGlyph(code)) {
+            if (latinLetters) {
+                out += static_cast<char>(kLatinMark);
+                out += static_cast<char>(kLatinFirst + (g - kGlyphs.data()));
+            } else {
+                out += '?';
+            }
+        } else if (code == kLatinMark) {
+            // The byte marks the letters here; the control character prints as any other
+            // that the prints cannot show.
+            out += '?';
+        } else {
+            out += code == kMalformedCodePoint ? '?' : Windows1252Byte(code);
+        }
+    }
+    return out;
 }
 
 char32_t FirstUnprintableCharacter(std::string_view utf8) {

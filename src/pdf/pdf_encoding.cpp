@@ -48,9 +48,7 @@ char32_t NextCodePoint(std::string_view& s) {
     return cp;
 }
 
-namespace {
-
-char ToWindows1252(char32_t cp) {
+char Windows1252Byte(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
     if (cp >= 0x80 && cp <= 0x9F) {
         // C1 controls: only those on a byte that the code page leaves free survive.
@@ -61,6 +59,8 @@ char ToWindows1252(char32_t cp) {
     }
     return '?';
 }
+
+namespace {
 
 // Rounds the decimal text of a value, given as its significant digits and the power of ten
 // of the first one, to `decimals` places (ties to even) and writes it in plain notation.
@@ -239,7 +239,7 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
     out.reserve(utf8.size());
     while (!utf8.empty()) {
         char32_t cp = NextCodePoint(utf8);
-        out += cp == kMalformedCodePoint ? '?' : ToWindows1252(cp);
+        out += cp == kMalformedCodePoint ? '?' : Windows1252Byte(cp);
     }
     return out;
 }

@@ -36,6 +36,10 @@ char32_t NextCodePoint(std::string_view& s);
 // C1 control characters, as Windows converts them.
 std::string Utf8ToWindows1252(std::string_view utf8);
 
+// The Windows-1252 byte of a character, "?" for one the code page lacks (the five free
+// bytes keep their C1 control characters).
+char Windows1252Byte(char32_t cp);
+
 // Windows-1252 bytes back as UTF-8 (unassigned bytes give their C1 control characters).
 std::string Windows1252ToUtf8(std::string_view text);
 

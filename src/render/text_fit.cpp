@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "pdf/pdf_encoding.h"
+#include "pdf/latin_glyphs.h"
 #include "pdf/text_lines.h"
 #include "render/render_writer.h"
 #include "render/stampa.h"
@@ -73,9 +73,9 @@ std::string Cm(double v) {
 TextMeasure MeasureText(std::string_view text, std::string_view typeface, bool bold, double size,
                         double W) {
     TextMeasure m;
-    const std::string coded = pdf::Utf8ToWindows1252(text);
-    if (coded.find_first_not_of(" \r\n") == std::string::npos) return m;
     const pdf::FontMetrics& font = Metrics(typeface, bold);
+    const std::string coded = pdf::Utf8ToPrintText(text, font.LatinLetters);
+    if (coded.find_first_not_of(" \r\n") == std::string::npos) return m;
     // As the writer measures, to the same float steps: the widths in thousandths of the
     // size give points, and points give cm.
     const float points = static_cast<float>(size);

@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include "core/utf8.h"
+#include "pdf/latin_glyphs.h"
 #include "pdf/pdf_check.h"
 
 using namespace ambrix;
@@ -258,16 +260,52 @@ TEST_F(TextTest, BreakingLines) {
          0,
          "uno due ",
          {"uno due", "tre", "quattro"}},
-        {"a word wider than the box stands alone",
-         "Precipitevolissimevolmente x y",
+        {"a hyphenated name that fits stays whole",
+         "ROSSI-BIANCHI MARIO",
          0,
-         "x y ",
-         {"Precipitevolissimevolmente", "x y"}},
-        {"also after a short word",
-         "x Precipitevolissimevolmente",
+         "ROSSI-BIANCHI ",
+         {"ROSSI-BIANCHI", "MARIO"}},
+        // A word wider than the box breaks after its hyphens and apostrophes, as many
+        // pieces on a line as it holds.
+        {"43 letters after the second hyphen",
+         "SCHWARZENBERGER-WOLKENSTEIN-TRAUTMANNSDORFF",
          0,
-         "x y ",
-         {"x", "Precipitevolissimevolmente"}},
+         "SCHWARZENBERGER-WOLKENSTEIN- ",
+         {"SCHWARZENBERGER-WOLKENSTEIN-", "TRAUTMANNSDORFF"}},
+        {"30 letters after each hyphen",
+         "MARIAGRAZIA-ADDOLORATA-ROSALIA",
+         0,
+         "MARIAGRAZIA- ",
+         {"MARIAGRAZIA-", "ADDOLORATA-", "ROSALIA"}},
+        {"53 letters after an apostrophe and the hyphens",
+         "DELL'ORTO-SCHWARZENBERGER-WOLKENSTEIN-TRAUTMANNSDORFF",
+         0,
+         "SCHWARZENBERGER- ",
+         {"DELL'ORTO-", "SCHWARZENBERGER-", "WOLKENSTEIN-", "TRAUTMANNSDORFF"}},
+        {"the typographic apostrophe too",
+         "DELL\u2019ORTO-SCHWARZENBERGER",
+         0,
+         "SCHWARZENBERGER ",
+         {"DELL\x92ORTO-", "SCHWARZENBERGER"}},
+        {"the first piece joins the words before it",
+         "DI SCHWARZENBERGER-WOLKENSTEIN",
+         0,
+         "DI SCHWARZENBERGER- ",
+         {"DI SCHWARZENBERGER-", "WOLKENSTEIN"}},
+        // A piece still wider breaks between its letters, from a line of its own.
+        {"60 letters without a break", std::string(60, 'W'), 0, std::string(12, 'W') + " ",
+         std::vector<std::string>(5, std::string(12, 'W'))},
+        {"between digits, after a short word",
+         "x 12345678901234 y",
+         0,
+         "12345 ",
+         {"x", "12345", "67890", "1234", "y"}},
+        {"never inside a letter beyond Windows-1252",
+         "\u010C\u010C\u010C\u010C\u010C",
+         0,
+         "\u010C\u010C ",
+         // shown in the companion font, where the document's first such letter is code 33
+         {"!!", "!!", "!"}},
     };
     OpenWithFonts();
     float y = 0;
@@ -291,7 +329,7 @@ TEST_F(TextTest, BreakingLines) {
     }
     EXPECT_EQ(at, shown.size());
     EXPECT_TRUE(Contains(text, "riga uno"));
-    EXPECT_TRUE(Contains(text, "Precipitevolissimevolmente"));
+    EXPECT_TRUE(Contains(text, "DELL\u2019ORTO-"));
 }
 
 TEST_F(TextTest, PlacingTheLines) {
@@ -406,4 +444,80 @@ TEST_F(TextTest, TextBoxesFollowTheTextState) {
     pdf.DrawTextBox(10, -100, 50, width, 0, 0, 0, 0, 0, 0, 0, 0, -1, "uno due tre", "Arial_N", 10,
                     0, 0, 3);
     EXPECT_EQ(Shown(Content()), (std::vector<std::string>{"uno due tre"}));
+}
+
+// A letter beyond Windows-1252 is drawn from a companion of its font: the same base font
+// and descriptor, an encoding naming just the letters the document draws, from code 33 in
+// the order first drawn, and their widths. The line switches to it and back.
+TEST_F(PdfTest, LettersBeyondWindows1252ComeFromACompanionFont) {
+    Open();
+    pdf.LoadFont("Arial_N", "Arial", 0);  // objects 5 and 6
+    pdf.LoadFont("Times_B", "Times New Roman", 1);
+    pdf.BeginPage();
+    pdf.DrawText(10, 10, "\u010CERNIGOJ \u0141UKA \u010C", "Arial_N", 10);
+    pdf.EndPage();
+    const std::string bytes = Close();
+    EXPECT_EQ(
+        StreamOf(bytes, 10),
+        Lines({"BT", "/Arial_N 10 Tf", "10 10 Td", "/Arial_N+L 10 Tf", "(!) Tj", "/Arial_N 10 Tf",
+               "(ERNIGOJ ) Tj", "/Arial_N+L 10 Tf", "(\") Tj", "/Arial_N 10 Tf", "(UKA ) Tj",
+               "/Arial_N+L 10 Tf", "(!) Tj", "/Arial_N 10 Tf", "ET"}));
+    // Written at the end, as the only object after the page and its content; Times_B drew
+    // nothing and has no companion.
+    EXPECT_EQ(ObjectOf(bytes, 12),
+              "<< /Type /Font \r/Subtype /TrueType\r/Name /Arial_N+L\r/BaseFont /Arial\r"
+              "/FirstChar 33\r/LastChar 34\r/FontDescriptor 6 0 R\r"
+              "/Encoding << /Type /Encoding /Differences [33 /Ccaron /Lslash] >>\r"
+              "/Widths [722 556 ] >>\r\n");
+    EXPECT_TRUE(Contains(ObjectOf(bytes, 4), "/Arial_N+L 12 0 R \r>>"));
+    EXPECT_EQ(ObjectOf(bytes, 13), "<no object 13>");
+    EXPECT_TRUE(Contains(text, "\u010CERNIGOJ \u0141UKA \u010C"));
+}
+
+// Every letter of the list prints as typed in every style of Arial, Times New Roman and
+// Courier New, is measured with its own width and comes back the same from the text;
+// Symbol has none of them and shows "?" as for any character the code page lacks.
+TEST_F(PdfTest, EveryLatinLetterInEveryFont) {
+    std::string letters;
+    for (const ambrix::pdf::LatinGlyph& g : ambrix::pdf::LatinExtraGlyphs())
+        AppendUtf8(letters, g.Code);
+    const struct {
+        const char* base;
+        int style;
+        const char* sample;  // a letter, and the width it counts at 10 points
+        float width;
+    } fonts[] = {
+        {"Arial", 0, "\u0165", 3.75f},           {"Arial", 1, "\u010C", 7.22f},
+        {"Arial", 2, "\u0165", 3.54f},           {"Arial", 3, "\u0150", 7.78f},
+        {"Times New Roman", 0, "\u010C", 6.67f}, {"Times New Roman", 1, "\u021A", 6.67f},
+        {"Times New Roman", 2, "\u0103", 5.0f},  {"Times New Roman", 3, "\u0142", 2.78f},
+        {"Courier New", 0, "\u0218", 6.0f},
+    };
+    Open();
+    int n = 0;
+    for (const auto& f : fonts) pdf.LoadFont("F" + std::to_string(++n), f.base, f.style);
+    pdf.LoadFont("Symbol_N", "Symbol", 0);
+    pdf.BeginPage();
+    n = 0;
+    for (const auto& f : fonts) {
+        const std::string name = "F" + std::to_string(++n);
+        SCOPED_TRACE(name);
+        EXPECT_FLOAT_EQ(pdf.Length(f.sample, name, 10), f.width);
+        EXPECT_FLOAT_EQ(
+            pdf.Length(letters, name, 10),
+            pdf.Length(letters.substr(0, 60), name, 10) + pdf.Length(letters.substr(60), name, 10));
+        pdf.DrawTextBox(10, -30.f * static_cast<float>(n), 20, 560, 0, 0, 0, 0, 0, 0, 0, 0, -1,
+                        letters, name, 6, 0, 0, 3);
+    }
+    EXPECT_FLOAT_EQ(pdf.Length("\u010C", "Symbol_N", 10), pdf.Length("?", "Symbol_N", 10));
+    // SUB, which the writer uses to mark these letters, is no character a print shows.
+    pdf.DrawText(10, 10, "\u010C\x1A", "Symbol_N", 10);
+    pdf.DrawText(10, 30, "\x1A", "F1", 10);
+    pdf.EndPage();
+    const std::string bytes = Close();
+    std::size_t found = 0;
+    for (std::size_t at = 0; (at = text.find(letters, at)) != std::string::npos; ++at) ++found;
+    EXPECT_EQ(found, std::size(fonts)) << Cut(text);
+    EXPECT_TRUE(Contains(StreamOf(bytes, 26), "/Symbol_N 10 Tf\r\n10 10 Td\r\n(?\?) Tj"));
+    EXPECT_TRUE(Contains(StreamOf(bytes, 26), "/F1 10 Tf\r\n10 30 Td\r\n(?) Tj"));
 }

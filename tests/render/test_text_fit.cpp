@@ -33,7 +33,9 @@ std::string Cella(const std::string& testo, int unisci = 0) {
            "><Data>" + testo + "</Data></Cell>";
 }
 
-const std::string kLungo = "Unterholzner-Schwarzenberger";  // one word: it cannot wrap
+// One word wider than a cell: it breaks after its hyphen, onto a second line that a row
+// 17 pt high cannot hold.
+const std::string kLungo = "Unterholzner-Schwarzenberger";
 
 }  // namespace
 
@@ -54,6 +56,13 @@ TEST(TextFit, MeasuresAsTheWriterBreaksAndSteps) {
     EXPECT_FALSE(TextFits("MM", "Arial", false, 10, 0.68, 0.4));
     EXPECT_FALSE(TextFits("MM MM", "Arial", false, 10, 0.9, 0.7));
     EXPECT_TRUE(TextFits("", "Arial", false, 10, 0, 0));
+    // A letter beyond Windows-1252 counts its own width: "Ő" 778, as "O" (18.34 pt with the
+    // blank).
+    EXPECT_NEAR(MeasureText("\u0150\u0150", "Arial", false, 10, 10).Widest, 0.6470, 1e-4);
+    // A word wider than the box breaks between its letters, as the writer breaks it.
+    m = MeasureText("MMMM", "Arial", false, 10, 0.9);
+    EXPECT_EQ(m.Lines, 2u);
+    EXPECT_NEAR(m.Widest, 0.6858, 1e-4);
 }
 
 TEST(TextFit, ReportsTheCellAndTheTextThatDoNotFit) {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -371,20 +373,113 @@ TEST_F(ModelliIngombro, PageTwoOfSeveralPensionsNamesThePensioner) {
 }
 
 // The check is no formality: one value longer than any office meets is found, in its cell.
+// (A name wraps, even one without a blank, and its row grows; a pension's number has a
+// cell of fixed height.)
 TEST_F(ModelliIngombro, AnOverlongValueFailsTheCheck) {
     const clsInput una = UnaPensione();
     auto a1 = test::Calcolato2013(una);
     ValoriCertificato v = ValoriZelvo(una, *a1, kItaliano);
     const std::string troppo = "UNTERHOLZNERSCHWARZENBERGERWOLKENSTEINTRAUTMANNSDORFF";
-    Poni(v, "%COGNOME%", troppo);
+    Poni(v, "%NUMERO_P1%", troppo);
     const std::vector<FitProblem> p = Verifica("ZELVO", 2013, v);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].Text, troppo);
     EXPECT_EQ(p[0].Sheet, "Foglio1");
-    EXPECT_EQ(p[0].Column, 1);
     EXPECT_GT(p[0].Row, 1);
+    Poni(v, "%NUMERO_P1%", "0400177");
+    Poni(v, "%COGNOME%", troppo);
+    EXPECT_TRUE(Verifica("ZELVO", 2013, v).empty());
 }
 
+// Names as offices type them, printed on every certificate that shows them, in both
+// languages: each comes back letter for letter from the PDF's text, every line stays
+// inside its box and the sheet on its A4 page, and a text of Windows-1252 characters alone
+// prints byte for byte as it always has. With AMBRIX_CERTIFICATI_PDF naming a folder, the
+// prints are copied there for looking at, as Nomi<row>_<certificate>_<year>_<language>.pdf.
+TEST_F(ModelliIngombro, EveryLetterOfANamePrintsOnEveryCertificate) {
+    test::RecordingOpener apertura;
+    test::RegistraComuni();
+    const char* cartella = std::getenv("AMBRIX_CERTIFICATI_PDF");
+    std::map<std::string, int> pagine;
+    int riga = 0;
+    for (const test::NomeDaStampare& n : test::NomiDaStampare()) {
+        ++riga;
+        SCOPED_TRACE(n.caso);
+        auto persona = [&](std::initializer_list<test::PensioneProva> p) {
+            clsInput in = Persona(p);
+            in.SetComuneID(n.comune);
+            in.SetCognome(n.cognome);
+            in.SetNome(n.nome);
+            return in;
+        };
+        const clsInput una =
+            persona({{.Tipo = 1, .Lordo = 1350.40, .Decorrenza = CreaData(2001, 1, 1)}});
+        const clsInput tre =
+            persona({{.Tipo = 1, .Lordo = 1200, .Decorrenza = CreaData(2001, 1, 1)},
+                     {.Tipo = 3, .Lordo = 900, .Decorrenza = CreaData(1998, 7, 1)},
+                     {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}});
+        auto a1 = test::Calcolato2013(una);
+        auto a3 = test::Calcolato2013(tre);
+        auto b1 = std::make_shared<clsPensione2014>();
+        PreparaCud2014(*b1, a1, una);
+        auto b3 = std::make_shared<clsPensione2014>();
+        PreparaCud2014(*b3, a3, tre);
+        int comuni = 0;
+        for (std::int32_t lingua : {kItaliano, kTedesco}) {
+            const struct {
+                std::string modello;
+                int anno;
+                ValoriCertificato valori;
+            } stampe[] = {
+                {ModelloZelvo(0, lingua), 2013, ValoriZelvo(una, *a1, lingua)},
+                {ModelloZelvo(1, lingua), 2013, ValoriZelvo(tre, *a3, lingua)},
+                {ModelloCud(0, lingua), 2013, ValoriCud(una, *a1, *a1->clsAnnoPrecedente())},
+                {ModelloCud(1, lingua), 2013, ValoriCud(tre, *a3, *a3->clsAnnoPrecedente())},
+                {ModelloCud(0, lingua), 2014, ValoriCud(una, *b1, *a1)},
+                {ModelloCud(1, lingua), 2014, ValoriCud(tre, *b3, *a3)},
+                {"Informativa", 0, ValoriInformativa(una, "31/12/2013 23:59:59")},
+            };
+            for (const auto& s : stampe) {
+                const std::string caso =
+                    s.modello + " " + std::to_string(s.anno) + (lingua == kTedesco ? " de" : " it");
+                SCOPED_TRACE(caso);
+                const std::string riempito = Riempito(s.modello, s.anno, s.valori);
+                for (const FitProblem& p : CheckTextFit(riempito)) ADD_FAILURE() << Describe(p);
+
+                const PrintOutcome r =
+                    PrintTemplate({s.modello, s.anno ? std::optional<int>(s.anno) : std::nullopt,
+                                   "Prova_", s.valori});
+                ASSERT_TRUE(r);
+                // As many pages as with the first, short names: nothing pushed off the sheet.
+                const std::string bytes = test::pdf::ReadBytes(r.file);
+                const int pagineStampate = std::stoi(bytes.substr(bytes.find("/Count ") + 7));
+                if (!pagine.contains(caso)) pagine[caso] = pagineStampate;
+                EXPECT_EQ(pagineStampate, pagine[caso]);
+                const std::string testo = test::TestoSenzaSpazi(r.file);
+                for (const std::string& scritto : {n.cognome, n.nome, n.nomeComune}) {
+                    const bool mostrato = std::any_of(
+                        s.valori.begin(), s.valori.end(),
+                        [&](const auto& v) { return v.second.find(scritto) != std::string::npos; });
+                    if (!mostrato) continue;
+                    comuni += scritto == n.nomeComune;
+                    EXPECT_NE(testo.find(test::SenzaSpazi(scritto)), std::string::npos)
+                        << "\"" << scritto << "\" not in " << test::pdf::Cut(testo);
+                }
+                if (!n.atteso.empty() && s.modello == "ZELVO" && lingua == kItaliano)
+                    test::ConfrontaConAtteso(r.file, n.atteso);
+                if (cartella)
+                    fs::copy_file(
+                        r.file,
+                        fs::path(cartella) / ("Nomi" + std::to_string(riga) + "_" + s.modello +
+                                              "_" + std::to_string(s.anno) +
+                                              (lingua == kTedesco ? "_de" : "_it") + ".pdf"),
+                        fs::copy_options::overwrite_existing);
+                fs::remove(r.file);
+            }
+        }
+        EXPECT_GT(comuni, 0) << "no certificate showed the municipality";
+    }
+}
 }  // namespace
 }  // namespace ambrix
 

@@ -81,6 +81,39 @@ TEST(SchedeIngombro, TheTaxCodeSheetHoldsTheLongestNamesAndPlaces) {
     }
 }
 
+// Names as offices type them: the sheet gives back every letter of the surname, the first
+// names and the place of birth, keeps each line inside its box and stays one page. With
+// AMBRIX_SCHERMATE naming a folder, the sheets are copied there as CodiceFiscale_nomi<row>.pdf.
+TEST(SchedeIngombro, TheTaxCodeSheetPrintsEveryLetterOfAName) {
+    test::ProgrammaDiProva programma;
+    test::RecordingOpener opener;
+    const char* cartella = std::getenv("AMBRIX_SCHERMATE");
+    int riga = 0;
+    for (const test::NomeDaStampare& n : test::NomiDaStampare()) {
+        ++riga;
+        SCOPED_TRACE(n.caso);
+        SchedaCodiceFiscale scheda = Scheda(n.cognome, n.nome, n.nomeComune);
+        scheda.Provincia = n.provincia;
+        const TemplatePrint stampa = StampaCodiceFiscale(scheda);
+        for (const FitProblem& p : Verifica("CodiceFiscale", stampa.Placeholders))
+            ADD_FAILURE() << Describe(p);
+        const PrintOutcome esito = PrintTemplate(stampa);
+        ASSERT_TRUE(esito);
+        const std::string bytes = test::pdf::ReadBytes(esito.file);
+        EXPECT_EQ(std::stoi(bytes.substr(bytes.find("/Count ") + 7)), 1);
+        const std::string testo = test::TestoSenzaSpazi(esito.file);
+        for (const std::string& scritto : {n.cognome, n.nome, n.nomeComune})
+            EXPECT_NE(testo.find(test::SenzaSpazi(scritto)), std::string::npos)
+                << "\"" << scritto << "\" not in " << testo;
+        if (cartella)
+            fs::copy_file(
+                esito.file,
+                fs::path(cartella) / ("CodiceFiscale_nomi" + std::to_string(riga) + ".pdf"),
+                fs::copy_options::overwrite_existing);
+        fs::remove(esito.file);
+    }
+}
+
 TEST(SchedeIngombro, TheStatisticsSheetHoldsItsLongestValues) {
     // Counts as large as a person's key goes, on the year list's widest entry.
     ConteggiStatistiche c;

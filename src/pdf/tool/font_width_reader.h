@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/latin_glyphs.h"
 #include "pdf/pdf_encoding.h"
 
 namespace ambrix::pdf::tool {
@@ -90,6 +91,18 @@ public:
             char32_t c = Windows1252ToUnicode(static_cast<unsigned char>(code));
             bool assigned = code >= 32 && code != 127 && c != 0;
             w[static_cast<std::size_t>(code)] = assigned ? Width(Glyph(c)) : -1;
+        }
+        return w;
+    }
+
+    // Widths of the letters beyond Windows-1252 that the prints carry, in the order of their
+    // list; an error when the font lacks one.
+    std::vector<int> LatinWidths(const std::string& name) const {
+        std::vector<int> w;
+        for (const LatinGlyph& g : LatinExtraGlyphs()) {
+            const std::uint16_t glyph = Glyph(g.Code);
+            if (glyph == 0) throw std::runtime_error(name + " lacks " + std::string(g.Name));
+            w.push_back(Width(glyph));
         }
         return w;
     }
@@ -173,6 +186,25 @@ inline std::string GenerateWidthTables(const std::filesystem::path& liberation,
     if (font("LiberationSans-Italic") != sans || font("LiberationSans-BoldItalic") != sansBold) {
         throw std::runtime_error("the italic Liberation Sans widths differ from the upright ones");
     }
+    auto latin = [&](const char* file) {
+        return TrueTypeFont(liberation / (std::string(file) + ".ttf")).LatinWidths(file);
+    };
+    // Courier New is fixed-pitch: the letters beyond the code page need no table.
+    for (const char* mono : {"LiberationMono-Regular", "LiberationMono-Bold",
+                             "LiberationMono-Italic", "LiberationMono-BoldItalic"}) {
+        for (int w : latin(mono)) {
+            if (w != 600) throw std::runtime_error(std::string(mono) + " is not fixed-pitch");
+        }
+    }
+    auto latinList = [](const std::vector<int>& w) {
+        std::string out = "{{\n";
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            if (i % 16 == 0) out += "        ";
+            out += std::to_string(w[i]);
+            out += i + 1 == w.size() ? "\n" : (i % 16 == 15 ? ",\n" : ", ");
+        }
+        return out + "    }}";
+    };
     CodeWidths symbol = ReadPostScriptWidths(symbolMetrics);
     for (int code = 0; code < 256; ++code) {
         if (code < 32 || (code >= 127 && code <= 160) || code == 240 || code == 255) {
@@ -199,6 +231,24 @@ inline std::string GenerateWidthTables(const std::filesystem::path& liberation,
     out += "const WidthList kArialWidths[2] = {\n";
     out += "    // normal\n    " + list(sans, 32, kArialNoCharacter, "    ") + ",\n";
     out += "    // bold\n    " + list(sansBold, 32, kArialNoCharacter, "    ") + ",\n";
+    out += "};\n\n";
+    out += "// The letters beyond Windows-1252 that the prints carry, in the order of their list\n";
+    out += "// (LatinExtraGlyphs): Times New Roman normal, bold, italic, bold italic.\n";
+    out += "const LatinWidthList kTimesNewRomanLatinWidths[4] = {\n";
+    for (int s = 0; s < 4; ++s) {
+        out += "    // " + std::string(styles[s]) + "\n    " + latinList(latin(serif[s])) + ",\n";
+    }
+    out += "};\n\n";
+    // Here the italic styles are lists of their own: a few letters with a caron (ď ľ ť)
+    // advance otherwise than upright.
+    const char* sansStyles[] = {"LiberationSans-Regular", "LiberationSans-Bold",
+                                "LiberationSans-Italic", "LiberationSans-BoldItalic"};
+    out += "// The same of Arial: normal, bold, italic, bold italic.\n";
+    out += "const LatinWidthList kArialLatinWidths[4] = {\n";
+    for (int s = 0; s < 4; ++s) {
+        out +=
+            "    // " + std::string(styles[s]) + "\n    " + latinList(latin(sansStyles[s])) + ",\n";
+    }
     out += "};\n\n";
     out += "// Symbol, every style; codes 30 to 255.\n";
     out +=
