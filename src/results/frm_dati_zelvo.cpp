@@ -86,8 +86,10 @@ FrmDatiZelvo::FrmDatiZelvo(QWidget* parent) : QDialog(parent) {
         Limita(txtN_[i], Campo(CampoDatiUtente::Numero));
         ordine << txtCategoria_[i] << txtN_[i];
     }
-    auto* annulla = NuovoBottone(this, "cmd_Annulla", "Annulla", 3300, 2340, 1545, 435);
-    auto* ok = NuovoBottone(this, "cmd_Ok", "Ok", 4980, 2340, 1485, 435);
+    // Alt+A and Alt+O: no label of the boxes starts with either, so they can never be
+    // taken for a box's key.
+    auto* annulla = NuovoBottone(this, "cmd_Annulla", "&Annulla", 3300, 2340, 1545, 435);
+    auto* ok = NuovoBottone(this, "cmd_Ok", "&Ok", 4980, 2340, 1485, 435);
     ok->setDefault(true);  // Enter confirms, Escape cancels (the dialog's reject)
     ordine << annulla << ok;
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
