@@ -98,6 +98,16 @@ constexpr Testo kTesti[] = {
      "Das Ergebnis wurde nicht gespeichert: die eingegebenen Daten gehen verloren.\r\n"
      "Trotzdem schließen?"},
     {kTestoAttenzione, "Attenzione!", "Achtung!"},
+    {kTestoNonEntraNelCertificato,
+     "Il testo di \"%1\" non entra nella sua casella del certificato.\r\nNe entra: \"%2\".\r\n"
+     "Accorciarlo o abbreviarlo.",
+     "Der Text von „%1“ passt nicht in sein Feld der Bescheinigung.\r\nEs passt: „%2“.\r\n"
+     "Bitte kürzen oder abkürzen."},
+    {kTestoCarattereNonStampabile,
+     "Il carattere \"%2\" (%3) di \"%1\" non si può stampare.\r\nSostituirlo con una lettera "
+     "che la stampa mostra.",
+     "Das Zeichen „%2“ (%3) in „%1“ kann nicht gedruckt werden.\r\nBitte durch einen "
+     "druckbaren Buchstaben ersetzen."},
 };
 
 void ImpostaTitolo(std::int32_t lingua) {

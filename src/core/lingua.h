@@ -46,6 +46,10 @@ inline constexpr int kTestoDataFuoriIntervallo = 154;  // %1 the typed date, %2 
 inline constexpr int kTestoDatiNonSalvati = 155;
 inline constexpr int kTestoRisultatoNonSalvato = 156;
 inline constexpr int kTestoAttenzione = 157;
+// The user-data dialog's refusals at Ok. %1 the box as the dialog names it; %2 the part of
+// the text that fits, or the character and %3 its code ("U+0416").
+inline constexpr int kTestoNonEntraNelCertificato = 170;
+inline constexpr int kTestoCarattereNonStampabile = 171;
 
 // Where the main window takes its new caption; without it a caption change does nothing.
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore);
