@@ -39,8 +39,8 @@ QAbstractButton* BottoneDaPremere(QObject* oggetto) {
 // has already taken it as that control's shortcut and no key press follows; one that
 // arrives here is a letter nothing uses, which a text box would type, a lookup list would
 // look up and a drop-down list would search its rows with. AltGr, with which an Italian or
-// German keyboard types @ # [ ] € { } \ |, arrives as Ctrl+Alt on some systems and as a
-// group switch on others, and gives signs, never a letter: it keeps typing.
+// German keyboard types @ # [ ] € { } \ |, arrives with no modifier, as a group switch or as
+// Ctrl+Alt, by the system, and gives signs, not letters: it keeps typing.
 bool AltConLettera(const QKeyEvent* tasto) {
     const auto mod = tasto->modifiers();
     if (!(mod & Qt::AltModifier) ||

@@ -70,8 +70,8 @@ FrmDatiZelvo::FrmDatiZelvo(QWidget* parent) : QDialog(parent) {
         caselle_.push_back({txtCategoria_[i], "Categoria, Pensione " + n, CampoDatiUtente::Categoria});
         caselle_.push_back({txtN_[i], "N., Pensione " + n, CampoDatiUtente::Numero});
     }
-    // Alt+A and Alt+O: no label of the boxes starts with either, so they can never be
-    // taken for a box's key.
+    // Alt+A and Alt+O: letters apart from those of the boxes' labels (C, N), so that a box's
+    // key, were it given one, would never press a button.
     auto* annulla = NuovoBottone(this, "cmd_Annulla", "&Annulla", 3300, 2340, 1545, 435);
     auto* ok = NuovoBottone(this, "cmd_Ok", "&Ok", 4980, 2340, 1485, 435);
     ok->setDefault(true);  // Enter confirms, Escape cancels (the dialog's reject)
@@ -107,7 +107,8 @@ bool FrmDatiZelvo::TestiAccettati() {
     for (const Voce& c : caselle_) {
         if (!c.box->isEnabled()) continue;  // nothing to mend there
         const QString testo = c.box->text().trimmed();
-        // A text that was not typed here (a name from the archive) prints with its notice.
+        // Only what was typed here is refused for its characters: a name as the archive
+        // gave it is the archive's, and the print deals with it.
         std::string rifiuto =
             c.box->text() != c.caricato ? CarattereNonStampabile(c.etichetta, testo) : std::string();
         if (rifiuto.empty() && !EntraNelCertificato(c.campo, testo.toStdString()))

@@ -787,6 +787,49 @@ private slots:
         tipo->hidePopup();
     }
 
+    // With a list or a calendar open, Alt with a letter nothing uses moves nothing in it:
+    // the Enter after it takes what was chosen before.
+    void AltInAnOpenList_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("drop-down list") << "cmbTipoPensione1";
+        QTest::newRow("lookup list") << "cmbComune";
+        QTest::newRow("calendar") << "dt_Decorrenza1";
+    }
+    void AltInAnOpenList() {
+        QFETCH(QString, campo);
+        QVERIFY(Avvia());
+        auto* w = CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
+                                                 QString("-1"));
+        Persona(1);
+        w->gblInput_To_Form();
+        Elabora();
+        auto* c = w->findChild<QWidget*>(campo);
+        QVERIFY(c);
+        (c->focusProxy() ? c->focusProxy() : c)->setFocus(Qt::TabFocusReason);
+        Elabora();
+        // What the control holds: the calendar keeps a text box of its own beside the window's.
+        const auto scelto = [c] {
+            if (auto* d = qobject_cast<DatePicker*>(c)) return QString::fromStdString(TestoData(d->DateSelected()));
+            if (auto* l = qobject_cast<DBCombo*>(c)) return l->Key() + "|" + l->text();
+            return qobject_cast<QComboBox*>(c)->currentText();
+        };
+        const QString prima = scelto();
+        QVERIFY(!prima.isEmpty());
+        QTest::keyClick(Fuoco(), Qt::Key_Down, Qt::AltModifier);
+        Elabora();
+        QWidget* tasti =
+            QApplication::activePopupWidget() ? QApplication::activePopupWidget() : Fuoco();
+        for (Qt::Key k : {Qt::Key_P, Qt::Key_M, Qt::Key_I, Qt::Key_2}) {
+            QTest::keyClick(tasti, k, Qt::AltModifier);
+            Elabora();
+        }
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                          : Fuoco(),
+                        Qt::Key_Return);
+        Elabora();
+        QCOMPARE(scelto(), prima);
+    }
+
     // Enter on a button that has the focus presses that button, in a window whose own Enter
     // means something else (the result window's "next"); Space too.
     void EnterPressesTheFocusedButton_data() {
