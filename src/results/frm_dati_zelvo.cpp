@@ -67,7 +67,8 @@ FrmDatiZelvo::FrmDatiZelvo(QWidget* parent) : QDialog(parent) {
         NuovaEtichetta(panel_[i], qPrintable("lbl_N" + n), "N.:", 180, 945, 1065, 225);
         txtN_[i] = Casella(panel_[i], "txt_N" + n, 1335, 840);
         ordine << txtCategoria_[i] << txtN_[i];
-        caselle_.push_back({txtCategoria_[i], "Categoria, Pensione " + n, CampoDatiUtente::Categoria});
+        caselle_.push_back(
+            {txtCategoria_[i], "Categoria, Pensione " + n, CampoDatiUtente::Categoria});
         caselle_.push_back({txtN_[i], "N., Pensione " + n, CampoDatiUtente::Numero});
     }
     // Alt+A and Alt+O: letters apart from those of the boxes' labels (C, N), so that a box's
@@ -109,8 +110,9 @@ bool FrmDatiZelvo::TestiAccettati() {
         const QString testo = c.box->text().trimmed();
         // Only what was typed here is refused for its characters: a name as the archive
         // gave it is the archive's, and the print deals with it.
-        std::string rifiuto =
-            c.box->text() != c.caricato ? CarattereNonStampabile(c.etichetta, testo) : std::string();
+        std::string rifiuto = c.box->text() != c.caricato
+                                  ? CarattereNonStampabile(c.etichetta, testo)
+                                  : std::string();
         if (rifiuto.empty() && !EntraNelCertificato(c.campo, testo.toStdString()))
             rifiuto = TestoInLingua(
                 kTestoNonEntraNelCertificato,

@@ -1012,7 +1012,8 @@ private slots:
             e->clear();
             e->setFocus();
             QTest::keyClicks(e, "ABCDEFGHIJKLMNOPQRSTUVWXYZ WWWWWWWWWWWWWWWWWWWW 7777777777");
-            QCOMPARE(e->text(), QString("ABCDEFGHIJKLMNOPQRSTUVWXYZ WWWWWWWWWWWWWWWWWWWW 7777777777"));
+            QCOMPARE(e->text(),
+                     QString("ABCDEFGHIJKLMNOPQRSTUVWXYZ WWWWWWWWWWWWWWWWWWWW 7777777777"));
             e->setText(prima);
         }
         d.cmd_Ok_Click();
@@ -1043,7 +1044,8 @@ private slots:
         const QString az = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
         for (const auto& m : kModiDiChiudere)
             for (std::int32_t lingua : {kItaliano, kTedesco})
-                QTest::addRow("A to Z in Categoria, %s, %s", m.nome, lingua == kTedesco ? "de" : "it")
+                QTest::addRow("A to Z in Categoria, %s, %s", m.nome,
+                              lingua == kTedesco ? "de" : "it")
                     << "txt_Categoria1" << az << int(lingua) << m.modo
                     << QStringList{"Categoria, Pensione 1",
                                    lingua == kTedesco ? "„ABCDEFGHIJKLMNOPQRST“"
@@ -1128,9 +1130,9 @@ private slots:
             QVERIFY(fuocoNelBox);
         }
         const QString atteso = messaggio.isEmpty() ? testo : corretto;
-        const std::string preso = box == "txt_Cognome"  ? gblInput->Cognome()
-                                  : box == "txt_Nome" ? gblInput->Nome()
-                                                      : gblInput->ZelvoCategoria(1);
+        const std::string preso = box == "txt_Cognome" ? gblInput->Cognome()
+                                  : box == "txt_Nome"  ? gblInput->Nome()
+                                                       : gblInput->ZelvoCategoria(1);
         QCOMPARE(QString::fromStdString(preso), atteso);
         QVERIFY(!apertura.aperti.empty());
         QCOMPARE(QString::fromStdString(apertura.aperti[0].filename().string()).left(10),

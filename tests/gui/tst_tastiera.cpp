@@ -809,7 +809,8 @@ private slots:
         Elabora();
         // What the control holds: the calendar keeps a text box of its own beside the window's.
         const auto scelto = [c] {
-            if (auto* d = qobject_cast<DatePicker*>(c)) return QString::fromStdString(TestoData(d->DateSelected()));
+            if (auto* d = qobject_cast<DatePicker*>(c))
+                return QString::fromStdString(TestoData(d->DateSelected()));
             if (auto* l = qobject_cast<DBCombo*>(c)) return l->Key() + "|" + l->text();
             return qobject_cast<QComboBox*>(c)->currentText();
         };
@@ -823,9 +824,9 @@ private slots:
             QTest::keyClick(tasti, k, Qt::AltModifier);
             Elabora();
         }
-        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                          : Fuoco(),
-                        Qt::Key_Return);
+        QTest::keyClick(
+            QApplication::activePopupWidget() ? QApplication::activePopupWidget() : Fuoco(),
+            Qt::Key_Return);
         Elabora();
         QCOMPARE(scelto(), prima);
     }
@@ -956,9 +957,9 @@ private slots:
             Elabora();
             QCOMPARE(Fuoco(), cognome);
             for (const auto& s : segni) {
-                QTest::sendKeyEvent(QTest::Click, cognome,
-                                    Qt::Key(tastoLettera ? s.lettera : s.tasto),
-                                    QString::fromUtf8(s.segno), Qt::KeyboardModifiers(modificatori));
+                QTest::sendKeyEvent(
+                    QTest::Click, cognome, Qt::Key(tastoLettera ? s.lettera : s.tasto),
+                    QString::fromUtf8(s.segno), Qt::KeyboardModifiers(modificatori));
                 atteso += QString::fromUtf8(s.segno);
             }
             scritto = cognome->text();
@@ -990,7 +991,8 @@ private slots:
         QString fuoco, primo;
         bool chiuso = false;
         QuandoAperto([&](QWidget* d) {
-            QWidget* box = d->findChild<QLineEdit*>(dialogo == "dati" ? "txt_Cognome" : "TxtCognome");
+            QWidget* box =
+                d->findChild<QLineEdit*>(dialogo == "dati" ? "txt_Cognome" : "TxtCognome");
             box->setFocus(Qt::TabFocusReason);
             Elabora();
             primo = qobject_cast<QLineEdit*>(box)->text();

@@ -336,7 +336,8 @@ TEST_F(ModelliIngombro, TheUserDataDialogTakesWhatTheCellsHold) {
             EXPECT_LT(parte.size(), oltre.size());
             EXPECT_EQ(oltre.compare(0, parte.size(), parte), 0);
             std::size_t prossimo = parte.size() + 1;  // one character more
-            while (prossimo < oltre.size() && (static_cast<unsigned char>(oltre[prossimo]) & 0xC0) == 0x80)
+            while (prossimo < oltre.size() &&
+                   (static_cast<unsigned char>(oltre[prossimo]) & 0xC0) == 0x80)
                 ++prossimo;
             EXPECT_FALSE(EntraNelCertificato(c.campo, oltre.substr(0, prossimo)));
             int nonEntra = 0;
