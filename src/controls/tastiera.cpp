@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -32,6 +33,23 @@ QAbstractButton* BottoneDaPremere(QObject* oggetto) {
     if (!bottone || qobject_cast<QCheckBox*>(bottone) || qobject_cast<QRadioButton*>(bottone))
         return nullptr;
     return bottone;
+}
+
+// Alt with a letter or a digit: a mnemonic's key. When a control of the window uses it, Qt
+// has already taken it as that control's shortcut and no key press follows; one that
+// arrives here is a letter nothing uses, which a text box would type, a lookup list would
+// look up and a drop-down list would search its rows with. AltGr, with which an Italian or
+// German keyboard types @ # [ ] € { } \ |, arrives with no modifier, as a group switch or as
+// Ctrl+Alt, by the system, and gives signs, not letters: it keeps typing.
+bool AltConLettera(const QKeyEvent* tasto) {
+    const auto mod = tasto->modifiers();
+    if (!(mod & Qt::AltModifier) ||
+        (mod & (Qt::ControlModifier | Qt::MetaModifier | Qt::GroupSwitchModifier)))
+        return false;
+    const QString testo = tasto->text();
+    if (!testo.isEmpty()) return testo.size() == 1 && testo.front().isLetterOrNumber();
+    const int k = tasto->key();
+    return (k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9);
 }
 
 bool Freccia(const QKeyEvent* tasto) {
@@ -115,6 +133,9 @@ protected:
             (QApplication::activePopupWidget() && oggetto == QApplication::activePopupWidget()) ||
             (!fuoco && oggetto->isWidgetType() && static_cast<QWidget*>(oggetto)->isWindow());
         if (!destinatario) return QObject::eventFilter(oggetto, evento);
+        // A menu answers its items' letters with Alt held too.
+        if (tipo == QEvent::KeyPress && AltConLettera(tasto) && !qobject_cast<QMenu*>(oggetto))
+            return true;
         // Arrows on a button, with or without modifiers (Qt's move with them too). A
         // button inside a list's cell is the list's business.
         if (tipo == QEvent::KeyPress && Freccia(tasto) && !QApplication::activePopupWidget())

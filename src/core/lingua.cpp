@@ -116,6 +116,11 @@ constexpr Testo kTesti[] = {
     {kTestoNascitaMancante,
      "Inserire prima la data di nascita (\"Età\"), su cui si calcola la somma aggiuntiva.",
      "Zuerst das Geburtsdatum („Età“) eingeben, nach dem die Zusatzzahlung berechnet wird."},
+    {kTestoNonEntraNelCertificato,
+     "Il testo di \"%1\" non entra nella sua casella del certificato.\r\nNe entra: \"%2\".\r\n"
+     "Accorciarlo o abbreviarlo.",
+     "Der Text von „%1“ passt nicht in sein Feld der Bescheinigung.\r\nEs passt: „%2“.\r\n"
+     "Bitte kürzen oder abkürzen."},
 };
 
 void ImpostaTitolo(std::int32_t lingua) {

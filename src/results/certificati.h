@@ -32,8 +32,12 @@ using ValoriCertificato = std::vector<std::pair<std::string, std::string>>;
 enum class CampoDatiUtente { Cognome, Nome, Categoria, Numero };
 // Whether the text, as it is typed, fits every cell the pension certificate prints it in,
 // in either layout and language: the category and the number also behind their captions
-// ("Categoria ", "N. ") in the several-pensions layout.
+// ("Categoria ", "N. ") in the several-pensions layout. The rows of the surname and the name
+// grow with them, so that every name the archive takes prints whole: any name fits.
 bool EntraNelCertificato(CampoDatiUtente campo, std::string_view testo);
+// The longest beginning of the text, cut between characters, that fits as above: what the
+// operator is told fits a text that does not. The whole text when it fits.
+std::string ParteCheEntra(CampoDatiUtente campo, std::string_view testo);
 
 // ---------------------------------------------------------------------------------------
 // Model keys and file prefixes.

@@ -73,13 +73,10 @@ struct CellaDatiUtente {
     double altezza;
 };
 
-// The value cells of the person and of the first pension (bold 9 points, two lines: the
-// name rows grow with a longer name from the archive, but page 1 of the several-pensions
-// certificate is reckoned for two) and the pension headings of the several-pensions layout
-// (bold 8 points, rows of 13), in either language. Columns: 150 points, then 77.7 each.
+// The value cells of the first pension (bold 9 points, two lines) and the pension headings
+// of the several-pensions layout (bold 8 points, rows of 13), in either language: fixed
+// rows, unlike those of the name. Columns: 150 points, then 77.7 each.
 constexpr double kColonna1 = 150.0, kColonna = 77.7;
-const CellaDatiUtente kCelleCognome[] = {{"", 9, kColonna1 + kColonna, 21}};
-const CellaDatiUtente kCelleNome[] = {{"", 9, 2 * kColonna, 21}};
 const CellaDatiUtente kCelleCategoria[] = {{"", 9, kColonna1, 21},
                                            {"Categoria ", 8, 2 * kColonna, 13},
                                            {"Kategorie ", 8, 2 * kColonna, 13}};
@@ -95,20 +92,37 @@ bool EntraInOgni(const CellaDatiUtente (&celle)[N], std::string_view testo) {
     return true;
 }
 
+// Where the UTF-8 character that starts at i ends.
+std::size_t FineCarattere(std::string_view testo, std::size_t i) {
+    ++i;
+    while (i < testo.size() && (static_cast<unsigned char>(testo[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
 }  // namespace
 
 bool EntraNelCertificato(CampoDatiUtente campo, std::string_view testo) {
     switch (campo) {
         case CampoDatiUtente::Cognome:
-            return EntraInOgni(kCelleCognome, testo);
         case CampoDatiUtente::Nome:
-            return EntraInOgni(kCelleNome, testo);
+            return true;
         case CampoDatiUtente::Categoria:
             return EntraInOgni(kCelleCategoria, testo);
         case CampoDatiUtente::Numero:
             return EntraInOgni(kCelleNumero, testo);
     }
     return false;
+}
+
+std::string ParteCheEntra(CampoDatiUtente campo, std::string_view testo) {
+    // Up to the first character that overflows: what the operator is told fits, fits.
+    std::size_t entra = 0;
+    for (std::size_t i = 0; i < testo.size();) {
+        const std::size_t fine = FineCarattere(testo, i);
+        if (!EntraNelCertificato(campo, testo.substr(0, fine))) break;
+        entra = i = fine;
+    }
+    return std::string(testo.substr(0, entra));
 }
 
 // Shared with the CUD.

@@ -2,15 +2,16 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
-#include <functional>
 
 #include "controls/aspetto.h"
 #include "controls/finestra_lavoro.h"
 #include "controls/panel.h"
 #include "core/input.h"
 #include "core/interazione.h"
+#include "core/lingua.h"
+#include "core/caratteri_stampa.h"
 #include "entry/controlli_passo.h"
+#include "pdf/latin_glyphs.h"
 #include "results/certificati.h"
 
 namespace ambrix {
@@ -24,31 +25,12 @@ QLineEdit* Casella(QWidget* genitore, const QString& nome, int sinistra, int alt
     return t;
 }
 
-// A box takes no more than its cells on the certificate hold: a key that would make the
-// text too long is refused, as a full box refuses it. A text loaded longer than that (an
-// archive's surname) stays as it is and can still be shortened.
-class ValidatoreCella : public QValidator {
-public:
-    ValidatoreCella(QLineEdit* casella, std::function<bool(const QString&)> entra)
-        : QValidator(casella), entra_(std::move(entra)) {
-        connect(casella, &QLineEdit::textChanged, this, [this](const QString& t) { ultimo_ = t; });
-    }
-    State validate(QString& testo, int&) const override {
-        if (entra_(testo)) return Acceptable;
-        return testo.size() < ultimo_.size() ? Intermediate : Invalid;
-    }
-
-private:
-    std::function<bool(const QString&)> entra_;
-    QString ultimo_;  // the text the box shows
-};
-
-void Limita(QLineEdit* casella, std::function<bool(const QString&)> entra) {
-    casella->setValidator(new ValidatoreCella(casella, std::move(entra)));
-}
-
-std::function<bool(const QString&)> Campo(CampoDatiUtente campo) {
-    return [campo](const QString& t) { return EntraNelCertificato(campo, t.toStdString()); };
+// Why a character cannot be taken: none of the prints shows it, and it would come out as
+// something else. Empty when every character of the text can be printed.
+std::string CarattereNonStampabile(const QString& casella, const QString& testo) {
+    const char32_t c = pdf::FirstUnprintableCharacter(testo.toStdString());
+    if (c == 0) return {};
+    return MessaggioCarattereNonStampabile(c, casella.toStdString());
 }
 
 }  // namespace
@@ -68,10 +50,8 @@ FrmDatiZelvo::FrmDatiZelvo(QWidget* parent) : QDialog(parent) {
     txtCognome_ = Casella(utente, "txt_Cognome", 1275, 360);
     NuovaEtichetta(utente, "lbl_Nome", "Nome:", 3060, 420, 1065, 225);
     txtNome_ = Casella(utente, "txt_Nome", 4215, 360);
-    // The heading of page 2 of the several-pensions certificate grows with the name, so the
-    // name's own boxes are what a typed name must fit.
-    Limita(txtCognome_, Campo(CampoDatiUtente::Cognome));
-    Limita(txtNome_, Campo(CampoDatiUtente::Nome));
+    caselle_ = {{txtCognome_, "Cognome", CampoDatiUtente::Cognome},
+                {txtNome_, "Nome", CampoDatiUtente::Nome}};
     QList<QWidget*> ordine = {txtCognome_, txtNome_};
     const int sinistre[] = {120, 3360, 6600};
     for (int i = 0; i < 3; ++i) {
@@ -80,18 +60,22 @@ FrmDatiZelvo::FrmDatiZelvo(QWidget* parent) : QDialog(parent) {
                                sinistre[i], 960, 3135, 1275);
         NuovaEtichetta(panel_[i], qPrintable("lbl_Categoria" + n), "Categoria:", 180, 525, 1065, 225);
         txtCategoria_[i] = Casella(panel_[i], "txt_Categoria" + n, 1335, 420);
-        Limita(txtCategoria_[i], Campo(CampoDatiUtente::Categoria));
         NuovaEtichetta(panel_[i], qPrintable("lbl_N" + n), "N.:", 180, 945, 1065, 225);
         txtN_[i] = Casella(panel_[i], "txt_N" + n, 1335, 840);
-        Limita(txtN_[i], Campo(CampoDatiUtente::Numero));
         ordine << txtCategoria_[i] << txtN_[i];
+        caselle_.push_back(
+            {txtCategoria_[i], "Categoria, Pensione " + n, CampoDatiUtente::Categoria});
+        caselle_.push_back({txtN_[i], "N., Pensione " + n, CampoDatiUtente::Numero});
     }
-    auto* annulla = NuovoBottone(this, "cmd_Annulla", "Annulla", 3300, 2340, 1545, 435);
-    auto* ok = NuovoBottone(this, "cmd_Ok", "Ok", 4980, 2340, 1485, 435);
+    // Alt+A and Alt+O: letters apart from those of the boxes' labels (C, N), so that a box's
+    // key, were it given one, would never press a button.
+    auto* annulla = NuovoBottone(this, "cmd_Annulla", "&Annulla", 3300, 2340, 1545, 435);
+    auto* ok = NuovoBottone(this, "cmd_Ok", "&Ok", 4980, 2340, 1485, 435);
     ok->setDefault(true);  // Enter confirms, Escape cancels (the dialog's reject)
     ordine << annulla << ok;
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
     connect(ok, &QPushButton::clicked, this, [this] {
+        if (!TestiAccettati()) return;
         cmd_Ok_Click();
         accept();
     });
@@ -113,6 +97,28 @@ void FrmDatiZelvo::Carica(bool DisabilitaPensioni) {
     if (DisabilitaPensioni)
         for (Panel* p : panel_) p->SetEnabled(false);
     statoCaricato_ = StatoControlli(*this);
+    for (Voce& c : caselle_) c.caricato = c.box->text();
+}
+
+bool FrmDatiZelvo::TestiAccettati() {
+    for (const Voce& c : caselle_) {
+        if (!c.box->isEnabled()) continue;  // nothing to mend there
+        const QString testo = c.box->text().trimmed();
+        // Only what was typed here is refused for its characters: a name as the archive
+        // gave it is the archive's, and the print deals with it.
+        std::string rifiuto = c.box->text() != c.caricato
+                                  ? CarattereNonStampabile(c.etichetta, testo)
+                                  : std::string();
+        if (rifiuto.empty() && !EntraNelCertificato(c.campo, testo.toStdString()))
+            rifiuto = TestoInLingua(
+                kTestoNonEntraNelCertificato,
+                {c.etichetta.toStdString(), ParteCheEntra(c.campo, testo.toStdString())});
+        if (rifiuto.empty()) continue;
+        Interaction().Message(rifiuto, kIconaAttenzione, windowTitle().toStdString());
+        c.box->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 void FrmDatiZelvo::reject() {

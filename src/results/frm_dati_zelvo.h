@@ -3,6 +3,9 @@
 // category and number of each pension as the institute lists them (printed only).
 
 #include <QDialog>
+#include <vector>
+
+#include "results/certificati.h"
 
 class QLineEdit;
 
@@ -29,6 +32,19 @@ public:
     void reject() override;
 
 private:
+    // Ok takes the texts only when each can be printed: no character that no print shows
+    // among those typed here, and a category and number within their cells on the
+    // certificate. Otherwise the operator is told which box and what fits, and the box gets
+    // the focus with its text as typed.
+    bool TestiAccettati();
+
+    struct Voce {
+        QLineEdit* box;
+        QString etichetta;  // as the dialog shows it: "Categoria, Pensione 2"
+        CampoDatiUtente campo;
+        QString caricato = {};  // as Carica filled it
+    };
+    std::vector<Voce> caselle_;
     int risultato_ = kOk;
     // The boxes as Carica filled them.
     QString statoCaricato_;

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -1004,36 +1006,147 @@ private slots:
         QCOMPARE(Figlio<QLineEdit>(&d, "txt_Categoria2")->text(), QString());
         QCOMPARE(Figlio<QLineEdit>(&d, "txt_Categoria3")->text(), QString("VO"));
         Figlio<QLineEdit>(&d, "txt_Cognome")->setText("  ROSSI ");
-        // A box takes no more than its cells on the certificate hold: of 100 digits typed,
-        // as many as fit, and a text loaded longer can still be shortened.
-        const struct {
-            const char* box;
-            CampoDatiUtente campo;
-        } caselle[] = {{"txt_Cognome", CampoDatiUtente::Cognome},
-                       {"txt_Nome", CampoDatiUtente::Nome},
-                       {"txt_Categoria3", CampoDatiUtente::Categoria},
-                       {"txt_N3", CampoDatiUtente::Numero}};
-        for (const auto& c : caselle) {
-            auto* e = Figlio<QLineEdit>(&d, c.box);
+        // Every key typed stays where it was typed, whatever the text's printed width.
+        for (const char* box : {"txt_Nome", "txt_Categoria3", "txt_N3"}) {
+            auto* e = Figlio<QLineEdit>(&d, box);
             const QString prima = e->text();
             e->clear();
             e->setFocus();
-            QTest::keyClicks(e, QString(100, QChar('7')));
-            const std::string preso = e->text().toStdString();
-            QVERIFY2(preso.size() > 8 && preso.size() < 100, c.box);
-            QVERIFY(EntraNelCertificato(c.campo, preso));
-            QVERIFY(!EntraNelCertificato(c.campo, preso + "7"));
-            e->setText(QString(100, QChar('7')));
-            QTest::keyClick(e, Qt::Key_Backspace);
-            QCOMPARE(e->text().size(), 99);
-            QTest::keyClicks(e, "7");
-            QCOMPARE(e->text().size(), 99);
+            QTest::keyClicks(e, "ABCDEFGHIJKLMNOPQRSTUVWXYZ WWWWWWWWWWWWWWWWWWWW 7777777777");
+            QCOMPARE(e->text(),
+                     QString("ABCDEFGHIJKLMNOPQRSTUVWXYZ WWWWWWWWWWWWWWWWWWWW 7777777777"));
             e->setText(prima);
         }
         d.cmd_Ok_Click();
         QCOMPARE(gblInput->Cognome(), std::string("ROSSI"));
         QCOMPARE(gblInput->ZelvoCategoria(2), std::string());
         QCOMPARE(d.Risultato(), FrmDatiZelvo::kOk);
+    }
+
+    // "Dati utente" before the pension certificate keeps what is typed, key by key: a name as
+    // long as the archive takes prints whole; a category its cell cannot hold, or a character
+    // no print shows, is refused at Ok, in the office's language, naming the box and what fits
+    // or the character; whichever way the message is closed the dialog stays with the text as
+    // typed and the focus in that box, and the text mended prints.
+    void UserDataDialogKeepsWhatIsTyped_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("lingua");
+        QTest::addColumn<ChiudiMessaggio>("chiudi");
+        QTest::addColumn<QStringList>("messaggio");  // what it says; none: the text is taken
+        QTest::addColumn<QString>("corretto");       // the text mended after the message
+        const QString cognome71 =
+            "UNTERHOLZNER-SCHWARZENBERGER VON WOLKENSTEIN-TRAUTMANNSDORFF ZU MOSBURG";
+        QTest::newRow("surname of 71 letters") << "txt_Cognome" << cognome71 << int(kItaliano)
+                                               << ChiudiMessaggio::Invio << QStringList() << "";
+        QTest::newRow("surname with a Slovene letter")
+            << "txt_Cognome" << QString::fromUtf8("ČERNIGOJ") << int(kTedesco)
+            << ChiudiMessaggio::Invio << QStringList() << "";
+        const QString az = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        for (const auto& m : kModiDiChiudere)
+            for (std::int32_t lingua : {kItaliano, kTedesco})
+                QTest::addRow("A to Z in Categoria, %s, %s", m.nome,
+                              lingua == kTedesco ? "de" : "it")
+                    << "txt_Categoria1" << az << int(lingua) << m.modo
+                    << QStringList{"Categoria, Pensione 1",
+                                   lingua == kTedesco ? "„ABCDEFGHIJKLMNOPQRST“"
+                                                      : "\"ABCDEFGHIJKLMNOPQRST\"",
+                                   lingua == kTedesco ? "passt nicht" : "non entra"}
+                    << "CAT. VO";
+        for (std::int32_t lingua : {kItaliano, kTedesco})
+            QTest::addRow("Cyrillic in Nome, %s", lingua == kTedesco ? "de" : "it")
+                << "txt_Nome" << QString::fromUtf8("ЖИВА") << int(lingua) << ChiudiMessaggio::Esc
+                << QStringList{QString::fromUtf8("Ж"), "(U+0416)",
+                               lingua == kTedesco ? "„Nome“" : "\"Nome\"",
+                               lingua == kTedesco ? "nicht gedruckt" : "non si può stampare"}
+                << QString::fromUtf8("ŽIVA");
+    }
+    void UserDataDialogKeepsWhatIsTyped() {
+        QFETCH(QString, box);
+        QFETCH(QString, testo);
+        QFETCH(int, lingua);
+        QFETCH(ChiudiMessaggio, chiudi);
+        QFETCH(QStringList, messaggio);
+        QFETCH(QString, corretto);
+        // Types as a keyboard does, a letter beyond Latin-1 included.
+        const auto scrivi = [](QWidget* w, const QString& t) {
+            for (QChar c : t)
+                QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c),
+                                    Qt::NoModifier);
+        };
+        Persona(1, "D969");
+        gblInput->SetCognome("ROSSI");
+        FrmRisultato* r = ApriRisultato();
+        QVERIFY(r);
+        Figlio<DBCombo>(r, "cmbAnno")->SetKey("2013");
+        Figlio<DBCombo>(r, "cmbLingua")->SetKey(QString::number(kItaliano));
+        const std::int32_t primaLingua = gblLingua;
+        CambiaLingua(lingua);
+        RecordingOpener apertura;
+        // The office's folder holds nine certificates of a kind: each row takes its away.
+        struct Togli {
+            RecordingOpener& a;
+            ~Togli() {
+                for (const auto& f : a.aperti) std::filesystem::remove(f);
+            }
+        } togli{apertura};
+        QStringList detto;
+        bool aperto = false, fuocoNelBox = false;
+        QString tenuto;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<FrmDatiZelvo*>(QApplication::activeModalWidget());
+            if (!d) return;
+            QApplication::setActiveWindow(d);
+            auto* e = Figlio<QLineEdit>(d, qPrintable(box));
+            e->setFocus(Qt::TabFocusReason);
+            e->selectAll();
+            scrivi(e, testo);
+            tenuto = e->text();
+            if (!messaggio.isEmpty()) {
+                RispondiMessaggi risposta(chiudi);
+                QTest::keyClick(e, Qt::Key_Return);
+                Elabora();
+                detto = risposta.messaggi;
+            }
+            SetUserInteraction(utente_.get());  // the leaflet's question, after the print
+            if (!messaggio.isEmpty()) {
+                aperto = d->isVisible();
+                fuocoNelBox = QApplication::focusWidget() == e;
+                tenuto = e->text();
+                e->selectAll();
+                scrivi(e, corretto);
+            }
+            QTest::keyClick(e, Qt::Key_Return);
+            Elabora();
+            if (d->isVisible()) d->done(QDialog::Rejected);  // the text was not taken
+        });
+        Figlio<QPushButton>(r, "cmdZelvo")->click();
+        CambiaLingua(primaLingua);
+        QCOMPARE(tenuto, testo);
+        if (!messaggio.isEmpty()) {
+            QCOMPARE(detto.size(), 1);
+            for (const QString& parte : messaggio)
+                QVERIFY2(detto[0].contains(parte), qPrintable(detto[0] + " / " + parte));
+            QVERIFY(aperto);
+            QVERIFY(fuocoNelBox);
+        }
+        const QString atteso = messaggio.isEmpty() ? testo : corretto;
+        const std::string preso = box == "txt_Cognome" ? gblInput->Cognome()
+                                  : box == "txt_Nome"  ? gblInput->Nome()
+                                                       : gblInput->ZelvoCategoria(1);
+        QCOMPARE(QString::fromStdString(preso), atteso);
+        QVERIFY(!apertura.aperti.empty());
+        QCOMPARE(QString::fromStdString(apertura.aperti[0].filename().string()).left(10),
+                 QString("ZELVO_2013"));
+        // Printed whole: the text's letters, in order, in the certificate's text.
+        if (atteso.toLatin1() == atteso.toUtf8()) {
+            QProcess pdf;
+            pdf.start("pdftotext", {QString::fromStdString(apertura.aperti[0].string()), "-"});
+            QVERIFY(pdf.waitForFinished());
+            QString stampato = QString::fromUtf8(pdf.readAllStandardOutput());
+            stampato.remove(QRegularExpression("\\s"));
+            QVERIFY2(stampato.contains(QString(atteso).remove(' ')), qPrintable(stampato));
+        }
     }
 
     // The two print buttons as the operator uses them: the year and language boxes choose the

@@ -1,7 +1,7 @@
 // The keyboard through every working window and dialog: Tab and Shift+Tab go round every
 // control that can be used, in reading order, without leaving the window (before and after
-// the mouse has been used in it), F1 opens the help from each of them, and Enter presses
-// the button that has the focus.
+// the mouse has been used in it), F1 opens the help from each of them, Enter presses the
+// button that has the focus, and Alt with a letter that nothing uses does nothing.
 //
 // Reading order, as the test reads a window: the controls of a frame come together, and
 // inside the window or a frame no step of Tab reads backwards: not to the left on the same
@@ -14,11 +14,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -293,6 +295,46 @@ void FrecceDeiBottoni(QWidget* finestra) {
     }
 }
 
+// The letters that a control takes with Alt: the mnemonics of the window's buttons and
+// labels and its Alt shortcuts, and for a working window those of the main window round it.
+QSet<int> LettereUsate(QWidget* finestra) {
+    QSet<int> usate;
+    for (QObject* o : finestra->window()->findChildren<QObject*>()) {
+        QKeySequence k;
+        if (auto* b = qobject_cast<QAbstractButton*>(o))
+            k = QKeySequence::mnemonic(b->text());
+        else if (auto* l = qobject_cast<QLabel*>(o))
+            k = QKeySequence::mnemonic(l->text());
+        else if (auto* s = qobject_cast<QShortcut*>(o))
+            k = s->key();
+        if (!k.isEmpty() && k[0].keyboardModifiers() == Qt::AltModifier) usate << k[0].key();
+    }
+    return usate;
+}
+
+// Alt with each letter and digit that no control of the window uses, on each control of the
+// round: nothing is typed, looked up or chosen anywhere in the window, and the focus stays.
+void AltSenzaUso(QWidget* finestra) {
+    const QSet<int> usate = LettereUsate(finestra);
+    QList<int> libere;
+    for (int k = Qt::Key_0; k <= Qt::Key_Z; ++k)
+        if (QChar(k).isLetterOrNumber() && !usate.contains(k)) libere << k;
+    for (QWidget* w : Fermate(finestra)) {
+        if (!RaggiungibileConTab(w, finestra)) continue;  // a choice may disable it
+        w->setFocus(Qt::TabFocusReason);
+        Elabora();
+        const QString prima = StatoControlli(*finestra);
+        for (int k : libere) {
+            QTest::keyClick(w, Qt::Key(k), Qt::AltModifier);
+            Elabora();
+            QVERIFY2(Fuoco() == w && StatoControlli(*finestra) == prima,
+                     qPrintable(finestra->objectName() + ": Alt+" + QChar(k) + " on " + Nome(w) +
+                                (Fuoco() == w ? " changed the window"
+                                              : " moved the focus to " + Nome(Fuoco()))));
+        }
+    }
+}
+
 // Whether the lookup list's panel or the date box's calendar is open.
 bool TendinaAperta(QWidget* w) {
     if (auto* c = qobject_cast<DBCombo*>(w)) return c->ListaAperta();
@@ -384,6 +426,8 @@ void Percorri(QWidget* finestra, QWidget* dentro, RecordingOpener& apertura,
     TastiDeiBottoni(finestra);
     if (QTest::currentTestFailed()) return;
     FrecceDeiBottoni(finestra);
+    if (QTest::currentTestFailed()) return;
+    AltSenzaUso(finestra);
 }
 
 // Runs `azione` on the modal dialog as soon as it is up.
@@ -743,6 +787,50 @@ private slots:
         tipo->hidePopup();
     }
 
+    // With a list or a calendar open, Alt with a letter nothing uses moves nothing in it:
+    // the Enter after it takes what was chosen before.
+    void AltInAnOpenList_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("drop-down list") << "cmbTipoPensione1";
+        QTest::newRow("lookup list") << "cmbComune";
+        QTest::newRow("calendar") << "dt_Decorrenza1";
+    }
+    void AltInAnOpenList() {
+        QFETCH(QString, campo);
+        QVERIFY(Avvia());
+        auto* w = CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
+                                                 QString("-1"));
+        Persona(1);
+        w->gblInput_To_Form();
+        Elabora();
+        auto* c = w->findChild<QWidget*>(campo);
+        QVERIFY(c);
+        (c->focusProxy() ? c->focusProxy() : c)->setFocus(Qt::TabFocusReason);
+        Elabora();
+        // What the control holds: the calendar keeps a text box of its own beside the window's.
+        const auto scelto = [c] {
+            if (auto* d = qobject_cast<DatePicker*>(c))
+                return QString::fromStdString(TestoData(d->DateSelected()));
+            if (auto* l = qobject_cast<DBCombo*>(c)) return l->Key() + "|" + l->text();
+            return qobject_cast<QComboBox*>(c)->currentText();
+        };
+        const QString prima = scelto();
+        QVERIFY(!prima.isEmpty());
+        QTest::keyClick(Fuoco(), Qt::Key_Down, Qt::AltModifier);
+        Elabora();
+        QWidget* tasti =
+            QApplication::activePopupWidget() ? QApplication::activePopupWidget() : Fuoco();
+        for (Qt::Key k : {Qt::Key_P, Qt::Key_M, Qt::Key_I, Qt::Key_2}) {
+            QTest::keyClick(tasti, k, Qt::AltModifier);
+            Elabora();
+        }
+        QTest::keyClick(
+            QApplication::activePopupWidget() ? QApplication::activePopupWidget() : Fuoco(),
+            Qt::Key_Return);
+        Elabora();
+        QCOMPARE(scelto(), prima);
+    }
+
     // Enter on a button that has the focus presses that button, in a window whose own Enter
     // means something else (the result window's "next"); Space too.
     void EnterPressesTheFocusedButton_data() {
@@ -830,6 +918,107 @@ private slots:
         QTRY_VERIFY(c->hasFocus());
         QTest::keyClick(c, Qt::Key_Space);
         QCOMPARE(c->isChecked(), !prima);
+    }
+
+    // AltGr types @ # [ ] € { } \ | on an Italian or German keyboard, however the system
+    // hands it over: as Ctrl+Alt with the key of the letter, as a group switch or with no
+    // modifier and the sign's own key, or as Alt with the key of the letter.
+    void AltGrStillTypes_data() {
+        QTest::addColumn<int>("modificatori");
+        QTest::addColumn<bool>("tastoLettera");
+        QTest::newRow("Ctrl+Alt") << int(Qt::AltModifier | Qt::ControlModifier) << true;
+        QTest::newRow("group switch") << int(Qt::GroupSwitchModifier) << false;
+        QTest::newRow("group switch and Alt")
+            << int(Qt::GroupSwitchModifier | Qt::AltModifier) << true;
+        QTest::newRow("no modifier") << int(Qt::NoModifier) << false;
+        QTest::newRow("Alt") << int(Qt::AltModifier) << true;
+    }
+    void AltGrStillTypes() {
+        QFETCH(int, modificatori);
+        QFETCH(bool, tastoLettera);
+        const struct {
+            const char* segno;
+            int tasto;    // the sign's own key
+            int lettera;  // the key it sits on
+        } segni[] = {{"@", Qt::Key_At, Qt::Key_Q},
+                     {"#", Qt::Key_NumberSign, Qt::Key_Agrave},
+                     {"[", Qt::Key_BracketLeft, Qt::Key_8},
+                     {"]", Qt::Key_BracketRight, Qt::Key_9},
+                     {"€", 0x20AC, Qt::Key_E},
+                     {"{", Qt::Key_BraceLeft, Qt::Key_7},
+                     {"}", Qt::Key_BraceRight, Qt::Key_0},
+                     {"\\", Qt::Key_Backslash, Qt::Key_ssharp},
+                     {"|", Qt::Key_Bar, Qt::Key_Less}};
+        QVERIFY(Avvia());
+        QString atteso, scritto;
+        QuandoAperto([&](QWidget* d) {
+            auto* cognome = d->findChild<QLineEdit*>("txt_Cognome");
+            cognome->setFocus(Qt::TabFocusReason);
+            Elabora();
+            QCOMPARE(Fuoco(), cognome);
+            for (const auto& s : segni) {
+                QTest::sendKeyEvent(
+                    QTest::Click, cognome, Qt::Key(tastoLettera ? s.lettera : s.tasto),
+                    QString::fromUtf8(s.segno), Qt::KeyboardModifiers(modificatori));
+                atteso += QString::fromUtf8(s.segno);
+            }
+            scritto = cognome->text();
+            qobject_cast<QDialog*>(d)->done(QDialog::Accepted);
+        });
+        Persona(1);
+        FrmDatiZelvo d(w_.get());
+        d.Carica(false);
+        d.exec();
+        QCOMPARE(scritto, atteso);
+    }
+
+    // Alt with a letter a control uses still reaches it: the buttons of "Dati utente", the
+    // labels of the record dialog; whatever the box with the focus holds stays.
+    void AltWithAUsedLetter_data() {
+        QTest::addColumn<QString>("dialogo");
+        QTest::addColumn<int>("lettera");
+        QTest::addColumn<QString>("atteso");  // the dialog's result, or the box that gets the focus
+        QTest::newRow("user data, Ok") << "dati" << int(Qt::Key_O) << "Ok";
+        QTest::newRow("user data, Annulla") << "dati" << int(Qt::Key_A) << "Annulla";
+        QTest::newRow("archive record, Nome") << "scheda" << int(Qt::Key_N) << "TxtNome";
+        QTest::newRow("archive record, Telefono") << "scheda" << int(Qt::Key_T) << "TxtTelefono";
+    }
+    void AltWithAUsedLetter() {
+        QFETCH(QString, dialogo);
+        QFETCH(int, lettera);
+        QFETCH(QString, atteso);
+        QVERIFY(Avvia());
+        QString fuoco, primo;
+        bool chiuso = false;
+        QuandoAperto([&](QWidget* d) {
+            QWidget* box =
+                d->findChild<QLineEdit*>(dialogo == "dati" ? "txt_Cognome" : "TxtCognome");
+            box->setFocus(Qt::TabFocusReason);
+            Elabora();
+            primo = qobject_cast<QLineEdit*>(box)->text();
+            QTest::keyClick(box, Qt::Key(lettera), Qt::AltModifier);
+            Elabora();
+            QCOMPARE(qobject_cast<QLineEdit*>(box)->text(), primo);
+            fuoco = Nome(Fuoco());
+            // A button's key presses it a moment later, as it shows itself pressed.
+            if (dialogo == "dati") chiuso = QTest::qWaitFor([d] { return !d->isVisible(); }, 2000);
+            if (d->isVisible()) qobject_cast<QDialog*>(d)->done(QDialog::Rejected);
+        });
+        if (dialogo == "dati") {
+            Persona(1);
+            gblInput->SetCognome("ROSSI");
+            FrmDatiZelvo d(w_.get());
+            const int esito = d.StartUp(false);
+            QVERIFY(chiuso);
+            QCOMPARE(esito, atteso == "Ok" ? FrmDatiZelvo::kOk : FrmDatiZelvo::kAnnulla);
+        } else {
+            DataBase().Connessione.Execute(
+                "INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES (?, ?)", {"ROSSI", "MARIO"});
+            FrmArchivioM d(DataBase().Connessione.LastInsertId(), w_.get());
+            d.exec();
+            QCOMPARE(fuoco, atteso);
+        }
+        QCOMPARE(primo, QString("ROSSI"));
     }
 
     // The dialogs, each open as the program opens it (modal, over the main window).

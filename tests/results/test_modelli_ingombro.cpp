@@ -294,12 +294,18 @@ TEST_F(ModelliIngombro, EveryCertificatePrintsLongNamesWhole) {
     }
 }
 
-// The user-data dialog takes a text only while it fits its cells: the longest text it
-// takes, in narrow or wide characters or in words, fits every pension certificate, and one
-// piece more no longer fits one of them. The longest values an office meets are taken.
+// What the user-data dialog lets through to the certificate: any name, as the archive takes
+// any (its rows grow, see above), and a category and a number while they fit their fixed
+// cells: the longest text taken, in narrow or wide characters or in words, fits every
+// pension certificate, and one piece more no longer fits one of them. The longest values an
+// office meets are taken. What the operator is told fits is that longest beginning, cut
+// between characters.
 TEST_F(ModelliIngombro, TheUserDataDialogTakesWhatTheCellsHold) {
-    EXPECT_TRUE(EntraNelCertificato(CampoDatiUtente::Cognome, kCognome));
-    EXPECT_TRUE(EntraNelCertificato(CampoDatiUtente::Nome, kNome));
+    const std::string lunghissimo(300, 'W');
+    for (CampoDatiUtente nome : {CampoDatiUtente::Cognome, CampoDatiUtente::Nome}) {
+        EXPECT_TRUE(EntraNelCertificato(nome, lunghissimo));
+        EXPECT_EQ(ParteCheEntra(nome, lunghissimo), lunghissimo);
+    }
     EXPECT_TRUE(EntraNelCertificato(CampoDatiUtente::Categoria, "VOCOMART"));
     EXPECT_TRUE(EntraNelCertificato(CampoDatiUtente::Numero, "123456789012"));
 
@@ -311,26 +317,31 @@ TEST_F(ModelliIngombro, TheUserDataDialogTakesWhatTheCellsHold) {
         const char* nome;
         CampoDatiUtente campo;
         std::vector<std::string> segnaposti;
-        // The name boxes grow with a longer name (a name from the archive prints whole), so
-        // the dialog holds a typed name to the two lines page 1 of the several-pensions
-        // certificate is reckoned for, and only the fixed cells overflow one piece later.
-        bool celleFisse;
     } campi[] = {
-        {"surname", CampoDatiUtente::Cognome, {"%COGNOME%"}, false},
-        {"name", CampoDatiUtente::Nome, {"%NOME%"}, false},
         {"category",
          CampoDatiUtente::Categoria,
-         {"%CATEGORIA_P1%", "%CATEGORIA_P2%", "%CATEGORIA_P3%"},
-         true},
-        {"number", CampoDatiUtente::Numero, {"%NUMERO_P1%", "%NUMERO_P2%", "%NUMERO_P3%"}, true},
+         {"%CATEGORIA_P1%", "%CATEGORIA_P2%", "%CATEGORIA_P3%"}},
+        {"number", CampoDatiUtente::Numero, {"%NUMERO_P1%", "%NUMERO_P2%", "%NUMERO_P3%"}},
     };
     for (const auto& c : campi)
-        for (const std::string pezzo : {"0", "W", "i", "AB "}) {
+        for (const std::string pezzo : {"0", "W", "i", "AB ", "Č"}) {
             std::string testo;
             while (testo.size() < 200 && EntraNelCertificato(c.campo, testo + pezzo))
                 testo += pezzo;
             SCOPED_TRACE(std::string(c.nome) + ": \"" + testo + "\"");
             ASSERT_LT(testo.size(), 200u);
+            EXPECT_EQ(ParteCheEntra(c.campo, testo), testo);
+            const std::string oltre = testo + pezzo + pezzo + pezzo;
+            const std::string parte = ParteCheEntra(c.campo, oltre);
+            EXPECT_TRUE(EntraNelCertificato(c.campo, parte));
+            EXPECT_GE(parte.size(), testo.size());
+            EXPECT_LT(parte.size(), oltre.size());
+            EXPECT_EQ(oltre.compare(0, parte.size(), parte), 0);
+            std::size_t prossimo = parte.size() + 1;  // one character more
+            while (prossimo < oltre.size() &&
+                   (static_cast<unsigned char>(oltre[prossimo]) & 0xC0) == 0x80)
+                ++prossimo;
+            EXPECT_FALSE(EntraNelCertificato(c.campo, oltre.substr(0, prossimo)));
             int nonEntra = 0;
             for (std::int32_t lingua : {kItaliano, kTedesco})
                 for (int tipo : {0, 1}) {
@@ -338,17 +349,15 @@ TEST_F(ModelliIngombro, TheUserDataDialogTakesWhatTheCellsHold) {
                         tipo == 0 ? ValoriZelvo(una, *a1, lingua) : ValoriZelvo(tre, *a3, lingua);
                     Poni(v, "%COGNOME%", "GRUBER");
                     Poni(v, "%NOME%", "MARIA");
-                    ValoriCertificato oltre = v;
+                    ValoriCertificato troppo = v;
                     for (const std::string& s : c.segnaposti) {
                         Poni(v, s, testo);
-                        Poni(oltre, s, testo + pezzo);
+                        Poni(troppo, s, testo + pezzo);
                     }
                     Adatta(ModelloZelvo(tipo, lingua), 2013, v, c.nome);
-                    nonEntra += !Verifica(ModelloZelvo(tipo, lingua), 2013, oltre).empty();
+                    nonEntra += !Verifica(ModelloZelvo(tipo, lingua), 2013, troppo).empty();
                 }
-            if (c.celleFisse) {
-                EXPECT_GT(nonEntra, 0);
-            }
+            EXPECT_GT(nonEntra, 0);
         }
 }
 
