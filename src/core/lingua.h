@@ -46,6 +46,9 @@ inline constexpr int kTestoDataFuoriIntervallo = 154;  // %1 the typed date, %2 
 inline constexpr int kTestoDatiNonSalvati = 155;
 inline constexpr int kTestoRisultatoNonSalvato = 156;
 inline constexpr int kTestoAttenzione = 157;
+// The tax code asked for without a place of birth, and the title of that message.
+inline constexpr int kTestoLuogoNascitaMancante = 170;
+inline constexpr int kTestoCodiceFiscaleTitolo = 171;
 
 // Where the main window takes its new caption; without it a caption change does nothing.
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore);
