@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "controls/aspetto.h"
+#include "controls/finestre.h"
 #include "controls/finestra_lavoro.h"
 #include "controls/panel.h"
 #include "core/input.h"
@@ -136,7 +137,7 @@ void FrmDatiZelvo::cmd_Ok_Click() {
 
 int FrmDatiZelvo::StartUp(bool DisabilitaPensioni) {
     Carica(DisabilitaPensioni);
-    exec();
+    EseguiDialogo(*this);
     return risultato_;
 }
 
