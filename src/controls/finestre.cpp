@@ -140,13 +140,15 @@ void RestituisciFuoco(QWidget* fuoco) {
     };
     ridai(true);
     // A window manager acts on the closed dialog after the program has, and the program
-    // learns that the keyboard went nowhere only some moments later: for a second, each such
-    // change is undone, and once the events the closing queued have run.
+    // learns that the keyboard went nowhere only some moments later (X11 waits 400 ms for
+    // the keyboard to arrive somewhere): for half a second each such change is undone, and
+    // once the events the closing queued have run. Not longer: a window the program opens
+    // through the desktop next (a print in the PDF viewer) takes the keyboard from it, rightly.
     auto* guardia = new QObject(controllo);
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, guardia,
                      [ridai] { ridai(false); });
     QTimer::singleShot(0, guardia, [ridai] { ridai(false); });
-    QTimer::singleShot(1000, guardia, [guardia] { guardia->deleteLater(); });
+    QTimer::singleShot(500, guardia, [guardia] { guardia->deleteLater(); });
 }
 
 QWidget* PreparaFinestra(QWidget& finestra, const char* nome, const QString& titolo,
