@@ -271,10 +271,15 @@ TEST(DatePickerModel, TakingADayOutsideTheBoundsIsRefused) {
     const Caso casi[] = {
         {"a month past the upper bound", [](DatePickerModel& m) { m.Move(Key::PageDown); },
          G(20, 1, 2014), false},
-        {"a day past it", [](DatePickerModel& m) { for (int i = 0; i < 12; ++i) m.Move(Key::Right); },
+        {"a day past it",
+         [](DatePickerModel& m) {
+             for (int i = 0; i < 12; ++i) m.Move(Key::Right);
+         },
          G(1, 1, 2014), false},
         {"the upper bound itself",
-         [](DatePickerModel& m) { for (int i = 0; i < 11; ++i) m.Move(Key::Right); },
+         [](DatePickerModel& m) {
+             for (int i = 0; i < 11; ++i) m.Move(Key::Right);
+         },
          G(31, 12, 2013), true},
         {"today, after a bound narrowed meanwhile",
          [](DatePickerModel& m) {
@@ -284,9 +289,14 @@ TEST(DatePickerModel, TakingADayOutsideTheBoundsIsRefused) {
          kOggi, false},
         {"the lower bound itself", [](DatePickerModel& m) { m.SetDateHighlighted(G(1, 1, 1900)); },
          G(1, 1, 1900), true},
-        {"a day before it", [](DatePickerModel& m) { m.SetDateHighlighted(G(1, 1, 1900)); m.Move(Key::Left); },
+        {"a day before it",
+         [](DatePickerModel& m) {
+             m.SetDateHighlighted(G(1, 1, 1900));
+             m.Move(Key::Left);
+         },
          G(31, 12, 1899), false},
-        {"a week before it", [](DatePickerModel& m) {
+        {"a week before it",
+         [](DatePickerModel& m) {
              m.SetDateHighlighted(G(5, 1, 1900));
              m.Move(Key::Up);
          },

@@ -308,9 +308,8 @@ private slots:
                 QTest::keyClick(QApplication::focusWidget(),
                                 come.endsWith("C") ? Qt::Key_C : Qt::Key_P, Qt::AltModifier);
             else
-                QTest::mouseClick(Figlio<QPushButton>(&w, come.startsWith("Calcola")
-                                                              ? "cmdCalcola"
-                                                              : "cmdStampa"),
+                QTest::mouseClick(Figlio<QPushButton>(
+                                      &w, come.startsWith("Calcola") ? "cmdCalcola" : "cmdStampa"),
                                   Qt::LeftButton);
         };
         premi();

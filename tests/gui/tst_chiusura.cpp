@@ -976,9 +976,8 @@ private slots:
             d->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(d));
             // Something typed, so that Escape asks first and Sì lets it go.
-            if (auto* campo = d->findChild<QLineEdit*>(dialogo == "record dialog"
-                                                           ? "TxtCognome"
-                                                           : "txt_Categoria1")) {
+            if (auto* campo = d->findChild<QLineEdit*>(
+                    dialogo == "record dialog" ? "TxtCognome" : "txt_Categoria1")) {
                 campo->setFocus();
                 QTest::keyClicks(campo, "ABC");
                 tastiera.Premi(kTastiSi);
@@ -996,7 +995,8 @@ private slots:
         else
             QCOMPARE(FrmDatiZelvo().StartUp(false), FrmDatiZelvo::kAnnulla);
         QVERIFY(chiuso);
-        QCOMPARE(tastiera.domande.size(), int(dialogo == "record dialog" || dialogo == "Dati utente"));
+        QCOMPARE(tastiera.domande.size(),
+                 int(dialogo == "record dialog" || dialogo == "Dati utente"));
         QTest::qWait(100);  // the window system has done what it does
         QTRY_VERIFY(finestra.isActiveWindow());
         QTRY_VERIFY(casella->hasFocus());

@@ -355,8 +355,8 @@ private slots:
             f.Tasto(Qt::Key_Home);
         else
             f.Tasto(oltre ? Qt::Key_PageDown : Qt::Key_PageUp);
-        const QString giorno = oltre ? (modo.startsWith("Home") ? "12/06/2013" : "20/01/2011")
-                                     : "10/12/1899";
+        const QString giorno =
+            oltre ? (modo.startsWith("Home") ? "12/06/2013" : "20/01/2011") : "10/12/1899";
         QCOMPARE(f.Evidenziata(), giorno);
         if (modo == "Ok") {
             QTest::mouseClick(f.Panel()->findChild<QPushButton*>("cmd_Ok"), Qt::LeftButton);
@@ -372,12 +372,13 @@ private slots:
         }
         const QString prima = oltre ? "20/12/2010" : "10/01/1900";
         QTRY_COMPARE(operatore.messaggi.size(), 1);
-        const QString atteso =
-            lingua == kItaliano
-                ? QString::fromUtf8("La data %1 non è ammessa: deve essere compresa tra il "
-                                    "01/01/1900 e il 31/12/2010.")
-                : QString::fromUtf8("Das Datum %1 ist nicht zulässig: es muss zwischen dem "
-                                    "01/01/1900 und dem 31/12/2010 liegen.");
+        const QString atteso = lingua == kItaliano
+                                   ? QString::fromUtf8(
+                                         "La data %1 non è ammessa: deve essere compresa tra il "
+                                         "01/01/1900 e il 31/12/2010.")
+                                   : QString::fromUtf8(
+                                         "Das Datum %1 ist nicht zulässig: es muss zwischen dem "
+                                         "01/01/1900 und dem 31/12/2010 liegen.");
         QCOMPARE(operatore.messaggi[0], atteso.arg(giorno));
         QVERIFY(!f.box->IsCalendarOpen());
         QCOMPARE(f.box->TextBox()->text(), prima);

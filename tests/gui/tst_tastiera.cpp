@@ -831,7 +831,8 @@ private slots:
             // The pension's start as the step shows it: 37 months on is February 2014.
             QCOMPARE(testo->text(), QString("01/01/2011"));
             QTest::keyClick(testo, Qt::Key_Down, Qt::AltModifier);
-            for (int i = 0; i < 37; ++i) QTest::keyClick(calendario, Qt::Key_PageDown, Qt::ControlModifier);
+            for (int i = 0; i < 37; ++i)
+                QTest::keyClick(calendario, Qt::Key_PageDown, Qt::ControlModifier);
             giorno = "01/02/2014";
             QCOMPARE(evidenziata(), giorno);
             QTest::keyClick(calendario, Qt::Key_Return);
@@ -874,15 +875,16 @@ private slots:
         }
         QTRY_COMPARE(operatore.messaggi.size(), 1);
         const QString atteso =
-            lingua == kItaliano
-                ? QString::fromUtf8("La data %1 non è ammessa: deve essere compresa tra il %2 e "
-                                    "il %3.")
-                : QString::fromUtf8("Das Datum %1 ist nicht zulässig: es muss zwischen dem %2 "
-                                    "und dem %3 liegen.");
+            lingua == kItaliano ? QString::fromUtf8(
+                                      "La data %1 non è ammessa: deve essere compresa tra il %2 e "
+                                      "il %3.")
+                                : QString::fromUtf8(
+                                      "Das Datum %1 ist nicht zulässig: es muss zwischen dem %2 "
+                                      "und dem %3 liegen.");
         QCOMPARE(operatore.messaggi[0], atteso.arg(giorno, min, max));
         QVERIFY(!box->IsCalendarOpen());
         QTRY_VERIFY(testo->hasFocus());
-        const QString prima = oltre ? (finestra == "step 1" ? "01/01/2011"
+        const QString prima = oltre ? (finestra == "step 1"     ? "01/01/2011"
                                        : finestra == "tax code" ? "31/12/9999"
                                                                 : testo->text())
                                     : (finestra == "tax code" ? "01/01/1601" : "05/01/1900");
