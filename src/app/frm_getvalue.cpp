@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "controls/aspetto.h"
+#include "controls/finestre.h"
 #include "app/frm_messaggio.h"
 #include "controls/panel.h"
 #include "core/valuta.h"
@@ -107,17 +108,11 @@ std::optional<double> FrmGetValue::LeggiLimite(std::string testo) {
 std::optional<double> FrmGetValue::Chiedi(const std::string& prompt, const std::string& title,
                                           std::optional<double> minimo,
                                           std::optional<double> massimo) {
-    const QPointer<QWidget> fuoco = QApplication::focusWidget();
-    std::optional<double> confermato;
-    {
-        FrmGetValue box(QString::fromStdString(prompt), QString::fromStdString(title), minimo,
-                        massimo, QApplication::activeWindow());
-        box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
-        confermato = box.Confermato();
-    }
-    RestituisciFuoco(fuoco);
-    return confermato;
+    FrmGetValue box(QString::fromStdString(prompt), QString::fromStdString(title), minimo,
+                    massimo, QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    EseguiDialogo(box);
+    return box.Confermato();
 }
 
 double FrmGetValue::StartUp(const std::string& prompt, const std::string& title,

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "controls/aspetto.h"
+#include "controls/finestre.h"
 #include "core/interazione.h"
 #include "core/lingua.h"
 #include "controls/panel.h"
@@ -114,28 +115,14 @@ void FrmMessaggio::reject() {
 }
 
 int FrmMessaggio::StartUp(const std::string& prompt, int buttons, const std::string& title) {
-    // The operator goes on typing where he was: without this the focus may land on whatever
-    // the window system picks when the box goes, such as a menu button that the next Enter
-    // would press.
-    const QPointer<QWidget> fuoco = QApplication::focusWidget();
-    int risultato = kRispostaOk;
-    {
-        // Over the window in front: no task-bar entry of its own.
-        FrmMessaggio box(QString::fromStdString(prompt), buttons, QString::fromStdString(title),
-                         QApplication::activeWindow());
-        box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
-        risultato = box.Risultato();
-    }
-    RestituisciFuoco(fuoco);
-    return risultato;
-}
-
-void RestituisciFuoco(QWidget* fuoco) {
-    if (!fuoco || !fuoco->isVisible() || !fuoco->isEnabled()) return;
-    if (QWidget* finestra = fuoco->window(); finestra && !finestra->isActiveWindow())
-        finestra->activateWindow();
-    fuoco->setFocus(Qt::OtherFocusReason);
+    // Over the window in front: no task-bar entry of its own. The operator then goes on
+    // typing where he was: without that the focus may land on whatever the window system
+    // picks when the box goes, such as a menu button that the next Enter would press.
+    FrmMessaggio box(QString::fromStdString(prompt), buttons, QString::fromStdString(title),
+                     QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    EseguiDialogo(box);
+    return box.Risultato();
 }
 
 }  // namespace ambrix

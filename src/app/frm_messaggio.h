@@ -58,8 +58,4 @@ private:
 // Centres a top-level window on the screen it is on (or the primary one).
 void CentraSulloSchermo(QWidget* finestra);
 
-// Gives the focus back to the control that had it before a modal box, when that control is
-// still there to take it.
-void RestituisciFuoco(QWidget* fuoco);
-
 }  // namespace ambrix

@@ -522,8 +522,18 @@ void DatePicker::CloseToText() {
 }
 
 void DatePicker::TakeHighlighted() {
-    SetDateSelected(model_.DateHighlighted());
+    const DatePickerModel::Commit esito = model_.Take();
     CloseToText();
+    ShowText();
+    if (!esito.accepted) {
+        // A day beyond the bounds is refused as a typed one is: the box keeps its date, and
+        // the operator is told why, with the bounds, from the box he goes on in.
+        text_->selectAll();
+        ConsegnaTesto::Rifiuta(text_,
+                               OutOfRangeMessage(*esito.outOfRange, model_.DateMin(),
+                                                 model_.DateMax(), model_.DateFormat()),
+                               NotADateTitle(), false);
+    }
 }
 
 bool DatePicker::CommitText(bool uscendo) {

@@ -6,7 +6,8 @@
 //
 // Keyboard in the box: Down (or F4, Alt+Down) opens the calendar, Enter and leaving the box
 // take the typed text (a text that is no date, or a date outside the bounds, is refused with
-// a message that names it, and the bounds, and the date stays). In the calendar:
+// a message that names it, and the bounds, and the date stays; so is a day picked in the
+// calendar outside the bounds). In the calendar:
 // arrows move the highlighted day by a day or a week, Page Up / Page Down by a month, Home
 // goes to today, Enter or Space takes the highlighted day, Escape closes it unchanged, Tab
 // closes it and moves on.
@@ -137,8 +138,8 @@ private:
     // Takes the typed text as the date; false when it is no date and was refused (the date
     // stays and the operator is told: at once, or once the focus has left the box).
     bool CommitText(bool uscendo);
-    // The highlighted date becomes the chosen one; the calendar closes and the focus goes
-    // back to the box.
+    // The highlighted date becomes the chosen one (a day outside the bounds is refused with
+    // a message, the date stays); the calendar closes and the focus goes back to the box.
     void TakeHighlighted();
     void CloseToText();
     void ButtonClicked();

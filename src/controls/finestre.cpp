@@ -6,6 +6,8 @@
 #include "db/database.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QWindow>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -110,6 +112,44 @@ void ImpostaStato(QMdiSubWindow* sub, int stato) {
 }
 
 }  // namespace
+
+int EseguiDialogo(QDialog& dialogo) {
+    const QPointer<QWidget> fuoco = QApplication::focusWidget();
+    const int esito = dialogo.exec();
+    RestituisciFuoco(fuoco);
+    return esito;
+}
+
+void RestituisciFuoco(QWidget* fuoco) {
+    const QPointer<QWidget> controllo(fuoco);
+    if (!controllo) return;
+    // `subito`: the dialog has just closed, and whatever holds the focus was left by it. Later
+    // the window is taken back only when no window of the program has the keyboard: a list
+    // or a dialog opened since, or a control focused meanwhile, is the operator's doing.
+    auto ridai = [controllo](bool subito) {
+        if (!controllo || !controllo->isVisible() || !controllo->isEnabled()) return;
+        QWidget* finestra = controllo->window();
+        if (QApplication::activePopupWidget()) return;
+        if (QWidget* modale = QApplication::activeModalWidget(); modale && modale != finestra)
+            return;
+        if (!subito && QApplication::activeWindow() && QApplication::focusWidget()) return;
+        // Asked even when the program still counts the window as active: the window system
+        // may not, having given the keyboard to the dialog that has just gone.
+        finestra->activateWindow();
+        if (subito || !finestra->focusWidget()) controllo->setFocus(Qt::OtherFocusReason);
+    };
+    ridai(true);
+    // A window manager acts on the closed dialog after the program has, and the program
+    // learns that the keyboard went nowhere only some moments later (X11 waits 400 ms for
+    // the keyboard to arrive somewhere): for half a second each such change is undone, and
+    // once the events the closing queued have run. Not longer: a window the program opens
+    // through the desktop next (a print in the PDF viewer) takes the keyboard from it, rightly.
+    auto* guardia = new QObject(controllo);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, guardia,
+                     [ridai] { ridai(false); });
+    QTimer::singleShot(0, guardia, [ridai] { ridai(false); });
+    QTimer::singleShot(500, guardia, [guardia] { guardia->deleteLater(); });
+}
 
 QWidget* PreparaFinestra(QWidget& finestra, const char* nome, const QString& titolo,
                          int larghezza, int altezza, const QColor& sfondo) {

@@ -13,6 +13,7 @@ class QScrollBar;
 class QWidget;
 
 class QColor;
+class QDialog;
 
 namespace ambrix {
 
@@ -68,6 +69,18 @@ QWidget* FinestraCaricata(const QString& nome);
 // does, and stops at the first that refuses (the operator kept entries not yet saved).
 // False when one refused: whatever was about to replace the windows must then not happen.
 bool ChiudiFinestreLavoro(const QString& tranne = QString());
+
+// Runs a modal dialog of the program (a message, the amount prompt, a window's own dialog)
+// and gives exec()'s result. Once it has closed, the window under it is brought to the
+// front and the control that had the focus gets it back: whatever the window system makes
+// of a closing dialog (it may activate another window, or none at all), the operator goes on
+// typing where he was, not into nothing and not on a button the next Enter would press.
+int EseguiDialogo(QDialog& dialogo);
+// That return, for a control remembered before a dialog: its window is activated and the
+// control focused, at once and again in the moments after, should the window system take the
+// activation elsewhere meanwhile. Nothing happens for a control that has gone, is hidden or
+// disabled, or while another dialog or an open list holds the keyboard.
+void RestituisciFuoco(QWidget* fuoco);
 
 // A pair of scroll bars attached to a window: index 0 is the horizontal bar, 1 the
 // vertical one. Change and Scroll tell which bar moved.

@@ -272,10 +272,26 @@ void DatePickerModel::ClickCell(int index) {
     if (c.date) SetDateHighlighted(*c.date);
 }
 
+bool DatePickerModel::InBounds(const Data& d) const {
+    return sys_days{d} <= sys_days{max_} && sys_days{d} >= sys_days{min_};
+}
+
+DatePickerModel::Commit DatePickerModel::Take() {
+    Commit esito;
+    if (InBounds(highlighted_)) {
+        SetDateSelected(highlighted_);
+    } else {
+        esito.accepted = false;
+        esito.outOfRange = highlighted_;
+    }
+    esito.shown = FormatDateSelected();
+    return esito;
+}
+
 DatePickerModel::Commit DatePickerModel::CommitText(const std::string& text) {
     Commit esito;
     if (auto d = DataDaTesto(text)) {
-        if (sys_days{*d} <= sys_days{max_} && sys_days{*d} >= sys_days{min_}) {
+        if (InBounds(*d)) {
             SetDateSelected(*d);
         } else if (text != FormatDateSelected()) {
             esito.accepted = false;

@@ -84,7 +84,7 @@ public:
     void SetDateMax(const Data& value);
 
     // A date inside the month the calendar shows, and the highlighted day. Neither is
-    // bound: taking a highlighted day outside the bounds clamps it.
+    // bound: the calendar may walk past the bounds, but taking such a day is refused.
     Data DateShown() const;
     void SetDateShown(const Data& value) { shown_ = value; }
     const Data& DateHighlighted() const { return highlighted_; }
@@ -131,15 +131,13 @@ public:
     // A click on a day cell: a cell with a date is highlighted (a neighbouring month's
     // day moves the calendar there); an empty one does nothing.
     void ClickCell(int index);
-    // "Ok", Enter, Space, a double-click: the highlighted date becomes the chosen one.
-    void Take() { SetDateSelected(highlighted_); }
-    // What leaving the text box made of its text.
+    // What taking a picked day, or leaving the text box, made of the operator's date.
     struct Commit {
-        // False when the text is no date ("31/02/2013", letters) or a date outside the
-        // bounds: the chosen date stays, and the operator must be told, or the old date
-        // shown again reads as accepted.
+        // False when the text is no date ("31/02/2013", letters) or the date, typed or
+        // picked, lies outside the bounds: the chosen date stays, and the operator must be
+        // told, or the old date shown again reads as accepted.
         bool accepted = true;
-        // The refused text was a real date, outside the bounds: this one.
+        // The refused date was a real one, outside the bounds: this one.
         std::optional<Data> outOfRange;
         // The text the box shows afterwards: the chosen date.
         std::string shown;
@@ -149,8 +147,14 @@ public:
     // outside the bounds included, is refused and the date stays as it was. (A date typed by
     // the operator is never replaced by a bound, as one written by the program is.)
     Commit CommitText(const std::string& text);
+    // "Ok", Enter, Space, a double-click: the highlighted date becomes the chosen one. A day
+    // outside the bounds is refused as a typed one is, and the chosen date stays: the
+    // operator picked that day, and another put in its place would read as his choice.
+    Commit Take();
 
 private:
+    bool InBounds(const Data& d) const;
+
     std::function<Data()> today_;
     Data selected_;
     Data min_ = kDatePickerMin;

@@ -121,6 +121,12 @@ constexpr Testo kTesti[] = {
      "Accorciarlo o abbreviarlo.",
      "Der Text von „%1“ passt nicht in sein Feld der Bescheinigung.\r\nEs passt: „%2“.\r\n"
      "Bitte kürzen oder abkürzen."},
+    {kTestoLuogoNascitaMancante,
+     "Manca il luogo di nascita: senza di esso il codice fiscale non si può calcolare.\r\n"
+     "Scegliere nella casella \"Luogo\" il comune di nascita o, con \"Estero\", lo stato.",
+     "Der Geburtsort fehlt: ohne ihn kann die Steuernummer nicht berechnet werden.\r\n"
+     "Im Feld „Luogo“ die Geburtsgemeinde oder, mit „Estero“, den Staat wählen."},
+    {kTestoCodiceFiscaleTitolo, "Codice Fiscale", "Steuernummer"},
 };
 
 void ImpostaTitolo(std::int32_t lingua) {

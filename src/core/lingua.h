@@ -60,6 +60,9 @@ inline constexpr int kTestoNascitaMancante = 175;
 // The user-data dialog's refusal at Ok of a text that does not fit its cell: %1 the box
 // as the dialog names it, %2 the part of the text that fits.
 inline constexpr int kTestoNonEntraNelCertificato = 176;
+// The tax code asked for without a place of birth, and the title of that message.
+inline constexpr int kTestoLuogoNascitaMancante = 177;
+inline constexpr int kTestoCodiceFiscaleTitolo = 178;
 
 // Where the main window takes its new caption; without it a caption change does nothing.
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "controls/aspetto.h"
+#include "controls/finestre.h"
 #include "controls/finestra_lavoro.h"
 #include "controls/panel.h"
 #include "core/input.h"
@@ -142,7 +143,7 @@ void FrmDatiZelvo::cmd_Ok_Click() {
 
 int FrmDatiZelvo::StartUp(bool DisabilitaPensioni) {
     Carica(DisabilitaPensioni);
-    exec();
+    EseguiDialogo(*this);
     return risultato_;
 }
 

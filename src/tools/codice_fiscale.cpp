@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/lingua.h"
+
 namespace ambrix {
 
 namespace {
@@ -122,8 +124,25 @@ char CarattereControllo(std::string_view primi15) {
     return static_cast<char>('A' + somma % 26);
 }
 
+namespace {
+
+bool Vuoto(std::string_view testo) {
+    return testo.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string MancaPerCodiceFiscale(std::string_view codiceComune) {
+    return Vuoto(codiceComune) ? TestoInLingua(kTestoLuogoNascitaMancante) : std::string();
+}
+
+std::string TitoloCodiceFiscale() {
+    return TestoInLingua(kTestoCodiceFiscaleTitolo);
+}
+
 std::string CalcolaCodiceFiscale(std::string_view cognome, std::string_view nome,
                                  std::string_view codiceComune, int sesso, const Data& nascita) {
+    if (Vuoto(codiceComune)) return {};
     std::string codice;
     const Lettere c = Separa(cognome, 3);
     codice += TreLettere(c.consonanti + c.vocali);

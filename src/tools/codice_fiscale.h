@@ -17,9 +17,16 @@ inline constexpr int kSessoFemmina = 1;
 // The code for the surname, name (UTF-8, any case), the four-character cadastral code of
 // the municipality or foreign state of birth (appended as it stands), sex and birth date.
 // Accented letters count as their plain letter; blanks, apostrophes and other signs are
-// skipped.
+// skipped. Without a place of birth there is no code: the result is empty, never the
+// twelve characters before the place, which read like a code and are none.
 std::string CalcolaCodiceFiscale(std::string_view cognome, std::string_view nome,
                                  std::string_view codiceComune, int sesso, const Data& nascita);
+
+// What the operator must still give before a code can be computed, in the language in
+// force, naming the box: empty when the place of birth (its cadastral code) is there.
+std::string MancaPerCodiceFiscale(std::string_view codiceComune);
+// The title of that message.
+std::string TitoloCodiceFiscale();
 
 // The validation code of a typed code: -1 valid, 0 wrong length, 1-16 a character not
 // allowed at that position, 21-36 a letter where a digit belongs, 41-56 a digit where a

@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "controls/aspetto.h"
+#include "controls/finestre.h"
 #include "controls/panel.h"
 #include "core/servizi.h"
 #include "controls/dbcombo.h"
@@ -60,7 +61,7 @@ void Maiuscolo(QLineEdit* e) {
 
 std::int64_t FrmArchivioM::StartUp(std::int64_t id, QWidget* parent) {
     FrmArchivioM dialogo(id, parent ? parent : QApplication::activeWindow());
-    if (dialogo.Preparato()) dialogo.exec();
+    if (dialogo.Preparato()) EseguiDialogo(dialogo);
     return dialogo.Risultato();
 }
 

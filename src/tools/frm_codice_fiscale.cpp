@@ -177,6 +177,13 @@ bool FrmCodiceFiscale::cmdCalcola_Click() {
     // A code without its place would be incomplete: a typed place the list does not hold
     // stops it.
     if (!cmbComune_->Verifica()) return false;
+    // Nor is there a code without any place: the operator is told, in the box to fill.
+    if (const std::string manca = MancaPerCodiceFiscale(cmbComune_->Key().toStdString());
+        !manca.empty()) {
+        Interaction().Message(manca, kIconaAttenzione, TitoloCodiceFiscale());
+        cmbComune_->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     const int sesso = cmbSesso_->currentText() == "M" ? kSessoMaschio : kSessoFemmina;
     const Data nascita = dtDataNascita_->DateSelected();
     txtCodiceFiscale_->setText(QString::fromStdString(

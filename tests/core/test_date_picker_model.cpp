@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/date_picker_model.h"
@@ -258,26 +259,91 @@ TEST(DatePickerModel, ClicksOnCells) {
     EXPECT_TRUE(b.cambi.size() == 1);  // only the first write
 }
 
-TEST(DatePickerModel, TakingClampsAndEscapeKeepsTheDate) {
+// A picked day outside the bounds is refused as a typed one is: the chosen date stays and
+// nothing is raised. Only the program's own writes are clamped.
+TEST(DatePickerModel, TakingADayOutsideTheBoundsIsRefused) {
+    struct Caso {
+        const char* nome;
+        std::function<void(DatePickerModel&)> muovi;
+        Data evidenziata;
+        bool preso;
+    };
+    const Caso casi[] = {
+        {"a month past the upper bound", [](DatePickerModel& m) { m.Move(Key::PageDown); },
+         G(20, 1, 2014), false},
+        {"a day past it",
+         [](DatePickerModel& m) {
+             for (int i = 0; i < 12; ++i) m.Move(Key::Right);
+         },
+         G(1, 1, 2014), false},
+        {"the upper bound itself",
+         [](DatePickerModel& m) {
+             for (int i = 0; i < 11; ++i) m.Move(Key::Right);
+         },
+         G(31, 12, 2013), true},
+        {"today, after a bound narrowed meanwhile",
+         [](DatePickerModel& m) {
+             m.SetDateMax(G(31, 12, 2012));
+             m.Move(Key::Home);
+         },
+         kOggi, false},
+        {"the lower bound itself", [](DatePickerModel& m) { m.SetDateHighlighted(G(1, 1, 1900)); },
+         G(1, 1, 1900), true},
+        {"a day before it",
+         [](DatePickerModel& m) {
+             m.SetDateHighlighted(G(1, 1, 1900));
+             m.Move(Key::Left);
+         },
+         G(31, 12, 1899), false},
+        {"a week before it",
+         [](DatePickerModel& m) {
+             m.SetDateHighlighted(G(5, 1, 1900));
+             m.Move(Key::Up);
+         },
+         G(29, 12, 1899), false},
+        {"a cell of the next month, beyond the bound", [](DatePickerModel& m) { m.ClickCell(40); },
+         G(4, 1, 2014), false},
+    };
+    for (const Caso& c : casi) {
+        Box b;
+        b.m.SetDateMin(G(1, 1, 1900));
+        b.m.SetDateMax(G(31, 12, 2013));
+        b.m.SetDateSelected(G(20, 12, 2013));
+        b.cambi.clear();
+        b.m.Open();
+        c.muovi(b.m);
+        ASSERT_EQ(b.m.DateHighlighted(), c.evidenziata) << c.nome;
+        const DatePickerModel::Commit esito = b.m.Take();
+        EXPECT_EQ(esito.accepted, c.preso) << c.nome;
+        EXPECT_EQ(b.m.DateSelected(), c.preso ? c.evidenziata : G(20, 12, 2013)) << c.nome;
+        EXPECT_EQ(b.cambi.size(), c.preso && c.evidenziata != G(20, 12, 2013) ? 1u : 0u) << c.nome;
+        EXPECT_EQ(esito.shown, FormatDate(b.m.DateSelected(), "dd/mm/yyyy")) << c.nome;
+        if (c.preso)
+            EXPECT_FALSE(esito.outOfRange) << c.nome;
+        else
+            EXPECT_EQ(esito.outOfRange, std::optional<Data>(c.evidenziata)) << c.nome;
+    }
+}
+
+TEST(DatePickerModel, EscapeKeepsTheDate) {
     Box b;
     b.m.SetDateMax(G(31, 12, 2013));
     b.m.SetDateSelected(G(20, 12, 2013));
     b.m.Open();
-    b.m.Move(Key::PageDown);
-    EXPECT_EQ(b.m.DateHighlighted(), G(20, 1, 2014));
+    b.m.Move(Key::Right);
     b.m.Take();
-    EXPECT_EQ(b.m.DateSelected(), G(31, 12, 2013));
+    EXPECT_EQ(b.m.DateSelected(), G(21, 12, 2013));
 
     // Escape: nothing taken, the next opening highlights the chosen date again.
     b.m.Open();
     b.m.Move(Key::Up);
     b.m.Open();
-    EXPECT_EQ(b.m.DateHighlighted(), G(31, 12, 2013));
+    EXPECT_EQ(b.m.DateHighlighted(), G(21, 12, 2013));
     // A text that is no date, committed after an escaped move, is refused: the chosen date
     // stays, not the highlight the operator walked away from.
     b.m.Move(Key::Left);
     EXPECT_FALSE(b.m.CommitText("pippo").accepted);
-    EXPECT_EQ(b.m.DateSelected(), G(31, 12, 2013));
+    EXPECT_EQ(b.m.DateSelected(), G(21, 12, 2013));
     EXPECT_TRUE(b.cambi.size() == 2);  // the two takings only
 }
 

@@ -427,6 +427,64 @@ private slots:
         CambiaLingua(kItaliano);
     }
 
+    // Without a place of birth Alt+C, Calcola, Alt+P and Stampa compute and print nothing,
+    // whichever way the message is closed: the operator is told, in the office's language,
+    // which box to fill, and goes on in it. With the place chosen the code is there.
+    void CalcolatoreSenzaLuogo_data() {
+        QTest::addColumn<QString>("come");
+        QTest::addColumn<int>("lingua");
+        QTest::addColumn<ChiudiMessaggio>("chiudi");
+        int i = 0;
+        for (const char* come : {"Alt+C", "Calcola clicked", "Alt+P", "Stampa clicked"})
+            for (int lingua : {kItaliano, kTedesco}) {
+                const auto& m = kModiDiChiudere[i++ % std::size(kModiDiChiudere)];
+                QTest::addRow("%s, %s, %s", come, lingua == kItaliano ? "it" : "de", m.nome)
+                    << QString(come) << lingua << m.modo;
+            }
+    }
+    void CalcolatoreSenzaLuogo() {
+        QFETCH(QString, come);
+        QFETCH(int, lingua);
+        QFETCH(ChiudiMessaggio, chiudi);
+        gblLingua = lingua;
+        RispondiMessaggi operatore(chiudi);
+        RecordingOpener apertura;
+        FrmCodiceFiscale w;
+        QVERIFY(MostraAttiva(w));
+        auto* cognome = Figlio<QLineEdit>(&w, "txtCognome");
+        cognome->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(cognome->hasFocus());
+        QTest::keyClicks(cognome, "Hofer");
+        QTest::keyClicks(Figlio<QLineEdit>(&w, "txtNome"), "Anna");
+        Figlio<QComboBox>(&w, "cmbSesso")->setCurrentIndex(1);
+        Figlio<DatePicker>(&w, "dtDataNascita")->SetDateSelected(CreaData(1952, 2, 14));
+        auto premi = [&] {
+            if (come.startsWith("Alt+"))
+                QTest::keyClick(QApplication::focusWidget(),
+                                come.endsWith("C") ? Qt::Key_C : Qt::Key_P, Qt::AltModifier);
+            else
+                QTest::mouseClick(Figlio<QPushButton>(
+                                      &w, come.startsWith("Calcola") ? "cmdCalcola" : "cmdStampa"),
+                                  Qt::LeftButton);
+        };
+        premi();
+        QTRY_COMPARE(operatore.messaggi.size(), 1);
+        QVERIFY(operatore.messaggi[0].contains(lingua == kItaliano ? "Manca il luogo di nascita"
+                                                                   : "Der Geburtsort fehlt"));
+        QVERIFY(operatore.messaggi[0].contains("Luogo"));
+        auto* luogo = Figlio<DBCombo>(&w, "cmbComune");
+        QTRY_VERIFY(luogo->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(w.CodiceFiscale()->text(), QString("Codice Fiscale"));
+        QVERIFY(apertura.aperti.empty());
+        // The place chosen, the same key gives the code, or the sheet with it.
+        QTest::keyClicks(luogo->Testo(), "BOLZANO");
+        premi();
+        QTRY_COMPARE(w.CodiceFiscale()->text(), QString("HFRNNA52B54A952T"));
+        QCOMPARE(apertura.aperti.size(), size_t(come == "Alt+P" || come.startsWith("Stampa")));
+        QCOMPARE(operatore.messaggi.size(), 1);
+        gblLingua = kItaliano;
+    }
+
     void CalcolatoreCodiceFiscale() {
         FrmCodiceFiscale w;
         QCOMPARE(w.CodiceFiscale()->text(), QString("Codice Fiscale"));
@@ -453,7 +511,6 @@ private slots:
 
         // The print: the freshly computed code, opened.
         RecordingOpener opener;
-        luogo->setText("");
         w.cmdStampa_Click();
         QCOMPARE(opener.aperti.size(), size_t(1));
         QVERIFY(std::filesystem::file_size(opener.aperti[0]) > 0);

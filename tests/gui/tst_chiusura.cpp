@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "aiuti_gui.h"
+#include "app/frm_getvalue.h"
 #include "app/frm_main.h"
 #include "app/frm_messaggio.h"
 #include "app/interazione_qt.h"
@@ -30,6 +31,7 @@
 #include "controls/finestra_lavoro.h"
 #include "controls/finestre.h"
 #include "controls/mask_valuta.h"
+#include "controls/panel.h"
 #include "core/data.h"
 #include "core/input.h"
 #include "core/input_globale.h"
@@ -74,9 +76,11 @@ public:
     void Premi(const QList<Qt::Key>& tasti) {
         tasti_ = tasti;
         domande.clear();
+        titoli.clear();
         bottoni.clear();
     }
     QStringList domande;
+    QStringList titoli;
     QStringList bottoni;  // the captions of each box's buttons, left to right
 
 private:
@@ -90,6 +94,7 @@ private:
         }
         ultimo_ = box;
         domande << box->lblMessaggio()->text();
+        titoli << box->PanelMessaggio()->Titolo();
         QList<QPushButton*> visibili;
         for (QPushButton* b : box->findChildren<QPushButton*>())
             if (b->isVisible()) visibili << b;
@@ -212,6 +217,18 @@ void Alt(QWidget* finestra, Qt::Key lettera) {
 void Clic(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton);
     Elabora();
+}
+
+// The office's language for one test, and back to Italian after it.
+struct LinguaDellaSede {
+    explicit LinguaDellaSede(int lingua) { gblLingua = lingua; }
+    ~LinguaDellaSede() { gblLingua = kItaliano; }
+};
+
+// How the question before typed entries are dropped begins, in the office's language.
+QString DomandaAttesa(int lingua) {
+    return lingua == kTedesco ? QString("Die eingegebenen Daten wurden nicht gespeichert")
+                              : QString("I dati inseriti non sono stati salvati");
 }
 
 // One pension, complete enough for the first step to ask nothing.
@@ -575,6 +592,7 @@ private slots:
         QVERIFY(!fai());
         QCOMPARE(tastiera.domande.size(), 1);
         QVERIFY2(tastiera.domande.front().startsWith(attesa), qPrintable(tastiera.domande.front()));
+        QCOMPARE(tastiera.titoli.front(), de ? QString("Achtung!") : QString("Attenzione!"));
         QCOMPARE(attiva(), finestra);
         QCOMPARE(area->subWindowList().size(), 1);
         if (risultato)
@@ -845,14 +863,19 @@ private slots:
     void EveryWayOutOfTheRecordDialogAsks_data() {
         QTest::addColumn<bool>("risultato");  // opened by the result's save, else the archive
         QTest::addColumn<QString>("come");
+        QTest::addColumn<int>("lingua");
         for (bool r : {false, true})
             for (const char* come : {"Annulla", "Alt+A", "Escape", "Alt+F4"})
-                QTest::newRow(qPrintable(QString(r ? "result, " : "archive, ") + come))
-                    << r << QString(come);
+                for (int lingua : {int(kItaliano), int(kTedesco)})
+                    QTest::newRow(qPrintable(QString(r ? "result, " : "archive, ") + come +
+                                             (lingua == kTedesco ? ", German" : "")))
+                        << r << QString(come) << lingua;
     }
     void EveryWayOutOfTheRecordDialogAsks() {
         QFETCH(bool, risultato);
         QFETCH(QString, come);
+        QFETCH(int, lingua);
+        const LinguaDellaSede sede(lingua);
         Tastiera tastiera(Qt::Key_Escape);
         auto esci = [come](QDialog* d) {
             // As the window system does: the modal dialog is the active window again, so that
@@ -909,7 +932,7 @@ private slots:
         else
             QCOMPARE(FrmArchivioM::StartUp(-1), std::int64_t(-1));
         QCOMPARE(primaRisposta.size(), 1);
-        QVERIFY2(primaRisposta.front().startsWith("I dati inseriti non sono stati salvati"),
+        QVERIFY2(primaRisposta.front().startsWith(DomandaAttesa(lingua)),
                  qPrintable(primaRisposta.front()));
         QVERIFY(apertoDopoNo);
         QCOMPARE(cognomeDopoNo, QString("VERDI"));
@@ -924,15 +947,21 @@ private slots:
     void EveryWayOutOfTheUserDataDialogAsks_data() {
         QTest::addColumn<QString>("come");
         QTest::addColumn<bool>("digitato");
+        QTest::addColumn<int>("lingua");
         for (const char* come : {"Annulla", "Escape", "Alt+F4"}) {
-            QTest::newRow(qPrintable(QString(come) + ", a category typed"))
-                << QString(come) << true;
-            QTest::newRow(qPrintable(QString(come) + ", nothing typed")) << QString(come) << false;
+            for (int lingua : {int(kItaliano), int(kTedesco)})
+                QTest::newRow(qPrintable(QString(come) + ", a category typed" +
+                                         (lingua == kTedesco ? ", German" : "")))
+                    << QString(come) << true << lingua;
+            QTest::newRow(qPrintable(QString(come) + ", nothing typed"))
+                << QString(come) << false << int(kItaliano);
         }
     }
     void EveryWayOutOfTheUserDataDialogAsks() {
         QFETCH(QString, come);
         QFETCH(bool, digitato);
+        QFETCH(int, lingua);
+        const LinguaDellaSede sede(lingua);
         PersonaCompleta();
         gblInput->SetZelvoCategoria(1, "VO");
         Tastiera tastiera(Qt::Key_Return);
@@ -977,7 +1006,7 @@ private slots:
         QVERIFY(chiuso);
         if (digitato) {
             QCOMPARE(primaRisposta.size(), 1);
-            QVERIFY2(primaRisposta.front().startsWith("I dati inseriti non sono stati salvati"),
+            QVERIFY2(primaRisposta.front().startsWith(DomandaAttesa(lingua)),
                      qPrintable(primaRisposta.front()));
             QVERIFY(apertoDopoNo);
             QCOMPARE(categoriaDopoNo, QString("VOCAT"));
@@ -1328,6 +1357,82 @@ private slots:
         interazione_.Message("Il comune selezionato è soggetto ad aliquota multipla", buttons,
                              "Ambrix");
         QTRY_VERIFY(casella->hasFocus());
+    }
+
+    // Whichever dialog closes, and whatever the window system does with the keyboard as it
+    // goes (nothing, as here, where no window is active once a dialog has closed; or another
+    // window takes it and then leaves it nowhere), the window under it is active again and
+    // the control that had the focus has it: the next key typed reaches it.
+    void FocusReturnsAfterEveryDialog_data() {
+        QTest::addColumn<QString>("dialogo");
+        QTest::addColumn<bool>("altrove");  // the keyboard goes to another window, then nowhere
+        for (const char* d : {"message box", "amount prompt", "record dialog", "Dati utente"})
+            for (bool altrove : {false, true})
+                QTest::addRow("%s, %s", d, altrove ? "keyboard taken away" : "keyboard left")
+                    << QString(d) << altrove;
+    }
+    void FocusReturnsAfterEveryDialog() {
+        QFETCH(QString, dialogo);
+        QFETCH(bool, altrove);
+        PersonaCompleta();
+        QWidget finestra;
+        auto* prima = new QPushButton("Prima", &finestra);
+        auto* casella = new QLineEdit(&finestra);
+        casella->move(0, 40);
+        QVERIFY(MostraAttiva(finestra));
+        casella->setFocus();
+        QTRY_VERIFY(casella->hasFocus());
+        QWidget sistema;  // a window of the window system's choosing
+        sistema.resize(100, 60);
+        Tastiera tastiera(Qt::Key_Escape);
+        bool chiuso = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            struct Chiudi {
+                QDialog* d;
+                ~Chiudi() {
+                    if (d->isVisible()) d->done(QDialog::Rejected);
+                }
+            } chiudi{d};
+            if (altrove)
+                QObject::connect(d, &QDialog::finished, &sistema, [&sistema] {
+                    QTimer::singleShot(20, &sistema, [&sistema] {
+                        sistema.show();
+                        sistema.activateWindow();
+                        QTimer::singleShot(30, &sistema, [&sistema] { sistema.hide(); });
+                    });
+                });
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            // Something typed, so that Escape asks first and Sì lets it go.
+            if (auto* campo = d->findChild<QLineEdit*>(
+                    dialogo == "record dialog" ? "TxtCognome" : "txt_Categoria1")) {
+                campo->setFocus();
+                QTest::keyClicks(campo, "ABC");
+                tastiera.Premi(kTastiSi);
+            }
+            QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
+            chiuso = !d->isVisible();
+        });
+        if (dialogo == "message box")
+            interazione_.Message("Il comune selezionato è soggetto ad aliquota multipla",
+                                 kBottoneOk, "Ambrix");
+        else if (dialogo == "amount prompt")
+            QVERIFY(!FrmGetValue::Chiedi("Importo della pensione", "Ambrix", 0.0, 5000.0));
+        else if (dialogo == "record dialog")
+            QCOMPARE(FrmArchivioM::StartUp(-1), std::int64_t(-1));
+        else
+            QCOMPARE(FrmDatiZelvo().StartUp(false), FrmDatiZelvo::kAnnulla);
+        QVERIFY(chiuso);
+        QCOMPARE(tastiera.domande.size(),
+                 int(dialogo == "record dialog" || dialogo == "Dati utente"));
+        QTest::qWait(100);  // the window system has done what it does
+        QTRY_VERIFY(finestra.isActiveWindow());
+        QTRY_VERIFY(casella->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        QCOMPARE(casella->text(), QString("x"));
+        QVERIFY(!prima->hasFocus());
     }
 };
 

@@ -269,6 +269,7 @@ private slots:
     }
 
     void KeyboardOnly() {
+        ScriptedInteraction utente;
         Finestra f;
         QVERIFY(QTest::qWaitForWindowActive(&f.w));
         f.box->TextBox()->setFocus();
@@ -300,21 +301,98 @@ private slots:
         QCOMPARE(f.box->TextBox()->text(), QString("02/01/2008"));
         QCOMPARE(f.cambi.size(), 1);
         QVERIFY(f.lette[0] == CreaData(2008, 1, 1));
-        // Home goes to today, Space takes it, clamped to the upper bound.
+        // Home goes to today, which lies after the upper bound: Space refuses it.
         f.Tasto(Qt::Key_Down);
         f.Tasto(Qt::Key_Home);
         QCOMPARE(f.Evidenziata(), QString("12/06/2013"));
         f.Tasto(Qt::Key_Space);
-        QCOMPARE(f.box->TextBox()->text(), QString("31/12/2010"));
+        QCOMPARE(f.box->TextBox()->text(), QString("02/01/2008"));
+        QCOMPARE(utente.messaggi.size(), size_t(1));
         // Tab closes the calendar and moves on to the next control.
         f.Tasto(Qt::Key_Down);
         f.Tasto(Qt::Key_Tab);
         QVERIFY(!f.box->IsCalendarOpen());
         QTRY_VERIFY(f.dopo->hasFocus());
-        QCOMPARE(f.box->TextBox()->text(), QString("31/12/2010"));
+        QCOMPARE(f.box->TextBox()->text(), QString("02/01/2008"));
+        QCOMPARE(f.cambi.size(), 1);
+    }
+
+    // A day beyond either bound, picked in the calendar in any way it takes a day, is
+    // refused with the bounds, in the program's language, as a typed one is: the box keeps
+    // its date, raises nothing, and the operator goes on in it.
+    void PickedDayOutsideTheBounds_data() {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<bool>("oltre");  // past the upper bound; else before the lower one
+        QTest::addColumn<int>("lingua");
+        const char* modi[] = {"Enter", "Space", "Ok", "double-click", "Home, Enter"};
+        for (const char* modo : modi)
+            for (bool oltre : {true, false})
+                for (int lingua : {kItaliano, kTedesco}) {
+                    // Today lies after the upper bound only.
+                    if (QString(modo).startsWith("Home") && !oltre) continue;
+                    QTest::addRow("%s, %s, %s", modo, oltre ? "after" : "before",
+                                  lingua == kItaliano ? "it" : "de")
+                        << QString(modo) << oltre << lingua;
+                }
+    }
+    void PickedDayOutsideTheBounds() {
+        QFETCH(QString, modo);
+        QFETCH(bool, oltre);
+        QFETCH(int, lingua);
+        gblLingua = lingua;
+        RispondiMessaggi operatore(ChiudiMessaggio::Invio);
+        Finestra f;
+        f.box->SetDateMin(CreaData(1900, 1, 1));
+        f.box->SetDateSelected(oltre ? CreaData(2010, 12, 20) : CreaData(1900, 1, 10));
+        f.cambi.clear();
+        QVERIFY(QTest::qWaitForWindowActive(&f.w));
+        f.box->TextBox()->setFocus();
+        QTRY_VERIFY(f.box->TextBox()->hasFocus());
+        f.Tasto(Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(f.box->IsCalendarOpen());
+        // A month on (or back) lands outside the bounds.
+        if (modo.startsWith("Home"))
+            f.Tasto(Qt::Key_Home);
+        else
+            f.Tasto(oltre ? Qt::Key_PageDown : Qt::Key_PageUp);
+        const QString giorno =
+            oltre ? (modo.startsWith("Home") ? "12/06/2013" : "20/01/2011") : "10/12/1899";
+        QCOMPARE(f.Evidenziata(), giorno);
+        if (modo == "Ok") {
+            QTest::mouseClick(f.Panel()->findChild<QPushButton*>("cmd_Ok"), Qt::LeftButton);
+        } else if (modo == "double-click") {
+            const auto celle = f.box->Model().Days();
+            int i = 0;
+            while (!celle[size_t(i)].highlighted) ++i;
+            const QPoint c = DatePicker::CellRect(i).center();
+            QTest::mouseClick(f.Panel(), Qt::LeftButton, {}, c);
+            QTest::mouseDClick(f.Panel(), Qt::LeftButton, {}, c);
+        } else {
+            f.Tasto(modo == "Space" ? Qt::Key_Space : Qt::Key_Return);
+        }
+        const QString prima = oltre ? "20/12/2010" : "10/01/1900";
+        QTRY_COMPARE(operatore.messaggi.size(), 1);
+        const QString atteso = lingua == kItaliano
+                                   ? QString::fromUtf8(
+                                         "La data %1 non è ammessa: deve essere compresa tra il "
+                                         "01/01/1900 e il 31/12/2010.")
+                                   : QString::fromUtf8(
+                                         "Das Datum %1 ist nicht zulässig: es muss zwischen dem "
+                                         "01/01/1900 und dem 31/12/2010 liegen.");
+        QCOMPARE(operatore.messaggi[0], atteso.arg(giorno));
+        QVERIFY(!f.box->IsCalendarOpen());
+        QCOMPARE(f.box->TextBox()->text(), prima);
+        QCOMPARE(f.box->SelectedQDate().toString("dd/MM/yyyy"), prima);
+        QVERIFY(f.cambi.isEmpty());
+        QTRY_VERIFY(f.box->TextBox()->hasFocus());
+        // Opened again, the calendar starts from the date kept.
+        f.Tasto(Qt::Key_Down);
+        QCOMPARE(f.Evidenziata(), prima);
+        f.Tasto(Qt::Key_Escape);
     }
 
     void Mouse() {
+        ScriptedInteraction utente;
         Finestra f;
         QVERIFY(QTest::qWaitForWindowActive(&f.w));
         QTest::mouseClick(f.box->Button(), Qt::LeftButton);
@@ -328,12 +406,14 @@ private slots:
         f.Panel()->findChild<QPushButton*>("cmd_Oggi")->click();
         QCOMPARE(f.Mese(), QString("GIUGNO"));
         QCOMPARE(f.Evidenziata(), QString("02/02/2008"));
-        // A double-click takes the clicked day.
+        // A double-click takes the clicked day; today lies after the upper bound and is
+        // refused.
         const QPoint c = DatePicker::CellRect(16).center();  // 12 June 2013: today
         QTest::mouseClick(f.Panel(), Qt::LeftButton, {}, c);
         QTest::mouseDClick(f.Panel(), Qt::LeftButton, {}, c);
         QVERIFY(!f.box->IsCalendarOpen());
-        QCOMPARE(f.box->TextBox()->text(), QString("31/12/2010"));
+        QCOMPARE(f.box->TextBox()->text(), QString("01/01/2008"));
+        QCOMPARE(utente.messaggi.size(), size_t(1));
         // The button closes what it opened; "Ok" takes the highlight.
         QTest::mouseClick(f.box->Button(), Qt::LeftButton);
         QVERIFY(f.box->IsCalendarOpen());
@@ -342,7 +422,7 @@ private slots:
         QTest::mouseClick(f.box->Button(), Qt::LeftButton);
         QTest::keyClick(f.Panel(), Qt::Key_Left);
         f.Panel()->findChild<QPushButton*>("cmd_Ok")->click();
-        QCOMPARE(f.box->TextBox()->text(), QString("30/12/2010"));
+        QCOMPARE(f.box->TextBox()->text(), QString("31/12/2007"));
     }
 
     void DisabledBox() {

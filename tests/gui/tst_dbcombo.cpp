@@ -394,6 +394,38 @@ private slots:
         QCOMPARE(f.combo->Testo()->selectedText(), QString("BOZEN"));
     }
 
+    // A text that begins no row is written as the list writes its names: in capitals in a
+    // list of capitals (the municipalities), as typed in one of mixed case (the kinds of
+    // office, "Patronato Dulp"), where capitals would change what the operator wrote.
+    void UnknownTextInTheListsCase_data() {
+        QTest::addColumn<bool>("misto");
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("mixed case, xy") << true << "xy"
+                                        << "xy";
+        QTest::newRow("mixed case, Xy") << true << "Xy"
+                                        << "Xy";
+        QTest::newRow("mixed case, after a match") << true << "patx"
+                                                   << "Patx";
+        QTest::newRow("capitals, xy") << false << "xy"
+                                      << "XY";
+        QTest::newRow("capitals, after a match") << false << "atex"
+                                                 << "ATEX";
+    }
+    void UnknownTextInTheListsCase() {
+        QFETCH(bool, misto);
+        QFETCH(QString, tasti);
+        QFETCH(QString, testo);
+        static const std::string tipi = SorgenteTipiComprensorio();
+        const Sorgente kTipi{"Tipo", "Tipo", tipi.c_str()};
+        Finestra f(misto ? kTipi : kAccenti);
+        QVERIFY(MostraAttiva(f.w));
+        f.Digita(tasti);
+        QCOMPARE(f.combo->text(), testo);
+        QVERIFY(f.combo->SenzaRiga());
+        QCOMPARE(f.combo->Key(), QString());
+    }
+
     void TypingInsideAnUnknownNameKeepsTheCaret() {
         Finestra f(kLuoghi);
         QVERIFY(MostraAttiva(f.w));

@@ -14,6 +14,7 @@
 
 #include "aiuti_gui.h"
 #include "controls/date_picker.h"
+#include "controls/dbcombo.h"
 #include "controls/finestre.h"
 #include "controls/panel.h"
 #include "core/caratteri_stampa.h"
@@ -431,9 +432,9 @@ private slots:
         testo->selectAll();
         QTest::keyClicks(testo, "15/08/1945");
         const QString atteso = QString::fromStdString(
-            CalcolaCodiceFiscale("Rossi", "Mario", "", kSessoMaschio, CreaData(1945, 8, 15)));
+            CalcolaCodiceFiscale("Rossi", "Mario", "F205", kSessoMaschio, CreaData(1945, 8, 15)));
         QVERIFY(atteso != QString::fromStdString(CalcolaCodiceFiscale(
-                              "Rossi", "Mario", "", kSessoMaschio, CreaData(1950, 1, 1))));
+                              "Rossi", "Mario", "F205", kSessoMaschio, CreaData(1950, 1, 1))));
         QTest::keyClick(testo, Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(cf->CodiceFiscale()->text(), atteso);
         QVERIFY(data->DateSelected() == CreaData(1945, 8, 15));
@@ -484,7 +485,7 @@ private slots:
         QTest::keyClick(casella, Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(cf->CodiceFiscale()->text(),
                      QString::fromStdString(CalcolaCodiceFiscale(
-                         "Rossi", "Mario", "", kSessoMaschio, CreaData(1950, 1, 1))));
+                         "Rossi", "Mario", "F205", kSessoMaschio, CreaData(1950, 1, 1))));
         QCOMPARE(utente.messaggi.size(), size_t(1));
     }
 
@@ -496,6 +497,7 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(area_));
         cf->findChild<QLineEdit*>("txtCognome")->setText("Rossi");
         cf->findChild<QLineEdit*>("txtNome")->setText("Mario");
+        cf->findChild<DBCombo*>("cmbComune")->setText("MILANO");
         data = cf->findChild<DatePicker*>("dtDataNascita");
     }
     void ChiudiTutte() {

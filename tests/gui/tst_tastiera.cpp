@@ -579,26 +579,38 @@ private slots:
         QCOMPARE(Fuoco(), lasciato);
     }
 
-    // Up and Down on each button of the menu, with a working window behind it that has
-    // buttons of its own: the focus goes to the button above or below, and stays at either
-    // end of the menu; the next Enter can only press a button of the menu.
+    // Up and Down on each button of the menu, alone or with Shift or Ctrl, with a working
+    // window behind it that has buttons of its own: the focus goes to the button above or
+    // below, and stays at either end of the menu; the next Enter can only press a button of
+    // the menu.
     void ArrowsStayInTheMenu_data() {
         QTest::addColumn<QString>("pulsante");
         QTest::addColumn<int>("tasto");
+        QTest::addColumn<int>("modificatori");
         QTest::addColumn<QString>("atteso");
         const QStringList menu = {"cmdArchivio",    "cmdInserimentoDati", "cmdUtility",
                                   "cmdStatistiche", "cmdComprensorio",    "cmdInfo",
                                   "cmdAiuto"};
-        for (int i = 0; i < menu.size(); ++i) {
-            QTest::newRow(qPrintable(menu[i] + ", Up"))
-                << menu[i] << int(Qt::Key_Up) << menu[std::max(i - 1, 0)];
-            QTest::newRow(qPrintable(menu[i] + ", Down"))
-                << menu[i] << int(Qt::Key_Down) << menu[std::min(i + 1, int(menu.size()) - 1)];
-        }
+        const struct {
+            const char* nome;
+            Qt::Key tasto;
+            Qt::KeyboardModifiers modificatori;
+        } frecce[] = {{"Up", Qt::Key_Up, Qt::NoModifier},
+                      {"Down", Qt::Key_Down, Qt::NoModifier},
+                      {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier},
+                      {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier}};
+        for (int i = 0; i < menu.size(); ++i)
+            for (const auto& f : frecce) {
+                const int j = f.tasto == Qt::Key_Up ? std::max(i - 1, 0)
+                                                    : std::min(i + 1, int(menu.size()) - 1);
+                QTest::newRow(qPrintable(menu[i] + ", " + f.nome))
+                    << menu[i] << int(f.tasto) << int(f.modificatori) << menu[j];
+            }
     }
     void ArrowsStayInTheMenu() {
         QFETCH(QString, pulsante);
         QFETCH(int, tasto);
+        QFETCH(int, modificatori);
         QFETCH(QString, atteso);
         QVERIFY(Avvia());
         w_->Pulsante("cmdInserimentoDati")->click();
@@ -612,14 +624,17 @@ private slots:
             QTest::keyClick(Fuoco(), Qt::Key_Tab);
             QVERIFY(w_->PanelMenu()->isAncestorOf(Fuoco()));
         }
-        QTest::keyClick(Fuoco(), static_cast<Qt::Key>(tasto));
+        QTest::keyClick(Fuoco(), static_cast<Qt::Key>(tasto),
+                        static_cast<Qt::KeyboardModifiers>(modificatori));
         Elabora();
         QCOMPARE(Nome(Fuoco()), atteso);
         QCOMPARE(w_->AreaMdi()->activeSubWindow()->widget(), passo);
     }
 
     // The arrows on an option or a button inside a window: to the next one of its group that
-    // way, never out of it.
+    // way, never out of it. An option is first chosen, as the operator does with Space: in a
+    // group of options that exclude each other the arrow then chooses the option it moves
+    // to, as well as focusing it.
     void ArrowsStayInTheirGroup_data() {
         QTest::addColumn<Apri>("apri");
         QTest::addColumn<QString>("bottone");
@@ -690,9 +705,21 @@ private slots:
         QVERIFY(b && b->isEnabled() && b->isVisibleTo(finestra));
         b->setFocus(Qt::TabFocusReason);
         Elabora();
+        auto* opzione = qobject_cast<QRadioButton*>(b);
+        if (opzione && !opzione->autoExclusive()) opzione = nullptr;  // chosen by hand
+        if (opzione) {
+            QTest::keyClick(b, Qt::Key_Space);
+            Elabora();
+            QVERIFY(opzione->isChecked());
+        }
         QTest::keyClick(b, static_cast<Qt::Key>(tasto));
         Elabora();
         QCOMPARE(Nome(Fuoco()), atteso);
+        if (opzione) {
+            auto* scelta = qobject_cast<QRadioButton*>(Fuoco());
+            QVERIFY(scelta && scelta->isChecked());
+            if (scelta != opzione) QVERIFY(!opzione->isChecked());
+        }
     }
 
     // A tool opened over the working window: once it is closed by keyboard, the window that
@@ -768,6 +795,150 @@ private slots:
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         Elabora();
         QCOMPARE(Nome(Fuoco()), QString("txtConguaglio1"));
+    }
+
+    // A day beyond either end of a date box's range, picked in its calendar by key, by
+    // mouse or after "Oggi", is refused as a typed one is, in the office's language: the
+    // box keeps its date and the operator goes on in it.
+    void APickedDayBeyondTheRangeIsRefused_data() {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<bool>("oltre");  // after the range, else before it
+        QTest::addColumn<int>("lingua");
+        for (const char* f : {"step 1", "step 3, 2011", "tax code"})
+            for (bool oltre : {true, false})
+                for (int lingua : {int(kItaliano), int(kTedesco)})
+                    QTest::addRow("%s, %s, %s", f, oltre ? "after the range" : "before it",
+                                  lingua == kItaliano ? "it" : "de")
+                        << QString(f) << oltre << lingua;
+    }
+    void APickedDayBeyondTheRangeIsRefused() {
+        QFETCH(QString, finestra);
+        QFETCH(bool, oltre);
+        QFETCH(int, lingua);
+        QVERIFY(Avvia());
+        struct Ripristina {
+            ~Ripristina() { gblLingua = kItaliano; }
+        } ripristina;
+        gblLingua = lingua;
+        RispondiMessaggi operatore(ChiudiMessaggio::Invio);
+        QWidget* w = nullptr;
+        const char* nome = nullptr;
+        QString min, max;
+        if (finestra == "step 1") {
+            w_->Pulsante("cmdInserimentoDati")->click();
+            Elabora();
+            w = w_->AreaMdi()->activeSubWindow()->widget();
+            nome = "dt_Decorrenza1";
+            min = "01/01/1900", max = "31/12/2013";
+        } else if (finestra.startsWith("step 3")) {
+            w = CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato, true,
+                                               QString("2011"));
+            nome = "dt_Eta";
+            min = "01/01/1900", max = "31/12/2010";
+        } else {
+            w = CaricaForm<FrmCodiceFiscale>("frmCodiceFiscale", kStatoMassimizzato, true);
+            nome = "dtDataNascita";
+            min = "01/01/1601", max = "31/12/9999";
+        }
+        Elabora();
+        QVERIFY(w);
+        auto* box = w->findChild<DatePicker*>(nome);
+        QVERIFY(box);
+        QLineEdit* testo = box->TextBox();
+        testo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(testo->hasFocus());
+        QWidget* calendario = box->Calendar();
+        auto evidenziata = [calendario] {
+            return calendario->findChild<QLineEdit*>("txt_DateHighlighted")->text();
+        };
+        auto clicCella = [box, calendario](bool doppio, auto scelta) {
+            const auto celle = box->Model().Days();
+            for (int i = 0; i < 42; ++i)
+                if (scelta(celle[size_t(i)])) {
+                    const QPoint c = DatePicker::CellRect(i).center();
+                    QTest::mouseClick(calendario, Qt::LeftButton, {}, c);
+                    if (doppio) QTest::mouseDClick(calendario, Qt::LeftButton, {}, c);
+                    return;
+                }
+            QFAIL("no such cell");
+        };
+        auto premiOk = [calendario] {
+            QTest::mouseClick(calendario->findChild<QPushButton*>("cmd_Ok"), Qt::LeftButton);
+        };
+        // Near the end of the range, typed, as the operator starts from a date of his.
+        auto digita = [testo](const char* data) {
+            testo->selectAll();
+            QTest::keyClicks(testo, data);
+        };
+        QString giorno;  // the day picked
+        if (finestra == "step 1" && oltre) {
+            // The pension's start as the step shows it: 37 months on is February 2014.
+            QCOMPARE(testo->text(), QString("01/01/2011"));
+            QTest::keyClick(testo, Qt::Key_Down, Qt::AltModifier);
+            for (int i = 0; i < 37; ++i)
+                QTest::keyClick(calendario, Qt::Key_PageDown, Qt::ControlModifier);
+            giorno = "01/02/2014";
+            QCOMPARE(evidenziata(), giorno);
+            QTest::keyClick(calendario, Qt::Key_Return);
+        } else if (finestra == "step 1") {
+            digita("05/01/1900");
+            QTest::keyClick(testo, Qt::Key_Down, Qt::AltModifier);
+            QTest::keyClick(calendario, Qt::Key_PageUp, Qt::ControlModifier);
+            giorno = "05/12/1899";
+            QCOMPARE(evidenziata(), giorno);
+            QTest::keyClick(calendario, Qt::Key_Return);
+        } else if (finestra.startsWith("step 3") && oltre) {
+            // "Oggi" shows today's month; today is picked there and taken with Ok.
+            QTest::mouseClick(box->Button(), Qt::LeftButton);
+            QTest::mouseClick(calendario->findChild<QPushButton*>("cmd_Oggi"), Qt::LeftButton);
+            clicCella(false, [](const DatePickerModel::Cell& c) { return c.today; });
+            giorno = QDate::currentDate().toString("dd/MM/yyyy");
+            QCOMPARE(evidenziata(), giorno);
+            premiOk();
+        } else if (finestra.startsWith("step 3")) {
+            digita("05/01/1900");
+            QTest::mouseClick(box->Button(), Qt::LeftButton);
+            QTest::keyClick(calendario, Qt::Key_PageUp);
+            giorno = "05/12/1899";
+            QCOMPARE(evidenziata(), giorno);
+            premiOk();
+        } else if (oltre) {
+            digita("31/12/9999");
+            QTest::keyClick(testo, Qt::Key_Down, Qt::AltModifier);
+            QTest::keyClick(calendario, Qt::Key_Right);
+            giorno = "01/01/10000";
+            QCOMPARE(evidenziata(), giorno);
+            clicCella(true, [](const DatePickerModel::Cell& c) { return c.highlighted; });
+        } else {
+            digita("01/01/1601");
+            QTest::keyClick(testo, Qt::Key_Down, Qt::AltModifier);
+            QTest::keyClick(calendario, Qt::Key_Left);
+            giorno = "31/12/1600";
+            QCOMPARE(evidenziata(), giorno);
+            QTest::keyClick(calendario, Qt::Key_Space);
+        }
+        QTRY_COMPARE(operatore.messaggi.size(), 1);
+        const QString atteso =
+            lingua == kItaliano ? QString::fromUtf8(
+                                      "La data %1 non è ammessa: deve essere compresa tra il %2 e "
+                                      "il %3.")
+                                : QString::fromUtf8(
+                                      "Das Datum %1 ist nicht zulässig: es muss zwischen dem %2 "
+                                      "und dem %3 liegen.");
+        QCOMPARE(operatore.messaggi[0], atteso.arg(giorno, min, max));
+        QVERIFY(!box->IsCalendarOpen());
+        QTRY_VERIFY(testo->hasFocus());
+        const QString prima = oltre ? (finestra == "step 1"     ? "01/01/2011"
+                                       : finestra == "tax code" ? "31/12/9999"
+                                                                : testo->text())
+                                    : (finestra == "tax code" ? "01/01/1601" : "05/01/1900");
+        QCOMPARE(testo->text(), prima);
+        QCOMPARE(box->SelectedQDate().toString("dd/MM/yyyy"), prima);
+        // Leaving the box takes no other date either.
+        QTest::keyClick(testo, Qt::Key_Tab);
+        Elabora();
+        QCOMPARE(box->SelectedQDate().toString("dd/MM/yyyy"), prima);
+        QCOMPARE(operatore.messaggi.size(), 1);
     }
 
     // F1 with a list open opens the help too.

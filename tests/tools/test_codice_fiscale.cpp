@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/lingua.h"
 #include "tools/codice_fiscale.h"
 
 using namespace ambrix;
@@ -37,6 +38,37 @@ TEST(CodiceFiscale, Calcolo) {
     for (const auto& c : casi)
         EXPECT_EQ(CalcolaCodiceFiscale(c.cognome, c.nome, c.comune, c.sesso, c.nascita), c.atteso)
             << c.cognome;
+}
+
+// Without a place of birth there is no code, and the operator is told which box to fill,
+// in the language in force.
+TEST(CodiceFiscale, SenzaLuogoNessunCodice) {
+    struct Caso {
+        const char* luogo;
+        bool manca;
+    } casi[] = {{"", true}, {"   ", true}, {"\t", true}, {"F205", false}, {"Z133", false}};
+    const std::int32_t prima = gblLingua;
+    for (const auto& c : casi) {
+        const std::string codice =
+            CalcolaCodiceFiscale("HOFER", "ANNA", c.luogo, kSessoFemmina, CreaData(1952, 2, 14));
+        EXPECT_EQ(codice.size(), c.manca ? 0u : 16u) << "[" << c.luogo << "]";
+        for (std::int32_t lingua : {kItaliano, kTedesco}) {
+            gblLingua = lingua;
+            const std::string messaggio = MancaPerCodiceFiscale(c.luogo);
+            EXPECT_EQ(messaggio.empty(), !c.manca) << "[" << c.luogo << "] " << lingua;
+            if (c.manca) {
+                EXPECT_NE(messaggio.find(lingua == kItaliano ? "Manca il luogo di nascita"
+                                                             : "Der Geburtsort fehlt"),
+                          std::string::npos);
+                EXPECT_NE(messaggio.find("Luogo"), std::string::npos) << lingua;
+            }
+        }
+    }
+    gblLingua = kTedesco;
+    EXPECT_EQ(TitoloCodiceFiscale(), "Steuernummer");
+    gblLingua = kItaliano;
+    EXPECT_EQ(TitoloCodiceFiscale(), "Codice Fiscale");
+    gblLingua = prima;
 }
 
 TEST(CodiceFiscale, CognomeNomeDataESesso) {
