@@ -17,9 +17,22 @@
 #include "controls/finestre.h"
 #include "controls/mask_valuta.h"
 #include "core/input_globale.h"
+#include "core/lingua.h"
 #include "entry/frm_inserimento_dati.h"
 
 namespace ambrix::test {
+
+// The office's language for one test: set on construction, the one before put back at the
+// end of the scope, also when a failed check leaves the test early.
+struct LinguaDellaSede {
+    explicit LinguaDellaSede(std::int32_t lingua) { gblLingua = lingua; }
+    ~LinguaDellaSede() { gblLingua = prima; }
+    LinguaDellaSede(const LinguaDellaSede&) = delete;
+    LinguaDellaSede& operator=(const LinguaDellaSede&) = delete;
+
+private:
+    std::int32_t prima = gblLingua;
+};
 
 // Shows a window and waits until it is the active one, so that focus changes are real.
 inline bool MostraAttiva(QWidget& finestra) {

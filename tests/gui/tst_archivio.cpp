@@ -446,7 +446,7 @@ private slots:
         QFETCH(QString, come);
         QFETCH(int, lingua);
         QFETCH(ChiudiMessaggio, chiudi);
-        gblLingua = lingua;
+        const LinguaDellaSede sede(lingua);
         RispondiMessaggi operatore(chiudi);
         RecordingOpener apertura;
         FrmCodiceFiscale w;
@@ -482,7 +482,6 @@ private slots:
         QTRY_COMPARE(w.CodiceFiscale()->text(), QString("HFRNNA52B54A952T"));
         QCOMPARE(apertura.aperti.size(), size_t(come == "Alt+P" || come.startsWith("Stampa")));
         QCOMPARE(operatore.messaggi.size(), 1);
-        gblLingua = kItaliano;
     }
 
     void CalcolatoreCodiceFiscale() {

@@ -219,12 +219,6 @@ void Clic(QWidget* w) {
     Elabora();
 }
 
-// The office's language for one test, and back to Italian after it.
-struct LinguaDellaSede {
-    explicit LinguaDellaSede(int lingua) { gblLingua = lingua; }
-    ~LinguaDellaSede() { gblLingua = kItaliano; }
-};
-
 // How the question before typed entries are dropped begins, in the office's language.
 QString DomandaAttesa(int lingua) {
     return lingua == kTedesco ? QString("Die eingegebenen Daten wurden nicht gespeichert")
@@ -533,11 +527,7 @@ private slots:
         ImpostaAreaLavoro(principale.AreaMdi());
         QVERIFY(MostraAttiva(principale));
         area_->hide();
-        struct Ripristina {
-            std::int32_t prima = gblLingua;
-            ~Ripristina() { gblLingua = prima; }
-        } ripristina;
-        gblLingua = lingua;
+        const LinguaDellaSede sede(lingua);
         QMdiArea* area = principale.AreaMdi();
         Tastiera tastiera(Qt::Key_Escape);  // whatever the calculation might ask
         auto attiva = [area] {
@@ -1062,13 +1052,9 @@ private slots:
         QVERIFY(MostraAttiva(principale));
         area_->hide();
         struct Ripristina {
-            std::int32_t prima = gblLingua;
-            ~Ripristina() {
-                gblLingua = prima;
-                ImpostaAreaLavoro(nullptr);
-            }
+            ~Ripristina() { ImpostaAreaLavoro(nullptr); }
         } ripristina;
-        gblLingua = lingua;
+        const LinguaDellaSede sede(lingua);
         const bool de = lingua == kTedesco;
         QMdiArea* area = principale.AreaMdi();
         auto attiva = [area] {

@@ -181,11 +181,7 @@ private slots:
         QFETCH(QString, testo);
         QFETCH(QString, messaggio);
         QFETCH(QString, titolo);
-        struct Ripristina {
-            std::int32_t prima = gblLingua;
-            ~Ripristina() { gblLingua = prima; }
-        } ripristina;
-        gblLingua = lingua;
+        const LinguaDellaSede sede(lingua);
         ScriptedInteraction utente;
         Finestra f;
         QVERIFY(MostraAttiva(f.w));

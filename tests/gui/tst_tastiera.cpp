@@ -816,10 +816,7 @@ private slots:
         QFETCH(bool, oltre);
         QFETCH(int, lingua);
         QVERIFY(Avvia());
-        struct Ripristina {
-            ~Ripristina() { gblLingua = kItaliano; }
-        } ripristina;
-        gblLingua = lingua;
+        const LinguaDellaSede sede(lingua);
         RispondiMessaggi operatore(ChiudiMessaggio::Invio);
         QWidget* w = nullptr;
         const char* nome = nullptr;
