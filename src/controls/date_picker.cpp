@@ -522,9 +522,11 @@ void DatePicker::CloseToText() {
 }
 
 void DatePicker::TakeHighlighted() {
+    const Data prima = model_.DateSelected();
     const DatePickerModel::Commit esito = model_.Take();
     CloseToText();
     ShowText();
+    if (esito.accepted && model_.DateSelected() == prima) emit DateConfirmed(prima);
     if (!esito.accepted) {
         // A day beyond the bounds is refused as a typed one is: the box keeps its date, and
         // the operator is told why, with the bounds, from the box he goes on in.
@@ -538,10 +540,14 @@ void DatePicker::TakeHighlighted() {
 
 bool DatePicker::CommitText(bool uscendo) {
     const std::string digitato = text_->text().toStdString();
+    const Data prima = model_.DateSelected();
+    // Only a text the operator typed confirms anything: leaving the box untouched does not.
+    const bool battuto = text_->isModified();
     const DatePickerModel::Commit esito = model_.CommitText(digitato);
     text_->setText(Q(esito.shown));
     text_->setModified(false);
     Refresh();
+    if (battuto && esito.accepted && model_.DateSelected() == prima) emit DateConfirmed(prima);
     if (!esito.accepted) {
         // The date from before stays; still in the box, it is selected for the next try.
         if (!uscendo) text_->selectAll();

@@ -122,6 +122,9 @@ public:
 
 signals:
     void DateChanged(const ambrix::Data& FromDate, const ambrix::Data& ToDate);
+    // The operator took, by typing it or picking it in the calendar, the very date the box
+    // already held: nothing changed, but the date is now the operator's own choice.
+    void DateConfirmed(const ambrix::Data& Date);
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

@@ -135,6 +135,11 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     connect(dtEta_, &DatePicker::DateChanged, this, [this](const Data& prima, const Data& nuova) {
         if (ConfermaCambioData(prima)) DataCambiata(nuova);
     });
+    // The date the step shows for want of the person's may be the person's own: typed or
+    // picked again by the operator, it is.
+    connect(dtEta_, &DatePicker::DateConfirmed, this, [this](const Data& data) {
+        if (modo_.Procedura && !DataNascitaPersona(*gblInput)) gblInput->SetDataNascita(data);
+    });
     connect(cmdAggiungi_, &QPushButton::clicked, this, [this] { Cmd_Aggiungi_Click(); });
     connect(cmdElimina_, &QPushButton::clicked, this, [this] { Cmd_Elimina_Click(); });
     connect(cmdEliminaTutto_, &QPushButton::clicked, this, [this] { Cmd_EliminaTutto_Click(); });

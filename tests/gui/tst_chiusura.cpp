@@ -1313,6 +1313,74 @@ private slots:
         }
     }
 
+    // A person born on the very day the step shows for want of a date (01/01/1940): typed or
+    // picked again by the operator, that date is the person's, and Aggiungi takes the row.
+    void Step3StandInDateTakenAgainIsThePersons_data() {
+        QTest::addColumn<bool>("dalCalendario");
+        QTest::newRow("typed, Tab") << false;
+        QTest::newRow("picked in the calendar, Enter") << true;
+    }
+    void Step3StandInDateTakenAgainIsThePersons() {
+        QFETCH(bool, dalCalendario);
+        ImpostaAreaLavoro(nullptr);
+        FrmMain principale;
+        ImpostaAreaLavoro(principale.AreaMdi());
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        struct Ripristina {
+            ~Ripristina() {
+                ImpostaAreaLavoro(nullptr);
+                EliminaRighe(2013, -1, kTutteLeRighe);
+            }
+        } ripristina;
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] {
+            return area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+        };
+        EliminaRighe(2013, -1, kTutteLeRighe);
+        Tastiera tastiera(Qt::Key_Return);
+        Clic(principale.Pulsante("cmdInserimentoDati"));
+        auto* passo = qobject_cast<FrmInserimentoDati*>(attiva());
+        QVERIFY(passo);
+        PersonaDiMilano();
+        passo->gblInput_To_Form();
+        Alt(passo, Qt::Key_A);
+        Alt(attiva(), Qt::Key_A);
+        auto* passo3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+        QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
+        auto* data = passo3->findChild<DatePicker*>("dt_Eta");
+        QCOMPARE(data->TextBox()->text(), QString("01/01/1940"));
+        data->TextBox()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(data->TextBox()->hasFocus());
+        if (dalCalendario) {
+            QTest::keyClick(data->TextBox(), Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(data->Calendar()->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(!data->Calendar()->isVisible());
+            // The offscreen platform leaves no window active once the calendar has gone.
+            QVERIFY(MostraAttiva(principale));
+        } else {
+            QTest::keyClick(data->TextBox(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(data->TextBox(), "01/01/1940");
+            QTest::keyClick(data->TextBox(), Qt::Key_Tab);
+        }
+        Elabora();
+        Digita(*passo3->findChild<MaskValuta*>("Txt_Reddito"), "6240");
+        auto* anni = passo3->findChild<QLineEdit*>("Txt_Anni");
+        anni->setFocus(Qt::TabFocusReason);
+        anni->selectAll();
+        QTest::keyClicks(anni, "22");
+        tastiera.Premi(Qt::Key_Escape);
+        Clic(passo3->findChild<QPushButton*>("Cmd_Aggiungi"));
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+        const auto righe = RigheDi(-1);
+        QCOMPARE(righe.size(), size_t(1));
+        QCOMPARE(righe.front()[9], db::Value("1940-01-01"));  // DataDiNascita
+        tastiera.Premi(kTastiSi);
+        Clic(principale.Pulsante("cmdInfo"));
+        QVERIFY(RigheDi(-1).empty());  // left without Salva: as before the journey
+    }
+
     // ------------------------------------------------------------ the focus after a message
 
     void FocusReturnsAfterAMessage_data() {
