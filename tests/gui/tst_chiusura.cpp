@@ -219,6 +219,33 @@ void Clic(QWidget* w) {
     Elabora();
 }
 
+// The working window in front in the area, or nullptr.
+QWidget* InPrimoPiano(QMdiArea* area) {
+    return area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+}
+
+// A new person of Milano taken by Alt+A, Alt+A from data entry to step 3; nullptr when the
+// journey stopped before it.
+FrmSommaAggiuntiva* NuovaPersonaAlPasso3(FrmMain& principale) {
+    Clic(principale.Pulsante("cmdInserimentoDati"));
+    auto* passo = qobject_cast<FrmInserimentoDati*>(InPrimoPiano(principale.AreaMdi()));
+    if (!passo) return nullptr;
+    PersonaDiMilano();
+    passo->gblInput_To_Form();
+    Alt(passo, Qt::Key_A);
+    Alt(InPrimoPiano(principale.AreaMdi()), Qt::Key_A);
+    return qobject_cast<FrmSommaAggiuntiva*>(InPrimoPiano(principale.AreaMdi()));
+}
+
+// The income and the years of step 3's row, typed as the operator types them.
+void DigitaRiga(FrmSommaAggiuntiva* passo3, const char* reddito, const char* anni) {
+    Digita(*passo3->findChild<MaskValuta*>("Txt_Reddito"), reddito);
+    auto* casella = passo3->findChild<QLineEdit*>("Txt_Anni");
+    casella->setFocus(Qt::TabFocusReason);
+    casella->selectAll();
+    QTest::keyClicks(casella, anni);
+}
+
 // How the question before typed entries are dropped begins, in the office's language.
 QString DomandaAttesa(int lingua) {
     return lingua == kTedesco ? QString("Die eingegebenen Daten wurden nicht gespeichert")
@@ -530,9 +557,7 @@ private slots:
         const LinguaDellaSede sede(lingua);
         QMdiArea* area = principale.AreaMdi();
         Tastiera tastiera(Qt::Key_Escape);  // whatever the calculation might ask
-        auto attiva = [area] {
-            return area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
-        };
+        auto attiva = [area] { return InPrimoPiano(area); };
 
         principale.cmdInserimentoDati_Click();
         Elabora();
@@ -751,9 +776,7 @@ private slots:
         QVERIFY(MostraAttiva(principale));
         area_->hide();
         QMdiArea* area = principale.AreaMdi();
-        auto attiva = [area] {
-            return area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
-        };
+        auto attiva = [area] { return InPrimoPiano(area); };
         auto apri = [] {
             auto* f = CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
             Elabora();
@@ -1057,9 +1080,7 @@ private slots:
         const LinguaDellaSede sede(lingua);
         const bool de = lingua == kTedesco;
         QMdiArea* area = principale.AreaMdi();
-        auto attiva = [area] {
-            return area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
-        };
+        auto attiva = [area] { return InPrimoPiano(area); };
         Tastiera tastiera(Qt::Key_Escape);
         const int id = PersonaQuattordicesima();
         const PersonaDaTogliere togli{id};
@@ -1135,11 +1156,7 @@ private slots:
             QCOMPARE(data->DateSelected(), CreaData(1946, 7, 26));
         } else if (cosa == "aggiungi") {
             tastiera.Premi(Qt::Key_Escape);
-            Digita(*passo3->findChild<MaskValuta*>("Txt_Reddito"), "100");
-            auto* anni = passo3->findChild<QLineEdit*>("Txt_Anni");
-            anni->setFocus(Qt::TabFocusReason);
-            anni->selectAll();
-            QTest::keyClicks(anni, "5");
+            DigitaRiga(passo3, "100", "5");
             Clic(passo3->findChild<QPushButton*>("Cmd_Aggiungi"));
             QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
         } else {
@@ -1232,10 +1249,6 @@ private slots:
                 EliminaRighe(2013, -1, kTutteLeRighe);
             }
         } ripristina;
-        QMdiArea* area = principale.AreaMdi();
-        auto attiva = [area] {
-            return area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
-        };
         EliminaRighe(2013, -1, kTutteLeRighe);
         InserisciRiga(RigaPensione(-1, 900, 30, CreaData(1940, 1, 1)));
         const auto prima = RigheDi(-1);
@@ -1245,22 +1258,11 @@ private slots:
         Tastiera tastiera(Qt::Key_Return);
         for (bool salva : {false, true}) {
             const QString nome = salva ? "saved" : "left";
-            Clic(principale.Pulsante("cmdInserimentoDati"));
-            auto* passo = qobject_cast<FrmInserimentoDati*>(attiva());
-            QVERIFY(passo);
-            PersonaDiMilano();
-            passo->gblInput_To_Form();
-            Alt(passo, Qt::Key_A);
-            Alt(attiva(), Qt::Key_A);
-            auto* passo3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+            auto* passo3 = NuovaPersonaAlPasso3(principale);
             QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
             auto* griglia = passo3->findChild<QTableWidget*>("grd_Importi");
             QCOMPARE(griglia->rowCount(), 0);
-            Digita(*passo3->findChild<MaskValuta*>("Txt_Reddito"), "6240");
-            auto* anni = passo3->findChild<QLineEdit*>("Txt_Anni");
-            anni->setFocus(Qt::TabFocusReason);
-            anni->selectAll();
-            QTest::keyClicks(anni, "22");
+            DigitaRiga(passo3, "6240", "22");
             auto* aggiungi = passo3->findChild<QPushButton*>("Cmd_Aggiungi");
             tastiera.Premi(Qt::Key_Return);
             Clic(aggiungi);
@@ -1292,7 +1294,7 @@ private slots:
                 continue;
             }
             Alt(passo3, Qt::Key_A);
-            auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+            auto* risultato = qobject_cast<FrmRisultato*>(InPrimoPiano(principale.AreaMdi()));
             QVERIFY(risultato);
             QCOMPARE(gblInput->sSommaAggiuntiva().SommaAggiuntiva, 420.0);
             const auto calcolate = RigheDi(-1);  // the calculation wrote the percentage
@@ -1333,20 +1335,9 @@ private slots:
                 EliminaRighe(2013, -1, kTutteLeRighe);
             }
         } ripristina;
-        QMdiArea* area = principale.AreaMdi();
-        auto attiva = [area] {
-            return area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
-        };
         EliminaRighe(2013, -1, kTutteLeRighe);
         Tastiera tastiera(Qt::Key_Return);
-        Clic(principale.Pulsante("cmdInserimentoDati"));
-        auto* passo = qobject_cast<FrmInserimentoDati*>(attiva());
-        QVERIFY(passo);
-        PersonaDiMilano();
-        passo->gblInput_To_Form();
-        Alt(passo, Qt::Key_A);
-        Alt(attiva(), Qt::Key_A);
-        auto* passo3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+        auto* passo3 = NuovaPersonaAlPasso3(principale);
         QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
         auto* data = passo3->findChild<DatePicker*>("dt_Eta");
         QCOMPARE(data->TextBox()->text(), QString("01/01/1940"));
@@ -1365,11 +1356,7 @@ private slots:
             QTest::keyClick(data->TextBox(), Qt::Key_Tab);
         }
         Elabora();
-        Digita(*passo3->findChild<MaskValuta*>("Txt_Reddito"), "6240");
-        auto* anni = passo3->findChild<QLineEdit*>("Txt_Anni");
-        anni->setFocus(Qt::TabFocusReason);
-        anni->selectAll();
-        QTest::keyClicks(anni, "22");
+        DigitaRiga(passo3, "6240", "22");
         tastiera.Premi(Qt::Key_Escape);
         Clic(passo3->findChild<QPushButton*>("Cmd_Aggiungi"));
         QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
