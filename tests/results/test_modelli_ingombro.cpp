@@ -64,6 +64,14 @@ ValoriCertificato PiuLunghi(ValoriCertificato v, const std::string& comune) {
     return v;
 }
 
+// The 2014 calculation of a person, on top of the 2013 one, as the CUD of 2014 prints it.
+std::shared_ptr<clsPensione2014> Cud2014(const std::shared_ptr<clsPensione2013>& a2013,
+                                         const clsInput& input) {
+    auto b = std::make_shared<clsPensione2014>();
+    PreparaCud2014(*b, a2013, input);
+    return b;
+}
+
 void Poni(ValoriCertificato& v, const std::string& nome, const std::string& valore) {
     for (auto& [n, val] : v)
         if (n == nome) val = valore;
@@ -153,10 +161,8 @@ TEST_F(ModelliIngombro, EveryCertificateHoldsTheLongestValuesInBothLanguages) {
                  {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}});
     auto a1 = test::Calcolato2013(una);
     auto a3 = test::Calcolato2013(tre);
-    auto b1 = std::make_shared<clsPensione2014>();
-    PreparaCud2014(*b1, a1, una);
-    auto b3 = std::make_shared<clsPensione2014>();
-    PreparaCud2014(*b3, a3, tre);
+    auto b1 = Cud2014(a1, una);
+    auto b3 = Cud2014(a3, tre);
     for (std::int32_t lingua : {kItaliano, kTedesco}) {
         SCOPED_TRACE(lingua);
         // The pension certificates: each family text, each title and each note.
@@ -243,10 +249,8 @@ TEST_F(ModelliIngombro, EveryCertificatePrintsLongNamesWhole) {
     const clsInput tre = TrePensioni();
     auto a1 = test::Calcolato2013(una);
     auto a3 = test::Calcolato2013(tre);
-    auto b1 = std::make_shared<clsPensione2014>();
-    PreparaCud2014(*b1, a1, una);
-    auto b3 = std::make_shared<clsPensione2014>();
-    PreparaCud2014(*b3, a3, tre);
+    auto b1 = Cud2014(a1, una);
+    auto b3 = Cud2014(a3, tre);
     for (const auto& n : nomi) {
         const auto conNomi = [&](ValoriCertificato v) {
             for (auto& [nome, valore] : v) {
@@ -429,10 +433,8 @@ TEST_F(ModelliIngombro, EveryLetterOfANamePrintsOnEveryCertificate) {
                      {.Tipo = 4, .Lordo = 300, .Decorrenza = CreaData(2012, 4, 1)}});
         auto a1 = test::Calcolato2013(una);
         auto a3 = test::Calcolato2013(tre);
-        auto b1 = std::make_shared<clsPensione2014>();
-        PreparaCud2014(*b1, a1, una);
-        auto b3 = std::make_shared<clsPensione2014>();
-        PreparaCud2014(*b3, a3, tre);
+        auto b1 = Cud2014(a1, una);
+        auto b3 = Cud2014(a3, tre);
         int comuni = 0;
         for (std::int32_t lingua : {kItaliano, kTedesco}) {
             const struct {
@@ -527,8 +529,7 @@ TEST_F(ModelliIngombro, PrintsEveryCertificateForLookingAtWhenAsked) {
     };
     for (const Caso& c : casi) {
         auto a = test::Calcolato2013(c.input);
-        auto b = std::make_shared<clsPensione2014>();
-        PreparaCud2014(*b, a, c.input);
+        auto b = Cud2014(a, c.input);
         const int tipo = c.input.TipoCalcolo();
         for (std::int32_t lingua : {kItaliano, kTedesco}) {
             const std::string l = lingua == kTedesco ? "_de" : "_it";
