@@ -127,6 +127,9 @@ constexpr Testo kTesti[] = {
      "Der Geburtsort fehlt: ohne ihn kann die Steuernummer nicht berechnet werden.\r\n"
      "Im Feld „Luogo“ die Geburtsgemeinde oder, mit „Estero“, den Staat wählen."},
     {kTestoCodiceFiscaleTitolo, "Codice Fiscale", "Steuernummer"},
+    {kTestoRigheNonRipristinate,
+     "Impossibile ripristinare le righe della somma aggiuntiva:\r\n%1",
+     "Die Zeilen der Zusatzzahlung konnten nicht wiederhergestellt werden:\r\n%1"},
 };
 
 void ImpostaTitolo(std::int32_t lingua) {

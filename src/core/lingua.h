@@ -63,6 +63,8 @@ inline constexpr int kTestoNonEntraNelCertificato = 176;
 // The tax code asked for without a place of birth, and the title of that message.
 inline constexpr int kTestoLuogoNascitaMancante = 177;
 inline constexpr int kTestoCodiceFiscaleTitolo = 178;
+// The fourteenth payment's rows of a dropped journey could not be put back (%1 the reason).
+inline constexpr int kTestoRigheNonRipristinate = 179;
 
 // Where the main window takes its new caption; without it a caption change does nothing.
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/interazione.h"
+#include "core/lingua.h"
 #include "entry/righe_somma_aggiuntiva.h"
 
 namespace ambrix {
@@ -34,9 +35,8 @@ void AbbandonaPercorso() {
     try {
         RipristinaRighe(*foto);
     } catch (const std::exception& e) {
-        Interaction().Message(
-            std::string("Impossibile ripristinare le righe della somma aggiuntiva:\r\n") + e.what(),
-            kBottoneOk, "Attenzione!");
+        Interaction().Message(TestoInLingua(kTestoRigheNonRipristinate, {e.what()}), kBottoneOk,
+                              TestoInLingua(kTestoAttenzione));
     }
 }
 
