@@ -391,12 +391,15 @@ void FrmDetrazioniFamiliari::Form_Activate() {
     const clsInput& in = *gblInput;
     CaricaFamiglia(1);
     CaricaFamiglia(2);
+    // A pension the record had to give up for want of it (one pension chosen, or its amount
+    // gone) is the allowance's again once it is back.
+    const int sceltaANF = PensioneANFRicordata() > 0 ? PensioneANFRicordata() : in.ANFNumPensione();
     for (int k = 1; k <= 3; ++k) {
         QRadioButton* o = optAssegno_[static_cast<size_t>(k - 1)];
         if (in.TipoCalcolo() != 0) {
             o->setChecked(false);
             o->setEnabled(in.Pensione(k) > 0);
-            if (in.Pensione(k) > 0 && in.ANFNumPensione() == k) o->setChecked(true);
+            if (in.Pensione(k) > 0 && sceltaANF == k) o->setChecked(true);
         } else {
             o->setChecked(k == 1);
             o->setEnabled(k == 1);
@@ -450,6 +453,15 @@ void FrmDetrazioniFamiliari::SalvaControlli() {
     int pensione = 0;
     for (int k = 0; k < 3; ++k)
         if (optAssegno_[static_cast<size_t>(k)]->isChecked()) pensione = k + 1;
+    // With one pension the step can offer pension 1 only, and with several none of them may
+    // be the one chosen before, whose amount is gone: that choice is not the operator's to
+    // lose, and is kept for the journey. A pension chosen here replaces it.
+    if (in.TipoCalcolo() == 0 || pensione == 0) {
+        if (in.ANFNumPensione() > 0 && in.ANFNumPensione() != pensione)
+            RicordaPensioneANF(in.ANFNumPensione());
+    } else {
+        RicordaPensioneANF(0);
+    }
     in.SetANFNumPensione(pensione);
     const double reddito = txtRedditoComplessivoFamiliare_->getValore();
     const double assegno = txtAssegno_->getValore();

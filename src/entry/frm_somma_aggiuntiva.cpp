@@ -214,11 +214,16 @@ void FrmSommaAggiuntiva::Form_Load() {
         LimiteSommaAggiuntiva limite;
         Righe([&] { limite = LimiteReddito(modo_.AnnoCalcolo); });
         if (!VerificaLimiteReddito(*gblInput, limite.Costante, limite.Importo)) {
-            Righe([&] { EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe); });
+            // Kept for the journey: a slip in step 1, corrected, brings them back.
+            Righe([&] {
+                RicordaRigheSaltate(modo_.AnnoCalcolo, modo_.AnagrafeRighe);
+                EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe);
+            });
             CaricaGriglia();
             avanzaSubito_ = true;
             return;
         }
+        Righe([&] { RipristinaRigheSaltate(modo_.AnnoCalcolo, modo_.AnagrafeRighe); });
     }
     setWindowTitle(QString("Somma Aggiuntiva %1").arg(modo_.AnnoCalcolo));
     if (modo_.DataNascitaIniziale != kDataProgetto) {

@@ -7,12 +7,14 @@
 // control that had it after a message.
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -235,6 +237,17 @@ FrmSommaAggiuntiva* NuovaPersonaAlPasso3(FrmMain& principale) {
     Alt(passo, Qt::Key_A);
     Alt(InPrimoPiano(principale.AreaMdi()), Qt::Key_A);
     return qobject_cast<FrmSommaAggiuntiva*>(InPrimoPiano(principale.AreaMdi()));
+}
+
+// A saved person opened at step 1 as the archive's Calcola opens it; nullptr when step 1
+// is not in front.
+FrmInserimentoDati* PersonaAlPasso1(FrmMain& principale, int id) {
+    Clic(principale.Pulsante("cmdArchivio"));
+    gblInput->Carica(id);
+    CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
+                                   QString::number(id));
+    Elabora();
+    return qobject_cast<FrmInserimentoDati*>(InPrimoPiano(principale.AreaMdi()));
 }
 
 // The income and the years of step 3's row, typed as the operator types them.
@@ -1090,12 +1103,7 @@ private slots:
 
         // Calcola in the archive, then Avanti twice by its key.
         auto alPasso3 = [&]() -> FrmSommaAggiuntiva* {
-            Clic(principale.Pulsante("cmdArchivio"));
-            gblInput->Carica(id);
-            CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
-                                           QString::number(id));
-            Elabora();
-            if (!qobject_cast<FrmInserimentoDati*>(attiva())) return nullptr;
+            if (!PersonaAlPasso1(principale, id)) return nullptr;
             Alt(attiva(), Qt::Key_A);
             if (!qobject_cast<FrmDetrazioniFamiliari*>(attiva())) return nullptr;
             Alt(attiva(), Qt::Key_A);
@@ -1369,6 +1377,353 @@ private slots:
     }
 
     // ------------------------------------------------------------ the focus after a message
+
+    // ------------------------------------------------------------ a slip in step 1
+
+    // A slip in step 1 that makes step 3 skip itself (an amount over the limit, an amount
+    // left empty, the pension moved to another slot) removes the fourteenth's rows on the
+    // way. Corrected within the journey, the rows come back as step 3 left them (what the
+    // operator added or deleted there holds), and Salva keeps them; saved as it is, the
+    // journey loses them; dropped, the archive is as the journey found it.
+    void ASlipInStep1CorrectedKeepsTheFourteenthRows_data() {
+        QTest::addColumn<QStringList>("sviste");  // typed in step 1, one journey back each
+        QTest::addColumn<QString>("passo3");      // what step 3 saw first: "", Aggiungi, Elimina
+        QTest::addColumn<QString>("indietro");    // how the result goes back to step 1
+        QTest::addColumn<QString>("fine");
+        const QString salva = "corrected, Salva", lascia = "corrected, left";
+        auto riga = [](const char* nome, QStringList sviste, const char* passo3,
+                       const char* indietro, const QString& fine) {
+            QTest::newRow(nome) << sviste << QString(passo3) << QString(indietro) << fine;
+        };
+        riga("over the limit, Escape, Salva", {"over"}, "", "Escape", salva);
+        riga("over the limit, Indietro clicked, Salva", {"over"}, "", "click", salva);
+        riga("over the limit, Indietro clicked, left", {"over"}, "", "click", lascia);
+        riga("over the limit, saved as it is", {"over"}, "", "Escape", "saved as it is");
+        riga("over the limit, left as it is", {"over"}, "", "Escape", "left as it is");
+        riga("left empty, Escape, Salva", {"empty"}, "", "Escape", salva);
+        riga("another slot, Indietro clicked, Salva", {"slot"}, "", "click", salva);
+        riga("over the limit, then empty, Salva", {"over", "empty"}, "", "Escape", salva);
+        riga("row added first, over the limit, Salva", {"over"}, "Aggiungi", "Escape", salva);
+        riga("row deleted first, over the limit, Salva", {"over"}, "Elimina", "click", salva);
+        riga("row added first, left empty, left", {"empty"}, "Aggiungi", "Escape", lascia);
+    }
+    void ASlipInStep1CorrectedKeepsTheFourteenthRows() {
+        QFETCH(QStringList, sviste);
+        QFETCH(QString, passo3);
+        QFETCH(QString, indietro);
+        QFETCH(QString, fine);
+        ImpostaAreaLavoro(nullptr);
+        FrmMain principale;
+        ImpostaAreaLavoro(principale.AreaMdi());
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        struct Ripristina {
+            ~Ripristina() { ImpostaAreaLavoro(nullptr); }
+        } ripristina;
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] { return InPrimoPiano(area); };
+        Tastiera tastiera(Qt::Key_Escape);
+        const int id = PersonaQuattordicesima();
+        const PersonaDaTogliere togli{id};
+        QVERIFY(id > 0);
+        const auto prima = RigheDi(id);
+        QCOMPARE(prima.size(), size_t(1));
+
+        auto* passo1 = PersonaAlPasso1(principale, id);
+        QVERIFY(passo1);
+        auto importo = [&](int n) {
+            return passo1->findChild<MaskValuta*>(QString("txtPensione%1").arg(n));
+        };
+        auto opzione = [&](int k) {
+            return passo1->findChild<QRadioButton*>(QString("opt_TipoCalcolo%1").arg(k));
+        };
+        // Avanti on steps 1 and 2 by their key; step 1 may ask about what looks wrong: Sì.
+        auto avanti = [&] {
+            tastiera.Premi(kTastiSi);
+            Alt(attiva(), Qt::Key_A);
+            if (!qobject_cast<FrmDetrazioniFamiliari*>(attiva())) return false;
+            tastiera.Premi(Qt::Key_Escape);
+            Alt(attiva(), Qt::Key_A);
+            return true;
+        };
+        // The result back to step 1, as the row says.
+        auto alPasso1 = [&] {
+            auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+            if (!risultato) return false;
+            if (indietro == "Escape")
+                QTest::keyClick(risultato->findChild<QPushButton*>("cmdSalva"), Qt::Key_Escape);
+            else
+                Clic(risultato->findChild<QPushButton*>("cmdIndietro"));
+            Elabora();
+            passo1 = qobject_cast<FrmInserimentoDati*>(attiva());
+            return passo1 != nullptr;
+        };
+        auto svuota = [&](int n) {
+            MaskValuta* box = importo(n);
+            box->Text1()->setFocus(Qt::TabFocusReason);
+            box->Text1()->selectAll();
+            QTest::keyClick(box->Text1(), Qt::Key_Backspace);
+        };
+        auto tipo = [&](int n) {
+            auto* elenco = passo1->findChild<QComboBox*>(QString("cmbTipoPensione%1").arg(n));
+            elenco->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(elenco, Qt::Key_Home);
+        };
+
+        // What step 3 sees first, then back to step 1 by its key.
+        if (!passo3.isEmpty()) {
+            QVERIFY(avanti());
+            auto* p3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+            QVERIFY(p3);
+            auto* griglia = p3->findChild<QTableWidget*>("grd_Importi");
+            if (passo3 == "Aggiungi") {
+                DigitaRiga(p3, "100", "5");
+                Clic(p3->findChild<QPushButton*>("Cmd_Aggiungi"));
+                QCOMPARE(griglia->rowCount(), 2);
+            } else {
+                tastiera.Premi(kTastiSi);
+                const QRect cella = griglia->visualItemRect(griglia->item(0, 2));
+                QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, cella.center());
+                Clic(p3->findChild<QPushButton*>("Cmd_Elimina"));
+                QCOMPARE(griglia->rowCount(), 0);
+            }
+            Alt(p3, Qt::Key_I);
+            passo1 = qobject_cast<FrmInserimentoDati*>(attiva());
+            QVERIFY(passo1);
+        }
+        const auto lasciate = RigheDi(id);
+
+        // The slips, each taken through steps 2 and 3 to the result.
+        for (int i = 0; i < sviste.size(); ++i) {
+            const QString& svista = sviste[i];
+            if (svista == "over") {
+                Digita(*importo(1), "4800");
+            } else if (svista == "empty") {
+                svuota(1);
+            } else {  // the pension typed into the second slot, then one pension again
+                Clic(opzione(1));
+                svuota(1);
+                Digita(*importo(2), "480");
+                tipo(2);
+                Clic(opzione(0));
+            }
+            QVERIFY(avanti());
+            // Over the limit or without an amount, step 3 passes straight on.
+            QTRY_VERIFY(qobject_cast<FrmRisultato*>(attiva()));
+            QVERIFY(RigheDi(id).empty());
+            if (i + 1 < sviste.size()) QVERIFY(alPasso1());
+        }
+
+        if (fine == "saved as it is" || fine == "left as it is") {
+            tastiera.Premi(kTastiSi);
+            if (fine == "saved as it is") {
+                Clic(qobject_cast<FrmRisultato*>(attiva())->findChild<QPushButton*>("cmdSalva"));
+                QVERIFY(RigheDi(id).empty());
+                QCOMPARE(gblInput->sSommaAggiuntiva().SommaAggiuntiva, 0.0);
+            } else {
+                Clic(principale.Pulsante("cmdInfo"));
+                QCOMPARE(tastiera.domande.size(), 1);
+                QCOMPARE(RigheDi(id), prima);
+            }
+            return;
+        }
+
+        // Corrected: the one pension of 480,00 in its own slot again.
+        QVERIFY(alPasso1());
+        if (sviste.back() == "slot") {
+            Clic(opzione(1));
+            Digita(*importo(1), "480");
+            svuota(2);
+            Clic(opzione(0));
+        } else {
+            Digita(*importo(1), "480");
+        }
+        QVERIFY(avanti());
+        auto* p3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+        QVERIFY(p3);
+        QCOMPARE(p3->findChild<QTableWidget*>("grd_Importi")->rowCount(), int(lasciate.size()));
+        QCOMPARE(RigheDi(id), lasciate);
+
+        tastiera.Premi(kTastiSi);
+        if (fine == "corrected, left") {
+            Clic(principale.Pulsante("cmdInfo"));
+            QCOMPARE(tastiera.domande.size(), 1);
+            QCOMPARE(RigheDi(id), prima);
+            return;
+        }
+        Alt(p3, Qt::Key_A);
+        auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+        QVERIFY(risultato);
+        if (passo3.isEmpty()) QCOMPARE(gblInput->sSommaAggiuntiva().SommaAggiuntiva, 420.0);
+        tastiera.Premi(kTastiSi);
+        Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+        QCOMPARE(tastiera.domande,
+                 QStringList({"Salvare le modifiche apportate?", "Salvataggio riuscito!"}));
+        QVERIFY(!PercorsoInSospeso());
+        QCOMPARE(RigheDi(id), lasciate);
+        // Closing now asks nothing and changes nothing.
+        tastiera.Premi(Qt::Key_Escape);
+        Clic(principale.Pulsante("cmdInfo"));
+        QVERIFY(tastiera.domande.isEmpty());
+        QCOMPARE(RigheDi(id), lasciate);
+    }
+
+    // "Titolare di una pensione" by mistake: step 2 can offer the allowance to pension 1
+    // only. Put back to several pensions within the journey, the allowance goes back to the
+    // pension it was on, shows there in the result and is saved so; a pension the operator
+    // chooses in step 2 is kept instead.
+    void OnePensionByMistakeKeepsTheAllowancesPension_data() {
+        QTest::addColumn<int>("pensione");    // the slot of the second pension
+        QTest::addColumn<QString>("svista");  // "one pension", or "amount emptied"
+        QTest::addColumn<QString>("via");     // back from step 2, or from the result
+        QTest::addColumn<int>("scelta");      // the pension chosen in step 2 afterwards, 0: none
+        QTest::newRow("pension 2, step 2 Alt+I") << 2 << "one pension"
+                                                 << "step 2, Alt+I" << 0;
+        QTest::newRow("pension 3, step 2 Indietro clicked") << 3 << "one pension"
+                                                            << "step 2, click" << 0;
+        QTest::newRow("pension 2, through the result, Indietro clicked") << 2 << "one pension"
+                                                                         << "result, click" << 0;
+        QTest::newRow("pension 3, through the result, Escape") << 3 << "one pension"
+                                                               << "result, Escape" << 0;
+        QTest::newRow("pension 2 emptied, step 2 Alt+I") << 2 << "amount emptied"
+                                                         << "step 2, Alt+I" << 0;
+        QTest::newRow("pension 2, then pension 1 chosen") << 2 << "one pension"
+                                                          << "step 2, Alt+I" << 1;
+    }
+    void OnePensionByMistakeKeepsTheAllowancesPension() {
+        QFETCH(int, pensione);
+        QFETCH(QString, svista);
+        QFETCH(QString, via);
+        QFETCH(int, scelta);
+        ImpostaAreaLavoro(nullptr);
+        FrmMain principale;
+        ImpostaAreaLavoro(principale.AreaMdi());
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        struct Ripristina {
+            ~Ripristina() { ImpostaAreaLavoro(nullptr); }
+        } ripristina;
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] { return InPrimoPiano(area); };
+        Tastiera tastiera(Qt::Key_Escape);
+
+        // INPS 480,00 from 01/01/1995 and Altra Pensione 400,00 from 01/06/2005 in the slot
+        // of the row; the allowance of Tabella 11 for 3 members and 15.000,00 on the latter.
+        const auto id = static_cast<int>(Inserisci("BIANCHI", "ANNA", "BNCNNA46L65F205X"));
+        const PersonaDaTogliere togli{id};
+        gblInput->Resetta();
+        gblInput->SetAnagrafeID(id);
+        PersonaDiMilano();
+        gblInput->SetTipoCalcolo(1);
+        gblInput->SetPensione(pensione, 400);
+        gblInput->SetTipoPensione(pensione, 4);
+        gblInput->SetDataDecorrenza(pensione, CreaData(2005, 6, 1));
+        gblInput->SetANFTabella("Tabella 11");
+        gblInput->SetANFComponenti(3);
+        gblInput->SetANFRedditoA(15000);
+        gblInput->SetANFNumPensione(pensione);
+        gblInput->SetSommaAggiuntivaAnagrafeID(id);
+        QVERIFY(gblInput->Salva() > 0);
+        auto memorizzata = [id] {
+            return Conta(
+                "SELECT ANFNumPensione FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ? "
+                "AND Anno = 2013",
+                {id});
+        };
+        QCOMPARE(memorizzata(), long(pensione));
+
+        auto* passo1 = PersonaAlPasso1(principale, id);
+        QVERIFY(passo1);
+        auto opzione = [&](int k) {
+            return passo1->findChild<QRadioButton*>(QString("opt_TipoCalcolo%1").arg(k));
+        };
+        auto importo = [&] {
+            return passo1->findChild<MaskValuta*>(QString("txtPensione%1").arg(pensione));
+        };
+        auto assegno = [&](int k) {
+            return attiva()->findChild<QRadioButton*>(QString("opt_Assegno%1").arg(k - 1));
+        };
+        auto passo2 = [&] {
+            tastiera.Premi(kTastiSi);
+            Alt(attiva(), Qt::Key_A);
+            return qobject_cast<FrmDetrazioniFamiliari*>(attiva()) != nullptr;
+        };
+        // To the result as stored, for the allowance's figure on its pension; back by Escape.
+        auto alRisultato = [&] {
+            if (!passo2()) return false;
+            tastiera.Premi(Qt::Key_Escape);
+            Alt(attiva(), Qt::Key_A);
+            if (auto* p3 = qobject_cast<FrmSommaAggiuntiva*>(attiva())) Alt(p3, Qt::Key_A);
+            return QTest::qWaitFor(
+                [&] { return qobject_cast<FrmRisultato*>(attiva()) != nullptr; });
+        };
+        auto figuraANF = [&](int k) {
+            Clic(attiva()->findChild<QPushButton*>(QString("cmdPensione%1").arg(k)));
+            return attiva()->findChild<QLabel*>("lblANF")->text();
+        };
+        QVERIFY(alRisultato());
+        const QString figura = figuraANF(pensione);
+        QVERIFY2(figura.startsWith("ANF/AF: ") && figura != QString::fromUtf8("ANF/AF: € 0,00"),
+                 qPrintable(figura));
+        QTest::keyClick(attiva()->findChild<QPushButton*>("cmdSalva"), Qt::Key_Escape);
+        Elabora();
+        passo1 = qobject_cast<FrmInserimentoDati*>(attiva());
+        QVERIFY(passo1);
+
+        if (svista == "one pension") {
+            Clic(opzione(0));
+        } else {
+            importo()->Text1()->setFocus(Qt::TabFocusReason);
+            importo()->Text1()->selectAll();
+            QTest::keyClick(importo()->Text1(), Qt::Key_Backspace);
+        }
+        QVERIFY(passo2());
+        QVERIFY(svista == "one pension" ? assegno(1)->isChecked()
+                                        : !assegno(pensione)->isChecked());
+        QVERIFY(!assegno(pensione)->isEnabled());
+        tastiera.Premi(Qt::Key_Escape);
+        if (via.startsWith("step 2")) {
+            if (via.endsWith("Alt+I"))
+                Alt(attiva(), Qt::Key_I);
+            else
+                Clic(attiva()->findChild<QPushButton*>("cmdIndietro"));
+        } else {
+            Alt(attiva(), Qt::Key_A);  // step 3 passes on (two pensions over the limit) or is used
+            if (auto* p3 = qobject_cast<FrmSommaAggiuntiva*>(attiva())) Alt(p3, Qt::Key_A);
+            QTRY_VERIFY(qobject_cast<FrmRisultato*>(attiva()));
+            if (via.endsWith("Escape"))
+                QTest::keyClick(attiva()->findChild<QPushButton*>("cmdSalva"), Qt::Key_Escape);
+            else
+                Clic(attiva()->findChild<QPushButton*>("cmdIndietro"));
+        }
+        Elabora();
+        passo1 = qobject_cast<FrmInserimentoDati*>(attiva());
+        QVERIFY(passo1);
+
+        // Step 1 as stored again; step 2 gives the allowance its pension back.
+        if (svista == "one pension")
+            Clic(opzione(1));
+        else
+            Digita(*importo(), "400");
+        QVERIFY(passo2());
+        QVERIFY(assegno(pensione)->isEnabled());
+        QVERIFY(assegno(pensione)->isChecked());
+        const int attesa = scelta ? scelta : pensione;
+        if (scelta) Clic(assegno(scelta));
+        tastiera.Premi(Qt::Key_Escape);
+        Alt(attiva(), Qt::Key_A);
+        if (auto* p3 = qobject_cast<FrmSommaAggiuntiva*>(attiva())) Alt(p3, Qt::Key_A);
+        QTRY_VERIFY(qobject_cast<FrmRisultato*>(attiva()));
+        auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+        QCOMPARE(gblInput->ANFNumPensione(), attesa);
+        for (int k : {1, pensione})
+            QCOMPARE(figuraANF(k), k == attesa ? figura : QString::fromUtf8("ANF/AF: € 0,00"));
+        tastiera.Premi(kTastiSi);
+        Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+        QCOMPARE(tastiera.domande,
+                 QStringList({"Salvare le modifiche apportate?", "Salvataggio riuscito!"}));
+        QCOMPARE(memorizzata(), long(attesa));
+    }
 
     void FocusReturnsAfterAMessage_data() {
         QTest::addColumn<int>("buttons");
