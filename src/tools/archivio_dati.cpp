@@ -4,6 +4,9 @@
 
 #include "core/interazione.h"
 #include "core/servizi.h"
+#include "core/utf8.h"
+#include "pdf/latin_glyphs.h"
+#include "pdf/pdf_encoding.h"
 #include "tools/codice_fiscale.h"
 
 namespace ambrix {
@@ -26,6 +29,24 @@ std::string PatternPrefisso(const std::string& prefisso) {
         p += c;
     }
     return p + '%';
+}
+
+// The capital of a small letter, when the prints carry it too (a capital they lack would
+// turn a name typed in small letters into one that cannot be printed); any other character
+// as it is, ß, µ and ƒ among them.
+char32_t Maiuscola(char32_t c) {
+    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // à..þ, not ÷
+    if (c == 0xFF) return 0x178;                               // ÿ, Ÿ
+    if (c == 0x131) return 'I';                                // the dotless ı
+    if (c < 0x100 || c > 0x24F) return c;
+    // Further on, the accepted letters stand in pairs, each small letter right after its
+    // capital: at odd code points, but at even ones from U+0139 to U+0148 and from U+0179 to
+    // U+017E.
+    const bool dispari = (c & 1) != 0;
+    const bool minuscolePari = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if (dispari == minuscolePari) return c;
+    return pdf::IsPrintableCharacter(c) && pdf::IsPrintableCharacter(c - 1) ? c - 1 : c;
 }
 
 // The leading number of a text, 0 for none.
@@ -60,21 +81,17 @@ const std::vector<std::string>& ElencoTipiVia() {
 std::string TestoDigitato(std::string_view testo, bool senzaVirgolette) {
     std::string r;
     r.reserve(testo.size());
-    for (size_t i = 0; i < testo.size(); ++i) {
-        const auto c = static_cast<unsigned char>(testo[i]);
+    while (!testo.empty()) {
+        const std::string_view carattere = testo;
+        const char32_t c = pdf::NextCodePoint(testo);
         if (senzaVirgolette && c == '"') continue;
-        if (c >= 'a' && c <= 'z') {
-            r += static_cast<char>(c - 'a' + 'A');
-        } else if (c == 0xC3 && i + 1 < testo.size()) {
-            // Latin-1 small letters à..þ (but not ÷) have their capital 32 code points lower.
-            auto s = static_cast<unsigned char>(testo[i + 1]);
-            if (s >= 0xA0 && s <= 0xBE && s != 0xB7) s = static_cast<unsigned char>(s - 0x20);
-            r += static_cast<char>(c);
-            r += static_cast<char>(s);
-            ++i;
-        } else {
-            r += static_cast<char>(c);
+        const char32_t m = c == pdf::kMalformedCodePoint ? c : Maiuscola(c);
+        if (m != c) {
+            AppendUtf8(r, m);
+            continue;
         }
+        // Kept as it came, a broken character included.
+        r += carattere.substr(0, carattere.size() - testo.size());
     }
     return r;
 }

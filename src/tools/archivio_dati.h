@@ -25,8 +25,9 @@ const std::vector<std::string>& ElencoSessi();
 const std::vector<std::string>& ElencoIscrizioni();
 const std::vector<std::string>& ElencoTipiVia();
 
-// Text typed into the archive's boxes: upper case, and (in the record dialog) without
-// double quotes.
+// Text typed into the archive's boxes: upper case (every small letter the program accepts
+// whose capital it accepts too: è, š, ș alike), and (in the record dialog) without double
+// quotes.
 std::string TestoDigitato(std::string_view testo, bool senzaVirgolette);
 
 // The record dialog of one person: a new one (id below 1) or the row with that id.

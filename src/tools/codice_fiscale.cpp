@@ -38,6 +38,31 @@ constexpr std::string_view kLatinoEsteso =
     "SSTTTTTTUUUUUUUU"  // U+0160
     "UUUUWWYYYZZZZZZS"; // U+0170
 
+// The letters past U+017F that the names may hold (the program accepts and prints them):
+// the ƒ of Windows-1252 and Romanian's comma-below letters, which count as Ş and Ţ do.
+struct LetteraOltre {
+    std::uint32_t punto;
+    char lettera;
+};
+constexpr std::array<LetteraOltre, 5> kLatinoOltre = {{
+    {0x0192, 'F'},  // ƒ
+    {0x0218, 'S'},  // Ș
+    {0x0219, 'S'},  // ș
+    {0x021A, 'T'},  // Ț
+    {0x021B, 'T'},  // ț
+}};
+
+// The plain upper-case letter a character beyond ASCII counts as, or 0 when it has none.
+// Every letter a name may hold is read here, wherever it stands in Unicode.
+char LetteraSemplice(std::uint32_t punto) {
+    for (const LetteraOltre& l : kLatinoOltre)
+        if (l.punto == punto) return l.lettera;
+    char lettera = '?';
+    if (punto >= 0xC0 && punto < 0x100) lettera = kLatino1[punto - 0xC0];
+    if (punto >= 0x100 && punto < 0x180) lettera = kLatinoEsteso[punto - 0x100];
+    return lettera == '?' ? 0 : lettera;
+}
+
 // The plain upper-case letter a character of the text stands for, or 0 for anything else.
 // Reads one UTF-8 character from s at i and moves i past it.
 char LetteraSemplice(std::string_view s, size_t& i) {
@@ -62,10 +87,7 @@ char LetteraSemplice(std::string_view s, size_t& i) {
     }
     i += static_cast<size_t>(lunghezza);
     if (lunghezza == 1) return 0;
-    char lettera = '?';
-    if (punto >= 0xC0 && punto < 0x100) lettera = kLatino1[punto - 0xC0];
-    else if (punto >= 0x100 && punto < 0x180) lettera = kLatinoEsteso[punto - 0x100];
-    return lettera == '?' ? 0 : lettera;
+    return LetteraSemplice(punto);
 }
 
 struct Lettere {

@@ -16,9 +16,10 @@ inline constexpr int kSessoFemmina = 1;
 
 // The code for the surname, name (UTF-8, any case), the four-character cadastral code of
 // the municipality or foreign state of birth (appended as it stands), sex and birth date.
-// Accented letters count as their plain letter; blanks, apostrophes and other signs are
-// skipped. Without a place of birth there is no code: the result is empty, never the
-// twelve characters before the place, which read like a code and are none.
+// Every accented letter the program accepts counts as its plain letter (È as E, Ș as S);
+// letters without one (Æ, ß), blanks, apostrophes and other signs are skipped. Without a
+// place of birth there is no code: the result is empty, never the twelve characters before
+// the place, which read like a code and are none.
 std::string CalcolaCodiceFiscale(std::string_view cognome, std::string_view nome,
                                  std::string_view codiceComune, int sesso, const Data& nascita);
 

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string_view>
+
 #include "core/servizi.h"
 #include "support/anagrafe_prova.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
+#include "support/lettere_accettate.h"
 #include "tools/archivio_dati.h"
+#include "tools/codice_fiscale.h"
 
 using namespace ambrix;
 using namespace ambrix::test;
@@ -105,6 +110,33 @@ TEST_F(Archivio, SchedaDuplicati) {
                                 {db::Value(static_cast<long long>(scheda.Risultato()))})
                   .ToText(),
               "D'ANGELO");
+}
+
+// A Romanian name: the code computed for ȘTEFAN ION passes the dialog's check and is
+// stored without a question (the code the Ș was once dropped from is not his), and the
+// search finds him when his name is typed in small letters.
+TEST_F(Archivio, VirgolaSottoNellaSchedaENellaRicerca) {
+    SchedaAnagrafe scheda(-1);
+    DatiAnagrafe d;
+    ASSERT_TRUE(scheda.Prepara(d));
+    d = AnagrafeDiProva(TestoDigitato("ștefan", true), "ION", "STFNIO45A05F205L");
+    const std::string suo =
+        CalcolaCodiceFiscale(d.Cognome, d.Nome, "F205", kSessoMaschio, CreaData(1945, 1, 5));
+    EXPECT_EQ(suo, d.CodiceFiscale);
+    EXPECT_NE(suo, "TFNNIO45A05F205G");
+    ASSERT_EQ(scheda.Ok(d), SchedaAnagrafe::Esito::Salvato);
+    EXPECT_TRUE(utente_.messaggi.empty());
+    const auto riga =
+        Conn().Query("SELECT Cognome, CodiceFiscale FROM Tabella_Anagrafe WHERE ID = ?",
+                     {db::Value(static_cast<long long>(scheda.Risultato()))});
+    ASSERT_EQ(riga.rows.size(), 1u);
+    EXPECT_EQ(riga.rows[0][0].ToText(), "ȘTEFAN");
+    EXPECT_EQ(riga.rows[0][1].ToText(), "STFNIO45A05F205L");
+
+    ArchivioBrowser b(Conn(), rs_);
+    b.Carica("");
+    b.Ricerca(true, TestoDigitato("ștef", false), TestoDigitato("ion", false), "");
+    EXPECT_EQ(b.Conta(), 1);
 }
 
 TEST_F(Archivio, SchedaModifica) {
@@ -357,4 +389,25 @@ TEST_F(Archivio, BrowserElimina) {
 TEST(ArchivioTesto, Digitato) {
     EXPECT_EQ(TestoDigitato("d'angelo \"zoè\"", true), "D'ANGELO ZOÈ");
     EXPECT_EQ(TestoDigitato("a\"b", false), "A\"B");
+    EXPECT_EQ(TestoDigitato("ștefan țuca şerban", true), "ȘTEFAN ȚUCA ŞERBAN");
+    // A broken character stays as it came.
+    EXPECT_EQ(TestoDigitato("a\xC3", false), "A\xC3");
+}
+
+// Every small letter the program accepts is typed as its capital, the letter whose name says
+// CAPITAL where the small one's says SMALL, when the program accepts that too; any other
+// letter stays as typed (ß, µ, ƒ, whose capitals the prints lack).
+TEST(ArchivioTesto, DigitatoOgniLetteraAccettata) {
+    std::map<std::string_view, std::string_view> perNome;
+    for (const auto& [lettera, nome] : LettereAccettate()) perNome[nome] = lettera;
+    for (const auto& [lettera, nome] : LettereAccettate()) {
+        std::string atteso(lettera);
+        if (const auto p = nome.find(" SMALL "); p != std::string_view::npos) {
+            const std::string maiuscola =
+                std::string(nome.substr(0, p)) + " CAPITAL " + std::string(nome.substr(p + 7));
+            if (const auto m = perNome.find(maiuscola); m != perNome.end()) atteso = m->second;
+        }
+        if (nome == "LATIN SMALL LETTER DOTLESS I") atteso = "I";
+        EXPECT_EQ(TestoDigitato(lettera, true), atteso) << nome;
+    }
 }

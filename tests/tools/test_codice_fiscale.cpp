@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/lingua.h"
+#include "pdf/latin_glyphs.h"
+#include "pdf/pdf_encoding.h"
+#include "support/lettere_accettate.h"
 #include "tools/codice_fiscale.h"
 
 using namespace ambrix;
@@ -96,6 +101,84 @@ TEST(CodiceFiscale, CognomeNomeDataESesso) {
         EXPECT_EQ(codice.substr(0, 11), c.primi11) << c.cognome << " " << c.nome;
         EXPECT_EQ(codice.substr(11, 4), "F205");
     }
+}
+
+namespace {
+
+// The letter a Unicode name gives ("S" for "LATIN SMALL LETTER S WITH COMMA BELOW"), or what
+// follows "LETTER " when it is more than one letter ("SHARP S", "AE"); empty for a name
+// without "LETTER " ("LATIN CAPITAL LIGATURE OE", "MICRO SIGN").
+std::string_view ParteLettera(std::string_view nome) {
+    const auto p = nome.find("LETTER ");
+    if (p == std::string_view::npos) return {};
+    nome.remove_prefix(p + 7);
+    return nome.substr(0, nome.find(" WITH "));
+}
+
+std::set<char32_t> CodiciDi(std::string_view testo) {
+    std::set<char32_t> codici;
+    while (!testo.empty()) codici.insert(pdf::NextCodePoint(testo));
+    return codici;
+}
+
+}  // namespace
+
+// Every letter the program accepts beyond ASCII, capital or small, counts in the code as the
+// plain letter its name gives: the code is the one of that plain letter, wherever the letter
+// stands in Unicode. A letter whose name gives no single letter keeps its old reading.
+TEST(CodiceFiscale, OgniLetteraAccettata) {
+    // A letter whose name gives no single letter (Æ, ß, Œ, Þ, ª, µ) is skipped as it always
+    // was, but the eth and the dotless i, which have always read as D and I.
+    const std::map<std::string_view, std::string_view> senzaLetteraSola = {{"ETH", "D"},
+                                                                           {"DOTLESS I", "I"}};
+    auto codice = [](const std::string& cognome, const std::string& nome) {
+        return CalcolaCodiceFiscale(cognome, nome, "F205", kSessoMaschio, CreaData(1945, 1, 5));
+    };
+    std::set<char32_t> nellaTabella;
+    for (const auto& [lettera, nome] : test::LettereAccettate()) {
+        const std::set<char32_t> codici = CodiciDi(lettera);
+        ASSERT_EQ(codici.size(), 1u) << nome;
+        nellaTabella.insert(*codici.begin());
+        EXPECT_TRUE(pdf::IsPrintableCharacter(*codici.begin())) << nome;
+
+        const std::string_view parte = ParteLettera(nome);
+        std::string semplice(parte.size() == 1 ? parte : "");
+        if (const auto s = senzaLetteraSola.find(parte); s != senzaLetteraSola.end())
+            semplice = s->second;
+        const std::string l(lettera);
+        // As the first letter of a surname and of a name.
+        EXPECT_EQ(codice(l + "RR", "ION"), codice(semplice + "RR", "ION")) << nome;
+        EXPECT_EQ(codice("ROSSI", l + "NN"), codice("ROSSI", semplice + "NN")) << nome;
+    }
+
+    // The table holds every letter the program accepts: a letter added to the prints (or a
+    // Windows-1252 character that is neither in the table nor a known sign) fails here.
+    for (const pdf::LatinGlyph& g : pdf::LatinExtraGlyphs())
+        EXPECT_TRUE(nellaTabella.count(g.Code)) << g.Name << " is missing from the table";
+    const std::set<char32_t> segni = CodiciDi(test::SegniAccettati());
+    for (unsigned b = 0x80; b <= 0xFF; ++b) {
+        const char32_t c = pdf::Windows1252ToUnicode(static_cast<unsigned char>(b));
+        if (c == 0 || !pdf::IsPrintableCharacter(c)) continue;
+        EXPECT_TRUE(nellaTabella.count(c) || segni.count(c))
+            << "U+" << std::hex << static_cast<unsigned>(c) << " is missing from the table";
+    }
+
+    // Whole codes, worked out by hand: Romanian's comma-below letters count as S and T, as
+    // the cedilla forms always did, in capitals and small letters.
+    struct Caso {
+        const char* cognome;
+        const char* nome;
+        const char* atteso;
+    } casi[] = {
+        {"ȘTEFAN", "ION", "STFNIO45A05F205L"},  // comma below
+        {"ștefan", "ion", "STFNIO45A05F205L"},  // the same in small letters
+        {"ŞTEFAN", "ION", "STFNIO45A05F205L"},  // cedilla
+        {"ȚUCA", "ION", "TCUNIO45A05F205Z"},    // comma below
+        {"țuca", "Ion", "TCUNIO45A05F205Z"},    // the same in small letters
+        {"ŢUCA", "ION", "TCUNIO45A05F205Z"},    // cedilla
+        {"ION", "ȘTEFAN", "NIOSFN45A05F205E"},  // 4 consonants: 1st, 3rd, 4th
+    };
+    for (const Caso& c : casi) EXPECT_EQ(codice(c.cognome, c.nome), c.atteso) << c.cognome;
 }
 
 TEST(CodiceFiscale, VerificaMessaggi) {
