@@ -120,6 +120,17 @@ const Caso kCasi[] = {
          Clic(b.Figlio<QPushButton>("cmdCalcola"));
      },
      kComeAllApertura, "Manca il luogo di nascita"},
+    {"tax code: Luogo emptied, Stampa refused and nothing printed", Finestra::CodiceFiscale,
+     [](Banco& b) {
+         RecordingOpener stampe;
+         auto* luogo = b.Figlio<DBCombo>("cmbComune");
+         Fuoco(luogo->Testo());
+         luogo->Testo()->selectAll();
+         Tasto(Qt::Key_Backspace);
+         Clic(b.Figlio<QPushButton>("cmdStampa"));
+         QVERIFY(stampe.aperti.empty());
+     },
+     kComeAllApertura, "Manca il luogo di nascita"},
     {"tax code: unprintable character refused", Finestra::CodiceFiscale,
      [](Banco& b) {
          auto* cognome = b.Figlio<QLineEdit>("txtCognome");
@@ -278,6 +289,16 @@ const Caso kCasi[] = {
      kComeAllApertura, "nell'elenco"},
     {"allowance: another table", Finestra::ANF,
      [](Banco& b) { Scrivi(b.Figlio<DBCombo>("cmbAssegno")->Testo(), "Tabella 19"); },
+     kComeAllApertura, nullptr},
+    {"allowance: table text typed on past its row", Finestra::ANF,
+     [](Banco& b) {
+         auto* tabella = b.Figlio<DBCombo>("cmbAssegno");
+         Fuoco(tabella->Testo());
+         tabella->Testo()->end(false);
+         QTest::keyClick(tabella->Testo(), Qt::Key_9);
+         QVERIFY(tabella->Key().isEmpty());
+         QCOMPARE(b.Figlio<QComboBox>("cmbComponenti")->currentText(), QString("3"));
+     },
      kComeAllApertura, nullptr},
     {"allowance: more members", Finestra::ANF,
      [](Banco& b) {
