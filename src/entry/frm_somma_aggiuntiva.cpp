@@ -133,8 +133,15 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
 
     connect(cmbTipo_, &QComboBox::activated, this, [this] { AggiornaTipo(); });
     connect(dtEta_, &DatePicker::DateChanged, this, [this](const Data& prima, const Data& nuova) {
-        if (ConfermaCambioData(prima)) DataCambiata(nuova);
+        if (!ConfermaCambioData(prima)) return;
+        DataCambiata(nuova);
+        // The result was the dropped rows' and the earlier age's. The buttons wait for the
+        // next income kind or row, as they always have.
+        SenzaRisultato(nuova);
     });
+    // With only "SO" pensions the percentage is part of the result.
+    connect(txtPercentuale_, &QLineEdit::textEdited, this,
+            [this] { SenzaRisultato(dtEta_->DateSelected()); });
     // The date the step shows for want of the person's may be the person's own: typed or
     // picked again by the operator, it is.
     connect(dtEta_, &DatePicker::DateConfirmed, this, [this](const Data& data) {
@@ -290,6 +297,11 @@ void FrmSommaAggiuntiva::AggiornaTipo() {
     AggiornaControlli();
 }
 
+void FrmSommaAggiuntiva::SenzaRisultato(const Data& nascita) {
+    lblInfo_->setText(QString::fromStdString(
+        StatoControlli(EtaNellAnno(nascita, modo_.AnnoCalcolo), grdImporti_->rowCount()).Info));
+}
+
 void FrmSommaAggiuntiva::AggiornaControlli() {
     const StatoSommaAggiuntiva s =
         StatoControlli(EtaNellAnno(dtEta_->DateSelected(), modo_.AnnoCalcolo), grdImporti_->rowCount());
@@ -410,12 +422,18 @@ void FrmSommaAggiuntiva::Cmd_Ok_Click() {
 
 DatiSommaAggiuntiva FrmSommaAggiuntiva::CalcolaRisultato() {
     DatiSommaAggiuntiva r;
+    // A calculation that cannot reach the rows shows no result of an earlier one.
+    const auto nonCalcolato = [&] {
+        SenzaRisultato(dtEta_->DateSelected());
+        return r;
+    };
     bool soloSO = false;
-    if (!Righe([&] { soloSO = VerificaSoloSO(modo_.AnnoCalcolo, modo_.AnagrafeRighe); })) return r;
+    if (!Righe([&] { soloSO = VerificaSoloSO(modo_.AnnoCalcolo, modo_.AnagrafeRighe); }))
+        return nonCalcolato();
     if (!soloSO) txtPercentuale_->setText("100");
     const int percentuale = NumeroIntero(txtPercentuale_->text().toStdString());
     if (!Righe([&] { AggiornaPercentuale(modo_.AnnoCalcolo, modo_.AnagrafeRighe, percentuale); }))
-        return r;
+        return nonCalcolato();
     // The computation tells its own errors and leaves Codice empty.
     r = CalcolaSommaAggiuntiva(modo_.AnnoCalcolo, modo_.AnagrafeRighe);
     if (r.Codice == kSommaCalcolata) {

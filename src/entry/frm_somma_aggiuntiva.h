@@ -51,6 +51,8 @@ private:
     // into the box.
     bool ConfermaCambioData(const Data& prima);
     void AggiornaControlli();
+    // The result area as before any calculation for this birth date.
+    void SenzaRisultato(const Data& nascita);
     void CaricaGriglia();
     void AggiornaTipo();
     DatiSommaAggiuntiva CalcolaRisultato();

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include "controls/aspetto.h"
 #include "controls/panel.h"
@@ -25,6 +26,8 @@ void Scorrevole(QWidget& finestra, BarreScorrimento& scroll) {
 bool Esc(QKeyEvent* e) { return e->key() == Qt::Key_Escape; }
 
 QString Q(const std::string& s) { return TestoEtichetta(s); }
+
+const char* const kNessunRisultato = "Nessun dato";
 
 }  // namespace
 
@@ -69,7 +72,8 @@ FrmANFUtility::FrmANFUtility(QWidget* parent) : FinestraLavoro(parent) {
     cmbComponenti->setGeometry(RettangoloTwips(2880, 1200, 765, 315));
 
     Panel* risultato = NuovoPanelFinestra(this, "PanelANFUtility", "Risultato", 60, 3480, 6615, 2055);
-    lblRisultato = NuovaEtichetta(risultato, "lblRisultato", "Nessun dato", 120, 360, 6375, 1575);
+    lblRisultato =
+        NuovaEtichetta(risultato, "lblRisultato", kNessunRisultato, 120, 360, 6375, 1575);
     lblRisultato->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblRisultato->setWordWrap(true);
     lblRisultato->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -80,6 +84,12 @@ FrmANFUtility::FrmANFUtility(QWidget* parent) : FinestraLavoro(parent) {
     cmdChiudi = NuovoBottone(this, "cmdChiudi", "Chiudi", 5340, 5640, 1335, 435);
 
     connect(cmbAssegno, &DBCombo::Change, this, &FrmANFUtility::AggiornaComponenti);
+    // A result stands only beside the income, table and members it was computed from: a
+    // change of any of them, or an income being typed, takes it away.
+    const auto senzaRisultato = [this] { lblRisultato->setText(kNessunRisultato); };
+    connect(txtReddito->Text1(), &QLineEdit::textEdited, this, senzaRisultato);
+    connect(cmbAssegno, &DBCombo::Change, this, senzaRisultato);
+    connect(cmbComponenti, &QComboBox::currentIndexChanged, this, senzaRisultato);
     connect(cmdOk, &QPushButton::clicked, this, &FrmANFUtility::cmdOk_Click);
     connect(cmdChiudi, &QPushButton::clicked, this, [this] { ChiudiFinestra(this); });
     connect(cmdANFGuida, &QPushButton::clicked, this,

@@ -24,6 +24,8 @@ namespace {
 // The card's colours: a green band, as on the plastic card, over a white sheet.
 const QColor kVerdeCarta(0, 110, 80);
 const QColor kGrigioEtichetta(60, 60, 60);
+// What the code box shows while no code stands for the inputs.
+const char* const kNessunCodice = "Codice Fiscale";
 
 QLabel* Etichetta(QWidget* padre, const char* testo, int sinistra, int alto, int larghezza,
                   QWidget* compagno = nullptr) {
@@ -72,7 +74,7 @@ FrmCodiceFiscale::FrmCodiceFiscale(QWidget* parent) : FinestraLavoro(parent) {
     txtCodiceFiscale_->setReadOnly(true);
     txtCodiceFiscale_->setFocusPolicy(Qt::ClickFocus);
     txtCodiceFiscale_->setFont(Carattere("Courier New", 10, true));
-    txtCodiceFiscale_->setText("Codice Fiscale");
+    txtCodiceFiscale_->setText(kNessunCodice);
     txtCognome_ = casella("txtCognome", 1140, 2280, 3315);
     txtNome_ = casella("txtNome", 1140, 2640, 3315);
     cmbSesso_ = new QComboBox(this);
@@ -142,6 +144,20 @@ FrmCodiceFiscale::FrmCodiceFiscale(QWidget* parent) : FinestraLavoro(parent) {
     txtNome_->clear();
     txtProvincia_->clear();
     txtCognome_->setFocus();
+
+    // A code stands only beside the inputs it was computed from: any change of them takes
+    // it away (a date being typed too, before it is taken).
+    for (QLineEdit* e : {txtCognome_, txtNome_})
+        connect(e, &QLineEdit::textChanged, this, &FrmCodiceFiscale::AnnullaCodice);
+    connect(cmbSesso_, &QComboBox::currentIndexChanged, this, &FrmCodiceFiscale::AnnullaCodice);
+    connect(cmbComune_, &DBCombo::Change, this, &FrmCodiceFiscale::AnnullaCodice);
+    connect(dtDataNascita_, &DatePicker::DateChanged, this, &FrmCodiceFiscale::AnnullaCodice);
+    connect(dtDataNascita_->TextBox(), &QLineEdit::textEdited, this,
+            &FrmCodiceFiscale::AnnullaCodice);
+}
+
+void FrmCodiceFiscale::AnnullaCodice() {
+    txtCodiceFiscale_->setText(kNessunCodice);
 }
 
 void FrmCodiceFiscale::chkEstero_Click() {
@@ -171,6 +187,8 @@ void FrmCodiceFiscale::AggiornaProvincia(const QString& codice) {
 }
 
 bool FrmCodiceFiscale::cmdCalcola_Click() {
+    // A refused calculation leaves no code of earlier inputs behind, nor one to print.
+    AnnullaCodice();
     // The names are printed on the sheet as typed.
     if (strumenti::RifiutaCaratteriNonStampabili({{"Cognome", txtCognome_}, {"Nome", txtNome_}}))
         return false;

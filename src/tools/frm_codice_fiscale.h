@@ -33,6 +33,8 @@ protected:
 
 private:
     void AggiornaProvincia(const QString& codice);
+    // The code box as before any calculation.
+    void AnnullaCodice();
 
     BarreScorrimento m_cScroll;
     QLineEdit *txtCodiceFiscale_, *txtCognome_, *txtNome_, *txtProvincia_;

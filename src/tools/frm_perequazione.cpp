@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "controls/aspetto.h"
@@ -65,6 +66,13 @@ FrmPerequazione::FrmPerequazione(QWidget* parent) : FinestraLavoro(parent) {
     cmdOk = NuovoBottone(this, "cmdOk", "Ok", 1920, 2220, 1455, 375);
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, &FrmPerequazione::cmdOk_Click);
+
+    // The arrival amount stands only beside the amount and points it was converted with: a
+    // change of any of them, or an amount being typed, puts the box back to 0 until Ok.
+    const auto senzaRisultato = [this] { txtPensione2->SetValore(0); };
+    connect(txtPensione1->Text1(), &QLineEdit::textEdited, this, senzaRisultato);
+    for (QComboBox* c : {cmbPeriodicita1, cmbAnno1, cmbTipo1, cmbPeriodicita2, cmbAnno2, cmbTipo2})
+        connect(c, &QComboBox::currentIndexChanged, this, senzaRisultato);
 
     QWidget* ordine[] = {txtPensione1,    cmbPeriodicita1, cmbAnno1, cmbTipo1, txtPensione2,
                          cmbPeriodicita2, cmbAnno2,        cmbTipo2, cmdOk};

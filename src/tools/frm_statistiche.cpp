@@ -85,6 +85,10 @@ bool FrmStatistiche::AggiornaDati() {
         for (const auto& [t, n] : caselle) t->setText(QString::number(n));
         return true;
     } catch (const std::exception& e) {
+        // Counts of the year shown before would stand beside this one: the boxes stay empty.
+        for (QLineEdit* t : {txtTotale, txtMaschi, txtFemmine, txtNonSpecificato, txtNessuno,
+                             txtNonIscritto, txtIscritto, txtIscrittoServizio})
+            t->clear();
         MostraErrore("AggiornaDati", e);
         return false;
     }
