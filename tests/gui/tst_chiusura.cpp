@@ -1629,6 +1629,112 @@ private slots:
         }
         QCOMPARE(righe(), attese);
     }
+
+    // ------------------------------------------------------------ the archive's record dialog
+
+    // The record dialog opened by the archive's insert or modify, by a click (the focus stays
+    // in the search box the operator typed into) or by Space on the focused button, and left
+    // by Escape, Annulla or a saving Ok; also when the window system takes the keyboard
+    // elsewhere as it closes and then leaves it nowhere. The archive, reloaded, is the active
+    // window again and the control that had the focus has it: the next key typed reaches it.
+    void RecordDialogGivesTheArchiveItsFocusBack_data() {
+        QTest::addColumn<QString>("apri");  // "click insert", "click modify", "Space on modify"
+        QTest::addColumn<QString>("come");  // "Escape", "Annulla" or "Ok"
+        QTest::addColumn<bool>("altrove");  // the keyboard goes to another window, then nowhere
+        const struct {
+            const char *apri, *come;
+        } casi[] = {
+            {"click insert", "Escape"}, {"click modify", "Ok"}, {"Space on modify", "Annulla"}};
+        for (const auto& c : casi)
+            for (bool altrove : {false, true})
+                QTest::addRow("%s, %s, %s", c.apri, c.come,
+                              altrove ? "keyboard taken away" : "keyboard left")
+                    << QString(c.apri) << QString(c.come) << altrove;
+    }
+    void RecordDialogGivesTheArchiveItsFocusBack() {
+        QFETCH(QString, apri);
+        QFETCH(QString, come);
+        QFETCH(bool, altrove);
+        ImpostaAreaLavoro(nullptr);
+        FrmMain principale;
+        ImpostaAreaLavoro(principale.AreaMdi());
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        struct Ripristina {
+            ~Ripristina() { ImpostaAreaLavoro(nullptr); }
+        } ripristina;
+        const PersonaDaTogliere togli{static_cast<int>(Inserisci("FOCHI", "ADA", ""))};
+        Tastiera tastiera(Qt::Key_Escape);
+        Clic(principale.Pulsante("cmdArchivio"));
+        auto* archivio = qobject_cast<FrmArchivio*>(InPrimoPiano(principale.AreaMdi()));
+        QVERIFY(archivio);
+        QVERIFY(MostraAttiva(principale));
+        // The person found by her surname, typed and searched by Enter.
+        auto* ricerca = archivio->findChild<QLineEdit*>("TxtRicercaCognome");
+        ricerca->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(ricerca->hasFocus());
+        QTest::keyClicks(ricerca, "fochi");
+        QTest::keyClick(ricerca, Qt::Key_Return);
+        Elabora();
+        QCOMPARE(archivio->findChild<QLineEdit*>("TxtNome")->text(), QString("ADA"));
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+
+        QWidget sistema;  // a window of the window system's choosing
+        sistema.resize(100, 60);
+        bool chiuso = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<FrmArchivioM*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            struct Chiudi {
+                QDialog* d;
+                ~Chiudi() {
+                    if (d->isVisible()) d->done(QDialog::Rejected);
+                }
+            } chiudi{d};
+            if (altrove)
+                QObject::connect(d, &QDialog::finished, &sistema, [&sistema] {
+                    QTimer::singleShot(20, &sistema, [&sistema] {
+                        sistema.show();
+                        sistema.activateWindow();
+                        QTimer::singleShot(30, &sistema, [&sistema] { sistema.hide(); });
+                    });
+                });
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QWidget* fuoco = d->focusWidget() ? d->focusWidget() : d;
+            if (come == "Escape") {
+                QTest::keyClick(fuoco, Qt::Key_Escape);
+            } else if (come == "Annulla") {
+                QTest::mouseClick(d->findChild<QPushButton*>("cmdAnnulla"), Qt::LeftButton);
+            } else {
+                // Her empty tax code is asked about: Sì saves her as she is.
+                tastiera.Premi(kTastiSi);
+                QTest::mouseClick(d->findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+            }
+            chiuso = !d->isVisible();
+        });
+        QWidget* tornare = ricerca;
+        if (apri == "Space on modify") {
+            tornare = archivio->findChild<QToolButton*>("cmdModifica");
+            tornare->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(tornare->hasFocus());
+            QTest::keyClick(tornare, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(archivio->findChild<QToolButton*>(
+                                  apri == "click insert" ? "cmdInserisci" : "cmdModifica"),
+                              Qt::LeftButton);
+        }
+        QVERIFY(chiuso);
+        QCOMPARE(tastiera.domande.size(), int(come == "Ok"));
+        QTest::qWait(100);  // the window system has done what it does
+        QTRY_VERIFY(principale.isActiveWindow());
+        QTRY_VERIFY(tornare->hasFocus());
+        QCOMPARE(InPrimoPiano(principale.AreaMdi()), static_cast<QWidget*>(archivio));
+        if (tornare == ricerca) {
+            QTest::keyClicks(QApplication::focusWidget(), "b");
+            QCOMPARE(ricerca->text(), QString("B"));  // the reload emptied the search
+        }
+    }
 };
 
 QTEST_MAIN(TestChiusura)
