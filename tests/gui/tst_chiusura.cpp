@@ -239,8 +239,8 @@ FrmSommaAggiuntiva* NuovaPersonaAlPasso3(FrmMain& principale) {
     return qobject_cast<FrmSommaAggiuntiva*>(InPrimoPiano(principale.AreaMdi()));
 }
 
-// A saved person opened at step 1 as the archive's Calcola opens it; nullptr when step 1
-// is not in front.
+// A saved person opened at step 1 as the archive's Calcola opens it (over the archive, which
+// the data entry then replaces); nullptr when step 1 is not in front.
 FrmInserimentoDati* PersonaAlPasso1(FrmMain& principale, int id) {
     Clic(principale.Pulsante("cmdArchivio"));
     gblInput->Carica(id);
@@ -248,6 +248,16 @@ FrmInserimentoDati* PersonaAlPasso1(FrmMain& principale, int id) {
                                    QString::number(id));
     Elabora();
     return qobject_cast<FrmInserimentoDati*>(InPrimoPiano(principale.AreaMdi()));
+}
+
+// That person taken on to step 3 by Alt+A, Alt+A; nullptr when the journey stopped before.
+FrmSommaAggiuntiva* PersonaSalvataAlPasso3(FrmMain& principale, int id) {
+    QMdiArea* area = principale.AreaMdi();
+    if (!PersonaAlPasso1(principale, id)) return nullptr;
+    Alt(InPrimoPiano(area), Qt::Key_A);
+    if (!qobject_cast<FrmDetrazioniFamiliari*>(InPrimoPiano(area))) return nullptr;
+    Alt(InPrimoPiano(area), Qt::Key_A);
+    return qobject_cast<FrmSommaAggiuntiva*>(InPrimoPiano(area));
 }
 
 // The income and the years of step 3's row, typed as the operator types them.
@@ -1102,13 +1112,7 @@ private slots:
         QCOMPARE(prima.size(), size_t(1));
 
         // Calcola in the archive, then Avanti twice by its key.
-        auto alPasso3 = [&]() -> FrmSommaAggiuntiva* {
-            if (!PersonaAlPasso1(principale, id)) return nullptr;
-            Alt(attiva(), Qt::Key_A);
-            if (!qobject_cast<FrmDetrazioniFamiliari*>(attiva())) return nullptr;
-            Alt(attiva(), Qt::Key_A);
-            return qobject_cast<FrmSommaAggiuntiva*>(attiva());
-        };
+        auto alPasso3 = [&] { return PersonaSalvataAlPasso3(principale, id); };
         FrmSommaAggiuntiva* passo3 = alPasso3();
         QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
         auto* griglia = passo3->findChild<QTableWidget*>("grd_Importi");
@@ -1829,6 +1833,261 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), "x");
         QCOMPARE(casella->text(), QString("x"));
         QVERIFY(!prima->hasFocus());
+    }
+
+    // ------------------------------------------------------------ a dropped journey's rows
+
+    // The saved person of the fourteenth payment, taken by Calcola to step 3, which adds a
+    // row. Whichever window is in front when the journey is dropped (step 3; step 1, or step
+    // 2 after it, reached by Indietro; the result) and whichever way (a menu button, the
+    // data-entry button for a new person, closing the window, Alt+F4), the person's rows of
+    // every year are as the journey found them: a person whose rows were 2012's only, copied
+    // into 2013 as step 3 opened, has no 2013 rows again. After Salva the journey goes back
+    // through the wizard to step 3, which empties its grid: dropping it then keeps what Salva
+    // stored.
+    void DroppedJourneyLeavesTheRowsItFound_data() {
+        QTest::addColumn<bool>("solo2012");  // the person's rows were 2012's only
+        QTest::addColumn<bool>("salva");     // Salva, then back through the wizard to step 3
+        QTest::addColumn<QString>("dove");   // the window in front when the journey is dropped
+        QTest::addColumn<QString>("via");    // "menu button", "new person", "closed" or "alt+f4"
+        const struct {
+            bool solo2012, salva;
+            const char *dove, *via;
+        } casi[] = {
+            {true, false, "step 3", "menu button"},  {true, false, "step 3", "closed"},
+            {true, false, "step 3", "alt+f4"},       {true, false, "step 2", "menu button"},
+            {true, false, "step 1", "closed"},       {true, false, "result", "alt+f4"},
+            {false, false, "step 2", "menu button"}, {false, false, "step 2", "closed"},
+            {false, false, "step 2", "alt+f4"},      {true, true, "step 2", "alt+f4"},
+            {false, true, "step 3", "menu button"},  {false, true, "step 3", "closed"},
+            {false, true, "step 2", "closed"},       {false, true, "step 1", "alt+f4"},
+            {false, true, "result", "menu button"},  {true, true, "step 3", "alt+f4"},
+            {true, false, "step 1", "new person"},   {false, false, "step 2", "new person"},
+            {false, true, "step 1", "new person"},
+        };
+        for (const auto& c : casi)
+            QTest::addRow("%s, %s%s, %s", c.solo2012 ? "2012 rows only" : "2013 rows",
+                          c.salva ? "saved, " : "", c.dove, c.via)
+                << c.solo2012 << c.salva << QString(c.dove) << QString(c.via);
+    }
+    void DroppedJourneyLeavesTheRowsItFound() {
+        QFETCH(bool, solo2012);
+        QFETCH(bool, salva);
+        QFETCH(QString, dove);
+        QFETCH(QString, via);
+        ImpostaAreaLavoro(nullptr);
+        FrmMain principale;
+        ImpostaAreaLavoro(principale.AreaMdi());
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        struct Ripristina {
+            ~Ripristina() { ImpostaAreaLavoro(nullptr); }
+        } ripristina;
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] { return InPrimoPiano(area); };
+        Tastiera tastiera(Qt::Key_Escape);
+        const int id = PersonaQuattordicesima();
+        const PersonaDaTogliere togli{id};
+        QVERIFY(id > 0);
+        db::Connection& c = DataBase().Connessione;
+        if (solo2012)
+            c.Execute("UPDATE T_SOMMA_AGGIUNTIVA_DATI SET Anno = 2012 WHERE AnagrafeID = ?", {id});
+        auto righe = [&c, id] {
+            return c
+                .Query(
+                    "SELECT * FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? "
+                    "ORDER BY Anno, rowid",
+                    {id})
+                .rows;
+        };
+        auto attese = righe();
+        QCOMPARE(attese.size(), size_t(1));
+
+        FrmSommaAggiuntiva* passo3 = PersonaSalvataAlPasso3(principale, id);
+        QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
+        auto* griglia = passo3->findChild<QTableWidget*>("grd_Importi");
+        QCOMPARE(griglia->rowCount(), 1);  // 2012's row shows, copied into 2013
+        DigitaRiga(passo3, "100", "5");
+        Clic(passo3->findChild<QPushButton*>("Cmd_Aggiungi"));
+        QCOMPARE(griglia->rowCount(), 2);
+        QCOMPARE(RigheDi(id).size(), size_t(2));
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+
+        if (salva) {
+            Alt(passo3, Qt::Key_A);
+            auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+            QVERIFY(risultato);
+            tastiera.Premi(kTastiSi);  // "Salvare le modifiche apportate?", then Ok
+            Alt(risultato, Qt::Key_S);
+            QVERIFY2(tastiera.domande.contains("Salvataggio riuscito!"),
+                     qPrintable(tastiera.domande.join(" | ")));
+            attese = righe();
+            QCOMPARE(attese.size(), size_t(solo2012 ? 3 : 2));
+            // Back to step 3, where Elimina Tutto empties the grid.
+            tastiera.Premi(Qt::Key_Escape);
+            Clic(risultato->findChild<QPushButton*>("cmdIndietro"));
+            QVERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
+            Alt(attiva(), Qt::Key_A);
+            QVERIFY(qobject_cast<FrmDetrazioniFamiliari*>(attiva()));
+            Alt(attiva(), Qt::Key_A);
+            passo3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+            QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
+            QCOMPARE(passo3->findChild<QTableWidget*>("grd_Importi")->rowCount(), 2);
+            tastiera.Premi(kTastiSi);
+            Clic(passo3->findChild<QPushButton*>("Cmd_EliminaTutto"));
+            QCOMPARE(tastiera.domande.size(), 1);
+            QVERIFY(RigheDi(id).empty());
+        }
+        QVERIFY(righe() != attese);
+
+        // To the window the journey is dropped from, by the wizard's own moves.
+        tastiera.Premi(Qt::Key_Escape);
+        if (dove == "step 1" || dove == "step 2") {
+            Alt(passo3, Qt::Key_I);
+            QVERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
+            if (dove == "step 2") {
+                Alt(attiva(), Qt::Key_A);
+                QVERIFY(qobject_cast<FrmDetrazioniFamiliari*>(attiva()));
+            }
+        } else if (dove == "result") {
+            Alt(passo3, Qt::Key_A);
+            QVERIFY(qobject_cast<FrmRisultato*>(attiva()));
+        }
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+
+        // Dropped: the one question, answered Sì.
+        const QPointer<QWidget> davanti = attiva();
+        tastiera.Premi(kTastiSi);
+        if (via == "alt+f4") {
+            QCloseEvent e;
+            QApplication::sendEvent(&principale, &e);
+            QVERIFY(e.isAccepted());
+        } else if (via == "closed") {
+            QVERIFY(Chiudi(davanti));
+        } else {
+            Clic(principale.Pulsante(via == "new person" ? "cmdInserimentoDati" : "cmdInfo"));
+        }
+        Elabora();
+        QCOMPARE(tastiera.domande.size(), 1);
+        const QString domanda = dove == "result"
+                                    ? QString::fromUtf8("Il risultato non è stato salvato")
+                                    : QString("I dati inseriti non sono stati salvati");
+        QVERIFY2(tastiera.domande.front().startsWith(domanda),
+                 qPrintable(tastiera.domande.front()));
+        if (via == "new person") {
+            // Step 1, refilled for a new person (the same window when it was in front).
+            QVERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
+            QCOMPARE(gblInput->AnagrafeID(), -1);
+        } else {
+            QVERIFY(!davanti);
+        }
+        QCOMPARE(righe(), attese);
+    }
+
+    // ------------------------------------------------------------ the archive's record dialog
+
+    // The record dialog opened by the archive's insert or modify, by a click (the focus stays
+    // in the search box the operator typed into) or by Space on the focused button, and left
+    // by Escape, Annulla or a saving Ok; also when the window system takes the keyboard
+    // elsewhere as it closes and then leaves it nowhere. The archive, reloaded, is the active
+    // window again and the control that had the focus has it: the next key typed reaches it.
+    void RecordDialogGivesTheArchiveItsFocusBack_data() {
+        QTest::addColumn<QString>("apri");  // "click insert", "click modify", "Space on modify"
+        QTest::addColumn<QString>("come");  // "Escape", "Annulla" or "Ok"
+        QTest::addColumn<bool>("altrove");  // the keyboard goes to another window, then nowhere
+        const struct {
+            const char *apri, *come;
+        } casi[] = {
+            {"click insert", "Escape"}, {"click modify", "Ok"}, {"Space on modify", "Annulla"}};
+        for (const auto& c : casi)
+            for (bool altrove : {false, true})
+                QTest::addRow("%s, %s, %s", c.apri, c.come,
+                              altrove ? "keyboard taken away" : "keyboard left")
+                    << QString(c.apri) << QString(c.come) << altrove;
+    }
+    void RecordDialogGivesTheArchiveItsFocusBack() {
+        QFETCH(QString, apri);
+        QFETCH(QString, come);
+        QFETCH(bool, altrove);
+        ImpostaAreaLavoro(nullptr);
+        FrmMain principale;
+        ImpostaAreaLavoro(principale.AreaMdi());
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        struct Ripristina {
+            ~Ripristina() { ImpostaAreaLavoro(nullptr); }
+        } ripristina;
+        const PersonaDaTogliere togli{static_cast<int>(Inserisci("FOCHI", "ADA", ""))};
+        Tastiera tastiera(Qt::Key_Escape);
+        Clic(principale.Pulsante("cmdArchivio"));
+        auto* archivio = qobject_cast<FrmArchivio*>(InPrimoPiano(principale.AreaMdi()));
+        QVERIFY(archivio);
+        QVERIFY(MostraAttiva(principale));
+        // The person found by her surname, typed and searched by Enter.
+        auto* ricerca = archivio->findChild<QLineEdit*>("TxtRicercaCognome");
+        ricerca->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(ricerca->hasFocus());
+        QTest::keyClicks(ricerca, "fochi");
+        QTest::keyClick(ricerca, Qt::Key_Return);
+        Elabora();
+        QCOMPARE(archivio->findChild<QLineEdit*>("TxtNome")->text(), QString("ADA"));
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+
+        QWidget sistema;  // a window of the window system's choosing
+        sistema.resize(100, 60);
+        bool chiuso = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<FrmArchivioM*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            struct Chiudi {
+                QDialog* d;
+                ~Chiudi() {
+                    if (d->isVisible()) d->done(QDialog::Rejected);
+                }
+            } chiudi{d};
+            if (altrove)
+                QObject::connect(d, &QDialog::finished, &sistema, [&sistema] {
+                    QTimer::singleShot(20, &sistema, [&sistema] {
+                        sistema.show();
+                        sistema.activateWindow();
+                        QTimer::singleShot(30, &sistema, [&sistema] { sistema.hide(); });
+                    });
+                });
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QWidget* fuoco = d->focusWidget() ? d->focusWidget() : d;
+            if (come == "Escape") {
+                QTest::keyClick(fuoco, Qt::Key_Escape);
+            } else if (come == "Annulla") {
+                QTest::mouseClick(d->findChild<QPushButton*>("cmdAnnulla"), Qt::LeftButton);
+            } else {
+                // Her empty tax code is asked about: Sì saves her as she is.
+                tastiera.Premi(kTastiSi);
+                QTest::mouseClick(d->findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+            }
+            chiuso = !d->isVisible();
+        });
+        QWidget* tornare = ricerca;
+        if (apri == "Space on modify") {
+            tornare = archivio->findChild<QToolButton*>("cmdModifica");
+            tornare->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(tornare->hasFocus());
+            QTest::keyClick(tornare, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(archivio->findChild<QToolButton*>(
+                                  apri == "click insert" ? "cmdInserisci" : "cmdModifica"),
+                              Qt::LeftButton);
+        }
+        QVERIFY(chiuso);
+        QCOMPARE(tastiera.domande.size(), int(come == "Ok"));
+        QTest::qWait(100);  // the window system has done what it does
+        QTRY_VERIFY(principale.isActiveWindow());
+        QTRY_VERIFY(tornare->hasFocus());
+        QCOMPARE(InPrimoPiano(principale.AreaMdi()), static_cast<QWidget*>(archivio));
+        if (tornare == ricerca) {
+            QTest::keyClicks(QApplication::focusWidget(), "b");
+            QCOMPARE(ricerca->text(), QString("B"));  // the reload emptied the search
+        }
     }
 };
 
