@@ -285,6 +285,41 @@ void PersonaCompleta() {
     gblInput->SetDataDecorrenza(1, CreaData(2005, 3, 1));
 }
 
+// The program's main window, whose working area the windows of one test open in, in place
+// of the test's own; the test's area is back at the end of the scope.
+class ProgrammaInUso {
+    struct Libera {
+        Libera() { ImpostaAreaLavoro(nullptr); }
+    } libera_;
+
+public:
+    FrmMain principale;
+    ProgrammaInUso() { ImpostaAreaLavoro(principale.AreaMdi()); }
+    ~ProgrammaInUso() { ImpostaAreaLavoro(nullptr); }
+    ProgrammaInUso(const ProgrammaInUso&) = delete;
+    ProgrammaInUso& operator=(const ProgrammaInUso&) = delete;
+};
+
+// Closes the dialog at the end of the scope, when a failed check has left it open.
+struct ChiudiDialogo {
+    QDialog* d;
+    ~ChiudiDialogo() {
+        if (d->isVisible()) d->done(QDialog::Rejected);
+    }
+};
+
+// As the dialog closes, the window system hands the keyboard to another window (`sistema`),
+// and then leaves it nowhere.
+void TastieraPortataVia(QDialog* d, QWidget& sistema) {
+    QObject::connect(d, &QDialog::finished, &sistema, [&sistema] {
+        QTimer::singleShot(20, &sistema, [&sistema] {
+            sistema.show();
+            sistema.activateWindow();
+            QTimer::singleShot(30, &sistema, [&sistema] { sistema.hide(); });
+        });
+    });
+}
+
 }  // namespace
 
 class TestChiusura : public QObject {
@@ -572,9 +607,8 @@ private slots:
         QFETCH(bool, risultato);
         QFETCH(QString, come);
         QFETCH(int, lingua);
-        ImpostaAreaLavoro(nullptr);
-        FrmMain principale;
-        ImpostaAreaLavoro(principale.AreaMdi());
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
         QVERIFY(MostraAttiva(principale));
         area_->hide();
         const LinguaDellaSede sede(lingua);
@@ -653,7 +687,6 @@ private slots:
             QCOMPARE(importo->getValore(), 0.0);  // the same step, refilled for a new person
         else
             QVERIFY(attiva() != finestra);
-        ImpostaAreaLavoro(area_);
     }
 
     // The wizard's own moves (Avanti, Indietro) hand the entries on and ask nothing; a saved
@@ -793,9 +826,8 @@ private slots:
         CambiaLingua(ImpostaLingua(false));
         QCOMPARE(gblLingua, lingua);
 
-        ImpostaAreaLavoro(nullptr);
-        FrmMain principale;
-        ImpostaAreaLavoro(principale.AreaMdi());
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
         QVERIFY(MostraAttiva(principale));
         area_->hide();
         QMdiArea* area = principale.AreaMdi();
@@ -853,7 +885,6 @@ private slots:
         QCOMPARE(tastiera.domande, QStringList{domanda});
         QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Comprensorio WHERE Lega = 'LEGA SALVATA'"),
                  1L);
-        ImpostaAreaLavoro(area_);
     }
 
     // A new person's save whose insert dialog is cancelled saves nothing and says nothing.
@@ -1092,14 +1123,10 @@ private slots:
         QFETCH(QString, cosa);
         QFETCH(QString, via);
         QFETCH(int, lingua);
-        ImpostaAreaLavoro(nullptr);
-        FrmMain principale;
-        ImpostaAreaLavoro(principale.AreaMdi());
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
         QVERIFY(MostraAttiva(principale));
         area_->hide();
-        struct Ripristina {
-            ~Ripristina() { ImpostaAreaLavoro(nullptr); }
-        } ripristina;
         const LinguaDellaSede sede(lingua);
         const bool de = lingua == kTedesco;
         QMdiArea* area = principale.AreaMdi();
@@ -1250,16 +1277,12 @@ private slots:
     // as they were (a row the calculator of 2013 left there); saved, the step's rows go to
     // the new person with their date, and closing asks nothing and keeps them.
     void Step3NewPersonRowsCarryTheTypedBirthDate() {
-        ImpostaAreaLavoro(nullptr);
-        FrmMain principale;
-        ImpostaAreaLavoro(principale.AreaMdi());
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
         QVERIFY(MostraAttiva(principale));
         area_->hide();
         struct Ripristina {
-            ~Ripristina() {
-                ImpostaAreaLavoro(nullptr);
-                EliminaRighe(2013, -1, kTutteLeRighe);
-            }
+            ~Ripristina() { EliminaRighe(2013, -1, kTutteLeRighe); }
         } ripristina;
         EliminaRighe(2013, -1, kTutteLeRighe);
         InserisciRiga(RigaPensione(-1, 900, 30, CreaData(1940, 1, 1)));
@@ -1336,16 +1359,12 @@ private slots:
     }
     void Step3StandInDateTakenAgainIsThePersons() {
         QFETCH(bool, dalCalendario);
-        ImpostaAreaLavoro(nullptr);
-        FrmMain principale;
-        ImpostaAreaLavoro(principale.AreaMdi());
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
         QVERIFY(MostraAttiva(principale));
         area_->hide();
         struct Ripristina {
-            ~Ripristina() {
-                ImpostaAreaLavoro(nullptr);
-                EliminaRighe(2013, -1, kTutteLeRighe);
-            }
+            ~Ripristina() { EliminaRighe(2013, -1, kTutteLeRighe); }
         } ripristina;
         EliminaRighe(2013, -1, kTutteLeRighe);
         Tastiera tastiera(Qt::Key_Return);
@@ -1416,14 +1435,10 @@ private slots:
         QFETCH(QString, passo3);
         QFETCH(QString, indietro);
         QFETCH(QString, fine);
-        ImpostaAreaLavoro(nullptr);
-        FrmMain principale;
-        ImpostaAreaLavoro(principale.AreaMdi());
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
         QVERIFY(MostraAttiva(principale));
         area_->hide();
-        struct Ripristina {
-            ~Ripristina() { ImpostaAreaLavoro(nullptr); }
-        } ripristina;
         QMdiArea* area = principale.AreaMdi();
         auto attiva = [area] { return InPrimoPiano(area); };
         Tastiera tastiera(Qt::Key_Escape);
@@ -1599,14 +1614,10 @@ private slots:
         QFETCH(QString, svista);
         QFETCH(QString, via);
         QFETCH(int, scelta);
-        ImpostaAreaLavoro(nullptr);
-        FrmMain principale;
-        ImpostaAreaLavoro(principale.AreaMdi());
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
         QVERIFY(MostraAttiva(principale));
         area_->hide();
-        struct Ripristina {
-            ~Ripristina() { ImpostaAreaLavoro(nullptr); }
-        } ripristina;
         QMdiArea* area = principale.AreaMdi();
         auto attiva = [area] { return InPrimoPiano(area); };
         Tastiera tastiera(Qt::Key_Escape);
@@ -1789,20 +1800,8 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(d);
-            struct Chiudi {
-                QDialog* d;
-                ~Chiudi() {
-                    if (d->isVisible()) d->done(QDialog::Rejected);
-                }
-            } chiudi{d};
-            if (altrove)
-                QObject::connect(d, &QDialog::finished, &sistema, [&sistema] {
-                    QTimer::singleShot(20, &sistema, [&sistema] {
-                        sistema.show();
-                        sistema.activateWindow();
-                        QTimer::singleShot(30, &sistema, [&sistema] { sistema.hide(); });
-                    });
-                });
+            const ChiudiDialogo chiudi{d};
+            if (altrove) TastieraPortataVia(d, sistema);
             d->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(d));
             // Something typed, so that Escape asks first and Sì lets it go.
@@ -1875,14 +1874,10 @@ private slots:
         QFETCH(bool, salva);
         QFETCH(QString, dove);
         QFETCH(QString, via);
-        ImpostaAreaLavoro(nullptr);
-        FrmMain principale;
-        ImpostaAreaLavoro(principale.AreaMdi());
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
         QVERIFY(MostraAttiva(principale));
         area_->hide();
-        struct Ripristina {
-            ~Ripristina() { ImpostaAreaLavoro(nullptr); }
-        } ripristina;
         QMdiArea* area = principale.AreaMdi();
         auto attiva = [area] { return InPrimoPiano(area); };
         Tastiera tastiera(Qt::Key_Escape);
@@ -2009,14 +2004,10 @@ private slots:
         QFETCH(QString, apri);
         QFETCH(QString, come);
         QFETCH(bool, altrove);
-        ImpostaAreaLavoro(nullptr);
-        FrmMain principale;
-        ImpostaAreaLavoro(principale.AreaMdi());
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
         QVERIFY(MostraAttiva(principale));
         area_->hide();
-        struct Ripristina {
-            ~Ripristina() { ImpostaAreaLavoro(nullptr); }
-        } ripristina;
         const PersonaDaTogliere togli{static_cast<int>(Inserisci("FOCHI", "ADA", ""))};
         Tastiera tastiera(Qt::Key_Escape);
         Clic(principale.Pulsante("cmdArchivio"));
@@ -2039,20 +2030,8 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto* d = qobject_cast<FrmArchivioM*>(QApplication::activeModalWidget());
             QVERIFY(d);
-            struct Chiudi {
-                QDialog* d;
-                ~Chiudi() {
-                    if (d->isVisible()) d->done(QDialog::Rejected);
-                }
-            } chiudi{d};
-            if (altrove)
-                QObject::connect(d, &QDialog::finished, &sistema, [&sistema] {
-                    QTimer::singleShot(20, &sistema, [&sistema] {
-                        sistema.show();
-                        sistema.activateWindow();
-                        QTimer::singleShot(30, &sistema, [&sistema] { sistema.hide(); });
-                    });
-                });
+            const ChiudiDialogo chiudi{d};
+            if (altrove) TastieraPortataVia(d, sistema);
             d->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(d));
             QWidget* fuoco = d->focusWidget() ? d->focusWidget() : d;
