@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/interazione.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "db/database.h"
 #include "engine/somma_aggiuntiva.h"
@@ -236,6 +238,45 @@ TEST_F(RigheSomma, AJourneyDroppedPutsTheRowsBackASavedOneKeepsThem) {
         EXPECT_EQ(CaricaRighe(2013, 57).front().Genere, salvato ? "SO" : "VO");
     }
     EXPECT_TRUE(utente.messaggi.empty());
+}
+
+// A dropped journey whose rows cannot be put back (the archive refuses the write) is told to
+// the operator, in the office's language, with the cause; the rows stay as the step left
+// them, and the journey is over all the same.
+TEST_F(RigheSomma, AJourneyWhoseRowsCannotBePutBackIsTold) {
+    db::Connection& c = DataBase().Connessione;
+    const std::int32_t linguaPrima = gblLingua;
+    const struct {
+        std::int32_t lingua;
+        const char* testo;
+        const char* titolo;
+    } lingue[] = {
+        {kItaliano, "Impossibile ripristinare le righe della somma aggiuntiva:\r\n", "Attenzione!"},
+        {kTedesco, "Die Zeilen der Zusatzzahlung konnten nicht wiederhergestellt werden:\r\n",
+         "Achtung!"},
+    };
+    for (const auto& l : lingue) {
+        SCOPED_TRACE(l.titolo);
+        SetUp();
+        utente.messaggi.clear();
+        InserisciRiga(Pensione(57, 2013, "VO", 22, 6240));
+        PercorsoInSospeso() = true;
+        RicordaRighePercorso(2013, 57);
+        InserisciRiga(Pensione(57, 2013, "SO", 5, 100));
+        c.Execute(
+            "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_SOMMA_AGGIUNTIVA_DATI "
+            "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
+        gblLingua = l.lingua;
+        AbbandonaPercorso();
+        gblLingua = linguaPrima;
+        c.Execute("DROP TRIGGER rifiuta");
+        EXPECT_FALSE(PercorsoInSospeso());
+        EXPECT_EQ(ID(2013, 57), (std::vector<int>{1, 2}));
+        ASSERT_EQ(utente.messaggi.size(), 1u);
+        EXPECT_EQ(utente.messaggi[0].prompt, std::string(l.testo) + "archivio bloccato");
+        EXPECT_EQ(utente.messaggi[0].buttons, kBottoneOk);
+        EXPECT_EQ(utente.messaggi[0].title, l.titolo);
+    }
 }
 
 TEST_F(RigheSomma, TheIncomeLimitOfAYear) {

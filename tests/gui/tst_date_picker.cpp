@@ -385,9 +385,18 @@ private slots:
         QCOMPARE(f.box->SelectedQDate().toString("dd/MM/yyyy"), prima);
         QVERIFY(f.cambi.isEmpty());
         QTRY_VERIFY(f.box->TextBox()->hasFocus());
-        // Opened again, the calendar starts from the date kept.
+        // The date kept is selected, so the next date typed replaces it.
+        QCOMPARE(f.box->TextBox()->selectedText(), prima);
+        const QString nuova = oltre ? "05/12/2010" : "05/01/1900";
+        QTest::keyClicks(f.box->TextBox(), nuova);
+        QCOMPARE(f.box->TextBox()->text(), nuova);
+        f.Tasto(Qt::Key_Return);
+        QCOMPARE(f.box->SelectedQDate().toString("dd/MM/yyyy"), nuova);
+        QCOMPARE(f.cambi.size(), 1);
+        QCOMPARE(operatore.messaggi.size(), 1);
+        // Opened again, the calendar starts from the date taken, not from the refused day.
         f.Tasto(Qt::Key_Down);
-        QCOMPARE(f.Evidenziata(), prima);
+        QCOMPARE(f.Evidenziata(), nuova);
         f.Tasto(Qt::Key_Escape);
     }
 

@@ -1149,6 +1149,45 @@ private slots:
         }
     }
 
+    // A name stored before with a character no print shows is the archive's (the print says
+    // which field it could not show): "Dati utente" opened on it takes Ok with Enter, whether
+    // nothing was typed or another box was, and the name stays as stored.
+    void UserDataDialogTakesAStoredNameAsItIs_data() {
+        QTest::addColumn<QString>("box");  // the box typed into; none: nothing typed
+        QTest::newRow("nothing typed") << "";
+        QTest::newRow("Categoria typed") << "txt_Categoria1";
+    }
+    void UserDataDialogTakesAStoredNameAsItIs() {
+        QFETCH(QString, box);
+        const std::string nome = "ЖИВА";
+        Persona(1);
+        gblInput->SetCognome("ROSSI");
+        gblInput->SetNome(nome);
+        bool chiuso = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<FrmDatiZelvo*>(QApplication::activeModalWidget());
+            if (!d) return;
+            QApplication::setActiveWindow(d);
+            QWidget* fuoco = d->focusWidget() ? d->focusWidget() : d;
+            if (!box.isEmpty()) {
+                fuoco = Figlio<QLineEdit>(d, qPrintable(box));
+                fuoco->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(fuoco, "VO");
+            }
+            QTest::keyClick(fuoco, Qt::Key_Return);
+            Elabora();
+            chiuso = !d->isVisible();
+            if (!chiuso) d->done(QDialog::Rejected);
+        });
+        FrmDatiZelvo d;
+        const int esito = d.StartUp(false);
+        QVERIFY(utente_->messaggi.empty());
+        QVERIFY(chiuso);
+        QCOMPARE(esito, FrmDatiZelvo::kOk);
+        QCOMPARE(gblInput->Nome(), nome);
+        QCOMPARE(gblInput->ZelvoCategoria(1), std::string(box.isEmpty() ? "" : "VO"));
+    }
+
     // The two print buttons as the operator uses them: the year and language boxes choose the
     // template, the user-data dialog is confirmed with Enter, the leaflet questions follow.
     void ResultPrintsTheCertificates() {

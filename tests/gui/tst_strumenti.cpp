@@ -418,6 +418,70 @@ private slots:
         QCOMPARE(gblLingua, kItaliano);
     }
 
+    // A character no print can show that was stored before (the lists keep a stored name
+    // they do not hold) is refused by Salva in every box alike, lists included: the message
+    // names it and the box, the focus goes there, and nothing is stored.
+    void settingsRefuseAStoredCharacterNoPrintCanShow_data() {
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<QString>("casella");
+        QTest::addColumn<QString>("didascalia");
+        QTest::newRow("Lega") << "Lega"
+                              << "txtLega"
+                              << "Lega";
+        QTest::newRow("Comprensorio") << "Comprensorio"
+                                      << "cmbComprensorio"
+                                      << "Comprensorio";
+        QTest::newRow("Città") << "Citta"
+                               << "cmbCitta" << QString::fromUtf8("Città");
+    }
+    void settingsRefuseAStoredCharacterNoPrintCanShow() {
+        QFETCH(QString, colonna);
+        QFETCH(QString, casella);
+        QFETCH(QString, didascalia);
+        db::Connection& c = DataBase().Connessione;
+        const std::string leggi =
+            "SELECT " + colonna.toStdString() + " FROM Tabella_Comprensorio WHERE ID = 1";
+        const db::Value prima = c.QueryValue(leggi);
+        const std::string scrivi =
+            "UPDATE Tabella_Comprensorio SET " + colonna.toStdString() + " = ? WHERE ID = 1";
+        const std::string conSegno = "LEOPOLI Ж";
+        c.Execute(scrivi, {conSegno});
+        struct Rimetti {
+            db::Connection& c;
+            std::string scrivi;
+            db::Value prima;
+            ~Rimetti() { c.Execute(scrivi, {prima}); }
+        } rimetti{c, scrivi, prima};
+        ScriptedInteraction utente;
+        auto* f = CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
+        QApplication::setActiveWindow(f->window());
+        QTRY_VERIFY(f->window()->isActiveWindow());
+        auto* lista = f->findChild<DBCombo*>(casella);
+        QLineEdit* box = lista ? lista->Testo() : f->findChild<QLineEdit*>(casella);
+        QVERIFY(box);
+        QCOMPARE(box->text().toStdString(), conSegno);
+        // Something else typed, which the refused save must not store either.
+        const std::string tipoVia =
+            c.QueryValue("SELECT TipoVia FROM Tabella_Comprensorio WHERE ID = 1").ToText();
+        f->txtTipoVia->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(f->txtTipoVia->hasFocus());
+        f->txtTipoVia->selectAll();
+        QTest::keyClicks(f->txtTipoVia, "Vicolo");
+        QTest::mouseClick(f->cmdSalvaComprensorio, Qt::LeftButton);
+        QCOMPARE(utente.messaggi.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(utente.messaggi[0].prompt),
+                 QString::fromStdString(
+                     MessaggioCarattereNonStampabile(U'\u0416', didascalia.toStdString())));
+        QVERIFY(f->isVisible());
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->text().toStdString(), conSegno);
+        QCOMPARE(c.QueryValue(leggi).ToText(), conSegno);
+        QCOMPARE(c.QueryValue("SELECT TipoVia FROM Tabella_Comprensorio WHERE ID = 1").ToText(),
+                 tipoVia);
+        utente.risposte = {kRispostaNo};
+        ChiudiTutte();
+    }
+
     void taxCodeButtonsUseTheDateJustTyped() {
         // Alt+C computes without the date box losing the focus: the date typed a moment
         // before counts, not the one shown before it.

@@ -14,10 +14,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -1090,33 +1092,40 @@ private slots:
 
     // AltGr types @ # [ ] € { } \ | on an Italian or German keyboard, however the system
     // hands it over: as Ctrl+Alt with the key of the letter, as a group switch or with no
-    // modifier and the sign's own key, or as Alt with the key of the letter.
+    // modifier and the sign's own key, or as Alt with the key of the letter. The German
+    // keyboard's ² and µ count as a digit and a letter: only Alt alone cannot be told from
+    // a mnemonic's key, every other way they are typed too.
     void AltGrStillTypes_data() {
         QTest::addColumn<int>("modificatori");
         QTest::addColumn<bool>("tastoLettera");
-        QTest::newRow("Ctrl+Alt") << int(Qt::AltModifier | Qt::ControlModifier) << true;
-        QTest::newRow("group switch") << int(Qt::GroupSwitchModifier) << false;
+        QTest::addColumn<bool>("anchePseudoLettere");
+        QTest::newRow("Ctrl+Alt") << int(Qt::AltModifier | Qt::ControlModifier) << true << true;
+        QTest::newRow("group switch") << int(Qt::GroupSwitchModifier) << false << true;
         QTest::newRow("group switch and Alt")
-            << int(Qt::GroupSwitchModifier | Qt::AltModifier) << true;
-        QTest::newRow("no modifier") << int(Qt::NoModifier) << false;
-        QTest::newRow("Alt") << int(Qt::AltModifier) << true;
+            << int(Qt::GroupSwitchModifier | Qt::AltModifier) << true << true;
+        QTest::newRow("no modifier") << int(Qt::NoModifier) << false << true;
+        QTest::newRow("Alt") << int(Qt::AltModifier) << true << false;
     }
     void AltGrStillTypes() {
         QFETCH(int, modificatori);
         QFETCH(bool, tastoLettera);
-        const struct {
+        QFETCH(bool, anchePseudoLettere);
+        struct Segno {
             const char* segno;
             int tasto;    // the sign's own key
             int lettera;  // the key it sits on
-        } segni[] = {{"@", Qt::Key_At, Qt::Key_Q},
-                     {"#", Qt::Key_NumberSign, Qt::Key_Agrave},
-                     {"[", Qt::Key_BracketLeft, Qt::Key_8},
-                     {"]", Qt::Key_BracketRight, Qt::Key_9},
-                     {"€", 0x20AC, Qt::Key_E},
-                     {"{", Qt::Key_BraceLeft, Qt::Key_7},
-                     {"}", Qt::Key_BraceRight, Qt::Key_0},
-                     {"\\", Qt::Key_Backslash, Qt::Key_ssharp},
-                     {"|", Qt::Key_Bar, Qt::Key_Less}};
+        };
+        QList<Segno> segni = {{"@", Qt::Key_At, Qt::Key_Q},
+                              {"#", Qt::Key_NumberSign, Qt::Key_Agrave},
+                              {"[", Qt::Key_BracketLeft, Qt::Key_8},
+                              {"]", Qt::Key_BracketRight, Qt::Key_9},
+                              {"€", 0x20AC, Qt::Key_E},
+                              {"{", Qt::Key_BraceLeft, Qt::Key_7},
+                              {"}", Qt::Key_BraceRight, Qt::Key_0},
+                              {"\\", Qt::Key_Backslash, Qt::Key_ssharp},
+                              {"|", Qt::Key_Bar, Qt::Key_Less}};
+        if (anchePseudoLettere)
+            segni += {{"²", Qt::Key_twosuperior, Qt::Key_2}, {"µ", Qt::Key_mu, Qt::Key_M}};
         QVERIFY(Avvia());
         QString atteso, scritto;
         QuandoAperto([&](QWidget* d) {
@@ -1187,6 +1196,46 @@ private slots:
             QCOMPARE(fuoco, atteso);
         }
         QCOMPARE(primo, QString("ROSSI"));
+    }
+
+    // A text box's own context menu answers the letters of its items with Alt held too, as
+    // any menu does: with Alt down since before the menu opened (its own press would close
+    // the menu), T cuts the chosen text and P pastes it back.
+    void TheTextBoxMenuAnswersItsLetters() {
+        QVERIFY(Avvia());
+        QStringList dopo;
+        QuandoAperto([&](QWidget* d) {
+            auto* cognome = d->findChild<QLineEdit*>("txt_Cognome");
+            cognome->setFocus(Qt::TabFocusReason);
+            Elabora();
+            cognome->selectAll();
+            for (Qt::Key lettera : {Qt::Key_T, Qt::Key_P}) {
+                bool risposto = false;
+                QTimer::singleShot(0, [&] {
+                    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    if (!menu) return;
+                    const QString testo = QChar(lettera).toLower();
+                    QKeyEvent premuto(QEvent::KeyPress, lettera, Qt::AltModifier, testo);
+                    QApplication::sendEvent(menu, &premuto);
+                    QKeyEvent lasciato(QEvent::KeyRelease, lettera, Qt::AltModifier, testo);
+                    QApplication::sendEvent(menu, &lasciato);
+                    risposto = !menu->isVisible();
+                    menu->close();  // left open by a letter it did not get
+                });
+                QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                       cognome->mapToGlobal(QPoint(5, 5)));
+                QApplication::sendEvent(cognome, &menu);
+                Elabora();
+                dopo << (risposto ? cognome->text()
+                                  : QString("Alt+%1 not answered").arg(QChar(lettera)));
+            }
+            qobject_cast<QDialog*>(d)->done(QDialog::Rejected);
+        });
+        Persona(1);
+        gblInput->SetCognome("ROSSI");
+        FrmDatiZelvo d(w_.get());
+        d.StartUp(false);
+        QCOMPARE(dopo, QStringList({"", "ROSSI"}));
     }
 
     // The dialogs, each open as the program opens it (modal, over the main window).

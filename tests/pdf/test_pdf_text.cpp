@@ -26,6 +26,21 @@ std::vector<std::string> Shown(const std::string& content) {
     return out;
 }
 
+// What each line of a content stream shows, in order: its strings joined, whether it keeps
+// to one font or switches to a companion font and back, up to the next line's move.
+std::vector<std::string> ShownLines(const std::string& content) {
+    std::vector<std::string> out;
+    const std::regex move(R"([-0-9.]+ [-0-9.]+ Td\r\n)");
+    std::sregex_token_iterator i(content.begin(), content.end(), move, -1), end;
+    if (i != end) ++i;  // what comes before the first line
+    for (; i != end; ++i) {
+        std::string line;
+        for (const std::string& piece : Shown("\n" + i->str())) line += piece;
+        out.push_back(line);
+    }
+    return out;
+}
+
 // The "Td" moves of a content stream, in order.
 std::vector<std::string> Moves(const std::string& content) {
     std::vector<std::string> out;
@@ -287,6 +302,11 @@ TEST_F(TextTest, BreakingLines) {
          0,
          "SCHWARZENBERGER ",
          {"DELL\x92ORTO-", "SCHWARZENBERGER"}},
+        {"after the typographic apostrophe alone",
+         "DELL\u2019ANNUNZIATA",
+         0,
+         "ANNUNZIATA ",
+         {"DELL\x92", "ANNUNZIATA"}},
         {"the first piece joins the words before it",
          "DI SCHWARZENBERGER-WOLKENSTEIN",
          0,
@@ -306,6 +326,17 @@ TEST_F(TextTest, BreakingLines) {
          "\u010C\u010C ",
          // shown in the companion font, where the document's first such letter is code 33
          {"!!", "!!", "!"}},
+        // Such a letter counts its own width (722 for C caron), not that of the two bytes
+        // the writer keeps it in: A and C caron with a blank, 1667, pass the 1612 of "AA ".
+        {"a letter beyond Windows-1252 by its own width",
+         "A\u010CA\u010CA\u010C",
+         0,
+         "AA ",
+         {"A", "!", "A", "!", "A", "!"}},
+        // A word as wide as the box, without the blank every line keeps room for, would run
+        // out of it by that blank: it breaks between its letters; with the blank it stays.
+        {"a word as wide as the box without its blank breaks", "ROSSI", 0, "ROSSI", {"ROSS", "I"}},
+        {"a word as wide as the box with its blank stays", "ROSSI", 0, "ROSSI ", {"ROSSI"}},
     };
     OpenWithFonts();
     float y = 0;
@@ -317,7 +348,7 @@ TEST_F(TextTest, BreakingLines) {
                         3);
     }
     std::string content = Content();
-    std::vector<std::string> shown = Shown(content);
+    std::vector<std::string> shown = ShownLines(content);
     std::size_t at = 0;
     for (const Case& c : cases) {
         ASSERT_LE(at + c.lines.size(), shown.size()) << c.name;
