@@ -1,5 +1,8 @@
 #include "entry/frm_detrazioni_familiari.h"
 
+#include <algorithm>
+
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -107,19 +110,21 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
     for (QWidget* w : {static_cast<QWidget*>(lblAssegno_), static_cast<QWidget*>(txtAssegno_),
                        static_cast<QWidget*>(lblAssegnoInfo_)})
         w->hide();
+    // The pension buttons are option buttons: Space, a click or an arrow chooses one, and
+    // none of them takes the choice away. Only the step shows none, for want of a pension.
+    gruppoAssegno_ = new QButtonGroup(this);
+    gruppoAssegno_->setExclusive(true);
     for (int k = 0; k < 3; ++k) {
         optAssegno_[static_cast<size_t>(k)] =
             NuovaOpzione(anf, qPrintable(QString("opt_Assegno%1").arg(k)),
                          QString("Pensione %1").arg(k + 1), 11160, 375 + k * 300, 1380, 285);
-        QRadioButton* o = optAssegno_[static_cast<size_t>(k)];
-        // All three may stand unselected: the choice is kept by hand.
-        o->setAutoExclusive(false);
-        connect(o, &QRadioButton::toggled, this, [this, o](bool scelto) {
-            if (!scelto) return;
-            for (QRadioButton* altro : optAssegno_)
-                if (altro != o) altro->setChecked(false);
-        });
+        gruppoAssegno_->addButton(optAssegno_[static_cast<size_t>(k)], k + 1);
     }
+    connect(gruppoAssegno_, &QButtonGroup::idToggled, this, [this](int, bool scelto) {
+        if (!scelto) return;
+        if (!mostraANF_) sceltaANF_ = true;
+        AggiornaFermataANF();
+    });
     cmdANFGuida_ = NuovoBottone(anf, "cmdANFGuida", "Guida ANF", 12600, 375, 1620, 345);
     cmdANFUtility_ = NuovoBottone(anf, "cmdANFUtility", "Utility ANF", 12600, 825, 1620, 345);
     // The tools open over the step, which stays loaded with its choices as they were.
@@ -347,6 +352,29 @@ void FrmDetrazioniFamiliari::AggiornaTabellaANF() {
     if (isVisible()) cmbComponenti_->setFocus();
 }
 
+void FrmDetrazioniFamiliari::MostraPensioneANF(int NumPensione) {
+    mostraANF_ = true;
+    // An exclusive group keeps one button checked: none is set with the rule off.
+    gruppoAssegno_->setExclusive(false);
+    for (QRadioButton* o : optAssegno_) o->setChecked(false);
+    gruppoAssegno_->setExclusive(true);
+    if (QAbstractButton* o = gruppoAssegno_->button(NumPensione)) o->setChecked(true);
+    mostraANF_ = false;
+    AggiornaFermataANF();
+}
+
+void FrmDetrazioniFamiliari::AggiornaFermataANF() {
+    QAbstractButton* fermata = gruppoAssegno_->checkedButton();
+    if (!fermata)
+        for (QRadioButton* o : optAssegno_)
+            if (o->isEnabled()) {
+                fermata = o;
+                break;
+            }
+    for (QRadioButton* o : optAssegno_)
+        o->setFocusPolicy(o == fermata ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 void FrmDetrazioniFamiliari::SelezionaNumero(QComboBox* elenco, double numero) {
     elenco->setCurrentIndex(-1);
     for (int i = 0; i < elenco->count(); ++i)
@@ -391,20 +419,20 @@ void FrmDetrazioniFamiliari::Form_Activate() {
     const clsInput& in = *gblInput;
     CaricaFamiglia(1);
     CaricaFamiglia(2);
-    // A pension the record had to give up for want of it (one pension chosen, or its amount
-    // gone) is the allowance's again once it is back.
-    const int sceltaANF = PensioneANFRicordata() > 0 ? PensioneANFRicordata() : in.ANFNumPensione();
-    for (int k = 1; k <= 3; ++k) {
-        QRadioButton* o = optAssegno_[static_cast<size_t>(k - 1)];
-        if (in.TipoCalcolo() != 0) {
-            o->setChecked(false);
-            o->setEnabled(in.Pensione(k) > 0);
-            if (in.Pensione(k) > 0 && sceltaANF == k) o->setChecked(true);
-        } else {
-            o->setChecked(k == 1);
-            o->setEnabled(k == 1);
-        }
-    }
+    // The allowance's pension is the journey's: the record may hold another one, written for
+    // want of it (one pension chosen, or its amount gone). While it has no amount, the
+    // allowance shows where the record puts it; once it is back, it is the allowance's again.
+    const int registrata = in.ANFNumPensione();
+    const int scelta = PercorsoInCorso().PensioneANF(registrata);
+    const auto conImporto = [&in](int k) { return k >= 1 && k <= 3 && in.Pensione(k) > 0; };
+    int mostrata = 1;
+    if (in.TipoCalcolo() != 0)
+        mostrata = conImporto(scelta) ? scelta : conImporto(registrata) ? registrata : 0;
+    for (int k = 1; k <= 3; ++k)
+        optAssegno_[static_cast<size_t>(k - 1)]->setEnabled(in.TipoCalcolo() != 0 ? conImporto(k)
+                                                                                   : k == 1);
+    MostraPensioneANF(mostrata);
+    sceltaANF_ = false;
     txtRedditoComplessivoFamiliare_->SetValore(in.ANFRedditoA());
     {
         QSignalBlocker b(cmbAssegno_);
@@ -450,18 +478,10 @@ void FrmDetrazioniFamiliari::SalvaControlli() {
     SalvaFamiglia(2);
     in.SetRinunciaDetrazione(2, ckbDetrazionePrecedente_->isChecked());
     in.SetEta75(2, ckbEta75Precedente_->isChecked());
-    int pensione = 0;
-    for (int k = 0; k < 3; ++k)
-        if (optAssegno_[static_cast<size_t>(k)]->isChecked()) pensione = k + 1;
-    // With one pension the step can offer pension 1 only, and with several none of them may
-    // be the one chosen before, whose amount is gone: that choice is not the operator's to
-    // lose, and is kept for the journey. A pension chosen here replaces it.
-    if (in.TipoCalcolo() == 0 || pensione == 0) {
-        if (in.ANFNumPensione() > 0 && in.ANFNumPensione() != pensione)
-            RicordaPensioneANF(in.ANFNumPensione());
-    } else {
-        RicordaPensioneANF(0);
-    }
+    const int pensione = std::max(gruppoAssegno_->checkedId(), 0);
+    // What the step showed for want of the journey's pension is not the operator's choice,
+    // and leaves that pension kept; a pension chosen here replaces it.
+    if (sceltaANF_) PercorsoInCorso().ScegliPensioneANF(pensione);
     in.SetANFNumPensione(pensione);
     const double reddito = txtRedditoComplessivoFamiliare_->getValore();
     const double assegno = txtAssegno_->getValore();
@@ -495,17 +515,17 @@ void FrmDetrazioniFamiliari::cmdAvanti_Click() {
         Interaction().Message(DomandaContinuare(avvisi), kBottoniSiNo | kPredefinitoNo,
                               "Verifica dati") != kRispostaSi)
         return;
-    PercorsoInSospeso() = true;
+    PercorsoInCorso().Avanza();
     const Passaggio passaggio(*this);
     CaricaForm<FrmSommaAggiuntiva>("frmSommaAggiuntiva", kStatoMassimizzato, true, QString());
 }
 
 bool FrmDetrazioniFamiliari::DatiInSospeso() const {
-    return PercorsoInSospeso();
+    return PercorsoInCorso().InSospeso();
 }
 
 void FrmDetrazioniFamiliari::EntrateAbbandonate() {
-    AbbandonaPercorso();
+    PercorsoInCorso().Abbandona();
 }
 
 void FrmDetrazioniFamiliari::cmdIndietro_Click() {

@@ -13,6 +13,7 @@
 #include "controls/finestra_lavoro.h"
 #include "controls/finestre.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -64,6 +65,10 @@ private:
     // Every control into the input record, as the binding says.
     void SalvaControlli();
     static void SelezionaNumero(QComboBox* elenco, double numero);
+    // Shows the allowance on that pension's button, on none for 0, as the step's own choice.
+    void MostraPensioneANF(int NumPensione);
+    // Tab stops at the chosen pension's button, or at the first one offered when none is.
+    void AggiornaFermataANF();
 
     BarreScorrimento m_cScroll;
     std::array<Famiglia, 2> famiglie_;
@@ -78,6 +83,9 @@ private:
     MaskValuta* txtRedditoComplessivoFamiliare_ = nullptr;
     MaskValuta* txtAssegno_ = nullptr;
     std::array<QRadioButton*, 3> optAssegno_{};
+    QButtonGroup* gruppoAssegno_ = nullptr;
+    bool mostraANF_ = false;   // the step itself is setting the buttons
+    bool sceltaANF_ = false;   // the operator chose a pension on this visit
     QPushButton *cmdANFGuida_ = nullptr, *cmdANFUtility_ = nullptr;
     QPushButton *cmdIndietro_ = nullptr, *cmdAvanti_ = nullptr;
 };

@@ -159,19 +159,16 @@ void FrmInserimentoDati::resizeEvent(QResizeEvent* evento) {
 void FrmInserimentoDati::Form_Activate() {
     ApplicaParamsInserimento(*gblInput, Params().toStdString());
     // A new person: nothing of an earlier journey is left in the record.
-    if (Params().isEmpty() || Params() == "-1") {
-        PercorsoInSospeso() = false;
-        ChiudiPercorso();
-    }
+    if (Params().isEmpty() || Params() == "-1") PercorsoInCorso().Chiudi();
     gblInput_To_Form();
 }
 
 bool FrmInserimentoDati::DatiInSospeso() const {
-    return PercorsoInSospeso() || StatoControlli(*this) != statoCaricato_;
+    return PercorsoInCorso().InSospeso() || StatoControlli(*this) != statoCaricato_;
 }
 
 void FrmInserimentoDati::EntrateAbbandonate() {
-    AbbandonaPercorso();
+    PercorsoInCorso().Abbandona();
 }
 
 void FrmInserimentoDati::opt_TipoCalcolo_Click(int indice) {
@@ -253,7 +250,7 @@ void FrmInserimentoDati::cmdAvanti_Click() {
         Interaction().Message(DomandaContinuare(avvisi), kBottoniSiNo | kPredefinitoNo,
                               "Verifica dati") != kRispostaSi)
         return;
-    PercorsoInSospeso() = true;
+    PercorsoInCorso().Avanza();
     const Passaggio passaggio(*this);
     CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato, true);
 }

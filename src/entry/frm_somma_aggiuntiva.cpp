@@ -211,7 +211,10 @@ void FrmSommaAggiuntiva::Form_Load() {
     modo_ = ModoDaParams(Params().toStdString(), *gblInput);
     cancellaRighe_ = modo_.CancellaRigheAllApertura;
     if (modo_.Procedura) {
-        Righe([&] { RicordaRighePercorso(modo_.AnnoCalcolo, modo_.AnagrafeRighe); });
+        Percorso& percorso = PercorsoInCorso();
+        // Before the step changes anything: the rows as the journey found them, and a new
+        // person's rows, at the step's first use, cleared of what another window left.
+        Righe([&] { percorso.ApriPasso3(modo_.AnnoCalcolo, modo_.AnagrafeRighe); });
         if (modo_.CopiaAnnoPrecedente)
             Righe([&] { CopiaAnnoPrecedente(modo_.AnnoCalcolo, modo_.AnagrafeRighe); });
         for (QPushButton* b : {cmdIndietro_, cmdAvanti_}) {
@@ -222,15 +225,12 @@ void FrmSommaAggiuntiva::Form_Load() {
         Righe([&] { limite = LimiteReddito(modo_.AnnoCalcolo); });
         if (!VerificaLimiteReddito(*gblInput, limite.Costante, limite.Importo)) {
             // Kept for the journey: a slip in step 1, corrected, brings them back.
-            Righe([&] {
-                RicordaRigheSaltate(modo_.AnnoCalcolo, modo_.AnagrafeRighe);
-                EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe);
-            });
+            Righe([&] { percorso.SaltaPasso3(modo_.AnnoCalcolo, modo_.AnagrafeRighe); });
             CaricaGriglia();
             avanzaSubito_ = true;
             return;
         }
-        Righe([&] { RipristinaRigheSaltate(modo_.AnnoCalcolo, modo_.AnagrafeRighe); });
+        Righe([&] { percorso.UsaPasso3(modo_.AnnoCalcolo, modo_.AnagrafeRighe); });
     }
     setWindowTitle(QString("Somma Aggiuntiva %1").arg(modo_.AnnoCalcolo));
     if (modo_.DataNascitaIniziale != kDataProgetto) {
@@ -456,17 +456,17 @@ void FrmSommaAggiuntiva::cmdAvanti_Click() {
     r.AnagrafeID = gblInput->AnagrafeID();
     r.NumPensione = NumPensioneSomma(*gblInput);
     gblInput->SetsSommaAggiuntiva(r);
-    PercorsoInSospeso() = true;
+    PercorsoInCorso().Avanza();
     const Passaggio passaggio(*this);
     CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
 }
 
 bool FrmSommaAggiuntiva::DatiInSospeso() const {
-    return PercorsoInSospeso();
+    return PercorsoInCorso().InSospeso();
 }
 
 void FrmSommaAggiuntiva::EntrateAbbandonate() {
-    AbbandonaPercorso();
+    PercorsoInCorso().Abbandona();
 }
 
 void FrmSommaAggiuntiva::cmdIndietro_Click() {

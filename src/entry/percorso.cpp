@@ -1,90 +1,68 @@
 #include "entry/percorso.h"
 
 #include <exception>
-#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/interazione.h"
 #include "core/lingua.h"
-#include "entry/righe_somma_aggiuntiva.h"
 
 namespace ambrix {
 
 namespace {
 
-std::optional<FotoRighe>& RigheDiPartenza() {
-    static std::optional<FotoRighe> foto;
-    return foto;
-}
-
-std::optional<FotoRighe>& RigheSaltate() {
-    static std::optional<FotoRighe> foto;
-    return foto;
-}
-
-int& PensioneANF() {
-    static int pensione = 0;
-    return pensione;
-}
-
 bool Stesse(const std::optional<FotoRighe>& foto, int Anno, int AnagrafeID) {
     return foto && foto->Anno == Anno && foto->AnagrafeID == AnagrafeID;
 }
 
-// What the journey kept and has not given back yet is forgotten.
-void Dimentica() {
-    RigheDiPartenza().reset();
-    RigheSaltate().reset();
-    PensioneANF() = 0;
-}
-
 }  // namespace
 
-void RicordaRighePercorso(int Anno, int AnagrafeID) {
-    std::optional<FotoRighe>& foto = RigheDiPartenza();
-    // The key changes only by a save, which ends the journey: rows kept for another key
-    // belong to no journey in course.
-    if (Stesse(foto, Anno, AnagrafeID)) return;
-    foto = FotografaRighe(Anno, AnagrafeID);
+Percorso& PercorsoInCorso() {
+    static Percorso percorso;
+    return percorso;
 }
 
-void RicordaRigheSaltate(int Anno, int AnagrafeID) {
-    std::optional<FotoRighe>& foto = RigheSaltate();
-    if (Stesse(foto, Anno, AnagrafeID)) return;
-    foto = FotografaRighe(Anno, AnagrafeID);
+void Percorso::Chiudi() {
+    *this = Percorso();
 }
 
-void RipristinaRigheSaltate(int Anno, int AnagrafeID) {
-    std::optional<FotoRighe>& foto = RigheSaltate();
-    if (!Stesse(foto, Anno, AnagrafeID)) return;
-    RipristinaRighe(*foto);
-    // Given back: from here on what the operator does in the step is the journey's own.
-    foto.reset();
-}
-
-void RicordaPensioneANF(int NumPensione) {
-    PensioneANF() = NumPensione;
-}
-
-int PensioneANFRicordata() {
-    return PensioneANF();
-}
-
-void AbbandonaPercorso() {
-    PercorsoInSospeso() = false;
-    std::optional<FotoRighe> foto = std::move(RigheDiPartenza());
-    Dimentica();
-    if (!foto) return;
+void Percorso::Abbandona() {
+    std::optional<FotoRighe> trovate = std::move(righeTrovate_);
+    Chiudi();
+    if (!trovate) return;
     try {
-        RipristinaRighe(*foto);
+        RipristinaRighe(*trovate);
     } catch (const std::exception& e) {
         Interaction().Message(TestoInLingua(kTestoRigheNonRipristinate, {e.what()}), kBottoneOk,
                               TestoInLingua(kTestoAttenzione));
     }
 }
 
-void ChiudiPercorso() {
-    Dimentica();
+void Percorso::ApriPasso3(int Anno, int AnagrafeID) {
+    // The key changes only by a save, which ends the journey: rows kept for another key
+    // belong to no journey in course.
+    if (Stesse(righeTrovate_, Anno, AnagrafeID)) return;
+    FotoRighe trovate = FotografaRighe(Anno, AnagrafeID);
+    if (AnagrafeID < 0) EliminaRighe(Anno, AnagrafeID, kTutteLeRighe);
+    righeTrovate_ = std::move(trovate);
+    righeSaltate_.reset();
+}
+
+void Percorso::SaltaPasso3(int Anno, int AnagrafeID) {
+    if (!Stesse(righeSaltate_, Anno, AnagrafeID)) righeSaltate_ = FotografaRighe(Anno, AnagrafeID);
+    EliminaRighe(Anno, AnagrafeID, kTutteLeRighe);
+}
+
+void Percorso::UsaPasso3(int Anno, int AnagrafeID) {
+    if (!Stesse(righeSaltate_, Anno, AnagrafeID)) return;
+    RipristinaRighe(*righeSaltate_);
+    // Given back: from here on what the operator does in the step is the journey's own.
+    righeSaltate_.reset();
+}
+
+int Percorso::PensioneANF(int registrata) {
+    if (!pensioneANF_) pensioneANF_ = registrata;
+    return *pensioneANF_;
 }
 
 }  // namespace ambrix

@@ -1,47 +1,68 @@
 #pragma once
-// Whether the input record holds a wizard journey's entries that are neither saved nor
-// dropped: set when a step hands its entries on to the next window, cleared by a
-// successful save, by a fresh start and when the operator agrees to drop them. The wizard's
-// windows and the result window ask before closing while it is set.
+// One journey through the data-entry wizard: from a fresh start, or a person taken from the
+// archive, to its Salva or its drop. Between the steps the entries live in the input record;
+// whatever else must outlive the windows of the journey lives here, in this one object, and
+// ends here, when the entries are saved or dropped:
 //
-// The journey also answers for the person's fourteenth-payment rows. The step writes them
-// into the archive as they are entered, since its computation and the result window's read
-// them there; so the rows as they stood before the step first touched them are kept, and a
-// journey that is dropped puts them back. A save keeps what the step left.
+// - whether the record holds entries neither saved nor dropped: the wizard's windows and
+//   the result window ask before closing while it is so;
+// - the person's fourteenth-payment rows as the journey found them. Step 3 writes its rows
+//   into the archive as they are entered, since its computation and the result window's
+//   read them there: a dropped journey puts them back, a saved one keeps what the step left;
+// - the rows a skip of step 3 removed (the pensions of step 1 over the income limit, or none
+//   with an amount). That is often a slip the operator corrects within the journey: they
+//   come back when the step is used again. A journey saved while the step skips loses them;
+// - the pension the allowance is on. Step 2 with one pension, or without an amount for
+//   that pension, writes another value for want of it; only the operator's own choice in
+//   step 2 replaces the pension the journey keeps.
 //
-// The step also removes the rows when it skips itself (the pensions of step 1 put the person
-// over the income limit, or none has an amount). That is often a slip the operator corrects
-// by going back within the journey: the rows the skip removed are kept as well, and come
-// back when the step is used again. A journey saved while the step skips itself loses them.
-//
-// With one pension the family step offers the allowance to pension 1 only, and writes so; the
-// pension it went to before is kept as well, so that when the other pensions come back within
-// the journey the allowance goes back to it.
+// A new person's rows are kept under -1, which the stand-alone calculator of 2013 uses as
+// well: the first time step 3 is used in a journey, shown or skipped, the rows it finds
+// there are another window's, and go. The rows entered in step 3 from then on are the
+// journey's own and stay through every trip back.
+
+#include <optional>
+
+#include "entry/righe_somma_aggiuntiva.h"
 
 namespace ambrix {
 
-inline bool& PercorsoInSospeso() {
-    static bool inSospeso = false;
-    return inSospeso;
-}
+class Percorso {
+public:
+    // Whether the record holds the journey's entries, neither saved nor dropped.
+    bool InSospeso() const { return inSospeso_; }
+    // A step hands its entries on to the next window.
+    void Avanza() { inSospeso_ = true; }
+    // The entries were saved, or a new person starts: what the steps left stays, and the
+    // journey remembers nothing more.
+    void Chiudi();
+    // The operator dropped the entries: the rows go back to what the journey found, and the
+    // journey ends. A failure to write them is told.
+    void Abbandona();
 
-// The step calls it before it changes the person's rows of the year: the first call of a
-// journey keeps them as they are.
-void RicordaRighePercorso(int Anno, int AnagrafeID);
-// The step skips itself and is about to remove the rows: they are kept (once: a second skip
-// finds them gone already).
-void RicordaRigheSaltate(int Anno, int AnagrafeID);
-// The step is used: the rows a skip of this journey removed come back.
-void RipristinaRigheSaltate(int Anno, int AnagrafeID);
-// The family step writes pension 1 for want of the others: the pension the record gave the
-// allowance before is kept (0: nothing to keep, the operator's own choice was written).
-void RicordaPensioneANF(int NumPensione);
-// The pension kept by RicordaPensioneANF, 0 when none.
-int PensioneANFRicordata();
-// The operator dropped the journey: the rows go back to what was kept, and the record's
-// entries are no longer in suspense. A failure to write them is told.
-void AbbandonaPercorso();
-// The journey was saved, or a new one starts: what the step left stays.
-void ChiudiPercorso();
+    // Step 3 opens in the wizard on the rows of the key and year, before it changes them.
+    // The first opening of the journey keeps them as they are and, for a person not yet
+    // saved, clears them.
+    void ApriPasso3(int Anno, int AnagrafeID);
+    // The step skips itself: the rows are kept (once: a second skip finds them gone) and
+    // removed.
+    void SaltaPasso3(int Anno, int AnagrafeID);
+    // The step is used: the rows a skip of the journey removed come back.
+    void UsaPasso3(int Anno, int AnagrafeID);
+
+    // The pension the allowance is on for the journey: the record's (registrata) the first
+    // time step 2 asks, then the operator's own choice.
+    int PensioneANF(int registrata);
+    void ScegliPensioneANF(int NumPensione) { pensioneANF_ = NumPensione; }
+
+private:
+    bool inSospeso_ = false;
+    std::optional<FotoRighe> righeTrovate_;
+    std::optional<FotoRighe> righeSaltate_;
+    std::optional<int> pensioneANF_;
+};
+
+// The program's one journey.
+Percorso& PercorsoInCorso();
 
 }  // namespace ambrix

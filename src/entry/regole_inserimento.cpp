@@ -233,12 +233,12 @@ ModoSommaAggiuntiva ModoDaParams(std::string_view params, const clsInput& input)
             m.DataNascitaIniziale = *nascita;
             m.DataNascitaNota = true;
         }
+        // A new person's leftovers are cleared by the journey, at the step's first use.
+        m.CancellaRigheAllApertura = false;
         if (input.AnagrafeID() < 0) {
             m.AnagrafeRighe = -1;
-            m.CancellaRigheAllApertura = input.NumeroGiri() == 0;
         } else {
             m.AnagrafeRighe = input.AnagrafeID();
-            m.CancellaRigheAllApertura = false;
             m.CopiaAnnoPrecedente = true;
         }
         return m;

@@ -101,7 +101,8 @@ struct ModoSommaAggiuntiva {
     // The date above is the person's (not the step's own): it becomes the record's.
     bool DataNascitaNota = false;
     // Whether putting the birth date into the window at opening deletes the rows: always
-    // for the calculator, for a person not yet saved only on the first pass.
+    // for the calculator; never in the wizard, whose journey clears a new person's rows
+    // the first time it uses the step.
     bool CancellaRigheAllApertura = true;
     // A saved person's latest year of rows is copied to 2013 at opening.
     bool CopiaAnnoPrecedente = false;

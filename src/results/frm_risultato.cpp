@@ -299,16 +299,13 @@ void FrmRisultato::RiempiGriglia(int n) {
 }
 
 void FrmRisultato::cmdSalva_Click() {
-    if (SalvaPersona(*gblInput, [this](int id) {
-            return InserisciPersona ? InserisciPersona(this, id) : -1;
-        })) {
-        PercorsoInSospeso() = false;
-        ChiudiPercorso();
-    }
+    SalvaPersona(*gblInput, [this](int id) {
+        return InserisciPersona ? InserisciPersona(this, id) : -1;
+    });
 }
 
 bool FrmRisultato::DatiInSospeso() const {
-    return PercorsoInSospeso();
+    return PercorsoInCorso().InSospeso();
 }
 
 std::string FrmRisultato::DomandaChiusura() const {
@@ -316,7 +313,7 @@ std::string FrmRisultato::DomandaChiusura() const {
 }
 
 void FrmRisultato::EntrateAbbandonate() {
-    AbbandonaPercorso();
+    PercorsoInCorso().Abbandona();
 }
 
 void FrmRisultato::cmdIndietro_Click() {

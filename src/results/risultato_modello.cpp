@@ -12,7 +12,9 @@
 #include "core/valuta.h"
 #include "db/database.h"
 #include "engine/anf.h"
+#include "entry/percorso.h"
 #include "results/certificati.h"
+#include "tools/archivio_dati.h"
 
 namespace ambrix {
 
@@ -448,10 +450,12 @@ bool ComuneMultiAliquota(const std::string& comuneID) {
 
 bool SalvaPersona(clsInput& input, const std::function<int(int)>& inserisciPersona) {
     if (RifiutaSeSolaLettura()) return false;
+    const int chiavePrima = input.AnagrafeID();
+    int chiave = chiavePrima;
     bool nuovo = false;
-    if (input.AnagrafeID() <= 0) {
-        input.SetAnagrafeID(inserisciPersona ? inserisciPersona(-1) : -1);
-        nuovo = input.AnagrafeID() > 0;
+    if (chiavePrima <= 0) {
+        chiave = inserisciPersona ? inserisciPersona(-1) : -1;
+        nuovo = chiave > 0;
         // The operator cancelled the insert (or its dialog has said why it could not open):
         // nothing to save and nothing to report.
         if (!nuovo) return false;
@@ -459,11 +463,28 @@ bool SalvaPersona(clsInput& input, const std::function<int(int)>& inserisciPerso
                                      kBottoniSiNo | kPredefinitoNo, "Salva") != kRispostaSi) {
         return false;
     }
+    input.SetAnagrafeID(chiave);
     const bool riuscito = input.Salva() > 0;
+    if (!riuscito) {
+        // Nothing of the save is stored: the record and the journey stay as they were, so a
+        // later Salva asks for the person again and a drop puts back the rows it found. The
+        // person just inserted for it goes too, or that Salva would insert a second one.
+        input.SetAnagrafeID(chiavePrima);
+        if (nuovo) {
+            try {
+                EliminaPersona(DataBase().Connessione, chiave);
+            } catch (const std::exception&) {
+                // The archive refuses every write: the person stays, without any year.
+            }
+        }
+    }
     Interaction().Message(riuscito ? "Salvataggio riuscito!" : "Salvataggio non riuscito!",
                           kBottoneOk, "Salva");
-    if (riuscito && nuovo) input.Carica(input.AnagrafeID());
-    return riuscito;
+    if (!riuscito) return false;
+    // Saved: what the journey left is the person's now.
+    PercorsoInCorso().Chiudi();
+    if (nuovo) input.Carica(chiave);
+    return true;
 }
 
 }  // namespace ambrix

@@ -87,8 +87,9 @@ extern const char* const kMessaggioMultiAliquota;
 // The save of the person: a new person is first inserted through inserisciPersona (given
 // -1, it gives the new key or -1 when the operator cancelled, and then nothing is saved or
 // said), a saved one is asked "Salvare le modifiche apportate?" with No as the default.
-// Tells the outcome, and reloads a newly saved person. Gives true when the record was
-// stored.
+// Tells the outcome. Stored, the wizard's journey ends and a newly saved person is reloaded;
+// not stored, the record keeps the key it had and a person inserted for the save is taken
+// out again. Gives true when the record was stored.
 bool SalvaPersona(clsInput& input, const std::function<int(int)>& inserisciPersona);
 
 }  // namespace ambrix

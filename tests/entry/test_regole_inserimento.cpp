@@ -302,11 +302,9 @@ TEST(ModoSommaAggiuntiva, ParamsChooseTheWizardOrTheCalculatorOfAYear) {
     EXPECT_EQ(m.AnnoCalcolo, 2013);
     EXPECT_EQ(m.AnagrafeRighe, -1);
     EXPECT_EQ(m.DataNascitaIniziale, CreaData(1947, 5, 9));
-    EXPECT_TRUE(m.CancellaRigheAllApertura);  // first pass of a new person
+    // The journey clears a new person's rows at the step's first use, whatever the pass.
+    EXPECT_FALSE(m.CancellaRigheAllApertura);
     EXPECT_FALSE(m.CopiaAnnoPrecedente);
-
-    in.SetNumeroGiri(1);
-    EXPECT_FALSE(ModoDaParams(" ", in).CancellaRigheAllApertura);  // came back: rows stay
 
     in.SetAnagrafeID(57);
     m = ModoDaParams("", in);

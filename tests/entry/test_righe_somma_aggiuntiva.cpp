@@ -222,18 +222,15 @@ TEST_F(RigheSomma, AJourneyDroppedPutsTheRowsBackASavedOneKeepsThem) {
         SCOPED_TRACE(salvato ? "saved" : "dropped");
         SetUp();
         InserisciRiga(Pensione(57, 2013, "VO", 22, 6240));
-        PercorsoInSospeso() = true;
-        RicordaRighePercorso(2013, 57);
+        PercorsoInCorso().Avanza();
+        PercorsoInCorso().ApriPasso3(2013, 57);
         EliminaRighe(2013, 57, kTutteLeRighe);
-        RicordaRighePercorso(2013, 57);  // the step opened again after Indietro
+        PercorsoInCorso().ApriPasso3(2013, 57);  // the step opened again after Indietro
         InserisciRiga(Pensione(57, 2013, "SO", 5, 100));
         InserisciRiga(Pensione(57, 2013, "SO", 5, 100));
-        if (salvato) {
-            ChiudiPercorso();
-            PercorsoInSospeso() = false;
-        }
-        AbbandonaPercorso();
-        EXPECT_FALSE(PercorsoInSospeso());
+        if (salvato) PercorsoInCorso().Chiudi();
+        PercorsoInCorso().Abbandona();
+        EXPECT_FALSE(PercorsoInCorso().InSospeso());
         EXPECT_EQ(ID(2013, 57), salvato ? (std::vector<int>{1, 2}) : (std::vector<int>{1}));
         EXPECT_EQ(CaricaRighe(2013, 57).front().Genere, salvato ? "SO" : "VO");
     }
@@ -260,17 +257,17 @@ TEST_F(RigheSomma, AJourneyWhoseRowsCannotBePutBackIsTold) {
         SetUp();
         utente.messaggi.clear();
         InserisciRiga(Pensione(57, 2013, "VO", 22, 6240));
-        PercorsoInSospeso() = true;
-        RicordaRighePercorso(2013, 57);
+        PercorsoInCorso().Avanza();
+        PercorsoInCorso().ApriPasso3(2013, 57);
         InserisciRiga(Pensione(57, 2013, "SO", 5, 100));
         c.Execute(
             "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_SOMMA_AGGIUNTIVA_DATI "
             "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
         gblLingua = l.lingua;
-        AbbandonaPercorso();
+        PercorsoInCorso().Abbandona();
         gblLingua = linguaPrima;
         c.Execute("DROP TRIGGER rifiuta");
-        EXPECT_FALSE(PercorsoInSospeso());
+        EXPECT_FALSE(PercorsoInCorso().InSospeso());
         EXPECT_EQ(ID(2013, 57), (std::vector<int>{1, 2}));
         ASSERT_EQ(utente.messaggi.size(), 1u);
         EXPECT_EQ(utente.messaggi[0].prompt, std::string(l.testo) + "archivio bloccato");

@@ -357,13 +357,11 @@ private slots:
         area_->resize(1180, 880);
         QVERIFY(MostraAttiva(*area_));
         ImpostaAreaLavoro(area_);
-        PercorsoInSospeso() = false;
-        ChiudiPercorso();
+        PercorsoInCorso().Chiudi();
         FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
     }
     void cleanup() {
-        PercorsoInSospeso() = false;
-        ChiudiPercorso();
+        PercorsoInCorso().Chiudi();
         ImpostaAreaLavoro(nullptr);
         delete area_;
         Elabora();
@@ -546,18 +544,18 @@ private slots:
         riga("step 2: closing with the entries handed on", "I dati inseriti non sono stati salvati",
              Azione([this] {
                  PersonaCompleta();
-                 PercorsoInSospeso() = true;
+                 PercorsoInCorso().Avanza();
                  auto* passo = CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari",
                                                                   kStatoMassimizzato, true);
                  Elabora();
                  Chiudi(passo);
                  Elabora();
-                 return Attiva() != passo || !PercorsoInSospeso();
+                 return Attiva() != passo || !PercorsoInCorso().InSospeso();
              }));
         riga("result: closing before the save",
              QString::fromUtf8("Il risultato non è stato salvato"), Azione([this] {
                  PersonaCompleta();
-                 PercorsoInSospeso() = true;
+                 PercorsoInCorso().Avanza();
                  auto* r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
                  Elabora();
                  Chiudi(r);
@@ -700,7 +698,7 @@ private slots:
         Elabora();
         auto* passo2 = qobject_cast<FrmDetrazioniFamiliari*>(Attiva());
         QVERIFY(passo2);
-        QVERIFY(PercorsoInSospeso());
+        QVERIFY(PercorsoInCorso().InSospeso());
         passo2->cmdIndietro_Click();
         Elabora();
         QVERIFY(qobject_cast<FrmInserimentoDati*>(Attiva()));
@@ -726,7 +724,7 @@ private slots:
                  qPrintable(esc.domande.join(" | ")));
         r->cmdSalva_Click();
         QVERIFY(esc.domande.contains("Salvataggio riuscito!"));
-        QVERIFY(!PercorsoInSospeso());
+        QVERIFY(!PercorsoInCorso().InSospeso());
         const int dette = esc.domande.size();
         QVERIFY(Chiudi(r));
         QCOMPARE(esc.domande.size(), dette);
@@ -897,7 +895,7 @@ private slots:
         QFETCH(QString, come);
         Tastiera tastiera(Qt::Key_Escape);
         PersonaCompleta();
-        PercorsoInSospeso() = true;
+        PercorsoInCorso().Avanza();
         auto* r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
         Elabora();
         FrmRisultato::InserisciPersona = inserimento_;
@@ -920,7 +918,7 @@ private slots:
         QCOMPARE(gblInput->AnagrafeID(), -1);
         QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe"), persone);
         QCOMPARE(Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI"), righe);
-        QVERIFY(PercorsoInSospeso());  // the result is still to be saved
+        QVERIFY(PercorsoInCorso().InSospeso());  // the result is still to be saved
     }
 
     // Every way out of the record dialog with a surname typed, the dialog opened by the
@@ -962,7 +960,7 @@ private slots:
         FrmRisultato* r = nullptr;
         if (risultato) {
             PersonaCompleta();
-            PercorsoInSospeso() = true;
+            PercorsoInCorso().Avanza();
             r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
             Elabora();
             FrmRisultato::InserisciPersona = inserimento_;
@@ -1578,7 +1576,7 @@ private slots:
         Clic(risultato->findChild<QPushButton*>("cmdSalva"));
         QCOMPARE(tastiera.domande,
                  QStringList({"Salvare le modifiche apportate?", "Salvataggio riuscito!"}));
-        QVERIFY(!PercorsoInSospeso());
+        QVERIFY(!PercorsoInCorso().InSospeso());
         QCOMPARE(RigheDi(id), lasciate);
         // Closing now asks nothing and changes nothing.
         tastiera.Premi(Qt::Key_Escape);

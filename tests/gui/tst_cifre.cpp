@@ -520,7 +520,7 @@ private slots:
         ImpostaCartellaProgramma({});
     }
     void cleanup() {
-        PercorsoInSospeso() = false;
+        PercorsoInCorso().Chiudi();
         for (QMdiSubWindow* s : area_->subWindowList()) {
             s->setAttribute(Qt::WA_DeleteOnClose);
             s->close();

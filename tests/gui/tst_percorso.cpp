@@ -136,7 +136,7 @@ class TestPercorso : public QObject {
         // As the last step opens it: every other working window closes first, a result of an
         // earlier person of the test included, without asking (these tests set the record up
         // themselves; the closing question has its own tests).
-        PercorsoInSospeso() = false;
+        PercorsoInCorso().Chiudi();
         CaricaForm([] { return new QWidget; }, "frmSommaAggiuntiva", kStatoMassimizzato, true);
         Elabora();
         auto* r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
@@ -160,8 +160,7 @@ private slots:
         area_->show();
         ImpostaAreaLavoro(area_);
         FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
-        PercorsoInSospeso() = false;
-        ChiudiPercorso();
+        PercorsoInCorso().Chiudi();
     }
     void cleanup() {
         ImpostaAreaLavoro(nullptr);

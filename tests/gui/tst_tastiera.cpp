@@ -480,7 +480,7 @@ private slots:
         ImpostaLinguaUtente(kItaliano);
     }
     void cleanup() {
-        PercorsoInSospeso() = false;
+        PercorsoInCorso().Chiudi();
         w_.reset();
         Elabora();
         p_.reset();
