@@ -1001,6 +1001,65 @@ private slots:
         QCOMPARE(scelto(), prima);
     }
 
+    // The allowance's pension buttons in step 2 are option buttons: Tab stops at the chosen
+    // one (at the first one offered when none is), Space and a click choose it and never take
+    // the choice away, and Avanti stores the pension chosen.
+    void TheAllowancesChosenPensionStaysChosen_data() {
+        QTest::addColumn<int>("pensioni");     // pensions with an amount, from the first
+        QTest::addColumn<int>("registrata");   // the record's allowance pension
+        QTest::addColumn<QString>("fermata");  // where Tab stops
+        QTest::newRow("Pensione 2 chosen") << 2 << 2 << "opt_Assegno1";
+        QTest::newRow("Pensione 3 chosen") << 3 << 3 << "opt_Assegno2";
+        QTest::newRow("Pensione 1 chosen, three pensions") << 3 << 1 << "opt_Assegno0";
+        QTest::newRow("none chosen: the first one offered") << 2 << 0 << "opt_Assegno0";
+        QTest::newRow("one pension") << 1 << 1 << "opt_Assegno0";
+    }
+    void TheAllowancesChosenPensionStaysChosen() {
+        QFETCH(int, pensioni);
+        QFETCH(int, registrata);
+        QFETCH(QString, fermata);
+        QVERIFY(Avvia());
+        Persona(pensioni);
+        gblInput->SetANFTabella("Tabella 11");
+        gblInput->SetANFComponenti(3);
+        gblInput->SetANFRedditoA(15000);
+        gblInput->SetANFNumPensione(registrata);
+        auto* passo = CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari",
+                                                         kStatoMassimizzato, true);
+        Elabora();
+        QVERIFY(passo);
+        auto* reddito = passo->findChild<MaskValuta*>("txtRedditoComplessivoFamiliare");
+        const auto scelte = [passo] {
+            QStringList s;
+            for (auto* o : passo->findChildren<QRadioButton*>())
+                if (o->isChecked()) s << o->objectName();
+            return s;
+        };
+        const QStringList prima = scelte();
+        QCOMPARE(prima, registrata ? QStringList{fermata} : QStringList{});
+        reddito->Text1()->setFocus(Qt::TabFocusReason);
+        Elabora();
+        QTest::keyClick(Fuoco(), Qt::Key_Tab);
+        QCOMPARE(Nome(Fuoco()), fermata);
+        for (int volta = 0; volta < 2; ++volta) {
+            QTest::keyClick(Fuoco(), Qt::Key_Space);
+            Elabora();
+            QCOMPARE(scelte(), QStringList{fermata});
+        }
+        auto* opzione = passo->findChild<QRadioButton*>(fermata);
+        QTest::mouseClick(opzione, Qt::LeftButton);
+        Elabora();
+        QCOMPARE(scelte(), QStringList{fermata});
+        // The other options are passed over: Tab goes on to the guide, and comes back here.
+        QTest::keyClick(Fuoco(), Qt::Key_Tab);
+        QCOMPARE(Nome(Fuoco()), QString("cmdANFGuida"));
+        QTest::keyClick(Fuoco(), Qt::Key_Backtab);
+        QCOMPARE(Nome(Fuoco()), fermata);
+        QTest::keyClick(Fuoco(), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(!FinestraCaricata("frmDetrazioniFamiliari"));
+        QCOMPARE(gblInput->ANFNumPensione(), fermata.right(1).toInt() + 1);
+    }
+
     // Enter on a button that has the focus presses that button, in a window whose own Enter
     // means something else (the result window's "next"); Space too.
     void EnterPressesTheFocusedButton_data() {
