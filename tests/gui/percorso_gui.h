@@ -1,0 +1,273 @@
+#pragma once
+// The program driven as an operator drives it, for the tests of the wizard's journeys: the
+// program's own message boxes answered by keys, Alt with a letter and clicks on the real main
+// window, the persons of the fourteenth payment and of the allowance, and their rows.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "aiuti_gui.h"
+#include "app/frm_main.h"
+#include "app/frm_messaggio.h"
+#include "controls/finestre.h"
+#include "controls/mask_valuta.h"
+#include "controls/panel.h"
+#include "core/data.h"
+#include "core/input.h"
+#include "core/input_globale.h"
+#include "core/servizi.h"
+#include "db/database.h"
+#include "entry/frm_detrazioni_familiari.h"
+#include "entry/frm_inserimento_dati.h"
+#include "entry/frm_somma_aggiuntiva.h"
+#include "entry/righe_somma_aggiuntiva.h"
+
+namespace ambrix::test {
+
+// Answers every message box of the program with its keys, as the operator would, and keeps
+// what each box said and which buttons it offered.
+class Tastiera : public QObject {
+public:
+    explicit Tastiera(Qt::Key tasto) : tasti_{tasto} {
+        connect(&timer_, &QTimer::timeout, this, [this] { Guarda(); });
+        timer_.start(5);
+    }
+    void Premi(Qt::Key tasto) { Premi(QList<Qt::Key>{tasto}); }
+    void Premi(const QList<Qt::Key>& tasti) {
+        tasti_ = tasti;
+        domande.clear();
+        titoli.clear();
+        bottoni.clear();
+    }
+    QStringList domande;
+    QStringList titoli;
+    QStringList bottoni;  // the captions of each box's buttons, left to right
+
+private:
+    void Guarda() {
+        auto* box = qobject_cast<FrmMessaggio*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == ultimo_) return;
+        // Keys go where the operator's would: into the box once it is the active window.
+        if (!box->isActiveWindow()) {
+            box->activateWindow();
+            return;
+        }
+        ultimo_ = box;
+        domande << box->lblMessaggio()->text();
+        titoli << box->PanelMessaggio()->Titolo();
+        QList<QPushButton*> visibili;
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->isVisible()) visibili << b;
+        std::sort(visibili.begin(), visibili.end(),
+                  [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+        QStringList testi;
+        for (QPushButton* b : visibili) testi << b->text();
+        bottoni << testi.join("|");
+        const QPointer<FrmMessaggio> aperto = box;
+        for (Qt::Key tasto : tasti_) {
+            if (!aperto || !aperto->isVisible()) break;
+            QTest::keyClick(aperto->focusWidget() ? aperto->focusWidget() : aperto.data(), tasto);
+        }
+    }
+    QList<Qt::Key> tasti_;
+    QTimer timer_;
+    QPointer<FrmMessaggio> ultimo_;
+};
+
+// Sì by keyboard, where No is the default button: back one button, then Enter.
+inline const QList<Qt::Key> kTastiSi = {Qt::Key_Backtab, Qt::Key_Return};
+
+inline long Conta(const std::string& sql, const db::Params& p = {}) {
+    return static_cast<long>(DataBase().Connessione.QueryValue(sql, p).ToInt());
+}
+
+inline std::int64_t Inserisci(const char* cognome, const char* nome, const char* cf) {
+    DataBase().Connessione.Execute(
+        "INSERT INTO Tabella_Anagrafe (Cognome, Nome, CodiceFiscale) VALUES (?, ?, ?)",
+        {cognome, nome, cf});
+    return DataBase().Connessione.LastInsertId();
+}
+
+// The rows of the fourteenth payment of a person for 2013, every column as stored.
+inline std::vector<std::vector<db::Value>> RigheDi(int chiave) {
+    return DataBase()
+        .Connessione
+        .Query(
+            "SELECT * FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = 2013 "
+            "ORDER BY rowid",
+            {chiave})
+        .rows;
+}
+
+inline RigaSommaAggiuntiva RigaPensione(int chiave, double reddito, int anni, const Data& nascita) {
+    RigaSommaAggiuntiva r;
+    r.AnagrafeID = chiave;
+    r.Anno = 2013;
+    r.ID = NuovoID(2013, chiave);
+    r.Tipo = r.Descrizione = kTipoDipendente;
+    r.Genere = "VO";
+    r.Reddito = reddito;
+    r.Anni = anni;
+    r.DataDiNascita = nascita;
+    r.Percentuale = 100;
+    return r;
+}
+
+// The input of the fourteenth payment's person: Milano, one INPS pension of 480,00 from
+// 01/01/1995 (13 x 480 = 6240, inside the payment's limit).
+inline void PersonaDiMilano() {
+    gblInput->SetComuneID("F205");
+    gblInput->SetTipoCalcolo(0);
+    gblInput->SetPensione(1, 480);
+    gblInput->SetTipoPensione(1, 1);
+    gblInput->SetDataDecorrenza(1, CreaData(1995, 1, 1));
+}
+
+// That person saved with the tax code of 25/07/1946 and the row of step 3 (6240,00 a year,
+// 22 years of contributions): the payment is 420,00. Gives the key.
+inline int PersonaQuattordicesima() {
+    const auto id = static_cast<int>(Inserisci("COLOMBO", "GIUSEPPINA", "CLMGPP46L65F205P"));
+    gblInput->Resetta();
+    gblInput->SetAnagrafeID(id);
+    PersonaDiMilano();
+    gblInput->SetDataNascita(CreaData(1946, 7, 25));
+    gblInput->SetSommaAggiuntivaAnagrafeID(id);
+    if (gblInput->Salva() <= 0) return -1;
+    InserisciRiga(RigaPensione(id, 6240, 22, CreaData(1946, 7, 25)));
+    return id;
+}
+
+// Takes a person of these tests out of the archive again, the other tests' persons stay.
+struct PersonaDaTogliere {
+    int id = -1;
+    ~PersonaDaTogliere() {
+        if (id <= 0) return;
+        db::Connection& c = DataBase().Connessione;
+        for (const char* sql : {"DELETE FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ?",
+                                "DELETE FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ?",
+                                "DELETE FROM Tabella_Anagrafe WHERE ID = ?"})
+            c.Execute(sql, {id});
+    }
+};
+
+// Alt with a letter, from a control of the working window as the operator's key would come.
+inline void Alt(QWidget* finestra, Qt::Key lettera) {
+    if (!finestra->window()->isActiveWindow()) QVERIFY(MostraAttiva(*finestra->window()));
+    QWidget* f = QApplication::focusWidget();
+    if (!f || !finestra->isAncestorOf(f)) {
+        for (QWidget* c : finestra->findChildren<QWidget*>())
+            if ((c->focusPolicy() & Qt::TabFocus) && c->isVisible() && c->isEnabled()) {
+                c->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        f = QApplication::focusWidget();
+    }
+    const QPointer<QWidget> aperta = finestra;
+    QTest::keyClick(f, lettera, Qt::AltModifier);
+    // A mnemonic presses its button and lets it go a moment later, as a click does.
+    QVERIFY(QTest::qWaitFor([&aperta] {
+        if (!aperta) return true;
+        const auto bottoni = aperta->findChildren<QAbstractButton*>();
+        return std::none_of(bottoni.begin(), bottoni.end(),
+                            [](QAbstractButton* b) { return b->isDown(); });
+    }));
+    Elabora();
+}
+
+inline void Clic(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+    Elabora();
+}
+
+// The working window in front in the area, or nullptr.
+inline QWidget* InPrimoPiano(QMdiArea* area) {
+    return area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+}
+
+// A new person of Milano taken by Alt+A, Alt+A from data entry to step 3; nullptr when the
+// journey stopped before it.
+inline FrmSommaAggiuntiva* NuovaPersonaAlPasso3(FrmMain& principale) {
+    Clic(principale.Pulsante("cmdInserimentoDati"));
+    auto* passo = qobject_cast<FrmInserimentoDati*>(InPrimoPiano(principale.AreaMdi()));
+    if (!passo) return nullptr;
+    PersonaDiMilano();
+    passo->gblInput_To_Form();
+    Alt(passo, Qt::Key_A);
+    Alt(InPrimoPiano(principale.AreaMdi()), Qt::Key_A);
+    return qobject_cast<FrmSommaAggiuntiva*>(InPrimoPiano(principale.AreaMdi()));
+}
+
+// A saved person opened at step 1 as the archive's Calcola opens it (over the archive, which
+// the data entry then replaces); nullptr when step 1 is not in front.
+inline FrmInserimentoDati* PersonaAlPasso1(FrmMain& principale, int id) {
+    Clic(principale.Pulsante("cmdArchivio"));
+    gblInput->Carica(id);
+    CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
+                                   QString::number(id));
+    Elabora();
+    return qobject_cast<FrmInserimentoDati*>(InPrimoPiano(principale.AreaMdi()));
+}
+
+// That person taken on to step 3 by Alt+A, Alt+A; nullptr when the journey stopped before.
+inline FrmSommaAggiuntiva* PersonaSalvataAlPasso3(FrmMain& principale, int id) {
+    QMdiArea* area = principale.AreaMdi();
+    if (!PersonaAlPasso1(principale, id)) return nullptr;
+    Alt(InPrimoPiano(area), Qt::Key_A);
+    if (!qobject_cast<FrmDetrazioniFamiliari*>(InPrimoPiano(area))) return nullptr;
+    Alt(InPrimoPiano(area), Qt::Key_A);
+    return qobject_cast<FrmSommaAggiuntiva*>(InPrimoPiano(area));
+}
+
+// The income and the years of step 3's row, typed as the operator types them.
+inline void DigitaRiga(FrmSommaAggiuntiva* passo3, const char* reddito, const char* anni) {
+    Digita(*passo3->findChild<MaskValuta*>("Txt_Reddito"), reddito);
+    auto* casella = passo3->findChild<QLineEdit*>("Txt_Anni");
+    casella->setFocus(Qt::TabFocusReason);
+    casella->selectAll();
+    QTest::keyClicks(casella, anni);
+}
+
+// How the question before typed entries are dropped begins, in the office's language.
+inline QString DomandaAttesa(int lingua) {
+    return lingua == kTedesco ? QString("Die eingegebenen Daten wurden nicht gespeichert")
+                              : QString("I dati inseriti non sono stati salvati");
+}
+
+// One pension, complete enough for the first step to ask nothing.
+inline void PersonaCompleta() {
+    gblInput->Resetta();
+    gblInput->SetComuneID("H501");
+    gblInput->SetTipoCalcolo(0);
+    gblInput->SetPensione(1, 1200);
+    gblInput->SetTipoPensione(1, 1);
+    gblInput->SetDataDecorrenza(1, CreaData(2005, 3, 1));
+}
+
+// The program's main window, whose working area the windows of one test open in, in place
+// of the test's own; the test's area is back at the end of the scope.
+class ProgrammaInUso {
+    struct Libera {
+        Libera() { ImpostaAreaLavoro(nullptr); }
+    } libera_;
+
+public:
+    FrmMain principale;
+    ProgrammaInUso() { ImpostaAreaLavoro(principale.AreaMdi()); }
+    ~ProgrammaInUso() { ImpostaAreaLavoro(nullptr); }
+    ProgrammaInUso(const ProgrammaInUso&) = delete;
+    ProgrammaInUso& operator=(const ProgrammaInUso&) = delete;
+};
+
+}  // namespace ambrix::test
