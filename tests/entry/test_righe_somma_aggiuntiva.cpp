@@ -237,6 +237,70 @@ TEST_F(RigheSomma, AJourneyDroppedPutsTheRowsBackASavedOneKeepsThem) {
     EXPECT_TRUE(utente.messaggi.empty());
 }
 
+// A new person's rows live under -1, where the calculator of 2013 leaves its own: the
+// journey clears them the first time step 3 is used, shown or skipped, and never again, so
+// the rows the operator enters there are the journey's through every slip and trip back; a
+// drop puts back what the journey found.
+TEST_F(RigheSomma, ANewPersonsLeftoversGoAtTheStepsFirstUseOnly) {
+    for (bool saltatoPrima : {false, true}) {
+        SCOPED_TRACE(saltatoPrima ? "skipped first" : "shown first");
+        SetUp();
+        Percorso& p = PercorsoInCorso();
+        p.Chiudi();
+        InserisciRiga(Pensione(-1, 2013, "VO", 30, 900));  // the calculator's
+        const FotoRighe trovate = FotografaRighe(2013, -1);
+        p.Avanza();
+        p.ApriPasso3(2013, -1);
+        EXPECT_TRUE(CaricaRighe(2013, -1).empty());
+        if (saltatoPrima) {
+            p.SaltaPasso3(2013, -1);
+            p.ApriPasso3(2013, -1);  // the slip corrected: the step is used
+        }
+        p.UsaPasso3(2013, -1);
+        EXPECT_TRUE(CaricaRighe(2013, -1).empty());
+        InserisciRiga(Pensione(-1, 2013, "VO", 22, 6240));  // the operator's
+        const std::vector<int> mie = ID(2013, -1);
+
+        p.ApriPasso3(2013, -1);  // back to step 1 and on again
+        p.UsaPasso3(2013, -1);
+        EXPECT_EQ(ID(2013, -1), mie);
+        for (int salti = 1; salti <= 2; ++salti) {  // a slip, and a second one, skip the step
+            p.ApriPasso3(2013, -1);
+            p.SaltaPasso3(2013, -1);
+            EXPECT_TRUE(CaricaRighe(2013, -1).empty());
+        }
+        p.ApriPasso3(2013, -1);  // corrected
+        p.UsaPasso3(2013, -1);
+        EXPECT_EQ(ID(2013, -1), mie);
+        EXPECT_EQ(CaricaRighe(2013, -1).front().Reddito, 6240);
+
+        p.Abbandona();
+        EXPECT_FALSE(p.InSospeso());
+        EXPECT_FALSE(RipristinaRighe(trovate));  // already as found
+    }
+    EXPECT_TRUE(utente.messaggi.empty());
+}
+
+// The allowance's pension of a journey: the record's the first time it is asked for, then
+// only the operator's choice changes it; Salva or a drop forgets it.
+TEST(Percorso, TheAllowancesPensionIsKeptUntilTheOperatorChooses) {
+    for (bool salvato : {true, false}) {
+        Percorso& p = PercorsoInCorso();
+        p.Chiudi();
+        EXPECT_EQ(p.PensioneANF(2), 2);
+        EXPECT_EQ(p.PensioneANF(1), 2);  // pension 1 written for want of a choice
+        EXPECT_EQ(p.PensioneANF(0), 2);
+        p.ScegliPensioneANF(3);
+        EXPECT_EQ(p.PensioneANF(1), 3);
+        if (salvato)
+            p.Chiudi();
+        else
+            p.Abbandona();
+        EXPECT_EQ(p.PensioneANF(1), 1);  // the next journey's record
+        p.Chiudi();
+    }
+}
+
 // A dropped journey whose rows cannot be put back (the archive refuses the write) is told to
 // the operator, in the office's language, with the cause; the rows stay as the step left
 // them, and the journey is over all the same.

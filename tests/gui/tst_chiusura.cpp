@@ -1178,10 +1178,14 @@ private slots:
         QTest::addColumn<QString>("passo3");      // what step 3 saw first: "", Aggiungi, Elimina
         QTest::addColumn<QString>("indietro");    // how the result goes back to step 1
         QTest::addColumn<QString>("fine");
+        // After the correction, what step 3 does before Indietro and Avanti again: "",
+        // Aggiungi, Elimina.
+        QTest::addColumn<QString>("poi");
         const QString salva = "corrected, Salva", lascia = "corrected, left";
         auto riga = [](const char* nome, QStringList sviste, const char* passo3,
-                       const char* indietro, const QString& fine) {
-            QTest::newRow(nome) << sviste << QString(passo3) << QString(indietro) << fine;
+                       const char* indietro, const QString& fine, const char* poi = "") {
+            QTest::newRow(nome) << sviste << QString(passo3) << QString(indietro) << fine
+                                << QString(poi);
         };
         riga("over the limit, Escape, Salva", {"over"}, "", "Escape", salva);
         riga("over the limit, Indietro clicked, Salva", {"over"}, "", "click", salva);
@@ -1194,12 +1198,19 @@ private slots:
         riga("row added first, over the limit, Salva", {"over"}, "Aggiungi", "Escape", salva);
         riga("row deleted first, over the limit, Salva", {"over"}, "Elimina", "click", salva);
         riga("row added first, left empty, left", {"empty"}, "Aggiungi", "Escape", lascia);
+        riga("row added first, over the limit, left as it is", {"over"}, "Aggiungi", "Escape",
+             "left as it is");
+        riga("over the limit, corrected, row deleted, back and forth, Salva", {"over"}, "",
+             "Escape", salva, "Elimina");
+        riga("left empty, corrected, row added, back and forth, Salva", {"empty"}, "", "click",
+             salva, "Aggiungi");
     }
     void ASlipInStep1CorrectedKeepsTheFourteenthRows() {
         QFETCH(QStringList, sviste);
         QFETCH(QString, passo3);
         QFETCH(QString, indietro);
         QFETCH(QString, fine);
+        QFETCH(QString, poi);
         ProgrammaInUso programma;
         FrmMain& principale = programma.principale;
         QVERIFY(MostraAttiva(principale));
@@ -1275,7 +1286,7 @@ private slots:
             passo1 = qobject_cast<FrmInserimentoDati*>(attiva());
             QVERIFY(passo1);
         }
-        const auto lasciate = RigheDi(id);
+        auto lasciate = RigheDi(id);
 
         // The slips, each taken through steps 2 and 3 to the result.
         for (int i = 0; i < sviste.size(); ++i) {
@@ -1328,6 +1339,33 @@ private slots:
         QCOMPARE(p3->findChild<QTableWidget*>("grd_Importi")->rowCount(), int(lasciate.size()));
         QCOMPARE(RigheDi(id), lasciate);
 
+        // The rows given back are the step's again: what the operator does to them there
+        // holds through a trip back to step 1.
+        if (!poi.isEmpty()) {
+            auto* griglia = p3->findChild<QTableWidget*>("grd_Importi");
+            if (poi == "Aggiungi") {
+                DigitaRiga(p3, "100", "5");
+                Clic(p3->findChild<QPushButton*>("Cmd_Aggiungi"));
+            } else {
+                tastiera.Premi(kTastiSi);
+                const QRect cella = griglia->visualItemRect(griglia->item(0, 2));
+                QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, cella.center());
+                Clic(p3->findChild<QPushButton*>("Cmd_Elimina"));
+            }
+            QVERIFY(RigheDi(id) != lasciate);
+            lasciate = RigheDi(id);
+            QCOMPARE(griglia->rowCount(), int(lasciate.size()));
+            Alt(p3, Qt::Key_I);
+            passo1 = qobject_cast<FrmInserimentoDati*>(attiva());
+            QVERIFY(passo1);
+            QVERIFY(avanti());
+            p3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+            QVERIFY(p3);
+            QCOMPARE(p3->findChild<QTableWidget*>("grd_Importi")->rowCount(),
+                     int(lasciate.size()));
+            QCOMPARE(RigheDi(id), lasciate);
+        }
+
         tastiera.Premi(kTastiSi);
         if (fine == "corrected, left") {
             Clic(principale.Pulsante("cmdInfo"));
@@ -1338,7 +1376,8 @@ private slots:
         Alt(p3, Qt::Key_A);
         auto* risultato = qobject_cast<FrmRisultato*>(attiva());
         QVERIFY(risultato);
-        if (passo3.isEmpty()) QCOMPARE(gblInput->sSommaAggiuntiva().SommaAggiuntiva, 420.0);
+        if (passo3.isEmpty() && poi.isEmpty())
+            QCOMPARE(gblInput->sSommaAggiuntiva().SommaAggiuntiva, 420.0);
         tastiera.Premi(kTastiSi);
         Clic(risultato->findChild<QPushButton*>("cmdSalva"));
         QCOMPARE(tastiera.domande,
@@ -1361,24 +1400,41 @@ private slots:
         QTest::addColumn<QString>("svista");  // "one pension", or "amount emptied"
         QTest::addColumn<QString>("via");     // back from step 2, or from the result
         QTest::addColumn<int>("scelta");      // the pension chosen in step 2 afterwards, 0: none
-        QTest::newRow("pension 2, step 2 Alt+I") << 2 << "one pension"
-                                                 << "step 2, Alt+I" << 0;
-        QTest::newRow("pension 3, step 2 Indietro clicked") << 3 << "one pension"
-                                                            << "step 2, click" << 0;
-        QTest::newRow("pension 2, through the result, Indietro clicked") << 2 << "one pension"
-                                                                         << "result, click" << 0;
-        QTest::newRow("pension 3, through the result, Escape") << 3 << "one pension"
-                                                               << "result, Escape" << 0;
-        QTest::newRow("pension 2 emptied, step 2 Alt+I") << 2 << "amount emptied"
-                                                         << "step 2, Alt+I" << 0;
-        QTest::newRow("pension 2, then pension 1 chosen") << 2 << "one pension"
-                                                          << "step 2, Alt+I" << 1;
+        QTest::addColumn<int>("giri");        // how often step 2 is passed with the slip
+        QTest::addColumn<bool>("avantiIndietro");  // after the choice, to step 1 and back
+        const struct {
+            const char* nome;
+            int pensione;
+            const char *svista, *via;
+            int scelta, giri;
+            bool avantiIndietro;
+        } casi[] = {
+            {"pension 2, step 2 Alt+I", 2, "one pension", "step 2, Alt+I", 0, 1, false},
+            {"pension 3, step 2 Indietro clicked", 3, "one pension", "step 2, click", 0, 1, false},
+            {"pension 2, through the result, Indietro clicked", 2, "one pension",
+             "result, click", 0, 1, false},
+            {"pension 3, through the result, Escape", 3, "one pension", "result, Escape", 0, 1,
+             false},
+            {"pension 2 emptied, step 2 Alt+I", 2, "amount emptied", "step 2, Alt+I", 0, 1, false},
+            {"pension 2, then pension 1 chosen", 2, "one pension", "step 2, Alt+I", 1, 1, false},
+            {"pension 2, one-pension step 2 passed twice", 2, "one pension", "step 2, Alt+I", 0, 2,
+             false},
+            {"pension 3 emptied, its step 2 passed twice", 3, "amount emptied", "step 2, click", 0,
+             2, false},
+            {"pension 2, pension 1 chosen, to step 1 and back", 2, "one pension", "step 2, Alt+I",
+             1, 1, true},
+        };
+        for (const auto& c : casi)
+            QTest::newRow(c.nome) << c.pensione << QString(c.svista) << QString(c.via) << c.scelta
+                                  << c.giri << c.avantiIndietro;
     }
     void OnePensionByMistakeKeepsTheAllowancesPension() {
         QFETCH(int, pensione);
         QFETCH(QString, svista);
         QFETCH(QString, via);
         QFETCH(int, scelta);
+        QFETCH(int, giri);
+        QFETCH(bool, avantiIndietro);
         ProgrammaInUso programma;
         FrmMain& principale = programma.principale;
         QVERIFY(MostraAttiva(principale));
@@ -1479,6 +1535,19 @@ private slots:
         Elabora();
         passo1 = qobject_cast<FrmInserimentoDati*>(attiva());
         QVERIFY(passo1);
+        // The step shown for want of the pension, passed again: what it writes once more is
+        // still not the operator's choice.
+        for (int giro = 1; giro < giri; ++giro) {
+            QVERIFY(passo2());
+            QVERIFY(!assegno(pensione)->isChecked());
+            tastiera.Premi(Qt::Key_Escape);
+            if (via.endsWith("Alt+I"))
+                Alt(attiva(), Qt::Key_I);
+            else
+                Clic(attiva()->findChild<QPushButton*>("cmdIndietro"));
+            passo1 = qobject_cast<FrmInserimentoDati*>(attiva());
+            QVERIFY(passo1);
+        }
 
         // Step 1 as stored again; step 2 gives the allowance its pension back.
         if (svista == "one pension")
@@ -1490,6 +1559,15 @@ private slots:
         QVERIFY(assegno(pensione)->isChecked());
         const int attesa = scelta ? scelta : pensione;
         if (scelta) Clic(assegno(scelta));
+        if (avantiIndietro) {
+            tastiera.Premi(Qt::Key_Escape);
+            Alt(attiva(), Qt::Key_I);
+            passo1 = qobject_cast<FrmInserimentoDati*>(attiva());
+            QVERIFY(passo1);
+            QVERIFY(passo2());
+            QVERIFY(assegno(attesa)->isChecked());
+            QVERIFY(!assegno(pensione)->isChecked());
+        }
         tastiera.Premi(Qt::Key_Escape);
         Alt(attiva(), Qt::Key_A);
         if (auto* p3 = qobject_cast<FrmSommaAggiuntiva*>(attiva())) Alt(p3, Qt::Key_A);
@@ -1503,6 +1581,238 @@ private slots:
         QCOMPARE(tastiera.domande,
                  QStringList({"Salvare le modifiche apportate?", "Salvataggio riuscito!"}));
         QCOMPARE(memorizzata(), long(attesa));
+    }
+
+    // A person saved while step 3 skipped itself has no rows: nothing of that journey's skip
+    // comes back when the person is opened again in the same run and the amount corrected,
+    // also after another journey of the person was dropped.
+    void ASaveWhileStep3SkipsLeavesNoRowsToComeBack_data() {
+        QTest::addColumn<bool>("abbandonato");  // a journey dropped in between
+        QTest::newRow("saved while skipping, opened again") << false;
+        QTest::newRow("saved while skipping, a journey dropped, opened again") << true;
+    }
+    void ASaveWhileStep3SkipsLeavesNoRowsToComeBack() {
+        QFETCH(bool, abbandonato);
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] { return InPrimoPiano(area); };
+        Tastiera tastiera(Qt::Key_Escape);
+        const int id = PersonaQuattordicesima();
+        const PersonaDaTogliere togli{id};
+        QVERIFY(id > 0);
+        QCOMPARE(RigheDi(id).size(), size_t(1));
+        // The person opened by Calcola, the amount typed, on through steps 2 and 3.
+        auto apri = [&](const char* importo) {
+            auto* passo1 = PersonaAlPasso1(principale, id);
+            if (!passo1 || !MostraAttiva(static_cast<QWidget&>(principale))) return false;
+            Digita(*passo1->findChild<MaskValuta*>("txtPensione1"), importo);
+            tastiera.Premi(kTastiSi);
+            Alt(passo1, Qt::Key_A);
+            if (!qobject_cast<FrmDetrazioniFamiliari*>(attiva())) return false;
+            tastiera.Premi(Qt::Key_Escape);
+            Alt(attiva(), Qt::Key_A);
+            return true;
+        };
+        QVERIFY(apri("4800"));
+        QTRY_VERIFY(qobject_cast<FrmRisultato*>(attiva()));
+        QVERIFY(RigheDi(id).empty());
+        tastiera.Premi(kTastiSi);
+        Clic(attiva()->findChild<QPushButton*>("cmdSalva"));
+        QCOMPARE(tastiera.domande,
+                 QStringList({"Salvare le modifiche apportate?", "Salvataggio riuscito!"}));
+        QVERIFY(RigheDi(id).empty());
+        if (abbandonato) {
+            QVERIFY(apri("4800"));
+            QTRY_VERIFY(qobject_cast<FrmRisultato*>(attiva()));
+            tastiera.Premi(kTastiSi);
+            Clic(principale.Pulsante("cmdInfo"));
+            QCOMPARE(tastiera.domande.size(), 1);
+            QVERIFY(!PercorsoInCorso().InSospeso());
+        }
+        QVERIFY(apri("480"));
+        auto* passo3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+        QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
+        QCOMPARE(passo3->findChild<QTableWidget*>("grd_Importi")->rowCount(), 0);
+        QVERIFY(RigheDi(id).empty());
+    }
+
+    // "Titolare di una pensione" left chosen in a journey that is then saved or dropped: the
+    // allowance's pension that journey kept is gone with it, and the next person's step 2
+    // shows the pension of that person's own record.
+    void AnotherPersonsAllowanceIsItsOwn_data() {
+        QTest::addColumn<bool>("salvato");
+        QTest::newRow("saved with one pension") << true;
+        QTest::newRow("dropped with one pension") << false;
+    }
+    void AnotherPersonsAllowanceIsItsOwn() {
+        QFETCH(bool, salvato);
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] { return InPrimoPiano(area); };
+        Tastiera tastiera(Qt::Key_Escape);
+        // Two pensions of Milano, INPS 480,00 and Altra Pensione 400,00, with the allowance
+        // of Tabella 11 on the pension given.
+        auto persona = [](const char* cognome, const char* cf, int pensioneANF) {
+            const auto id = static_cast<int>(Inserisci(cognome, "ANNA", cf));
+            gblInput->Resetta();
+            gblInput->SetAnagrafeID(id);
+            PersonaDiMilano();
+            gblInput->SetTipoCalcolo(1);
+            gblInput->SetPensione(2, 400);
+            gblInput->SetTipoPensione(2, 4);
+            gblInput->SetDataDecorrenza(2, CreaData(2005, 6, 1));
+            gblInput->SetANFTabella("Tabella 11");
+            gblInput->SetANFComponenti(3);
+            gblInput->SetANFRedditoA(15000);
+            gblInput->SetANFNumPensione(pensioneANF);
+            gblInput->SetSommaAggiuntivaAnagrafeID(id);
+            return gblInput->Salva() > 0 ? id : -1;
+        };
+        const int primo = persona("BIANCHI", "BNCNNA46L65F205X", 2);
+        const PersonaDaTogliere togliPrimo{primo};
+        const int secondo = persona("NERI", "NRENNA46L65F205S", 1);
+        const PersonaDaTogliere togliSecondo{secondo};
+        QVERIFY(primo > 0 && secondo > 0);
+        auto assegno = [&](int k) {
+            return attiva()->findChild<QRadioButton*>(QString("opt_Assegno%1").arg(k - 1));
+        };
+        auto passo2 = [&] {
+            tastiera.Premi(kTastiSi);
+            Alt(attiva(), Qt::Key_A);
+            return qobject_cast<FrmDetrazioniFamiliari*>(attiva()) != nullptr;
+        };
+
+        auto* passo1 = PersonaAlPasso1(principale, primo);
+        QVERIFY(passo1);
+        Clic(passo1->findChild<QRadioButton*>("opt_TipoCalcolo0"));
+        QVERIFY(passo2());
+        QVERIFY(assegno(1)->isChecked());
+        tastiera.Premi(kTastiSi);
+        if (salvato) {
+            Alt(attiva(), Qt::Key_A);
+            if (auto* p3 = qobject_cast<FrmSommaAggiuntiva*>(attiva())) Alt(p3, Qt::Key_A);
+            QTRY_VERIFY(qobject_cast<FrmRisultato*>(attiva()));
+            Clic(attiva()->findChild<QPushButton*>("cmdSalva"));
+            QVERIFY2(tastiera.domande.contains("Salvataggio riuscito!"),
+                     qPrintable(tastiera.domande.join(" | ")));
+        } else {
+            Clic(principale.Pulsante("cmdInfo"));
+            QCOMPARE(tastiera.domande.size(), 1);
+        }
+        QVERIFY(!PercorsoInCorso().InSospeso());
+
+        QVERIFY(PersonaAlPasso1(principale, secondo));
+        QVERIFY(passo2());
+        QVERIFY(assegno(1)->isChecked());
+        QVERIFY(assegno(2)->isEnabled() && !assegno(2)->isChecked());
+    }
+
+    // A save the archive refuses stores nothing and leaves the journey as it was: the record
+    // keeps its key (a person not yet saved stays so, and the person inserted for the save is
+    // taken out again), the rows stay the journey's, and a later drop puts back the rows the
+    // journey found, or a later Salva saves the person once.
+    void AFailedSaveLeavesTheJourneyAsItWas_data() {
+        QTest::addColumn<bool>("salvaPoi");
+        QTest::newRow("then dropped") << false;
+        QTest::newRow("then saved") << true;
+    }
+    void AFailedSaveLeavesTheJourneyAsItWas() {
+        QFETCH(bool, salvaPoi);
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] { return InPrimoPiano(area); };
+        db::Connection& c = DataBase().Connessione;
+        struct Ripristina {
+            ~Ripristina() {
+                DataBase().Connessione.Execute("DROP TRIGGER IF EXISTS rifiuta");
+                EliminaRighe(2013, -1, kTutteLeRighe);
+            }
+        } ripristina;
+        // The calculator of 2013 left a row under the key of a person not yet saved.
+        EliminaRighe(2013, -1, kTutteLeRighe);
+        InserisciRiga(RigaPensione(-1, 900, 30, CreaData(1940, 1, 1)));
+        const auto trovate = RigheDi(-1);
+        QList<int> inseriti;
+        FrmRisultato::InserisciPersona = [&inseriti](QWidget*, int) {
+            inseriti << static_cast<int>(Inserisci("GALLI", "PIERO", "GLLPRI46L25F205X"));
+            return inseriti.back();
+        };
+        PersonaDaTogliere togli;
+        Tastiera tastiera(Qt::Key_Escape);
+
+        auto* passo3 = NuovaPersonaAlPasso3(principale);
+        QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
+        auto* data = passo3->findChild<DatePicker*>("dt_Eta");
+        data->TextBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(data->TextBox(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(data->TextBox(), "25/07/1946");
+        QTest::keyClick(data->TextBox(), Qt::Key_Tab);
+        Elabora();
+        DigitaRiga(passo3, "6240", "22");
+        Clic(passo3->findChild<QPushButton*>("Cmd_Aggiungi"));
+        QCOMPARE(passo3->findChild<QTableWidget*>("grd_Importi")->rowCount(), 1);
+        Alt(passo3, Qt::Key_A);
+        auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+        QVERIFY(risultato);
+        // The operator's row, with the percentage Avanti wrote into it.
+        const auto mie = RigheDi(-1);
+        QCOMPARE(mie.size(), size_t(1));
+
+        c.Execute(
+            "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_ANAGRAFE_DATI "
+            "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
+        tastiera.Premi(Qt::Key_Return);
+        Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+        QCOMPARE(tastiera.domande, QStringList{"Salvataggio non riuscito!"});
+        QCOMPARE(inseriti.size(), 1);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE ID = ?", {inseriti[0]}), 0L);
+        QCOMPARE(gblInput->AnagrafeID(), -1);
+        QVERIFY(PercorsoInCorso().InSospeso());
+        QCOMPARE(RigheDi(-1), mie);
+        c.Execute("DROP TRIGGER rifiuta");
+
+        // The journey goes on where it was: step 3 shows the operator's row again.
+        tastiera.Premi(Qt::Key_Escape);
+        QTest::keyClick(risultato->findChild<QPushButton*>("cmdSalva"), Qt::Key_Escape);
+        Elabora();
+        QVERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
+        Alt(attiva(), Qt::Key_A);
+        Alt(attiva(), Qt::Key_A);
+        passo3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+        QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
+        QCOMPARE(passo3->findChild<QTableWidget*>("grd_Importi")->rowCount(), 1);
+        QCOMPARE(RigheDi(-1), mie);
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+
+        if (!salvaPoi) {
+            tastiera.Premi(kTastiSi);
+            Clic(principale.Pulsante("cmdInfo"));
+            QCOMPARE(tastiera.domande.size(), 1);
+            QCOMPARE(RigheDi(-1), trovate);
+            return;
+        }
+        Alt(passo3, Qt::Key_A);
+        risultato = qobject_cast<FrmRisultato*>(attiva());
+        QVERIFY(risultato);
+        tastiera.Premi(Qt::Key_Return);
+        Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+        QCOMPARE(tastiera.domande, QStringList{"Salvataggio riuscito!"});
+        QCOMPARE(inseriti.size(), 2);
+        togli.id = inseriti[1];
+        QCOMPARE(gblInput->AnagrafeID(), inseriti[1]);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'GALLI'"), 1L);
+        QCOMPARE(RigheDi(inseriti[1]).size(), size_t(1));
+        QVERIFY(RigheDi(-1).empty());
+        QVERIFY(!PercorsoInCorso().InSospeso());
     }
 
     void FocusReturnsAfterAMessage_data() {

@@ -231,6 +231,16 @@ const Caso kCasi[] = {
          c.Execute("ALTER TABLE T_SOMMA_AGGIUNTIVA_DATI_VIA RENAME TO T_SOMMA_AGGIUNTIVA_DATI");
      },
      "Inserire i dati", "Errore nelle righe"},
+    {"fourteenth: calculation whose percentage the archive refuses", Finestra::Quattordicesima,
+     [](Banco& b) {
+         db::Connection& c = DataBase().Connessione;
+         c.Execute(
+             "CREATE TEMP TRIGGER rifiuta BEFORE UPDATE ON T_SOMMA_AGGIUNTIVA_DATI "
+             "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
+         Clic(b.Figlio<QPushButton>("Cmd_Ok"));
+         c.Execute("DROP TRIGGER rifiuta");
+     },
+     "Inserire i dati", "archivio bloccato"},
     {"fourteenth: new date, No to dropping the rows", Finestra::Quattordicesima,
      [](Banco& b) {
          b.utente->risposte = {kRispostaNo};
@@ -333,6 +343,24 @@ const Caso kCasi[] = {
     {"indexation: starting year", Finestra::Perequazione,
      [](Banco& b) {
          Fuoco(b.Figlio("cmbAnno1"));
+         Tasto(Qt::Key_Down);
+     },
+     kComeAllApertura, nullptr},
+    {"indexation: starting periodicity", Finestra::Perequazione,
+     [](Banco& b) {
+         Fuoco(b.Figlio("cmbPeriodicita1"));
+         Tasto(Qt::Key_Down);
+     },
+     kComeAllApertura, nullptr},
+    {"indexation: starting type", Finestra::Perequazione,
+     [](Banco& b) {
+         Fuoco(b.Figlio("cmbTipo1"));
+         Tasto(Qt::Key_Down);
+     },
+     kComeAllApertura, nullptr},
+    {"indexation: arrival year", Finestra::Perequazione,
+     [](Banco& b) {
+         Fuoco(b.Figlio("cmbAnno2"));
          Tasto(Qt::Key_Down);
      },
      kComeAllApertura, nullptr},
