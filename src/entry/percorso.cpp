@@ -45,7 +45,6 @@ void Percorso::ApriPasso3(int Anno, int AnagrafeID) {
     FotoRighe trovate = FotografaRighe(Anno, AnagrafeID);
     if (AnagrafeID < 0) EliminaRighe(Anno, AnagrafeID, kTutteLeRighe);
     righeTrovate_ = std::move(trovate);
-    righeSaltate_.reset();
 }
 
 void Percorso::SaltaPasso3(int Anno, int AnagrafeID) {
