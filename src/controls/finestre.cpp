@@ -5,10 +5,12 @@
 #include "core/interazione.h"
 #include "db/database.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QWindow>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -197,6 +199,63 @@ QWidget* FinestraCaricata(const QString& nome) {
 bool RaggiungibileConTab(const QWidget* w, const QWidget* finestra) {
     return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
            w->isVisibleTo(finestra) && !w->focusProxy();
+}
+
+namespace {
+
+// The Tab stop of a group of options that exclude each other, kept as the choice and the
+// enabled options change.
+class FermataOpzioni : public QObject {
+public:
+    FermataOpzioni(const QList<QAbstractButton*>& opzioni, QObject* genitore)
+        : QObject(genitore), opzioni_(opzioni) {
+        for (QAbstractButton* o : opzioni_) {
+            o->installEventFilter(this);
+            connect(o, &QAbstractButton::toggled, this, [this] { Aggiorna(); });
+        }
+        Aggiorna();
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        if (evento->type() == QEvent::EnabledChange) {
+            Aggiorna();
+        } else if (evento->type() == QEvent::FocusIn) {
+            // The window showing or coming back puts the focus on the group's first
+            // option, whatever is chosen: it goes to the chosen one. Tab, the arrows and the
+            // mouse go where they go.
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            QAbstractButton* fermata = Fermata();
+            if (fermata && oggetto != fermata &&
+                (motivo == Qt::OtherFocusReason || motivo == Qt::ActiveWindowFocusReason)) {
+                fermata->setFocus(motivo);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QAbstractButton* Fermata() const {
+        for (QAbstractButton* o : opzioni_)
+            if (o->isChecked()) return o;
+        for (QAbstractButton* o : opzioni_)
+            if (o->isEnabled()) return o;
+        return nullptr;
+    }
+    void Aggiorna() {
+        QAbstractButton* fermata = Fermata();
+        for (QAbstractButton* o : opzioni_)
+            o->setFocusPolicy(o == fermata ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+
+    QList<QAbstractButton*> opzioni_;
+};
+
+}  // namespace
+
+void OpzioniEsclusive(const QList<QAbstractButton*>& opzioni) {
+    if (!opzioni.isEmpty()) new FermataOpzioni(opzioni, opzioni.front());
 }
 
 QWidget* CampoSuccessivo(QWidget* finestra, QWidget* campo) {

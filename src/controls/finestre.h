@@ -2,11 +2,13 @@
 // How working windows open inside the main window, and how their content scrolls when
 // the window is smaller than the content.
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QMdiArea;
 class QMdiSubWindow;
 class QScrollBar;
@@ -39,6 +41,13 @@ using ParamsFinestra = std::optional<QString>;
 // A control the Tab key stops at inside `finestra`: it takes the focus by the keyboard, is
 // shown and enabled, and stands in for no other.
 bool RaggiungibileConTab(const QWidget* w, const QWidget* finestra);
+// Options that exclude each other, as in any dialog: Tab stops at one of them only, the
+// chosen one (the first one enabled while none is chosen), and a focus the window or the
+// program hands to the group lands there; so Space never chooses another option by surprise,
+// while a click or an arrow still does. Kept so whoever sets the choice, the operator or the
+// window's own code.
+void OpzioniEsclusive(const QList<QAbstractButton*>& opzioni);
+
 // The control after `campo` in the window's tab order that Tab stops at now; with `campo`
 // the window itself, its first one. nullptr when there is none.
 QWidget* CampoSuccessivo(QWidget* finestra, QWidget* campo);

@@ -120,10 +120,9 @@ FrmDetrazioniFamiliari::FrmDetrazioniFamiliari(QWidget* parent) : FinestraLavoro
                          QString("Pensione %1").arg(k + 1), 11160, 375 + k * 300, 1380, 285);
         gruppoAssegno_->addButton(optAssegno_[static_cast<size_t>(k)], k + 1);
     }
+    OpzioniEsclusive({optAssegno_.begin(), optAssegno_.end()});
     connect(gruppoAssegno_, &QButtonGroup::idToggled, this, [this](int, bool scelto) {
-        if (!scelto) return;
-        if (!mostraANF_) sceltaANF_ = true;
-        AggiornaFermataANF();
+        if (scelto && !mostraANF_) sceltaANF_ = true;
     });
     cmdANFGuida_ = NuovoBottone(anf, "cmdANFGuida", "Guida ANF", 12600, 375, 1620, 345);
     cmdANFUtility_ = NuovoBottone(anf, "cmdANFUtility", "Utility ANF", 12600, 825, 1620, 345);
@@ -360,19 +359,6 @@ void FrmDetrazioniFamiliari::MostraPensioneANF(int NumPensione) {
     gruppoAssegno_->setExclusive(true);
     if (QAbstractButton* o = gruppoAssegno_->button(NumPensione)) o->setChecked(true);
     mostraANF_ = false;
-    AggiornaFermataANF();
-}
-
-void FrmDetrazioniFamiliari::AggiornaFermataANF() {
-    QAbstractButton* fermata = gruppoAssegno_->checkedButton();
-    if (!fermata)
-        for (QRadioButton* o : optAssegno_)
-            if (o->isEnabled()) {
-                fermata = o;
-                break;
-            }
-    for (QRadioButton* o : optAssegno_)
-        o->setFocusPolicy(o == fermata ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void FrmDetrazioniFamiliari::SelezionaNumero(QComboBox* elenco, double numero) {

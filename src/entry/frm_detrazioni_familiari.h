@@ -67,8 +67,6 @@ private:
     static void SelezionaNumero(QComboBox* elenco, double numero);
     // Shows the allowance on that pension's button, on none for 0, as the step's own choice.
     void MostraPensioneANF(int NumPensione);
-    // Tab stops at the chosen pension's button, or at the first one offered when none is.
-    void AggiornaFermataANF();
 
     BarreScorrimento m_cScroll;
     std::array<Famiglia, 2> famiglie_;

@@ -80,6 +80,7 @@ FrmInserimentoDati::FrmInserimentoDati(QWidget* parent) : FinestraLavoro(parent)
     for (int i = 0; i < 2; ++i)
         connect(optTipoCalcolo_[i], &QRadioButton::clicked, this,
                 [this, i] { opt_TipoCalcolo_Click(i); });
+    OpzioniEsclusive({optTipoCalcolo_[0], optTipoCalcolo_[1]});
 
     // The three pensions, side by side.
     const QStringList tipi = {"Pensione INPS", "Pensione INPDAP", "Pensione INPDAP con IIS",

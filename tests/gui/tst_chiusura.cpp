@@ -1319,6 +1319,16 @@ private slots:
                 Clic(principale.Pulsante("cmdInfo"));
                 QCOMPARE(tastiera.domande.size(), 1);
                 QCOMPARE(RigheDi(id), prima);
+                // Opened again in the same run: nothing the dropped journey's skip took
+                // away comes back in step 3.
+                passo1 = PersonaAlPasso1(principale, id);
+                QVERIFY(passo1);
+                QVERIFY(avanti());
+                auto* p3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+                QVERIFY(p3);
+                QCOMPARE(p3->findChild<QTableWidget*>("grd_Importi")->rowCount(),
+                         int(prima.size()));
+                QCOMPARE(RigheDi(id), prima);
             }
             return;
         }

@@ -96,6 +96,21 @@ bool ContieneFermate(QWidget* w, QWidget* finestra) {
     });
 }
 
+// Where a control stands for the reading order. Of options that exclude each other Tab stops
+// at the chosen one only, and the group is read where it begins: at its first option.
+QRect Posto(QWidget* w) {
+    auto* opzione = qobject_cast<QRadioButton*>(w);
+    if (!opzione || !opzione->autoExclusive() || !w->parentWidget()) return w->geometry();
+    QRect posto = w->geometry();
+    for (QObject* o : w->parentWidget()->children()) {
+        auto* altra = qobject_cast<QRadioButton*>(o);
+        if (!altra || !altra->autoExclusive() || altra->group() != opzione->group()) continue;
+        const QRect g = altra->geometry();
+        if (g.y() < posto.y() || (g.y() == posto.y() && g.x() < posto.x())) posto = g;
+    }
+    return posto;
+}
+
 // Reading order inside one container (see the top of the file).
 void Leggi(QWidget* contenitore, QWidget* finestra, QList<QWidget*>& fermate) {
     QList<QWidget*> voci;
@@ -105,12 +120,12 @@ void Leggi(QWidget* contenitore, QWidget* finestra, QList<QWidget*>& fermate) {
         if (RaggiungibileConTab(w, finestra) || ContieneFermate(w, finestra)) voci << w;
     }
     std::stable_sort(voci.begin(), voci.end(),
-                     [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+                     [](QWidget* a, QWidget* b) { return Posto(a).y() < Posto(b).y(); });
     QList<QList<QWidget*>> righe;
     for (QWidget* w : voci) {
         if (!righe.isEmpty()) {
-            QWidget* primo = righe.last().first();
-            if (w->y() < primo->y() + std::max(1, primo->height() / 2)) {
+            const QRect primo = Posto(righe.last().first());
+            if (Posto(w).y() < primo.y() + std::max(1, primo.height() / 2)) {
                 righe.last() << w;
                 continue;
             }
@@ -119,7 +134,7 @@ void Leggi(QWidget* contenitore, QWidget* finestra, QList<QWidget*>& fermate) {
     }
     for (QList<QWidget*>& riga : righe) {
         std::stable_sort(riga.begin(), riga.end(),
-                         [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+                         [](QWidget* a, QWidget* b) { return Posto(a).x() < Posto(b).x(); });
         for (QWidget* w : riga) {
             if (RaggiungibileConTab(w, finestra))
                 fermate << w;
@@ -1058,6 +1073,48 @@ private slots:
         QTest::keyClick(Fuoco(), Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(!FinestraCaricata("frmDetrazioniFamiliari"));
         QCOMPARE(gblInput->ANFNumPensione(), fermata.right(1).toInt() + 1);
+    }
+
+    // Step 1 of a person opened again: the focus starts on the calculation kind chosen, the
+    // only Tab stop of its two options, so that Space there keeps the choice.
+    void TheChosenCalculationKindIsTheStop_data() {
+        QTest::addColumn<int>("pensioni");
+        QTest::addColumn<QString>("scelta");
+        QTest::newRow("one pension") << 1 << "opt_TipoCalcolo0";
+        QTest::newRow("several pensions") << 2 << "opt_TipoCalcolo1";
+    }
+    void TheChosenCalculationKindIsTheStop() {
+        QFETCH(int, pensioni);
+        QFETCH(QString, scelta);
+        QVERIFY(Avvia());
+        Persona(pensioni);
+        gblInput->SetAnagrafeID(7);
+        auto* passo = CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato,
+                                                     true, QString("7"));
+        Elabora();
+        QVERIFY(passo);
+        QCOMPARE(Nome(Fuoco()), scelta);
+        const auto scelte = [passo] {
+            QStringList s;
+            for (auto* o : passo->findChildren<QRadioButton*>())
+                if (o->isChecked()) s << o->objectName();
+            return s;
+        };
+        QTest::keyClick(Fuoco(), Qt::Key_Space);
+        Elabora();
+        QCOMPARE(scelte(), QStringList{scelta});
+        QTest::keyClick(Fuoco(), Qt::Key_Tab);
+        QCOMPARE(Nome(Fuoco()), QString("ckbEta75Corrente"));
+        QTest::keyClick(Fuoco(), Qt::Key_Backtab);
+        QCOMPARE(Nome(Fuoco()), scelta);
+        // Chosen by the arrow, the other kind becomes the stop.
+        QTest::keyClick(Fuoco(), pensioni == 1 ? Qt::Key_Down : Qt::Key_Up);
+        Elabora();
+        const QString altra = pensioni == 1 ? "opt_TipoCalcolo1" : "opt_TipoCalcolo0";
+        QCOMPARE(scelte(), QStringList{altra});
+        QTest::keyClick(Fuoco(), Qt::Key_Tab);
+        QTest::keyClick(Fuoco(), Qt::Key_Backtab);
+        QCOMPARE(Nome(Fuoco()), altra);
     }
 
     // Enter on a button that has the focus presses that button, in a window whose own Enter
