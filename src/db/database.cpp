@@ -450,17 +450,38 @@ bool Connection::TableExists(std::string_view table, std::string_view schema) {
     return exists;
 }
 
+namespace {
+// Savepoints nest by name: the latest one of the name is the one released or rolled back to.
+constexpr const char* kSavepoint = "annidata";
+}  // namespace
+
+Transaction::Transaction(Connection& c) : c_(&c), nested_(c.InTransaction()) {
+    if (nested_)
+        c_->Execute(std::string("SAVEPOINT ") + kSavepoint);
+    else
+        c_->Begin();
+}
+
 Transaction::~Transaction() {
-    if (!done_) {
-        try {
+    if (done_) return;
+    try {
+        if (!nested_) {
             c_->Rollback();
-        } catch (...) {
+        } else if (c_->InTransaction()) {
+            // Gone with the outer transaction when an error of the archive (a full disk, an
+            // I/O error) ended it.
+            c_->Execute(std::string("ROLLBACK TO ") + kSavepoint);
+            c_->Execute(std::string("RELEASE ") + kSavepoint);
         }
+    } catch (...) {
     }
 }
 
 void Transaction::Commit() {
-    c_->Commit();
+    if (nested_)
+        c_->Execute(std::string("RELEASE ") + kSavepoint);
+    else
+        c_->Commit();
     done_ = true;
 }
 

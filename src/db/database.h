@@ -118,10 +118,12 @@ private:
     std::unique_ptr<StatementCache> cache_;
 };
 
-// Rolls back unless committed.
+// Rolls back unless committed. Inside a transaction already open it is a savepoint of that
+// one: its Commit keeps its changes for the outer transaction to commit or roll back, and
+// without its Commit only its own changes go.
 class Transaction {
 public:
-    explicit Transaction(Connection& c) : c_(&c) { c_->Begin(); }
+    explicit Transaction(Connection& c);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -129,6 +131,7 @@ public:
 
 private:
     Connection* c_;
+    bool nested_ = false;
     bool done_ = false;
 };
 

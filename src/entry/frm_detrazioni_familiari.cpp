@@ -406,14 +406,12 @@ void FrmDetrazioniFamiliari::Form_Activate() {
     CaricaFamiglia(1);
     CaricaFamiglia(2);
     // The allowance's pension is the journey's: the record may hold another one, written for
-    // want of it (one pension chosen, or its amount gone). While it has no amount, the
-    // allowance shows where the record puts it; once it is back, it is the allowance's again.
-    const int registrata = in.ANFNumPensione();
-    const int scelta = PercorsoInCorso().PensioneANF(registrata);
+    // want of it (one pension chosen, or its amount gone). While the journey's has no amount,
+    // the allowance goes where the journey began, then where the record puts it; once the
+    // amount is back, it is the allowance's again.
     const auto conImporto = [&in](int k) { return k >= 1 && k <= 3 && in.Pensione(k) > 0; };
-    int mostrata = 1;
-    if (in.TipoCalcolo() != 0)
-        mostrata = conImporto(scelta) ? scelta : conImporto(registrata) ? registrata : 0;
+    const int scelta = PercorsoInCorso().PensioneANF(in.ANFNumPensione(), conImporto);
+    const int mostrata = in.TipoCalcolo() != 0 ? scelta : 1;
     for (int k = 1; k <= 3; ++k)
         optAssegno_[static_cast<size_t>(k - 1)]->setEnabled(in.TipoCalcolo() != 0 ? conImporto(k)
                                                                                    : k == 1);
@@ -485,9 +483,16 @@ void FrmDetrazioniFamiliari::SalvaControlli() {
 void FrmDetrazioniFamiliari::cmdAvanti_Click() {
     SalvaControlli();
     const clsInput& in = *gblInput;
-    std::vector<std::string> avvisi =
-        AvvisiImportiANF(txtRedditoComplessivoFamiliare_->getValore(), txtAssegno_->getValore(),
-                         cmbAssegno_->Key() == "Altro");
+    const bool altro = cmbAssegno_->Key() == "Altro";
+    std::vector<std::string> avvisi = AvvisiImportiANF(
+        txtRedditoComplessivoFamiliare_->getValore(), txtAssegno_->getValore(), altro);
+    // An allowance asked for and no pension to pay it on: nothing is chosen for the operator.
+    const bool richiesto = altro ? txtAssegno_->getValore() > 0
+                                 : indiciTabelle_.count(in.ANFTabella()) > 0;
+    const bool pensioneLibera = std::any_of(optAssegno_.begin(), optAssegno_.end(),
+                                            [](const QRadioButton* o) { return o->isEnabled(); });
+    if (const auto avviso = AvvisoPensioneANF(richiesto, in.ANFNumPensione(), pensioneLibera))
+        avvisi.push_back(*avviso);
     for (int Quando : {1, 2}) {
         Famiglia& f = famiglie_[Indice(Quando)];
         ConteggiFamiliari c{f.figli->currentIndex(),          f.totFigli->text().toStdString(),

@@ -212,11 +212,13 @@ void FrmSommaAggiuntiva::Form_Load() {
     cancellaRighe_ = modo_.CancellaRigheAllApertura;
     if (modo_.Procedura) {
         Percorso& percorso = PercorsoInCorso();
-        // Before the step changes anything: the rows as the journey found them, and a new
-        // person's rows, at the step's first use, cleared of what another window left.
-        Righe([&] { percorso.ApriPasso3(modo_.AnnoCalcolo, modo_.AnagrafeRighe); });
-        if (modo_.CopiaAnnoPrecedente)
-            Righe([&] { CopiaAnnoPrecedente(modo_.AnnoCalcolo, modo_.AnagrafeRighe); });
+        // Before the step changes anything: the rows as the journey found them; then, at the
+        // step's first use only, a new person's rows cleared of what another window left, or
+        // a saved person's last year offered.
+        Righe([&] {
+            percorso.ApriPasso3(modo_.AnnoCalcolo, modo_.AnagrafeRighe,
+                                modo_.CopiaAnnoPrecedente);
+        });
         for (QPushButton* b : {cmdIndietro_, cmdAvanti_}) {
             b->show();
             b->setEnabled(true);

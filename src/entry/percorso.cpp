@@ -38,12 +38,17 @@ void Percorso::Abbandona() {
     }
 }
 
-void Percorso::ApriPasso3(int Anno, int AnagrafeID) {
+void Percorso::ApriPasso3(int Anno, int AnagrafeID, bool copiaAnnoPrecedente) {
     // The key changes only by a save, which ends the journey: rows kept for another key
     // belong to no journey in course.
     if (Stesse(righeTrovate_, Anno, AnagrafeID)) return;
     FotoRighe trovate = FotografaRighe(Anno, AnagrafeID);
-    if (AnagrafeID < 0) EliminaRighe(Anno, AnagrafeID, kTutteLeRighe);
+    if (AnagrafeID < 0)
+        EliminaRighe(Anno, AnagrafeID, kTutteLeRighe);
+    else if (copiaAnnoPrecedente)
+        CopiaAnnoPrecedente(Anno, AnagrafeID);
+    // From here on the rows are the journey's: whatever the operator deletes or adds stays
+    // so until Salva or a drop. A write the archive refused is tried again next time.
     righeTrovate_ = std::move(trovate);
 }
 
@@ -59,9 +64,11 @@ void Percorso::UsaPasso3(int Anno, int AnagrafeID) {
     righeSaltate_.reset();
 }
 
-int Percorso::PensioneANF(int registrata) {
-    if (!pensioneANF_) pensioneANF_ = registrata;
-    return *pensioneANF_;
+int Percorso::PensioneANF(int registrata, const std::function<bool(int)>& conImporto) {
+    if (!inizialeANF_) inizialeANF_ = registrata;
+    for (const std::optional<int>& k : {sceltaANF_, inizialeANF_, std::optional<int>(registrata)})
+        if (k && conImporto(*k)) return *k;
+    return 0;
 }
 
 }  // namespace ambrix

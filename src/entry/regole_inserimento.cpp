@@ -205,6 +205,12 @@ std::vector<std::string> AvvisiImportiANF(double reddito, double assegno, bool a
     return avvisi;
 }
 
+std::optional<std::string> AvvisoPensioneANF(bool richiesto, int NumPensione,
+                                             bool pensioneDisponibile) {
+    if (!richiesto || NumPensione >= 1 || !pensioneDisponibile) return std::nullopt;
+    return "Nessuna pensione scelta per l'assegno: l'ANF/AF viene considerato 0";
+}
+
 std::vector<int> ComponentiANF(int minComponenti) {
     std::vector<int> voci;
     for (int n = minComponenti; n <= 7; ++n) voci.push_back(n);

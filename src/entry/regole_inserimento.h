@@ -80,6 +80,12 @@ std::vector<std::string> AvvisiFamiliari(const std::string& titolo, const Conteg
 // `altro` says which of the two boxes is shown ("Altro": the forced allowance).
 std::vector<std::string> AvvisiImportiANF(double reddito, double assegno, bool altro);
 
+// An allowance asked for (a table chosen, or an amount entered directly) with no pension to
+// pay it on (NumPensione 0) while a pension with an amount could be chosen: the result would
+// pay nothing, so the operator is told before going on.
+std::optional<std::string> AvvisoPensioneANF(bool richiesto, int NumPensione,
+                                             bool pensioneDisponibile);
+
 // The members list of an allowance table: from its smallest household to 7.
 std::vector<int> ComponentiANF(int minComponenti);
 
@@ -104,7 +110,7 @@ struct ModoSommaAggiuntiva {
     // for the calculator; never in the wizard, whose journey clears a new person's rows
     // the first time it uses the step.
     bool CancellaRigheAllApertura = true;
-    // A saved person's latest year of rows is copied to 2013 at opening.
+    // A saved person's latest year of rows is copied to 2013 at the journey's first opening.
     bool CopiaAnnoPrecedente = false;
 };
 // By the Params: "" the wizard's step for the person in the record; "2007" to "2012" the

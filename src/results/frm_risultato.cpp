@@ -49,11 +49,8 @@ QString Q(const std::string& s) {
 
 }  // namespace
 
-std::function<int(QWidget*, int)> FrmRisultato::InserisciPersona = [](QWidget* finestra,
-                                                                     int id) {
-    // The archive's insert dialog gives the new key, or the one passed in when cancelled.
-    return static_cast<int>(FrmArchivioM::StartUp(id, finestra));
-};
+std::function<std::optional<DatiAnagrafe>(QWidget*)> FrmRisultato::NuovaPersona =
+    [](QWidget* finestra) { return FrmArchivioM::NuovaPersona(finestra); };
 
 FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     // Wider and taller than the first design: every summary text reads whole in the system's
@@ -299,8 +296,8 @@ void FrmRisultato::RiempiGriglia(int n) {
 }
 
 void FrmRisultato::cmdSalva_Click() {
-    SalvaPersona(*gblInput, [this](int id) {
-        return InserisciPersona ? InserisciPersona(this, id) : -1;
+    SalvaPersona(*gblInput, [this] {
+        return NuovaPersona ? NuovaPersona(this) : std::optional<DatiAnagrafe>();
     });
 }
 

@@ -25,9 +25,9 @@ class FrmRisultato : public FinestraLavoro {
 public:
     explicit FrmRisultato(QWidget* parent = nullptr);
 
-    // How a new person gets a key when saved: the archive's insert dialog, given -1, gives
-    // the new key or -1 when cancelled. Tests replace it.
-    static std::function<int(QWidget*, int)> InserisciPersona;
+    // Where a new person's data come from when saved: the archive's insert dialog, which
+    // gives what Ok confirmed, or nothing when left. Tests replace it.
+    static std::function<std::optional<DatiAnagrafe>(QWidget*)> NuovaPersona;
 
     void MostraRiepilogo(int NumPensione);
     void cmdSalva_Click();

@@ -448,42 +448,40 @@ bool ComuneMultiAliquota(const std::string& comuneID) {
     }
 }
 
-bool SalvaPersona(clsInput& input, const std::function<int(int)>& inserisciPersona) {
+bool SalvaPersona(clsInput& input,
+                  const std::function<std::optional<DatiAnagrafe>()>& nuovaPersona) {
     if (RifiutaSeSolaLettura()) return false;
     const int chiavePrima = input.AnagrafeID();
-    int chiave = chiavePrima;
-    bool nuovo = false;
+    std::optional<DatiAnagrafe> nuova;
     if (chiavePrima <= 0) {
-        chiave = inserisciPersona ? inserisciPersona(-1) : -1;
-        nuovo = chiave > 0;
-        // The operator cancelled the insert (or its dialog has said why it could not open):
+        if (nuovaPersona) nuova = nuovaPersona();
+        // The operator left the insert dialog (or it has said why it could not open):
         // nothing to save and nothing to report.
-        if (!nuovo) return false;
+        if (!nuova) return false;
     } else if (Interaction().Message("Salvare le modifiche apportate?",
                                      kBottoniSiNo | kPredefinitoNo, "Salva") != kRispostaSi) {
         return false;
     }
-    input.SetAnagrafeID(chiave);
-    const bool riuscito = input.Salva() > 0;
-    if (!riuscito) {
-        // Nothing of the save is stored: the record and the journey stay as they were, so a
-        // later Salva asks for the person again and a drop puts back the rows it found. The
-        // person just inserted for it goes too, or that Salva would insert a second one.
-        input.SetAnagrafeID(chiavePrima);
-        if (nuovo) {
-            try {
-                EliminaPersona(DataBase().Connessione, chiave);
-            } catch (const std::exception&) {
-                // The archive refuses every write: the person stays, without any year.
-            }
-        }
+    bool riuscito = false;
+    try {
+        db::Connection& c = DataBase().Connessione;
+        db::Transaction t(c);
+        if (nuova) input.SetAnagrafeID(static_cast<int>(SchedaAnagrafe::Inserisci(c, *nuova)));
+        riuscito = input.Salva() > 0;
+        if (riuscito) t.Commit();
+    } catch (const std::exception&) {
+        riuscito = false;
     }
+    // Not stored: nothing of the save is in the archive, the new person's row included. The
+    // record and the journey stay as they were, so a later Salva asks for the person again
+    // and stores it once, and a drop puts back the rows the journey found.
+    if (!riuscito) input.SetAnagrafeID(chiavePrima);
     Interaction().Message(riuscito ? "Salvataggio riuscito!" : "Salvataggio non riuscito!",
                           kBottoneOk, "Salva");
     if (!riuscito) return false;
     // Saved: what the journey left is the person's now.
     PercorsoInCorso().Chiudi();
-    if (nuovo) input.Carica(chiave);
+    if (nuova) input.Carica(input.AnagrafeID());
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/data.h"
+#include "tools/archivio_dati.h"
 #include "years/pensione_2014.h"
 
 namespace ambrix {
@@ -84,12 +85,14 @@ std::string TestoDatiMancanti(const std::vector<std::string>& avvisi);
 bool ComuneMultiAliquota(const std::string& comuneID);
 extern const char* const kMessaggioMultiAliquota;
 
-// The save of the person: a new person is first inserted through inserisciPersona (given
-// -1, it gives the new key or -1 when the operator cancelled, and then nothing is saved or
-// said), a saved one is asked "Salvare le modifiche apportate?" with No as the default.
-// Tells the outcome. Stored, the wizard's journey ends and a newly saved person is reloaded;
-// not stored, the record keeps the key it had and a person inserted for the save is taken
-// out again. Gives true when the record was stored.
-bool SalvaPersona(clsInput& input, const std::function<int(int)>& inserisciPersona);
+// The save of the person. A new person's data come from nuovaPersona (the archive's insert
+// dialog; nothing when the operator left it, and then nothing is saved or said); a saved
+// person is asked "Salvare le modifiche apportate?" with No as the default. The new person's
+// row and the record are stored in one transaction: all or nothing, so that a refused save
+// leaves no person behind for a retry to insert twice. Tells the outcome. Stored, the
+// wizard's journey ends and a newly saved person is reloaded; not stored, the record keeps
+// the key it had and the journey stays as it was. Gives true when the record was stored.
+bool SalvaPersona(clsInput& input,
+                  const std::function<std::optional<DatiAnagrafe>()>& nuovaPersona);
 
 }  // namespace ambrix

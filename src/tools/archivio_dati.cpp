@@ -134,7 +134,7 @@ bool SchedaAnagrafe::Prepara(DatiAnagrafe& dati) {
     return true;
 }
 
-SchedaAnagrafe::Esito SchedaAnagrafe::Ok(const DatiAnagrafe& d, bool* codiceErrato) {
+SchedaAnagrafe::Esito SchedaAnagrafe::Controlla(const DatiAnagrafe& d, bool* codiceErrato) {
     if (d.Cognome.empty() || d.Nome.empty()) {
         Interaction().Message("Nome e Cognome sono richiesti!", kIconaErrore, kTitolo);
         return Esito::Resta;
@@ -148,34 +148,48 @@ SchedaAnagrafe::Esito SchedaAnagrafe::Ok(const DatiAnagrafe& d, bool* codiceErra
                                   kBottoniSiNo | kPredefinitoNo, kTitolo) != kRispostaSi)
             return Esito::RestaSuCodiceFiscale;
     }
+    if (!Nuovo()) return Esito::Salvato;
+    std::string domanda;
+    try {
+        domanda = ControllaDuplicati(DataBase().Connessione, d.Nome, d.Cognome, d.CodiceFiscale);
+    } catch (const db::DbError& e) {
+        Interaction().Message("Impossibile salvare l'utente: " + e.Description(), kIconaErrore,
+                              kTitolo);
+        return Esito::Resta;
+    }
+    if (!domanda.empty() && Interaction().Message(domanda, kBottoniSiNo, kTitolo) != kRispostaSi)
+        return Esito::Resta;
+    return Esito::Salvato;
+}
+
+std::int64_t SchedaAnagrafe::Inserisci(db::Connection& conn, const DatiAnagrafe& d) {
+    std::string colonne = "Nome, Cognome";
+    std::string segnaposti = "?, ?";
+    db::Params p = {db::Value(d.Nome), db::Value(d.Cognome)};
+    const std::pair<const char*, const std::string*> facoltativi[] = {
+        {"Sesso", &d.Sesso},     {"CodiceFiscale", &d.CodiceFiscale},
+        {"Telefono", &d.Telefono}, {"Comune", &d.Comune},
+        {"TipoVia", &d.TipoVia}, {"NomeVia", &d.NomeVia},
+        {"NumeroCivico", &d.NumeroCivico}, {"Cap", &d.Cap},
+        {"Iscrizione", &d.Iscrizione}};
+    for (const auto& [colonna, valore] : facoltativi) {
+        if (valore->empty()) continue;
+        colonne += std::string(", ") + colonna;
+        segnaposti += ", ?";
+        p.emplace_back(*valore);
+    }
+    conn.Execute("INSERT INTO Tabella_Anagrafe (" + colonne + ") VALUES (" + segnaposti + ")", p);
+    // The row just inserted on this connection, whatever other rows hold.
+    return conn.LastInsertId();
+}
+
+SchedaAnagrafe::Esito SchedaAnagrafe::Ok(const DatiAnagrafe& d, bool* codiceErrato) {
+    const Esito esito = Controlla(d, codiceErrato);
+    if (esito != Esito::Salvato) return esito;
     db::Connection& conn = DataBase().Connessione;
     try {
         if (Nuovo()) {
-            const std::string domanda = ControllaDuplicati(conn, d.Nome, d.Cognome, d.CodiceFiscale);
-            if (!domanda.empty() &&
-                Interaction().Message(domanda, kBottoniSiNo, kTitolo) != kRispostaSi)
-                return Esito::Resta;
-            // Only the boxes that hold something are written: the others stay Null.
-            std::string colonne = "Nome, Cognome";
-            std::string segnaposti = "?, ?";
-            db::Params p = {db::Value(d.Nome), db::Value(d.Cognome)};
-            const std::pair<const char*, const std::string*> facoltativi[] = {
-                {"Sesso", &d.Sesso},     {"CodiceFiscale", &d.CodiceFiscale},
-                {"Telefono", &d.Telefono}, {"Comune", &d.Comune},
-                {"TipoVia", &d.TipoVia}, {"NomeVia", &d.NomeVia},
-                {"NumeroCivico", &d.NumeroCivico}, {"Cap", &d.Cap},
-                {"Iscrizione", &d.Iscrizione}};
-            for (const auto& [colonna, valore] : facoltativi) {
-                if (valore->empty()) continue;
-                colonne += std::string(", ") + colonna;
-                segnaposti += ", ?";
-                p.emplace_back(*valore);
-            }
-            conn.Execute("INSERT INTO Tabella_Anagrafe (" + colonne + ") VALUES (" + segnaposti +
-                             ")",
-                         p);
-            // The row just inserted on this connection, whatever other rows hold.
-            id_ = conn.LastInsertId();
+            id_ = Inserisci(conn, d);
         } else {
             conn.Execute(
                 "UPDATE Tabella_Anagrafe SET Nome = ?, Cognome = ?, Sesso = ?, CodiceFiscale = ?, "

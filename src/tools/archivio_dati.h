@@ -51,6 +51,13 @@ public:
     // The Ok button: the checks, the questions and the save. codiceErrato is set when the
     // tax code failed its check (the dialog marks the box).
     Esito Ok(const DatiAnagrafe& dati, bool* codiceErrato = nullptr);
+    // The checks and the questions of Ok without the save: Salvato when the data may be
+    // stored as they are.
+    Esito Controlla(const DatiAnagrafe& dati, bool* codiceErrato = nullptr);
+
+    // Inserts a new person's row (only the boxes that hold something are written, the
+    // others stay Null) and gives its id. Throws DbError.
+    static std::int64_t Inserisci(db::Connection& conn, const DatiAnagrafe& dati);
 
     // The id of the saved row, or the id the dialog was opened with.
     std::int64_t Risultato() const { return id_; }

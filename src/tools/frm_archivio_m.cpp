@@ -65,6 +65,13 @@ std::int64_t FrmArchivioM::StartUp(std::int64_t id, QWidget* parent) {
     return dialogo.Risultato();
 }
 
+std::optional<DatiAnagrafe> FrmArchivioM::NuovaPersona(QWidget* parent) {
+    FrmArchivioM dialogo(-1, parent ? parent : QApplication::activeWindow());
+    dialogo.soloDati_ = true;
+    if (dialogo.Preparato()) EseguiDialogo(dialogo);
+    return dialogo.confermati_;
+}
+
 QLineEdit* FrmArchivioM::Casella(QWidget* dove, const char* nome, int sinistra, int alto,
                                  int larghezza, const char* etichetta) {
     const bool utente = dove->objectName() == "PanelDatiUtente";
@@ -228,13 +235,15 @@ void FrmArchivioM::cmdOk_Click() {
     // A typed municipality the list does not hold is no municipality: nothing is stored.
     if (!cmbComune_->Verifica()) return;
     bool codiceErrato = false;
-    const auto esito = scheda_.Ok(Dati(), &codiceErrato);
+    const auto esito =
+        soloDati_ ? scheda_.Controlla(Dati(), &codiceErrato) : scheda_.Ok(Dati(), &codiceErrato);
     if (codiceErrato) {
         // Stays red while the dialog is open.
         TxtCodiceFiscale_->setStyleSheet("QLineEdit { background-color: rgb(255, 0, 0); }");
     }
     switch (esito) {
         case SchedaAnagrafe::Esito::Salvato:
+            if (soloDati_) confermati_ = Dati();
             accept();
             break;
         case SchedaAnagrafe::Esito::RestaSuCodiceFiscale:

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <optional>
 
 #include "tools/archivio_dati.h"
 
@@ -23,6 +24,10 @@ public:
     // Shows the dialog modally for the person with that id (below 1: a new person) and
     // gives the id of the saved row, or the id passed in when nothing was saved.
     static std::int64_t StartUp(std::int64_t id, QWidget* parent = nullptr);
+    // The dialog for a new person whose row the caller stores itself, with what else belongs
+    // to the person, all or nothing: the data that Ok confirmed (its checks and questions
+    // passed), nothing when the dialog was left.
+    static std::optional<DatiAnagrafe> NuovaPersona(QWidget* parent = nullptr);
 
     explicit FrmArchivioM(std::int64_t id, QWidget* parent = nullptr);
 
@@ -45,6 +50,9 @@ private:
 
     SchedaAnagrafe scheda_;
     bool preparato_ = false;
+    // Ok only confirms the data (NuovaPersona), which are kept here.
+    bool soloDati_ = false;
+    std::optional<DatiAnagrafe> confermati_;
     // The boxes as the dialog filled them.
     QString statoCaricato_;
     QLabel* lblTitolo_;

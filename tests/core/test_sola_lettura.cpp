@@ -94,9 +94,9 @@ void OgniSalvataggioRifiuta(ScriptedInteraction& utente) {
     clsInput input;
     bool inserito = false;
     utente.messaggi.clear();
-    EXPECT_FALSE(SalvaPersona(input, [&](int) {
+    EXPECT_FALSE(SalvaPersona(input, [&] {
         inserito = true;
-        return -1;
+        return std::optional<DatiAnagrafe>();
     }));
     EXPECT_FALSE(inserito);
     ASSERT_EQ(utente.messaggi.size(), 1u);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -223,9 +224,9 @@ TEST_F(RigheSomma, AJourneyDroppedPutsTheRowsBackASavedOneKeepsThem) {
         SetUp();
         InserisciRiga(Pensione(57, 2013, "VO", 22, 6240));
         PercorsoInCorso().Avanza();
-        PercorsoInCorso().ApriPasso3(2013, 57);
+        PercorsoInCorso().ApriPasso3(2013, 57, true);
         EliminaRighe(2013, 57, kTutteLeRighe);
-        PercorsoInCorso().ApriPasso3(2013, 57);  // the step opened again after Indietro
+        PercorsoInCorso().ApriPasso3(2013, 57, true);  // the step opened again after Indietro
         InserisciRiga(Pensione(57, 2013, "SO", 5, 100));
         InserisciRiga(Pensione(57, 2013, "SO", 5, 100));
         if (salvato) PercorsoInCorso().Chiudi();
@@ -250,26 +251,26 @@ TEST_F(RigheSomma, ANewPersonsLeftoversGoAtTheStepsFirstUseOnly) {
         InserisciRiga(Pensione(-1, 2013, "VO", 30, 900));  // the calculator's
         const FotoRighe trovate = FotografaRighe(2013, -1);
         p.Avanza();
-        p.ApriPasso3(2013, -1);
+        p.ApriPasso3(2013, -1, false);
         EXPECT_TRUE(CaricaRighe(2013, -1).empty());
         if (saltatoPrima) {
             p.SaltaPasso3(2013, -1);
-            p.ApriPasso3(2013, -1);  // the slip corrected: the step is used
+            p.ApriPasso3(2013, -1, false);  // the slip corrected: the step is used
         }
         p.UsaPasso3(2013, -1);
         EXPECT_TRUE(CaricaRighe(2013, -1).empty());
         InserisciRiga(Pensione(-1, 2013, "VO", 22, 6240));  // the operator's
         const std::vector<int> mie = ID(2013, -1);
 
-        p.ApriPasso3(2013, -1);  // back to step 1 and on again
+        p.ApriPasso3(2013, -1, false);  // back to step 1 and on again
         p.UsaPasso3(2013, -1);
         EXPECT_EQ(ID(2013, -1), mie);
         for (int salti = 1; salti <= 2; ++salti) {  // a slip, and a second one, skip the step
-            p.ApriPasso3(2013, -1);
+            p.ApriPasso3(2013, -1, false);
             p.SaltaPasso3(2013, -1);
             EXPECT_TRUE(CaricaRighe(2013, -1).empty());
         }
-        p.ApriPasso3(2013, -1);  // corrected
+        p.ApriPasso3(2013, -1, false);  // corrected
         p.UsaPasso3(2013, -1);
         EXPECT_EQ(ID(2013, -1), mie);
         EXPECT_EQ(CaricaRighe(2013, -1).front().Reddito, 6240);
@@ -281,22 +282,36 @@ TEST_F(RigheSomma, ANewPersonsLeftoversGoAtTheStepsFirstUseOnly) {
     EXPECT_TRUE(utente.messaggi.empty());
 }
 
-// The allowance's pension of a journey: the record's the first time it is asked for, then
-// only the operator's choice changes it; Salva or a drop forgets it.
+// The allowance's pension of a journey: the operator's choice, else the record's when the
+// journey began, else what step 2 last wrote, of the pensions that have an amount; a value
+// written for want of a choice never replaces the first two. Salva or a drop forgets them.
 TEST(Percorso, TheAllowancesPensionIsKeptUntilTheOperatorChooses) {
+    const auto tutte = [](int k) { return k >= 1 && k <= 3; };
+    const auto senza = [](std::initializer_list<int> vuote) {
+        std::vector<int> v(vuote);
+        return [v](int k) { return k >= 1 && k <= 3 && std::find(v.begin(), v.end(), k) == v.end(); };
+    };
     for (bool salvato : {true, false}) {
         Percorso& p = PercorsoInCorso();
         p.Chiudi();
-        EXPECT_EQ(p.PensioneANF(2), 2);
-        EXPECT_EQ(p.PensioneANF(1), 2);  // pension 1 written for want of a choice
-        EXPECT_EQ(p.PensioneANF(0), 2);
+        EXPECT_EQ(p.PensioneANF(2, tutte), 2);
+        EXPECT_EQ(p.PensioneANF(1, tutte), 2);  // pension 1 written for want of a choice
+        EXPECT_EQ(p.PensioneANF(0, tutte), 2);
+        EXPECT_EQ(p.PensioneANF(1, senza({2})), 1);  // pension 2 emptied: where the record is
+        EXPECT_EQ(p.PensioneANF(0, senza({2})), 0);
         p.ScegliPensioneANF(3);
-        EXPECT_EQ(p.PensioneANF(1), 3);
+        EXPECT_EQ(p.PensioneANF(1, tutte), 3);
+        // The chosen pension emptied: back where the journey began, while that one has an
+        // amount; the choice comes back with its amount.
+        EXPECT_EQ(p.PensioneANF(3, senza({3})), 2);
+        EXPECT_EQ(p.PensioneANF(3, senza({2, 3})), 0);
+        EXPECT_EQ(p.PensioneANF(1, senza({2, 3})), 1);
+        EXPECT_EQ(p.PensioneANF(0, tutte), 3);
         if (salvato)
             p.Chiudi();
         else
             p.Abbandona();
-        EXPECT_EQ(p.PensioneANF(1), 1);  // the next journey's record
+        EXPECT_EQ(p.PensioneANF(1, tutte), 1);  // the next journey's record
         p.Chiudi();
     }
 }
@@ -322,7 +337,7 @@ TEST_F(RigheSomma, AJourneyWhoseRowsCannotBePutBackIsTold) {
         utente.messaggi.clear();
         InserisciRiga(Pensione(57, 2013, "VO", 22, 6240));
         PercorsoInCorso().Avanza();
-        PercorsoInCorso().ApriPasso3(2013, 57);
+        PercorsoInCorso().ApriPasso3(2013, 57, true);
         InserisciRiga(Pensione(57, 2013, "SO", 5, 100));
         c.Execute(
             "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_SOMMA_AGGIUNTIVA_DATI "

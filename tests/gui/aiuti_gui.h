@@ -19,6 +19,7 @@
 #include "core/input_globale.h"
 #include "core/lingua.h"
 #include "entry/frm_inserimento_dati.h"
+#include "tools/archivio_dati.h"
 
 namespace ambrix::test {
 
@@ -33,6 +34,17 @@ struct LinguaDellaSede {
 private:
     std::int32_t prima = gblLingua;
 };
+
+// What the archive's insert dialog gives the result's Salva for a new person: the data that
+// its Ok confirmed, which the save stores.
+inline std::optional<DatiAnagrafe> Anagrafica(const char* cognome, const char* nome,
+                                              const char* codiceFiscale = "") {
+    DatiAnagrafe d;
+    d.Cognome = cognome;
+    d.Nome = nome;
+    d.CodiceFiscale = codiceFiscale;
+    return d;
+}
 
 // Shows a window and waits until it is the active one, so that focus changes are real.
 inline bool MostraAttiva(QWidget& finestra) {

@@ -95,7 +95,7 @@ class TestChiusura : public QObject {
     InterazioneQt interazione_;
     std::unique_ptr<RecordingOpener> apertura_;
     QMdiArea* area_ = nullptr;
-    std::function<int(QWidget*, int)> inserimento_;
+    std::function<std::optional<DatiAnagrafe>(QWidget*)> inserimento_;
 
     QWidget* Attiva() const {
         QMdiSubWindow* s = area_->activeSubWindow();
@@ -109,7 +109,7 @@ class TestChiusura : public QObject {
 
 private slots:
     void initTestCase() {
-        inserimento_ = FrmRisultato::InserisciPersona;  // the archive's own insert dialog
+        inserimento_ = FrmRisultato::NuovaPersona;  // the archive's own insert dialog
         programma_ = std::make_unique<ProgrammaDiProva>(true);
         CreaInputGlobale();
     }
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(MostraAttiva(*area_));
         ImpostaAreaLavoro(area_);
         PercorsoInCorso().Chiudi();
-        FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
+        FrmRisultato::NuovaPersona = [](QWidget*) { return std::optional<DatiAnagrafe>(); };
     }
     void cleanup() {
         PercorsoInCorso().Chiudi();
@@ -471,11 +471,7 @@ private slots:
         QVERIFY(qobject_cast<FrmInserimentoDati*>(Attiva()));
         QVERIFY2(esc.domande.isEmpty(), qPrintable(esc.domande.join(" | ")));
 
-        FrmRisultato::InserisciPersona = [](QWidget*, int) {
-            DataBase().Connessione.Execute(
-                "INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES ('ROSA', 'ADA')");
-            return static_cast<int>(DataBase().Connessione.LastInsertId());
-        };
+        FrmRisultato::NuovaPersona = [](QWidget*) { return Anagrafica("ROSA", "ADA"); };
         qobject_cast<FrmInserimentoDati*>(Attiva())->cmdAvanti_Click();
         Elabora();
         qobject_cast<FrmDetrazioniFamiliari*>(Attiva())->cmdAvanti_Click();
@@ -665,7 +661,7 @@ private slots:
         PercorsoInCorso().Avanza();
         auto* r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
         Elabora();
-        FrmRisultato::InserisciPersona = inserimento_;
+        FrmRisultato::NuovaPersona = inserimento_;
         const long persone = Conta("SELECT COUNT(*) FROM Tabella_Anagrafe");
         const long righe = Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI");
         tastiera.Premi(Qt::Key_Escape);  // after what the result said when it opened
@@ -730,7 +726,7 @@ private slots:
             PercorsoInCorso().Avanza();
             r = CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
             Elabora();
-            FrmRisultato::InserisciPersona = inserimento_;
+            FrmRisultato::NuovaPersona = inserimento_;
         }
         const long persone = Conta("SELECT COUNT(*) FROM Tabella_Anagrafe");
         QStringList primaRisposta;
@@ -1052,8 +1048,8 @@ private slots:
         EliminaRighe(2013, -1, kTutteLeRighe);
         InserisciRiga(RigaPensione(-1, 900, 30, CreaData(1940, 1, 1)));
         const auto prima = RigheDi(-1);
-        FrmRisultato::InserisciPersona = [](QWidget*, int) {
-            return static_cast<int>(Inserisci("VERDI", "GIUSEPPINA", "VRDGPP46L65F205Q"));
+        FrmRisultato::NuovaPersona = [](QWidget*) {
+            return Anagrafica("VERDI", "GIUSEPPINA", "VRDGPP46L65F205Q");
         };
         Tastiera tastiera(Qt::Key_Return);
         for (bool salva : {false, true}) {
@@ -1751,11 +1747,15 @@ private slots:
         EliminaRighe(2013, -1, kTutteLeRighe);
         InserisciRiga(RigaPensione(-1, 900, 30, CreaData(1940, 1, 1)));
         const auto trovate = RigheDi(-1);
-        QList<int> inseriti;
-        FrmRisultato::InserisciPersona = [&inseriti](QWidget*, int) {
-            inseriti << static_cast<int>(Inserisci("GALLI", "PIERO", "GLLPRI46L25F205X"));
-            return inseriti.back();
+        int chiesti = 0;
+        FrmRisultato::NuovaPersona = [&chiesti](QWidget*) {
+            ++chiesti;
+            return Anagrafica("GALLI", "PIERO", "GLLPRI46L25F205X");
         };
+        const auto galli = [] {
+            return Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'GALLI'");
+        };
+        const long galliPrima = galli();
         PersonaDaTogliere togli;
         Tastiera tastiera(Qt::Key_Escape);
 
@@ -1783,8 +1783,8 @@ private slots:
         tastiera.Premi(Qt::Key_Return);
         Clic(risultato->findChild<QPushButton*>("cmdSalva"));
         QCOMPARE(tastiera.domande, QStringList{"Salvataggio non riuscito!"});
-        QCOMPARE(inseriti.size(), 1);
-        QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE ID = ?", {inseriti[0]}), 0L);
+        QCOMPARE(chiesti, 1);
+        QCOMPARE(galli(), galliPrima);
         QCOMPARE(gblInput->AnagrafeID(), -1);
         QVERIFY(PercorsoInCorso().InSospeso());
         QCOMPARE(RigheDi(-1), mie);
@@ -1816,11 +1816,11 @@ private slots:
         tastiera.Premi(Qt::Key_Return);
         Clic(risultato->findChild<QPushButton*>("cmdSalva"));
         QCOMPARE(tastiera.domande, QStringList{"Salvataggio riuscito!"});
-        QCOMPARE(inseriti.size(), 2);
-        togli.id = inseriti[1];
-        QCOMPARE(gblInput->AnagrafeID(), inseriti[1]);
-        QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'GALLI'"), 1L);
-        QCOMPARE(RigheDi(inseriti[1]).size(), size_t(1));
+        QCOMPARE(chiesti, 2);
+        togli.id = gblInput->AnagrafeID();
+        QVERIFY(togli.id > 0);
+        QCOMPARE(galli(), galliPrima + 1);
+        QCOMPARE(RigheDi(togli.id).size(), size_t(1));
         QVERIFY(RigheDi(-1).empty());
         QVERIFY(!PercorsoInCorso().InSospeso());
     }

@@ -159,7 +159,7 @@ private slots:
         area_->resize(1180, 880);
         area_->show();
         ImpostaAreaLavoro(area_);
-        FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
+        FrmRisultato::NuovaPersona = [](QWidget*) { return std::optional<DatiAnagrafe>(); };
         PercorsoInCorso().Chiudi();
     }
     void cleanup() {
@@ -956,12 +956,7 @@ private slots:
         QCOMPARE(utente_->messaggi.size(), detti);
         QCOMPARE(gblInput->AnagrafeID(), -1);
 
-        FrmRisultato::InserisciPersona = [](QWidget*, int) {
-            db::Connection& c = DataBase().Connessione;
-            c.Execute("INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES (?, ?)",
-                      {"VERDI", "ANNA"});
-            return static_cast<int>(c.LastInsertId());
-        };
+        FrmRisultato::NuovaPersona = [](QWidget*) { return Anagrafica("VERDI", "ANNA"); };
         r->cmdSalva_Click();
         QCOMPARE(Messaggi("Salvataggio riuscito!"), 1);
         const int id = gblInput->AnagrafeID();

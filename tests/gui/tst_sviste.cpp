@@ -188,9 +188,8 @@ class TestSviste : public QObject {
             Clic(calcolatore->findChild<QPushButton*>("Cmd_Aggiungi"));
             QCOMPARE(Redditi(-1), QList<double>{900});
 
-            FrmRisultato::InserisciPersona = [&togli](QWidget*, int) {
-                togli.id = static_cast<int>(Inserisci("VERDI", "LUCIA", "VRDLCU46L65F205K"));
-                return togli.id;
+            FrmRisultato::NuovaPersona = [](QWidget*) {
+                return Anagrafica("VERDI", "LUCIA", "VRDLCU46L65F205K");
             };
             Clic(principale.Pulsante("cmdInserimentoDati"));
             passo1 = qobject_cast<FrmInserimentoDati*>(attiva());
@@ -279,9 +278,20 @@ class TestSviste : public QObject {
             QTRY_VERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
             passo1 = qobject_cast<FrmInserimentoDati*>(attiva());
         };
-        // To the result from step 2; step 3 passes straight on when `salta`.
-        auto alRisultato = [&](bool salta) {
+        // Avanti in step 2. With the allowance's pension emptied by a slip, and another
+        // pension with an amount, it asks first whether to go on without one: Sì.
+        auto avanti2 = [&](bool senzaPensione) {
+            tastiera.Premi(kTastiSi);
             Alt(attiva(), Qt::Key_A);
+            const QStringList chiesto = tastiera.domande.filter("Nessuna pensione scelta");
+            QVERIFY2(chiesto.size() == (senzaPensione ? 1 : 0),
+                     qPrintable(tastiera.domande.join(" | ")));
+            tastiera.Premi(Qt::Key_Escape);
+        };
+        // To the result from step 2; step 3 passes straight on when `salta`.
+        auto alRisultato = [&](bool salta, bool senzaPensione = false) {
+            avanti2(senzaPensione);
+            ESCI_SE_FALLITO();
             if (salta) {
                 QTRY_VERIFY(qobject_cast<FrmRisultato*>(attiva()));
                 return;
@@ -343,16 +353,21 @@ class TestSviste : public QObject {
             ESCI_SE_FALLITO();
             // Over the limit, step 3 skips itself.
             const bool salta = sviste[i] == "over";
+            // The allowance's pension 2 emptied: none is chosen in step 2, unless step 2 with
+            // one pension wrote pension 1 into the record before.
+            const bool senzaPensione = (sviste[i] == "emptied" || sviste[i] == "slot 3") &&
+                                       !sviste.mid(0, i).contains("una pensione");
             const QString& via = ritorni[i];
             if (via == kDalPasso2) {
                 Alt(attiva(), Qt::Key_I);
             } else if (via == kDalPasso3 && !salta) {
-                Alt(attiva(), Qt::Key_A);
+                avanti2(senzaPensione);
+                ESCI_SE_FALLITO();
                 passo3();
                 ESCI_SE_FALLITO();
                 Alt(attiva(), Qt::Key_I);
             } else {
-                alRisultato(salta);
+                alRisultato(salta, senzaPensione);
                 ESCI_SE_FALLITO();
                 QWidget* risultato = attiva();
                 if (via == kEscRisultato)
@@ -382,6 +397,13 @@ class TestSviste : public QObject {
         QCOMPARE(tastiera.domande, chi == kSalvata ? QStringList({"Salvare le modifiche apportate?",
                                                                   "Salvataggio riuscito!"})
                                                    : QStringList({"Salvataggio riuscito!"}));
+        if (chi == kNuova) {
+            togli.id = gblInput->AnagrafeID();
+            QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'VERDI' AND "
+                           "Nome = 'LUCIA' AND ID = ?",
+                           {togli.id}),
+                     1L);
+        }
         QVERIFY(togli.id > 0);
         QCOMPARE(gblInput->AnagrafeID(), togli.id);
         QVERIFY(!PercorsoInCorso().InSospeso());
@@ -403,11 +425,11 @@ private slots:
     void init() {
         SetUserInteraction(&interazione_);
         PercorsoInCorso().Chiudi();
-        FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
+        FrmRisultato::NuovaPersona = [](QWidget*) { return std::optional<DatiAnagrafe>(); };
     }
     void cleanup() {
         PercorsoInCorso().Chiudi();
-        FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
+        FrmRisultato::NuovaPersona = [](QWidget*) { return std::optional<DatiAnagrafe>(); };
         Elabora();
         SetUserInteraction(nullptr);
     }

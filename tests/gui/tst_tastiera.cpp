@@ -536,7 +536,7 @@ private slots:
                                                   QString());
         }) << QString();
         QTest::newRow("result") << Apri([](FrmMain&) -> QWidget* {
-            FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
+            FrmRisultato::NuovaPersona = [](QWidget*) { return std::optional<DatiAnagrafe>(); };
             Persona(2);
             return CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
         }) << QString();
@@ -668,7 +668,7 @@ private slots:
                                                       true);
         });
         const Apri risultato([](FrmMain&) -> QWidget* {
-            FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
+            FrmRisultato::NuovaPersona = [](QWidget*) { return std::optional<DatiAnagrafe>(); };
             Persona(2);
             return CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
         });
@@ -1123,7 +1123,7 @@ private slots:
         QTest::addColumn<Apri>("apri");
         QTest::addColumn<QString>("bottone");
         QTest::newRow("result") << Apri([](FrmMain&) -> QWidget* {
-            FrmRisultato::InserisciPersona = [](QWidget*, int) { return -1; };
+            FrmRisultato::NuovaPersona = [](QWidget*) { return std::optional<DatiAnagrafe>(); };
             Persona(2);
             return CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
         }) << "cmdPensione1";

@@ -349,23 +349,23 @@ TEST_F(Risultato, SavingANewPersonInsertsReloadsAndTheNextSaveAsks) {
         return DataBase().Connessione.QueryValue("SELECT COUNT(*) FROM T_ANAGRAFE_DATI").ToInt();
     };
     const auto righePrima = righe();
-    EXPECT_FALSE(SalvaPersona(in, [](int) { return -1; }));
+    EXPECT_FALSE(SalvaPersona(in, [] { return std::optional<DatiAnagrafe>(); }));
     EXPECT_EQ(in.AnagrafeID(), -1);
     EXPECT_TRUE(utente.messaggi.empty());
     EXPECT_EQ(righe(), righePrima);
 
-    int inserito = 0;
-    auto inserisci = [&](int id) {
-        EXPECT_EQ(id, -1);
-        db::Connection& c = DataBase().Connessione;
-        c.Execute("INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES (?, ?)",
-                  {"ROSSI", "MARIO"});
-        inserito = static_cast<int>(c.LastInsertId());
-        return inserito;
+    int chiesti = 0;
+    auto inserisci = [&] {
+        ++chiesti;
+        DatiAnagrafe d;
+        d.Cognome = "ROSSI";
+        d.Nome = "MARIO";
+        return std::optional<DatiAnagrafe>(d);
     };
     EXPECT_TRUE(SalvaPersona(in, inserisci));
+    EXPECT_EQ(chiesti, 1);
+    const int inserito = in.AnagrafeID();
     EXPECT_GT(inserito, 0);
-    EXPECT_EQ(in.AnagrafeID(), inserito);
     EXPECT_EQ(in.Cognome(), "ROSSI");  // reloaded from the archive
     EXPECT_EQ(utente.messaggi.back().prompt, "Salvataggio riuscito!");
 
@@ -378,6 +378,8 @@ TEST_F(Risultato, SavingANewPersonInsertsReloadsAndTheNextSaveAsks) {
     utente.risposte = {kRispostaSi};
     EXPECT_TRUE(SalvaPersona(in, inserisci));
     EXPECT_EQ(utente.messaggi.back().prompt, "Salvataggio riuscito!");
+    EXPECT_EQ(chiesti, 1);
+    EXPECT_EQ(in.AnagrafeID(), inserito);
 }
 
 }  // namespace
