@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "db/database.h"
 #include "support/cartella.h"
@@ -84,6 +86,47 @@ TEST(Connection, TransactionRollsBackUnlessCommitted) {
         t.Commit();
     }
     EXPECT_EQ(c.QueryValue("SELECT count(*) FROM T").ToInt(), 1);
+    EXPECT_FALSE(c.InTransaction());
+}
+
+// A transaction opened inside another is a part of it: its commit waits for the outer one,
+// and without its commit only its own changes go.
+TEST(Connection, ATransactionInsideAnotherIsAPartOfIt) {
+    CartellaTemporanea dir;
+    Connection c = NuovoFile(dir / "a.db", "");
+    auto nomi = [&] {
+        std::vector<std::string> v;
+        for (const auto& r : c.Query("SELECT Nome FROM T ORDER BY Nome").rows)
+            v.push_back(r[0].ToText());
+        return v;
+    };
+    {
+        Transaction fuori(c);
+        c.Execute("INSERT INTO T (Nome) VALUES ('a')");
+        {
+            Transaction dentro(c);
+            c.Execute("INSERT INTO T (Nome) VALUES ('b')");
+            dentro.Commit();
+        }
+        EXPECT_TRUE(c.InTransaction());
+    }  // the outer one not committed: the inner one's row goes too
+    EXPECT_TRUE(nomi().empty());
+    EXPECT_FALSE(c.InTransaction());
+    {
+        Transaction fuori(c);
+        c.Execute("INSERT INTO T (Nome) VALUES ('a')");
+        {
+            Transaction dentro(c);
+            c.Execute("INSERT INTO T (Nome) VALUES ('b')");
+        }  // not committed: only its own row goes
+        {
+            Transaction dentro(c);
+            c.Execute("INSERT INTO T (Nome) VALUES ('c')");
+            dentro.Commit();
+        }
+        fuori.Commit();
+    }
+    EXPECT_EQ(nomi(), (std::vector<std::string>{"a", "c"}));
     EXPECT_FALSE(c.InTransaction());
 }
 

@@ -482,5 +482,28 @@ TEST(RegoleFamiliari, ANegativeAllowanceAmountIsNamedBeforeItBecomesZero) {
             << c.reddito << " " << c.assegno << " " << c.altro;
 }
 
+// An allowance asked for with no pension to pay it on, while one could be chosen, is named
+// before the result pays nothing; nothing is named when nothing is asked, a pension is
+// chosen, or none has an amount.
+TEST(RegoleFamiliari, AnAllowanceWithNoPensionIsNamedBeforeItBecomesZero) {
+    const std::string atteso = "Nessuna pensione scelta per l'assegno: l'ANF/AF viene considerato 0";
+    struct Caso {
+        bool richiesto;
+        int pensione;
+        bool disponibile;
+        bool detto;
+    };
+    const Caso casi[] = {
+        {true, 0, true, true},  {true, 1, true, false},   {true, 3, true, false},
+        {false, 0, true, false}, {true, 0, false, false}, {false, 0, false, false},
+    };
+    for (const Caso& c : casi) {
+        const std::optional<std::string> avviso =
+            AvvisoPensioneANF(c.richiesto, c.pensione, c.disponibile);
+        EXPECT_EQ(avviso.has_value(), c.detto) << c.richiesto << c.pensione << c.disponibile;
+        if (avviso) EXPECT_EQ(*avviso, atteso);
+    }
+}
+
 }  // namespace
 }  // namespace ambrix

@@ -238,6 +238,48 @@ TEST_F(RigheSomma, AJourneyDroppedPutsTheRowsBackASavedOneKeepsThem) {
     EXPECT_TRUE(utente.messaggi.empty());
 }
 
+// A saved person's last year is offered once a journey, at step 3's first use: what the
+// operator then deletes or adds stays through every later opening of the step, until Salva
+// or a drop; a drop leaves the years as the journey found them, and the next journey offers
+// last year again while the year has no row.
+TEST_F(RigheSomma, LastYearIsOfferedOnceAJourney) {
+    for (bool salvato : {false, true}) {
+        SCOPED_TRACE(salvato ? "saved" : "dropped");
+        SetUp();
+        Percorso& p = PercorsoInCorso();
+        p.Chiudi();
+        InserisciRiga(Pensione(57, 2012, "VO", 22, 6240));
+        InserisciRiga(Pensione(57, 2012, "VO", 10, 1200));
+        const FotoRighe anno2012 = FotografaRighe(2012, 57);
+        p.Avanza();
+        p.ApriPasso3(2013, 57, true);
+        EXPECT_EQ(ID(2013, 57), (std::vector<int>{1, 2}));  // copied with their numbers
+        EliminaRighe(2013, 57, 1);                          // the operator's Elimina
+        for (int volta = 0; volta < 2; ++volta) {           // back to step 1 and on again
+            p.ApriPasso3(2013, 57, true);
+            p.UsaPasso3(2013, 57);
+            EXPECT_EQ(ID(2013, 57), (std::vector<int>{2}));
+        }
+        EliminaRighe(2013, 57, kTutteLeRighe);  // Elimina Tutto
+        p.ApriPasso3(2013, 57, true);
+        EXPECT_TRUE(CaricaRighe(2013, 57).empty());
+        if (salvato)
+            p.Chiudi();
+        else
+            p.Abbandona();
+        EXPECT_TRUE(CaricaRighe(2013, 57).empty());
+        EXPECT_FALSE(RipristinaRighe(anno2012));  // last year untouched
+
+        // The next journey: the year has no row, so last year is offered again.
+        p.Avanza();
+        p.ApriPasso3(2013, 57, true);
+        EXPECT_EQ(ID(2013, 57), (std::vector<int>{1, 2}));
+        p.Abbandona();
+        EXPECT_TRUE(CaricaRighe(2013, 57).empty());
+    }
+    EXPECT_TRUE(utente.messaggi.empty());
+}
+
 // A new person's rows live under -1, where the calculator of 2013 leaves its own: the
 // journey clears them the first time step 3 is used, shown or skipped, and never again, so
 // the rows the operator enters there are the journey's through every slip and trip back; a

@@ -14,6 +14,8 @@
 #include "core/valuta.h"
 #include "db/database.h"
 #include "engine/calcolo_annullato.h"
+#include "entry/percorso.h"
+#include "entry/righe_somma_aggiuntiva.h"
 #include "results/risultato_modello.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
@@ -380,6 +382,142 @@ TEST_F(Risultato, SavingANewPersonInsertsReloadsAndTheNextSaveAsks) {
     EXPECT_EQ(utente.messaggi.back().prompt, "Salvataggio riuscito!");
     EXPECT_EQ(chiesti, 1);
     EXPECT_EQ(in.AnagrafeID(), inserito);
+}
+
+// A save the archive refuses anywhere stores nothing of it, the new person's row included,
+// whether or not the archive would also refuse taking a person out: the record keeps its
+// key, the journey stays pending with its rows, and a later save stores the person once.
+TEST_F(Risultato, ARefusedSaveLeavesNoPersonAndARetryStoresOne) {
+    db::Connection& c = DataBase().Connessione;
+    const char* const rifiuti[] = {
+        "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_ANAGRAFE_DATI "
+        "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END",
+        "CREATE TEMP TRIGGER rifiuta BEFORE UPDATE ON T_SOMMA_AGGIUNTIVA_DATI "
+        "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END",
+    };
+    auto neri = [&] {
+        return c.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'NERI'")
+            .ToInt();
+    };
+    auto persona = [] {
+        DatiAnagrafe d;
+        d.Cognome = "NERI";
+        d.Nome = "ADA";
+        return std::optional<DatiAnagrafe>(d);
+    };
+    for (const char* rifiuto : rifiuti) {
+        for (bool ancheTogliere : {false, true}) {
+            SCOPED_TRACE(std::string(rifiuto) + (ancheTogliere ? ", delete refused too" : ""));
+            struct Ripristina {
+                ~Ripristina() {
+                    db::Connection& c = DataBase().Connessione;
+                    c.Execute("DROP TRIGGER IF EXISTS rifiuta");
+                    c.Execute("DROP TRIGGER IF EXISTS non_togliere");
+                    EliminaRighe(2013, -1, kTutteLeRighe);
+                    for (const char* sql :
+                         {"DELETE FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID IN "
+                          "(SELECT ID FROM Tabella_Anagrafe WHERE Cognome = 'NERI')",
+                          "DELETE FROM T_ANAGRAFE_DATI WHERE AnagrafeID IN "
+                          "(SELECT ID FROM Tabella_Anagrafe WHERE Cognome = 'NERI')",
+                          "DELETE FROM Tabella_Anagrafe WHERE Cognome = 'NERI'"})
+                        c.Execute(sql);
+                    PercorsoInCorso().Chiudi();
+                }
+            } ripristina;
+            clsInput in = Persona("H501", {{1, 480, CreaData(1995, 1, 1)}});
+            RigaSommaAggiuntiva riga;
+            riga.AnagrafeID = -1;
+            riga.Anno = 2013;
+            riga.ID = 1;
+            riga.Tipo = riga.Descrizione = kTipoDipendente;
+            riga.Genere = "VO";
+            riga.Reddito = 6240;
+            riga.Anni = 22;
+            InserisciRiga(riga);
+            const FotoRighe righe = FotografaRighe(2013, -1);
+            PercorsoInCorso().Avanza();
+            const auto persone = neri();
+            c.Execute(rifiuto);
+            if (ancheTogliere)
+                c.Execute("CREATE TEMP TRIGGER non_togliere BEFORE DELETE ON Tabella_Anagrafe "
+                          "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
+            utente.messaggi.clear();
+            EXPECT_FALSE(SalvaPersona(in, persona));
+            ASSERT_EQ(utente.messaggi.size(), 1u);
+            EXPECT_EQ(utente.messaggi[0].prompt, "Salvataggio non riuscito!");
+            EXPECT_EQ(in.AnagrafeID(), -1);
+            EXPECT_EQ(neri(), persone);
+            EXPECT_FALSE(c.InTransaction());
+            EXPECT_TRUE(PercorsoInCorso().InSospeso());
+            EXPECT_FALSE(RipristinaRighe(righe));  // the rows as they were
+
+            c.Execute("DROP TRIGGER rifiuta");
+            EXPECT_TRUE(SalvaPersona(in, persona));
+            EXPECT_EQ(utente.messaggi.back().prompt, "Salvataggio riuscito!");
+            EXPECT_EQ(neri(), persone + 1);
+            const int chiave = in.AnagrafeID();
+            EXPECT_GT(chiave, 0);
+            EXPECT_EQ(c.QueryValue("SELECT COUNT(*) FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ?",
+                                   {chiave})
+                          .ToInt(),
+                      2);
+            EXPECT_EQ(CaricaRighe(2013, chiave).size(), 1u);
+            EXPECT_TRUE(CaricaRighe(2013, -1).empty());
+            EXPECT_FALSE(PercorsoInCorso().InSospeso());
+        }
+    }
+}
+
+// A refused save of a person already in the archive changes nothing of the person, who
+// keeps the key: the retry asks again and stores the same person.
+TEST_F(Risultato, ARefusedSaveOfASavedPersonKeepsThePerson) {
+    db::Connection& c = DataBase().Connessione;
+    struct Ripristina {
+        int chiave = -1;
+        ~Ripristina() {
+            db::Connection& c = DataBase().Connessione;
+            c.Execute("DROP TRIGGER IF EXISTS rifiuta");
+            if (chiave <= 0) return;
+            c.Execute("DELETE FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ?", {chiave});
+            c.Execute("DELETE FROM Tabella_Anagrafe WHERE ID = ?", {chiave});
+        }
+    } ripristina;
+    c.Execute("INSERT INTO Tabella_Anagrafe (Cognome, Nome) VALUES ('NERI', 'BICE')");
+    ripristina.chiave = static_cast<int>(c.LastInsertId());
+    const int chiave = ripristina.chiave;
+    clsInput in = Persona("H501", {{1, 480, CreaData(1995, 1, 1)}});
+    in.SetAnagrafeID(chiave);
+    in.SetSommaAggiuntivaAnagrafeID(chiave);
+    ASSERT_GT(in.Salva(), 0);
+    auto anni = [&] {
+        return c.Query("SELECT * FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ? ORDER BY Anno",
+                       {chiave})
+            .rows;
+    };
+    const auto prima = anni();
+    in.SetPensione(1, 500);
+    c.Execute("CREATE TEMP TRIGGER rifiuta BEFORE UPDATE OF Eta75 ON T_ANAGRAFE_DATI "
+              "WHEN NEW.Anno = 2012 BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
+    utente.risposte = {kRispostaSi};
+    EXPECT_FALSE(SalvaPersona(in, {}));
+    EXPECT_EQ(utente.messaggi.back().prompt, "Salvataggio non riuscito!");
+    EXPECT_EQ(in.AnagrafeID(), chiave);
+    EXPECT_EQ(anni(), prima);  // the 2013 row written before the refusal is undone too
+    c.Execute("DROP TRIGGER rifiuta");
+    utente.messaggi.clear();
+    utente.risposte = {kRispostaSi};
+    EXPECT_TRUE(SalvaPersona(in, {}));
+    ASSERT_EQ(utente.messaggi.size(), 2u);
+    EXPECT_EQ(utente.messaggi[0].prompt, "Salvare le modifiche apportate?");
+    EXPECT_EQ(c.QueryValue("SELECT Pensione1 FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ? AND "
+                           "Anno = 2013",
+                           {chiave})
+                  .ToDouble(),
+              500);
+    EXPECT_EQ(c.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'NERI' AND "
+                           "Nome = 'BICE'")
+                  .ToInt(),
+              1);
 }
 
 }  // namespace
