@@ -87,6 +87,54 @@ void TastieraPortataVia(QDialog* d, QWidget& sistema) {
     });
 }
 
+using Righe = std::vector<std::vector<db::Value>>;
+
+// The fourteenth's rows of a person for a year, every column as stored.
+Righe RigheDellAnno(int chiave, int anno) {
+    return DataBase()
+        .Connessione
+        .Query(
+            "SELECT * FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = ? "
+            "ORDER BY rowid",
+            {chiave, anno})
+        .rows;
+}
+
+// The rows with the percentage left out: the calculation of step 3's Avanti writes it into
+// every row.
+Righe SenzaPercentuale(Righe righe) {
+    for (auto& r : righe) r[10] = db::Value();  // Percentuale
+    return righe;
+}
+
+// Where step 3's grid differs from the rows (ID, description and years of each, in
+// order); empty when it shows exactly them.
+QString GrigliaDiversa(const QTableWidget* griglia, const Righe& righe) {
+    if (griglia->rowCount() != static_cast<int>(righe.size()))
+        return QString("%1 rows shown, %2 stored").arg(griglia->rowCount()).arg(righe.size());
+    QStringList d;
+    for (int r = 0; r < griglia->rowCount(); ++r) {
+        const auto& riga = righe[static_cast<size_t>(r)];
+        const QString attesi[][2] = {{"0", QString::number(riga[1].ToInt())},  // ID
+                                     {"2", QString::fromStdString(riga[7].ToText())},
+                                     {"4", QString::number(riga[5].ToInt())}};  // Anni
+        for (const auto& [colonna, testo] : attesi) {
+            const QTableWidgetItem* cella = griglia->item(r, colonna.toInt());
+            if (!cella || cella->text() != testo)
+                d << QString("row %1 column %2: '%3', expected '%4'")
+                         .arg(r)
+                         .arg(colonna, cella ? cella->text() : QString("none"), testo);
+        }
+    }
+    return d.join("; ");
+}
+
+// The person's data of 2013 and 2012, every column as stored.
+db::Rows AnniDi(int chiave) {
+    return DataBase().Connessione.Query(
+        "SELECT * FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ? ORDER BY Anno DESC", {chiave});
+}
+
 }  // namespace
 
 class TestChiusura : public QObject {
@@ -1589,6 +1637,254 @@ private slots:
         QCOMPARE(memorizzata(), long(attesa));
     }
 
+    // The saved person of two pensions, INPS 480,00 and Altra Pensione 200,00, with the
+    // allowance of Tabella 11 (3 members, 15.000,00) on pension 2. In step 2 the operator
+    // chooses a pension for the allowance, after a slip in step 1 that moved pension 2's
+    // amount into slot 3, or without one; then back to step 1, where the slip is corrected.
+    // Step 2 shows the allowance on the operator's pension while it has an amount, else where
+    // the journey began, and Avanti asks nothing about it; the result pays it there (and
+    // nothing on the other pension), and Salva stores it so.
+    void TheAllowanceKeepsItsPensionThroughASlipCorrected_data() {
+        QTest::addColumn<bool>("svista");  // pension 2 typed into slot 3 before step 2
+        QTest::addColumn<int>("scelta");   // the pension chosen in step 2
+        QTest::addColumn<int>("attesa");   // the allowance's pension after the correction
+        QTest::newRow("slot 3, Pensione 3 chosen, corrected") << true << 3 << 2;
+        QTest::newRow("slot 3, Pensione 1 chosen, corrected") << true << 1 << 1;
+        QTest::newRow("no slip, Pensione 1 chosen") << false << 1 << 1;
+    }
+    void TheAllowanceKeepsItsPensionThroughASlipCorrected() {
+        QFETCH(bool, svista);
+        QFETCH(int, scelta);
+        QFETCH(int, attesa);
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] { return InPrimoPiano(area); };
+        Tastiera tastiera(Qt::Key_Escape);
+        const auto id = static_cast<int>(Inserisci("RUSSO", "ANNA", "RSSNNA46L65F205U"));
+        const PersonaDaTogliere togli{id};
+        gblInput->Resetta();
+        gblInput->SetAnagrafeID(id);
+        PersonaDiMilano();
+        gblInput->SetTipoCalcolo(1);
+        gblInput->SetPensione(2, 200);
+        gblInput->SetTipoPensione(2, 4);
+        gblInput->SetDataDecorrenza(2, CreaData(2005, 6, 1));
+        gblInput->SetDataNascita(CreaData(1946, 7, 25));
+        gblInput->SetANFTabella("Tabella 11");
+        gblInput->SetANFComponenti(3);
+        gblInput->SetANFRedditoA(15000);
+        gblInput->SetANFNumPensione(2);
+        gblInput->SetSommaAggiuntivaAnagrafeID(id);
+        QVERIFY(gblInput->Salva() > 0);
+
+        auto* passo1 = PersonaAlPasso1(principale, id);
+        QVERIFY(passo1);
+        auto importo = [&](int n) {
+            return passo1->findChild<MaskValuta*>(QString("txtPensione%1").arg(n));
+        };
+        auto svuota = [&](int n) {
+            MaskValuta* box = importo(n);
+            box->Text1()->setFocus(Qt::TabFocusReason);
+            box->Text1()->selectAll();
+            QTest::keyClick(box->Text1(), Qt::Key_Backspace);
+        };
+        auto assegno = [&](int k) {
+            return attiva()->findChild<QRadioButton*>(QString("opt_Assegno%1").arg(k - 1));
+        };
+        // Avanti in step 1, Sì to what it asks.
+        auto passo2 = [&] {
+            tastiera.Premi(kTastiSi);
+            Alt(passo1, Qt::Key_A);
+            return qobject_cast<FrmDetrazioniFamiliari*>(attiva()) != nullptr;
+        };
+        // Avanti in step 2: nothing asked, the allowance having its pension; step 3 next.
+        auto passo3 = [&] {
+            tastiera.Premi(Qt::Key_Escape);
+            Alt(attiva(), Qt::Key_A);
+            QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+            QVERIFY(qobject_cast<FrmSommaAggiuntiva*>(attiva()));
+        };
+
+        if (svista) {
+            svuota(2);
+            Digita(*importo(3), "200");
+            auto* tipo = passo1->findChild<QComboBox*>("cmbTipoPensione3");
+            tipo->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(tipo, Qt::Key_End);
+            QCOMPARE(tipo->currentText(), QString("Altra Pensione"));
+        }
+        QVERIFY(passo2());
+        if (svista) {
+            // Pension 2 has no amount: no pension is shown for the allowance.
+            QVERIFY(!assegno(2)->isEnabled());
+            QVERIFY(assegno(1)->isEnabled() && assegno(3)->isEnabled());
+            for (int k = 1; k <= 3; ++k) QVERIFY(!assegno(k)->isChecked());
+        } else {
+            QVERIFY(assegno(2)->isChecked());
+        }
+        Clic(assegno(scelta));
+        QVERIFY(assegno(scelta)->isChecked());
+        passo3();
+        if (QTest::currentTestFailed()) return;
+        Alt(attiva(), Qt::Key_I);
+        passo1 = qobject_cast<FrmInserimentoDati*>(attiva());
+        QVERIFY(passo1);
+
+        // Corrected: pension 2 back in its own slot.
+        if (svista) {
+            svuota(3);
+            Digita(*importo(2), "200");
+        }
+        QVERIFY(passo2());
+        for (int k = 1; k <= 3; ++k)
+            QVERIFY2(assegno(k)->isChecked() == (k == attesa), qPrintable(QString::number(k)));
+        passo3();
+        if (QTest::currentTestFailed()) return;
+        Alt(attiva(), Qt::Key_A);  // no fourteenth's rows: on to the result
+        auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+        QVERIFY(risultato);
+        QCOMPARE(gblInput->ANFNumPensione(), attesa);
+        // The test archive's Tabella 11 pays 122,58 a month to 3 members with 15.000,00.
+        for (int k : {1, 2}) {
+            Clic(risultato->findChild<QPushButton*>(QString("cmdPensione%1").arg(k)));
+            QCOMPARE(risultato->findChild<QLabel*>("lblANF")->text(),
+                     k == attesa ? QString::fromUtf8("ANF/AF: € 122,58")
+                                 : QString::fromUtf8("ANF/AF: € 0,00"));
+        }
+        tastiera.Premi(kTastiSi);
+        Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+        QCOMPARE(tastiera.domande,
+                 QStringList({"Salvare le modifiche apportate?", "Salvataggio riuscito!"}));
+        QCOMPARE(Conta("SELECT ANFNumPensione FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ? AND "
+                       "Anno = 2013",
+                       {id}),
+                 long(attesa));
+    }
+
+    // A new person entered as holding one pension, with the allowance asked for in step 2
+    // (Tabella 11, 3 members, 15.000,00) on pension 1, the only one it can go on and checked
+    // already. Back in step 1 from step 3 or from the result, the operator makes it several
+    // pensions and types the second: step 2 keeps the allowance on pension 1 and asks
+    // nothing, the result pays it there, and Salva stores it so.
+    void ANewPersonsAllowanceStaysOnPension1WhenASecondFollows_data() {
+        QTest::addColumn<QString>("via");
+        QTest::newRow("back from step 3 by Alt+I") << "step 3";
+        QTest::newRow("back from the result by Escape") << "result";
+    }
+    void ANewPersonsAllowanceStaysOnPension1WhenASecondFollows() {
+        QFETCH(QString, via);
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] { return InPrimoPiano(area); };
+        struct Ripristina {
+            ~Ripristina() { EliminaRighe(2013, -1, kTutteLeRighe); }
+        } ripristina;
+        PersonaDaTogliere togli;
+        FrmRisultato::NuovaPersona = [](QWidget*) {
+            return Anagrafica("FERRARI", "ADA", "FRRDAA46L65F205K");
+        };
+        Tastiera tastiera(Qt::Key_Escape);
+        auto assegno = [&](int k) {
+            return attiva()->findChild<QRadioButton*>(QString("opt_Assegno%1").arg(k - 1));
+        };
+
+        Clic(principale.Pulsante("cmdInserimentoDati"));
+        auto* passo1 = qobject_cast<FrmInserimentoDati*>(attiva());
+        QVERIFY(passo1);
+        PersonaDiMilano();
+        passo1->gblInput_To_Form();
+        QVERIFY(passo1->findChild<QRadioButton*>("opt_TipoCalcolo0")->isChecked());
+        Alt(passo1, Qt::Key_A);
+        QWidget* passo2 = qobject_cast<FrmDetrazioniFamiliari*>(attiva());
+        QVERIFY2(passo2, qPrintable(tastiera.domande.join(" | ")));
+        // The table's name typed until the list completes it, the members, the income.
+        auto* tabella = passo2->findChild<DBCombo*>("cmbAssegno");
+        auto* componenti = passo2->findChild<QComboBox*>("cmbComponenti");
+        QLineEdit* testo = tabella->Testo();
+        testo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(testo->hasFocus());
+        testo->selectAll();
+        for (const char c : std::string("Tabella 11")) {
+            if (!testo->hasFocus()) break;
+            QTest::keyClick(testo, c);
+        }
+        QCOMPARE(tabella->Key(), QString("Tabella 11"));
+        componenti->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(componenti, Qt::Key_3);
+        QCOMPARE(componenti->currentText(), QString("3"));
+        Digita(*passo2->findChild<MaskValuta*>("txtRedditoComplessivoFamiliare"), "15000");
+        QVERIFY(assegno(1)->isChecked());
+        QVERIFY(!assegno(2)->isEnabled() && !assegno(3)->isEnabled());
+        Alt(passo2, Qt::Key_A);
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+        auto* p3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+        QVERIFY(p3);
+        if (via == "step 3") {
+            Alt(p3, Qt::Key_I);
+        } else {
+            Alt(p3, Qt::Key_A);
+            auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+            QVERIFY(risultato);
+            QCOMPARE(gblInput->ANFNumPensione(), 1);
+            QTest::keyClick(risultato->findChild<QPushButton*>("cmdSalva"), Qt::Key_Escape);
+            Elabora();
+        }
+        passo1 = qobject_cast<FrmInserimentoDati*>(attiva());
+        QVERIFY(passo1);
+
+        // Several pensions: Altra Pensione 200,00 from 01/06/2005 in slot 2.
+        Clic(passo1->findChild<QRadioButton*>("opt_TipoCalcolo1"));
+        Digita(*passo1->findChild<MaskValuta*>("txtPensione2"), "200");
+        auto* tipo = passo1->findChild<QComboBox*>("cmbTipoPensione2");
+        tipo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tipo, Qt::Key_End);
+        QCOMPARE(tipo->currentText(), QString("Altra Pensione"));
+        auto* decorrenza = passo1->findChild<DatePicker*>("dt_Decorrenza2");
+        decorrenza->TextBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(decorrenza->TextBox(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(decorrenza->TextBox(), "01/06/2005");
+        QTest::keyClick(decorrenza->TextBox(), Qt::Key_Tab);
+        Elabora();
+        QCOMPARE(decorrenza->DateSelected(), CreaData(2005, 6, 1));
+        tastiera.Premi(kTastiSi);  // whatever step 1 still misses for a new person
+        Alt(passo1, Qt::Key_A);
+        passo2 = qobject_cast<FrmDetrazioniFamiliari*>(attiva());
+        QVERIFY2(passo2, qPrintable(tastiera.domande.join(" | ")));
+        QVERIFY(assegno(1)->isChecked());
+        QVERIFY(assegno(2)->isEnabled() && !assegno(2)->isChecked());
+        tastiera.Premi(Qt::Key_Escape);
+        Alt(passo2, Qt::Key_A);
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+        p3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+        QVERIFY(p3);
+        Alt(p3, Qt::Key_A);
+        auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+        QVERIFY(risultato);
+        QCOMPARE(gblInput->ANFNumPensione(), 1);
+        // The test archive's Tabella 11 pays 122,58 a month to 3 members with 15.000,00.
+        for (int k : {1, 2}) {
+            Clic(risultato->findChild<QPushButton*>(QString("cmdPensione%1").arg(k)));
+            QCOMPARE(risultato->findChild<QLabel*>("lblANF")->text(),
+                     k == 1 ? QString::fromUtf8("ANF/AF: € 122,58")
+                            : QString::fromUtf8("ANF/AF: € 0,00"));
+        }
+        tastiera.Premi(Qt::Key_Return);
+        Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+        togli.id = gblInput->AnagrafeID();
+        QCOMPARE(tastiera.domande, QStringList{"Salvataggio riuscito!"});
+        QVERIFY(togli.id > 0);
+        QCOMPARE(Conta("SELECT ANFNumPensione FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ? AND "
+                       "Anno = 2013",
+                       {togli.id}),
+                 1L);
+    }
+
     // A person saved while step 3 skipped itself has no rows: nothing of that journey's skip
     // comes back when the person is opened again in the same run and the amount corrected,
     // also after another journey of the person was dropped.
@@ -1719,16 +2015,23 @@ private slots:
         QVERIFY(assegno(2)->isEnabled() && !assegno(2)->isChecked());
     }
 
-    // A save the archive refuses stores nothing and leaves the journey as it was: the record
-    // keeps its key (a person not yet saved stays so, and the person inserted for the save is
-    // taken out again), the rows stay the journey's, and a later drop puts back the rows the
-    // journey found, or a later Salva saves the person once.
+    // A new person's save the archive refuses stores nothing and leaves the journey as it
+    // was: it says so once, the record stays without a key and the journey pending, no person
+    // is left in the archive (the person's row goes with the refused save, also where the
+    // archive would refuse to delete it), the rows stay the journey's; a later drop puts back
+    // the rows the journey found, or a later Salva saves the person once, with the journey's
+    // data.
     void AFailedSaveLeavesTheJourneyAsItWas_data() {
+        QTest::addColumn<bool>("puliziaRifiutata");  // the archive refuses deletions too
         QTest::addColumn<bool>("salvaPoi");
-        QTest::newRow("then dropped") << false;
-        QTest::newRow("then saved") << true;
+        for (bool pulizia : {false, true})
+            for (bool salva : {false, true})
+                QTest::addRow("%s, then %s", pulizia ? "deletions refused" : "deletions allowed",
+                              salva ? "saved" : "dropped")
+                    << pulizia << salva;
     }
     void AFailedSaveLeavesTheJourneyAsItWas() {
+        QFETCH(bool, puliziaRifiutata);
         QFETCH(bool, salvaPoi);
         ProgrammaInUso programma;
         FrmMain& principale = programma.principale;
@@ -1737,9 +2040,12 @@ private slots:
         QMdiArea* area = principale.AreaMdi();
         auto attiva = [area] { return InPrimoPiano(area); };
         db::Connection& c = DataBase().Connessione;
+        // Goes before the triggers do, which would refuse its deletions.
+        PersonaDaTogliere togli;
         struct Ripristina {
             ~Ripristina() {
                 DataBase().Connessione.Execute("DROP TRIGGER IF EXISTS rifiuta");
+                DataBase().Connessione.Execute("DROP TRIGGER IF EXISTS rifiuta_pulizia");
                 EliminaRighe(2013, -1, kTutteLeRighe);
             }
         } ripristina;
@@ -1753,10 +2059,13 @@ private slots:
             return Anagrafica("GALLI", "PIERO", "GLLPRI46L25F205X");
         };
         const auto galli = [] {
-            return Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'GALLI'");
+            return Conta(
+                "SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'GALLI' AND "
+                "Nome = 'PIERO'");
         };
         const long galliPrima = galli();
-        PersonaDaTogliere togli;
+        const long persone = Conta("SELECT COUNT(*) FROM Tabella_Anagrafe");
+        const long anni = Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI");
         Tastiera tastiera(Qt::Key_Escape);
 
         auto* passo3 = NuovaPersonaAlPasso3(principale);
@@ -1780,15 +2089,23 @@ private slots:
         c.Execute(
             "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_ANAGRAFE_DATI "
             "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
+        if (puliziaRifiutata)
+            c.Execute(
+                "CREATE TEMP TRIGGER rifiuta_pulizia BEFORE DELETE ON Tabella_Anagrafe "
+                "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
         tastiera.Premi(Qt::Key_Return);
         Clic(risultato->findChild<QPushButton*>("cmdSalva"));
         QCOMPARE(tastiera.domande, QStringList{"Salvataggio non riuscito!"});
         QCOMPARE(chiesti, 1);
         QCOMPARE(galli(), galliPrima);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe"), persone);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI"), anni);
         QCOMPARE(gblInput->AnagrafeID(), -1);
         QVERIFY(PercorsoInCorso().InSospeso());
         QCOMPARE(RigheDi(-1), mie);
+        QCOMPARE(attiva(), static_cast<QWidget*>(risultato));  // the program goes on
         c.Execute("DROP TRIGGER rifiuta");
+        c.Execute("DROP TRIGGER IF EXISTS rifiuta_pulizia");
 
         // The journey goes on where it was: step 3 shows the operator's row again.
         tastiera.Premi(Qt::Key_Escape);
@@ -1808,6 +2125,7 @@ private slots:
             Clic(principale.Pulsante("cmdInfo"));
             QCOMPARE(tastiera.domande.size(), 1);
             QCOMPARE(RigheDi(-1), trovate);
+            QCOMPARE(galli(), galliPrima);
             return;
         }
         Alt(passo3, Qt::Key_A);
@@ -1815,14 +2133,158 @@ private slots:
         QVERIFY(risultato);
         tastiera.Premi(Qt::Key_Return);
         Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+        togli.id = gblInput->AnagrafeID();
         QCOMPARE(tastiera.domande, QStringList{"Salvataggio riuscito!"});
         QCOMPARE(chiesti, 2);
-        togli.id = gblInput->AnagrafeID();
         QVERIFY(togli.id > 0);
         QCOMPARE(galli(), galliPrima + 1);
-        QCOMPARE(RigheDi(togli.id).size(), size_t(1));
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE ID = ? AND Cognome = 'GALLI' "
+                       "AND Nome = 'PIERO'",
+                       {togli.id}),
+                 1L);
+        // The journey's data: Milano, the pension of 480,00, the birth date typed in step 3,
+        // and the operator's row.
+        const db::Rows dati = c.Query(
+            "SELECT ComuneID, Pensione1, DataDiNascita FROM T_ANAGRAFE_DATI WHERE "
+            "AnagrafeID = ? AND Anno = 2013",
+            {togli.id});
+        QCOMPARE(dati.rows.size(), size_t(1));
+        QCOMPARE(dati.rows[0][0], db::Value("F205"));
+        QCOMPARE(dati.rows[0][1].ToDouble(), 480.0);
+        QCOMPARE(dati.rows[0][2], db::Value("1946-07-25"));
+        auto spostate = mie;
+        spostate.front()[0] = db::Value(togli.id);  // AnagrafeID
+        QCOMPARE(RigheDi(togli.id), spostate);
         QVERIFY(RigheDi(-1).empty());
         QVERIFY(!PercorsoInCorso().InSospeso());
+    }
+
+    // A saved person's save the archive refuses, on the row of 2013 (the first written) or
+    // of 2012 (written after 2013's): it says so, nothing of the save is stored and nothing
+    // of the person is lost. The person, both years as they were, the visits, the
+    // fourteenth's rows as the journey left them stay; the record keeps the person's key and
+    // the journey is pending. A later Salva asks again and stores the journey's data for the
+    // one person; a drop puts back the rows the journey found.
+    void AFailedSaveOfASavedPersonLosesNothing_data() {
+        QTest::addColumn<int>("anno");  // the year whose row the archive refuses to update
+        QTest::addColumn<bool>("salvaPoi");
+        QTest::newRow("2013 refused, then saved") << 2013 << true;
+        QTest::newRow("2012 refused, then saved") << 2012 << true;
+        QTest::newRow("2012 refused, then dropped") << 2012 << false;
+    }
+    void AFailedSaveOfASavedPersonLosesNothing() {
+        QFETCH(int, anno);
+        QFETCH(bool, salvaPoi);
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] { return InPrimoPiano(area); };
+        db::Connection& c = DataBase().Connessione;
+        Tastiera tastiera(Qt::Key_Escape);
+        const int id = PersonaQuattordicesima();
+        const PersonaDaTogliere togli{id};
+        QVERIFY(id > 0);
+        struct Ripristina {
+            int id;
+            ~Ripristina() {
+                db::Connection& c = DataBase().Connessione;
+                c.Execute("DROP TRIGGER IF EXISTS rifiuta");
+                c.Execute("DELETE FROM Tabella_Visite WHERE ID_Anagrafe = ?", {id});
+            }
+        } ripristina{id};
+        c.Execute(
+            "INSERT INTO Tabella_Visite (ID_Anagrafe, DataVisita, Note) VALUES (?, '2013-03-04', "
+            "'prima visita')",
+            {id});
+        auto persona = [&c, id] {
+            return c.Query("SELECT * FROM Tabella_Anagrafe WHERE ID = ?", {id}).rows;
+        };
+        auto visite = [&c, id] {
+            return c.Query("SELECT * FROM Tabella_Visite WHERE ID_Anagrafe = ? ORDER BY ID", {id})
+                .rows;
+        };
+        const auto omonimi = [] {
+            return Conta(
+                "SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'COLOMBO' AND "
+                "Nome = 'GIUSEPPINA'");
+        };
+        const auto personaPrima = persona();
+        const auto visitePrima = visite();
+        const db::Rows anniPrima = AnniDi(id);
+        const auto righePrima = RigheDi(id);
+        const long omonimiPrima = omonimi();
+        QCOMPARE(personaPrima.size(), size_t(1));
+        QCOMPARE(visitePrima.size(), size_t(1));
+        QCOMPARE(anniPrima.rows.size(), size_t(2));
+        QCOMPARE(righePrima.size(), size_t(1));
+
+        // Calcola: the pension typed as 490,00 in step 1, a row added in step 3.
+        auto* passo1 = PersonaAlPasso1(principale, id);
+        QVERIFY(passo1);
+        Digita(*passo1->findChild<MaskValuta*>("txtPensione1"), "490");
+        Alt(passo1, Qt::Key_A);
+        QVERIFY(qobject_cast<FrmDetrazioniFamiliari*>(attiva()));
+        Alt(attiva(), Qt::Key_A);
+        auto* passo3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+        QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
+        DigitaRiga(passo3, "300", "10");
+        Clic(passo3->findChild<QPushButton*>("Cmd_Aggiungi"));
+        QCOMPARE(passo3->findChild<QTableWidget*>("grd_Importi")->rowCount(), 2);
+        Alt(passo3, Qt::Key_A);
+        auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+        QVERIFY(risultato);
+        const auto mie = RigheDi(id);
+        QCOMPARE(mie.size(), size_t(2));
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+
+        c.Execute(QString("CREATE TEMP TRIGGER rifiuta BEFORE UPDATE ON T_ANAGRAFE_DATI "
+                          "WHEN OLD.Anno = %1 BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END")
+                      .arg(anno)
+                      .toStdString());
+        tastiera.Premi(kTastiSi);
+        Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+        QCOMPARE(tastiera.domande,
+                 QStringList({"Salvare le modifiche apportate?", "Salvataggio non riuscito!"}));
+        QCOMPARE(attiva(), static_cast<QWidget*>(risultato));
+        QCOMPARE(gblInput->AnagrafeID(), id);
+        QVERIFY(PercorsoInCorso().InSospeso());
+        QCOMPARE(persona(), personaPrima);
+        QCOMPARE(AnniDi(id).rows, anniPrima.rows);
+        QCOMPARE(visite(), visitePrima);
+        QCOMPARE(RigheDi(id), mie);
+        QCOMPARE(omonimi(), omonimiPrima);
+        c.Execute("DROP TRIGGER rifiuta");
+
+        if (!salvaPoi) {
+            tastiera.Premi(kTastiSi);
+            Clic(principale.Pulsante("cmdInfo"));
+            QCOMPARE(tastiera.domande.size(), 1);
+            QCOMPARE(RigheDi(id), righePrima);
+            QCOMPARE(AnniDi(id).rows, anniPrima.rows);
+            QCOMPARE(persona(), personaPrima);
+            QCOMPARE(visite(), visitePrima);
+            return;
+        }
+        tastiera.Premi(kTastiSi);
+        Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+        QCOMPARE(tastiera.domande,
+                 QStringList({"Salvare le modifiche apportate?", "Salvataggio riuscito!"}));
+        QVERIFY(!PercorsoInCorso().InSospeso());
+        QCOMPARE(gblInput->AnagrafeID(), id);
+        QCOMPARE(persona(), personaPrima);
+        QCOMPARE(omonimi(), omonimiPrima);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ?", {id}), 2L);
+        QCOMPARE(DataBase()
+                     .Connessione
+                     .QueryValue("SELECT Pensione1 FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ? "
+                                 "AND Anno = 2013",
+                                 {id})
+                     .ToDouble(),
+                 490.0);
+        QCOMPARE(visite(), visitePrima);
+        QCOMPARE(RigheDi(id), mie);
     }
 
     void FocusReturnsAfterAMessage_data() {
@@ -2062,6 +2524,205 @@ private slots:
             QVERIFY(!davanti);
         }
         QCOMPARE(righe(), attese);
+    }
+
+    // ------------------------------------------------------------ last year's rows
+
+    // A saved person whose fourteenth's rows are last year's only (6240,00 for 22 years and
+    // 100,00 for 5, in 2012): step 3, reached by Calcola and Alt+A, Alt+A, offers them copied
+    // into 2013. What the operator then does there (Elimina Tutto; the first row deleted; a
+    // row added; a new birth date, which drops the rows, with or without a row added after
+    // it) holds through a trip back to step 1 and forth again: last year's rows are offered
+    // once per journey, and step 3 shows exactly the operator's rows. Salva stores what step
+    // 3 showed last, with the person's birth date; the next journey shows it, or last year's
+    // rows again when 2013 was saved without rows. A drop leaves 2013 without rows and the
+    // person's data as they were. 2012 stays as it was throughout.
+    void LastYearsRowsAreOfferedOncePerJourney_data() {
+        QTest::addColumn<QString>("atto");  // what the operator does in step 3
+        QTest::addColumn<QString>("giro");  // how he goes back to step 1
+        QTest::addColumn<bool>("salva");    // Salva at the end, else the journey dropped
+        const char* const atti[] = {"Elimina Tutto", "Elimina", "Aggiungi", "new birth date",
+                                    "new birth date, Aggiungi"};
+        for (const char* atto : atti)
+            for (const char* giro : {"step 3 Alt+I", "result Escape"})
+                QTest::addRow("%s, %s, Salva", atto, giro)
+                    << QString(atto) << QString(giro) << true;
+        for (const char* atto : {"Elimina", "Aggiungi"})
+            QTest::addRow("%s, result Indietro clicked, Salva", atto)
+                << QString(atto) << QString("result Indietro clicked") << true;
+        const struct {
+            const char *atto, *giro;
+        } abbandoni[] = {{"Elimina Tutto", "result Escape"},
+                         {"Elimina", "step 3 Alt+I"},
+                         {"Aggiungi", "result Indietro clicked"},
+                         {"new birth date", "step 3 Alt+I"},
+                         {"new birth date, Aggiungi", "result Escape"}};
+        for (const auto& a : abbandoni)
+            QTest::addRow("%s, %s, dropped", a.atto, a.giro)
+                << QString(a.atto) << QString(a.giro) << false;
+    }
+    void LastYearsRowsAreOfferedOncePerJourney() {
+        QFETCH(QString, atto);
+        QFETCH(QString, giro);
+        QFETCH(bool, salva);
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] { return InPrimoPiano(area); };
+        Tastiera tastiera(Qt::Key_Escape);
+        const int id = PersonaQuattordicesima();
+        const PersonaDaTogliere togli{id};
+        QVERIFY(id > 0);
+        DataBase().Connessione.Execute(
+            "UPDATE T_SOMMA_AGGIUNTIVA_DATI SET Anno = 2012 WHERE AnagrafeID = ?", {id});
+        RigaSommaAggiuntiva seconda = RigaPensione(id, 100, 5, CreaData(1946, 7, 25));
+        seconda.Anno = 2012;
+        seconda.ID = 2;
+        InserisciRiga(seconda);
+        const Righe anno2012 = RigheDellAnno(id, 2012);
+        QCOMPARE(anno2012.size(), size_t(2));
+        QVERIFY(RigheDi(id).empty());
+        const db::Rows anni = AnniDi(id);
+        QCOMPARE(anni.rows.size(), size_t(2));
+        // Last year's rows as this year's.
+        Righe offerte = anno2012;
+        for (auto& r : offerte) r[2] = db::Value(2013);  // Anno
+        const bool nuovaData = atto.startsWith("new birth date");
+        const db::Value nascita(nuovaData ? "1946-07-26" : "1946-07-25");
+
+        FrmSommaAggiuntiva* passo3 = PersonaSalvataAlPasso3(principale, id);
+        QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
+        auto griglia = [&passo3] { return passo3->findChild<QTableWidget*>("grd_Importi"); };
+        QCOMPARE(RigheDi(id), offerte);
+        QString diversa = GrigliaDiversa(griglia(), offerte);
+        QVERIFY2(diversa.isEmpty(), qPrintable(diversa));
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+
+        // What the operator does in step 3.
+        auto aggiungi = [&](const char* reddito, const char* anni) {
+            tastiera.Premi(Qt::Key_Escape);
+            DigitaRiga(passo3, reddito, anni);
+            Clic(passo3->findChild<QPushButton*>("Cmd_Aggiungi"));
+            QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+        };
+        if (atto == "Elimina Tutto") {
+            tastiera.Premi(kTastiSi);
+            Clic(passo3->findChild<QPushButton*>("Cmd_EliminaTutto"));
+            QCOMPARE(tastiera.domande.size(), 1);
+            QVERIFY(RigheDi(id).empty());
+        } else if (atto == "Elimina") {
+            tastiera.Premi(kTastiSi);
+            const QRect cella = griglia()->visualItemRect(griglia()->item(0, 2));
+            QTest::mouseClick(griglia()->viewport(), Qt::LeftButton, {}, cella.center());
+            Clic(passo3->findChild<QPushButton*>("Cmd_Elimina"));
+            QCOMPARE(tastiera.domande, QStringList{"Eliminare la riga selezionata?"});
+            QCOMPARE(RigheDi(id), Righe{offerte[1]});
+        } else if (atto == "Aggiungi") {
+            aggiungi("300", "10");
+            const Righe righe = RigheDi(id);
+            QCOMPARE(righe.size(), size_t(3));
+            QCOMPARE(Righe(righe.begin(), righe.begin() + 2), offerte);
+            QCOMPARE(righe[2][4].ToDouble(), 300.0);  // Reddito
+        } else {
+            // The day after, typed and left by Tab: Sì drops the rows.
+            QVERIFY(MostraAttiva(principale));
+            auto* data = passo3->findChild<DatePicker*>("dt_Eta");
+            QCOMPARE(data->DateSelected(), CreaData(1946, 7, 25));
+            tastiera.Premi(kTastiSi);
+            data->TextBox()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(data->TextBox(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(data->TextBox(), "26/07/1946");
+            QTest::keyClick(data->TextBox(), Qt::Key_Tab);
+            Elabora();
+            QCOMPARE(tastiera.domande.size(), 1);
+            QVERIFY2(tastiera.domande.front().startsWith(
+                         "Con la nuova data di nascita le righe inserite saranno eliminate."),
+                     qPrintable(tastiera.domande.front()));
+            QCOMPARE(data->DateSelected(), CreaData(1946, 7, 26));
+            QVERIFY(RigheDi(id).empty());
+            if (atto.endsWith("Aggiungi")) {
+                aggiungi("6240", "22");
+                const Righe righe = RigheDi(id);
+                QCOMPARE(righe.size(), size_t(1));
+                QCOMPARE(righe[0][9], nascita);  // DataDiNascita
+            }
+        }
+        const Righe lasciate = RigheDi(id);
+        diversa = GrigliaDiversa(griglia(), lasciate);
+        QVERIFY2(diversa.isEmpty(), qPrintable(diversa));
+
+        // Back to step 1, and by Alt+A, Alt+A to step 3 again: the operator's rows.
+        tastiera.Premi(Qt::Key_Escape);
+        if (giro == "step 3 Alt+I") {
+            Alt(passo3, Qt::Key_I);
+        } else {
+            Alt(passo3, Qt::Key_A);
+            auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+            QVERIFY(risultato);
+            if (giro == "result Escape")
+                QTest::keyClick(risultato->findChild<QPushButton*>("cmdSalva"), Qt::Key_Escape);
+            else
+                Clic(risultato->findChild<QPushButton*>("cmdIndietro"));
+            Elabora();
+        }
+        QVERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
+        Alt(attiva(), Qt::Key_A);
+        QVERIFY(qobject_cast<FrmDetrazioniFamiliari*>(attiva()));
+        Alt(attiva(), Qt::Key_A);
+        passo3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+        QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+        QCOMPARE(SenzaPercentuale(RigheDi(id)), SenzaPercentuale(lasciate));
+        diversa = GrigliaDiversa(griglia(), lasciate);
+        QVERIFY2(diversa.isEmpty(), qPrintable(diversa));
+        QCOMPARE(passo3->findChild<DatePicker*>("dt_Eta")->DateSelected(),
+                 nuovaData ? CreaData(1946, 7, 26) : CreaData(1946, 7, 25));
+
+        Alt(passo3, Qt::Key_A);
+        auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+        QVERIFY(risultato);
+        const Righe mostrate = RigheDi(id);  // with the percentage the calculation wrote
+        QCOMPARE(SenzaPercentuale(mostrate), SenzaPercentuale(lasciate));
+        if (!salva) {
+            tastiera.Premi(kTastiSi);
+            Clic(principale.Pulsante("cmdInfo"));
+            QCOMPARE(tastiera.domande.size(), 1);
+            QVERIFY(!PercorsoInCorso().InSospeso());
+            QVERIFY(RigheDi(id).empty());
+            QCOMPARE(RigheDellAnno(id, 2012), anno2012);
+            QCOMPARE(AnniDi(id).rows, anni.rows);
+            return;
+        }
+        tastiera.Premi(kTastiSi);
+        Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+        QCOMPARE(tastiera.domande,
+                 QStringList({"Salvare le modifiche apportate?", "Salvataggio riuscito!"}));
+        QCOMPARE(RigheDi(id), mostrate);
+        QCOMPARE(RigheDellAnno(id, 2012), anno2012);
+        // The rows carry the person's birth date, as stored.
+        QCOMPARE(DataBase().Connessione.QueryValue(
+                     "SELECT DataDiNascita FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ? AND "
+                     "Anno = 2013",
+                     {id}),
+                 nascita);
+        for (const auto& r : mostrate) QCOMPARE(r[9], nascita);
+
+        // The next journey finds what Salva stored, or last year's rows again; dropped, it
+        // leaves what Salva stored.
+        tastiera.Premi(Qt::Key_Escape);
+        passo3 = PersonaSalvataAlPasso3(principale, id);
+        QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
+        const Righe poi = mostrate.empty() ? offerte : mostrate;
+        QCOMPARE(RigheDi(id), poi);
+        diversa = GrigliaDiversa(griglia(), poi);
+        QVERIFY2(diversa.isEmpty(), qPrintable(diversa));
+        tastiera.Premi(kTastiSi);
+        Clic(principale.Pulsante("cmdInfo"));
+        QCOMPARE(tastiera.domande.size(), 1);
+        QCOMPARE(RigheDi(id), mostrate);
+        QCOMPARE(RigheDellAnno(id, 2012), anno2012);
     }
 
     // ------------------------------------------------------------ the archive's record dialog
