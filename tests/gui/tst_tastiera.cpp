@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -35,6 +36,7 @@
 #include "app/frm_getvalue.h"
 #include "app/frm_main.h"
 #include "app/frm_messaggio.h"
+#include "app/interazione_qt.h"
 #include "app/stile.h"
 #include "controls/date_picker.h"
 #include "controls/dbcombo.h"
@@ -52,6 +54,7 @@
 #include "entry/frm_inserimento_dati.h"
 #include "entry/frm_somma_aggiuntiva.h"
 #include "entry/percorso.h"
+#include "percorso_gui.h"
 #include "programma_gui.h"
 #include "results/frm_dati_zelvo.h"
 #include "results/frm_risultato.h"
@@ -471,6 +474,50 @@ void Persona(int pensioni) {
     }
     gblInput->SetDataNascita(CreaData(1940, 1, 1));
 }
+
+// A person of Milano (one surtax rate: the result has nothing to say of it) with pensions in
+// the given slots only ("23": the second and the third), each as Persona gives it; a slot
+// left out has its amount emptied, as the operator leaves it. Other
+// than one pension ("" too: all emptied) makes the kind "Titolare di più pensioni".
+void PersonaNeiPosti(const QString& posti) {
+    const int ultimo = posti.isEmpty() ? 3 : posti.back().digitValue();
+    Persona(ultimo);
+    for (int n = 1; n <= ultimo; ++n)
+        if (!posti.contains(QString::number(n))) gblInput->SetPensione(n, 0);
+    gblInput->SetTipoCalcolo(posti.size() == 1 ? 0 : 1);
+    gblInput->SetComuneID("F205");
+}
+
+// The allowance of step 2's tests: Tabella 11 for three members and 15000,00 of income.
+void AssegnoDaTabella(int NumPensione) {
+    gblInput->SetANFTabella("Tabella 11");
+    gblInput->SetANFComponenti(3);
+    gblInput->SetANFRedditoA(15000);
+    gblInput->SetANFNumPensione(NumPensione);
+}
+
+// The options chosen in a window.
+QStringList Scelte(QWidget* finestra) {
+    QStringList s;
+    for (auto* o : finestra->findChildren<QRadioButton*>())
+        if (o->isChecked()) s << o->objectName();
+    return s;
+}
+
+// The program's own message boxes for one test, in place of the scripted user: a question
+// comes up as the operator sees it and is answered by keys (Tastiera). The scripted user is
+// back at the end of the scope.
+class MessaggiDelProgramma {
+public:
+    explicit MessaggiDelProgramma(UserInteraction& dopo) : dopo_(dopo) { SetUserInteraction(&qt_); }
+    ~MessaggiDelProgramma() { SetUserInteraction(&dopo_); }
+    MessaggiDelProgramma(const MessaggiDelProgramma&) = delete;
+    MessaggiDelProgramma& operator=(const MessaggiDelProgramma&) = delete;
+
+private:
+    InterazioneQt qt_;
+    UserInteraction& dopo_;
+};
 
 using Apri = std::function<QWidget*(FrmMain&)>;
 
@@ -1115,6 +1162,261 @@ private slots:
         QTest::keyClick(Fuoco(), Qt::Key_Tab);
         QTest::keyClick(Fuoco(), Qt::Key_Backtab);
         QCOMPARE(Nome(Fuoco()), altra);
+    }
+
+    // Avanti of step 2 with an allowance asked for (a table, or "Altro" with an amount) and
+    // no pension to pay it on while one could be chosen: the step's warnings question says
+    // so in one line of its own, with its other lines. No (Enter, the default) and Escape
+    // stay on the step with what Avanti stored; Sì goes on, with no pension chosen for the
+    // operator. One pension is the allowance's always; no allowance, or a pension chosen,
+    // adds nothing to the question.
+    void AnAllowanceWithNoPensionIsAskedAbout_data() {
+        QTest::addColumn<QString>("posti");       // the slots with a pension
+        QTest::addColumn<int>("registrata");      // the record's allowance pension
+        QTest::addColumn<int>("scelta");          // the pension the step shows chosen, or 0
+        QTest::addColumn<QString>("tabella");     // the record's table
+        QTest::addColumn<QString>("digitato");    // typed: the amount with "Altro", else the
+                                                  // family income; empty: nothing
+        QTest::addColumn<bool>("conInvio");       // Enter on Avanti, else Alt+A
+        QTest::addColumn<QString>("risposta");    // "No" (Enter), "Escape" or "Sì"
+        QTest::addColumn<QStringList>("avvisi");  // the question's lines; none: not asked
+        const QString nessuna(
+            "Nessuna pensione scelta per l'assegno: l'ANF/AF viene considerato 0");
+        const QString negativo =
+            QString::fromUtf8("Il reddito complessivo familiare è negativo: viene considerato 0");
+        const QString t11("Tabella 11");
+        auto riga = [](const char* nome, const char* posti, int registrata, int scelta,
+                       const QString& tabella, const char* digitato, bool conInvio,
+                       const char* risposta, const QStringList& avvisi) {
+            QTest::newRow(nome) << QString(posti) << registrata << scelta << tabella
+                                << QString(digitato) << conInvio << QString(risposta) << avvisi;
+        };
+        // Asked.
+        riga("table, none chosen, No", "12", 0, 0, t11, "", false, "No", {nessuna});
+        riga("table, none chosen, Escape", "12", 0, 0, t11, "", true, "Escape", {nessuna});
+        riga("table, none chosen, Sì", "12", 0, 0, t11, "", false, "Sì", {nessuna});
+        riga("table, three pensions, none chosen, Sì", "123", 0, 0, t11, "", true, "Sì", {nessuna});
+        riga("table, slots 2 and 3, none chosen, No", "23", 0, 0, t11, "", false, "No", {nessuna});
+        riga("table, the stored pension has no amount, No", "12", 3, 0, t11, "", false, "No",
+             {nessuna});
+        riga("table, none chosen, negative income: both lines", "12", 0, 0, t11, "-100", false,
+             "No", {negativo, nessuna});
+        riga("Altro typed, none chosen, No", "12", 0, 0, "Altro", "150", false, "No", {nessuna});
+        riga("Altro typed, none chosen, Escape", "12", 0, 0, "Altro", "150", true, "Escape",
+             {nessuna});
+        riga("Altro typed, none chosen, Sì", "123", 0, 0, "Altro", "150", false, "Sì", {nessuna});
+        // Not for want of a pension.
+        riga("table, Pensione 2 chosen, negative income: that line only", "12", 2, 2, t11, "-100",
+             false, "Sì", {negativo});
+        // Not asked: an unlooked-for question would be answered No, and keep the step.
+        riga("table, one pension", "1", 0, 1, t11, "", false, "No", {});
+        riga("Altro typed, one pension", "1", 0, 1, "Altro", "150", true, "No", {});
+        riga("no table, none chosen", "12", 0, 0, "", "", false, "No", {});
+        riga("table, several pensions, none with an amount", "", 0, 0, t11, "", false, "No", {});
+        riga("Altro with 0, none chosen", "12", 0, 0, "Altro", "0", false, "No", {});
+        riga("Altro with nothing typed, none chosen", "123", 0, 0, "Altro", "", true, "No", {});
+        riga("table, Pensione 2 chosen", "12", 2, 2, t11, "", false, "No", {});
+        riga("Altro typed, Pensione 1 chosen", "12", 1, 1, "Altro", "150", true, "No", {});
+        riga("table, slots 2 and 3, Pensione 3 chosen", "23", 3, 3, t11, "", false, "No", {});
+    }
+    void AnAllowanceWithNoPensionIsAskedAbout() {
+        QFETCH(QString, posti);
+        QFETCH(int, registrata);
+        QFETCH(int, scelta);
+        QFETCH(QString, tabella);
+        QFETCH(QString, digitato);
+        QFETCH(bool, conInvio);
+        QFETCH(QString, risposta);
+        QFETCH(QStringList, avvisi);
+        QVERIFY(Avvia());
+        const MessaggiDelProgramma messaggi(p_->utente);
+        PersonaNeiPosti(posti);
+        AssegnoDaTabella(registrata);
+        gblInput->SetANFTabella(tabella.toStdString());
+        auto* passo =
+            CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato, true);
+        Elabora();
+        QVERIFY(passo);
+        const QPointer<QWidget> aperto = passo;
+        if (!digitato.isEmpty()) {
+            auto* box = passo->findChild<MaskValuta*>(
+                tabella == "Altro" ? "txtAssegno" : "txtRedditoComplessivoFamiliare");
+            QVERIFY(box && box->isVisibleTo(passo));
+            Digita(*box, digitato);  // left in the box, as the operator goes on from it
+            if (QTest::currentTestFailed()) return;
+        }
+        const QStringList mostrata =
+            scelta ? QStringList{QString("opt_Assegno%1").arg(scelta - 1)} : QStringList{};
+        QCOMPARE(Scelte(passo), mostrata);
+
+        Tastiera tastiera(Qt::Key_Return);
+        tastiera.Premi(risposta == "Sì"       ? kTastiSi
+                       : risposta == "Escape" ? QList<Qt::Key>{Qt::Key_Escape}
+                                              : QList<Qt::Key>{Qt::Key_Return});
+        if (conInvio) {
+            auto* avanti = passo->findChild<QPushButton*>("cmdAvanti");
+            avanti->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(avanti->hasFocus());
+            QTest::keyClick(avanti, Qt::Key_Return);
+        } else {
+            Alt(passo, Qt::Key_A);
+        }
+        const bool chiesto = !avvisi.isEmpty();
+        if (!chiesto || risposta == "Sì")
+            QTRY_VERIFY(!FinestraCaricata("frmDetrazioniFamiliari"));
+        else
+            QTRY_COMPARE(tastiera.domande.size(), 1);
+        Elabora();
+
+        QVERIFY2(tastiera.domande.size() == (chiesto ? 1 : 0),
+                 qPrintable(tastiera.domande.join(" | ")));
+        if (chiesto) {
+            const QString fine("\n\nContinuare?");
+            const QString domanda = tastiera.domande.front();
+            QVERIFY2(domanda.endsWith(fine), qPrintable(domanda));
+            QStringList righe = domanda.chopped(fine.size()).split('\n');
+            righe.sort();
+            avvisi.sort();
+            QCOMPARE(righe, avvisi);  // each line once
+            QCOMPARE(tastiera.titoli, QStringList{"Verifica dati"});
+            QCOMPARE(tastiera.bottoni, QStringList{QString::fromUtf8("Sì|No")});
+        }
+        // What Avanti stored, whatever the answer.
+        QCOMPARE(gblInput->ANFNumPensione(), scelta);
+        QCOMPARE(QString::fromStdString(gblInput->ANFTabella()), tabella);
+        if (tabella == "Altro")
+            QCOMPARE(gblInput->ANFForzaAssegno(), digitato.toDouble());
+        else  // a negative income is kept as 0
+            QCOMPARE(gblInput->ANFRedditoA(),
+                     digitato.isEmpty() ? 15000.0 : qMax(0.0, digitato.toDouble()));
+        if (chiesto && risposta != "Sì") {
+            // Still on the step, as it was: nothing chosen for the operator.
+            QVERIFY2(aperto, "step 2 went on");
+            QCOMPARE(InPrimoPiano(w_->AreaMdi()), static_cast<QWidget*>(passo));
+            QVERIFY(!FinestraCaricata("frmSommaAggiuntiva") && !FinestraCaricata("frmRisultato"));
+            QCOMPARE(Scelte(passo), QStringList{});
+        } else {
+            // On to step 3, or to the result when step 3 has nothing to ask.
+            QWidget* dopo = InPrimoPiano(w_->AreaMdi());
+            QVERIFY2(qobject_cast<FrmSommaAggiuntiva*>(dopo) || qobject_cast<FrmRisultato*>(dopo),
+                     qPrintable(Nome(dopo)));
+        }
+    }
+
+    // While no pension is the allowance's, the keyboard comes into the pension options at
+    // the first one offered, from either side and before anything else is done in the step;
+    // a first slot left empty hands the stop on to the next. Coming in chooses nothing;
+    // Space there chooses it, and Avanti stores it without asking.
+    void TheFirstPensionOfferedIsTheStop_data() {
+        QTest::addColumn<QString>("posti");    // the slots with a pension
+        QTest::addColumn<bool>("indietro");    // Shift+Tab from "Guida ANF", else Tab from the
+                                               // family income
+        QTest::addColumn<QString>("fermata");  // where the keyboard comes in
+        QTest::newRow("slots 2 and 3, Tab") << "23" << false << "opt_Assegno1";
+        QTest::newRow("slots 2 and 3, Shift+Tab") << "23" << true << "opt_Assegno1";
+        QTest::newRow("three pensions, Shift+Tab") << "123" << true << "opt_Assegno0";
+        QTest::newRow("three pensions, Tab") << "123" << false << "opt_Assegno0";
+        QTest::newRow("slots 1 and 3, Shift+Tab") << "13" << true << "opt_Assegno0";
+    }
+    void TheFirstPensionOfferedIsTheStop() {
+        QFETCH(QString, posti);
+        QFETCH(bool, indietro);
+        QFETCH(QString, fermata);
+        QVERIFY(Avvia());
+        PersonaNeiPosti(posti);
+        AssegnoDaTabella(0);
+        auto* passo =
+            CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato, true);
+        Elabora();
+        QVERIFY(passo);
+        QCOMPARE(Scelte(passo), QStringList{});
+        QWidget* da =
+            indietro ? static_cast<QWidget*>(passo->findChild<QPushButton*>("cmdANFGuida"))
+                     : passo->findChild<MaskValuta*>("txtRedditoComplessivoFamiliare")->Text1();
+        da->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(da->hasFocus());
+        QTest::keyClick(da, indietro ? Qt::Key_Backtab : Qt::Key_Tab);
+        Elabora();
+        QCOMPARE(Nome(Fuoco()), fermata);
+        QCOMPARE(Scelte(passo), QStringList{});
+        QTest::keyClick(Fuoco(), Qt::Key_Space);
+        Elabora();
+        QCOMPARE(Scelte(passo), QStringList{fermata});
+        Alt(passo, Qt::Key_A);
+        QTRY_VERIFY(!FinestraCaricata("frmDetrazioniFamiliari"));
+        QCOMPARE(p_->utente.messaggi.size(), size_t(0));
+        QCOMPARE(gblInput->ANFNumPensione(), fermata.right(1).toInt() + 1);
+    }
+
+    // A click on the option not chosen chooses it and takes the focus there from the chosen
+    // one, so that Space after it keeps the new choice, and the keyboard comes back to it:
+    // in step 1's calculation kind as in step 2's allowance pension, which Avanti stores.
+    void AClickedOptionTakesTheFocus_data() {
+        QTest::addColumn<int>("numeroPasso");
+        QTest::addColumn<QString>("posti");   // the slots with a pension
+        QTest::addColumn<int>("registrata");  // step 2: the record's allowance pension
+        QTest::addColumn<QString>("prima");   // chosen, with the focus, before the click
+        QTest::addColumn<QString>("cliccata");
+        auto riga = [](const char* nome, int passo, const char* posti, int registrata,
+                       const char* prima, const char* cliccata) {
+            QTest::newRow(nome) << passo << QString(posti) << registrata << QString(prima)
+                                << QString(cliccata);
+        };
+        riga("step 1, one pension: Titolare di più pensioni", 1, "1", 0, "opt_TipoCalcolo0",
+             "opt_TipoCalcolo1");
+        riga("step 1, two pensions: Titolare di una pensione", 1, "12", 0, "opt_TipoCalcolo1",
+             "opt_TipoCalcolo0");
+        riga("step 2, Pensione 1 chosen: Pensione 2", 2, "12", 1, "opt_Assegno0", "opt_Assegno1");
+        riga("step 2, Pensione 3 chosen: Pensione 1", 2, "123", 3, "opt_Assegno2", "opt_Assegno0");
+        riga("step 2, slots 2 and 3, Pensione 2 chosen: Pensione 3", 2, "23", 2, "opt_Assegno1",
+             "opt_Assegno2");
+    }
+    void AClickedOptionTakesTheFocus() {
+        QFETCH(int, numeroPasso);
+        QFETCH(QString, posti);
+        QFETCH(int, registrata);
+        QFETCH(QString, prima);
+        QFETCH(QString, cliccata);
+        QVERIFY(Avvia());
+        PersonaNeiPosti(posti);
+        QWidget* passo = nullptr;
+        if (numeroPasso == 1) {
+            gblInput->SetAnagrafeID(7);
+            passo = CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
+                                                   QString("7"));
+        } else {
+            AssegnoDaTabella(registrata);
+            passo = CaricaForm<FrmDetrazioniFamiliari>("frmDetrazioniFamiliari", kStatoMassimizzato,
+                                                       true);
+        }
+        Elabora();
+        QVERIFY(passo);
+        auto* scelta = passo->findChild<QRadioButton*>(prima);
+        auto* altra = passo->findChild<QRadioButton*>(cliccata);
+        QVERIFY(scelta && altra && altra->isEnabled());
+        QCOMPARE(Scelte(passo), QStringList{prima});
+        // The operator is on the choice, as Tab brings him there.
+        scelta->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(scelta->hasFocus());
+        QTest::mouseClick(altra, Qt::LeftButton);
+        Elabora();
+        QCOMPARE(Nome(Fuoco()), cliccata);
+        QCOMPARE(Scelte(passo), QStringList{cliccata});
+        QTest::keyClick(Fuoco(), Qt::Key_Space);
+        Elabora();
+        QCOMPARE(Nome(Fuoco()), cliccata);
+        QCOMPARE(Scelte(passo), QStringList{cliccata});
+        // The new choice is the group's stop.
+        QTest::keyClick(Fuoco(), Qt::Key_Tab);
+        QTest::keyClick(Fuoco(), Qt::Key_Backtab);
+        QCOMPARE(Nome(Fuoco()), cliccata);
+        QCOMPARE(Scelte(passo), QStringList{cliccata});
+        if (numeroPasso == 2) {
+            Alt(passo, Qt::Key_A);
+            QTRY_VERIFY(!FinestraCaricata("frmDetrazioniFamiliari"));
+            QCOMPARE(p_->utente.messaggi.size(), size_t(0));
+            QCOMPARE(gblInput->ANFNumPensione(), cliccata.right(1).toInt() + 1);
+        }
     }
 
     // Enter on a button that has the focus presses that button, in a window whose own Enter
