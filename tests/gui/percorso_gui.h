@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,32 @@ inline void PersonaDiMilano() {
     gblInput->SetPensione(1, 480);
     gblInput->SetTipoPensione(1, 1);
     gblInput->SetDataDecorrenza(1, CreaData(1995, 1, 1));
+}
+
+// That person with an Altra Pensione of `importo` from 01/06/2005 in slot `slot` as well, and
+// the allowance of Tabella 11 for 3 members and 15.000,00 on pension `pensioneANF`, saved
+// under a new row of the archive; the record holds it. Gives the key; -1, with nothing left
+// in the archive, when the save failed.
+inline int PersonaConAssegno(const char* cognome, const char* nome, const char* cf, int slot,
+                             double importo, int pensioneANF,
+                             std::optional<Data> nascita = std::nullopt) {
+    const auto id = static_cast<int>(Inserisci(cognome, nome, cf));
+    gblInput->Resetta();
+    gblInput->SetAnagrafeID(id);
+    PersonaDiMilano();
+    gblInput->SetTipoCalcolo(1);
+    gblInput->SetPensione(slot, importo);
+    gblInput->SetTipoPensione(slot, 4);
+    gblInput->SetDataDecorrenza(slot, CreaData(2005, 6, 1));
+    if (nascita) gblInput->SetDataNascita(*nascita);
+    gblInput->SetANFTabella("Tabella 11");
+    gblInput->SetANFComponenti(3);
+    gblInput->SetANFRedditoA(15000);
+    gblInput->SetANFNumPensione(pensioneANF);
+    gblInput->SetSommaAggiuntivaAnagrafeID(id);
+    if (gblInput->Salva() > 0) return id;
+    DataBase().Connessione.Execute("DELETE FROM Tabella_Anagrafe WHERE ID = ?", {id});
+    return -1;
 }
 
 // That person saved with the tax code of 25/07/1946 and the row of step 3 (6240,00 a year,

@@ -1499,21 +1499,10 @@ private slots:
 
         // INPS 480,00 from 01/01/1995 and Altra Pensione 400,00 from 01/06/2005 in the slot
         // of the row; the allowance of Tabella 11 for 3 members and 15.000,00 on the latter.
-        const auto id = static_cast<int>(Inserisci("BIANCHI", "ANNA", "BNCNNA46L65F205X"));
+        const int id = PersonaConAssegno("BIANCHI", "ANNA", "BNCNNA46L65F205X", pensione, 400,
+                                         pensione);
         const PersonaDaTogliere togli{id};
-        gblInput->Resetta();
-        gblInput->SetAnagrafeID(id);
-        PersonaDiMilano();
-        gblInput->SetTipoCalcolo(1);
-        gblInput->SetPensione(pensione, 400);
-        gblInput->SetTipoPensione(pensione, 4);
-        gblInput->SetDataDecorrenza(pensione, CreaData(2005, 6, 1));
-        gblInput->SetANFTabella("Tabella 11");
-        gblInput->SetANFComponenti(3);
-        gblInput->SetANFRedditoA(15000);
-        gblInput->SetANFNumPensione(pensione);
-        gblInput->SetSommaAggiuntivaAnagrafeID(id);
-        QVERIFY(gblInput->Salva() > 0);
+        QVERIFY(id > 0);
         auto memorizzata = [id] {
             return Conta(
                 "SELECT ANFNumPensione FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ? "
@@ -1663,22 +1652,10 @@ private slots:
         QMdiArea* area = principale.AreaMdi();
         auto attiva = [area] { return InPrimoPiano(area); };
         Tastiera tastiera(Qt::Key_Escape);
-        const auto id = static_cast<int>(Inserisci("RUSSO", "ANNA", "RSSNNA46L65F205U"));
+        const int id = PersonaConAssegno("RUSSO", "ANNA", "RSSNNA46L65F205U", 2, 200, 2,
+                                         CreaData(1946, 7, 25));
         const PersonaDaTogliere togli{id};
-        gblInput->Resetta();
-        gblInput->SetAnagrafeID(id);
-        PersonaDiMilano();
-        gblInput->SetTipoCalcolo(1);
-        gblInput->SetPensione(2, 200);
-        gblInput->SetTipoPensione(2, 4);
-        gblInput->SetDataDecorrenza(2, CreaData(2005, 6, 1));
-        gblInput->SetDataNascita(CreaData(1946, 7, 25));
-        gblInput->SetANFTabella("Tabella 11");
-        gblInput->SetANFComponenti(3);
-        gblInput->SetANFRedditoA(15000);
-        gblInput->SetANFNumPensione(2);
-        gblInput->SetSommaAggiuntivaAnagrafeID(id);
-        QVERIFY(gblInput->Salva() > 0);
+        QVERIFY(id > 0);
 
         auto* passo1 = PersonaAlPasso1(principale, id);
         QVERIFY(passo1);
@@ -1961,20 +1938,7 @@ private slots:
         // Two pensions of Milano, INPS 480,00 and Altra Pensione 400,00, with the allowance
         // of Tabella 11 on the pension given.
         auto persona = [](const char* cognome, const char* cf, int pensioneANF) {
-            const auto id = static_cast<int>(Inserisci(cognome, "ANNA", cf));
-            gblInput->Resetta();
-            gblInput->SetAnagrafeID(id);
-            PersonaDiMilano();
-            gblInput->SetTipoCalcolo(1);
-            gblInput->SetPensione(2, 400);
-            gblInput->SetTipoPensione(2, 4);
-            gblInput->SetDataDecorrenza(2, CreaData(2005, 6, 1));
-            gblInput->SetANFTabella("Tabella 11");
-            gblInput->SetANFComponenti(3);
-            gblInput->SetANFRedditoA(15000);
-            gblInput->SetANFNumPensione(pensioneANF);
-            gblInput->SetSommaAggiuntivaAnagrafeID(id);
-            return gblInput->Salva() > 0 ? id : -1;
+            return PersonaConAssegno(cognome, "ANNA", cf, 2, 400, pensioneANF);
         };
         const int primo = persona("BIANCHI", "BNCNNA46L65F205X", 2);
         const PersonaDaTogliere togliPrimo{primo};
