@@ -15,6 +15,13 @@ namespace {
 
 constexpr const char* kTitolo = "Ambrix";
 
+// The archive refused the person's row, or the look-up before it: said, and the dialog stays.
+SchedaAnagrafe::Esito NonSalvato(const db::DbError& e) {
+    Interaction().Message("Impossibile salvare l'utente: " + e.Description(), kIconaErrore,
+                          kTitolo);
+    return SchedaAnagrafe::Esito::Resta;
+}
+
 // The columns the browser reads; the id first.
 constexpr const char* kSelectArchivio =
     "SELECT ID, Cognome, Nome, Sesso, CodiceFiscale, Telefono, Comune, Cap, TipoVia, NomeVia, "
@@ -153,9 +160,7 @@ SchedaAnagrafe::Esito SchedaAnagrafe::Controlla(const DatiAnagrafe& d, bool* cod
     try {
         domanda = ControllaDuplicati(DataBase().Connessione, d.Nome, d.Cognome, d.CodiceFiscale);
     } catch (const db::DbError& e) {
-        Interaction().Message("Impossibile salvare l'utente: " + e.Description(), kIconaErrore,
-                              kTitolo);
-        return Esito::Resta;
+        return NonSalvato(e);
     }
     if (!domanda.empty() && Interaction().Message(domanda, kBottoniSiNo, kTitolo) != kRispostaSi)
         return Esito::Resta;
@@ -200,9 +205,7 @@ SchedaAnagrafe::Esito SchedaAnagrafe::Ok(const DatiAnagrafe& d, bool* codiceErra
                  db::Value(static_cast<long long>(id_))});
         }
     } catch (const db::DbError& e) {
-        Interaction().Message("Impossibile salvare l'utente: " + e.Description(), kIconaErrore,
-                              kTitolo);
-        return Esito::Resta;
+        return NonSalvato(e);
     }
     return Esito::Salvato;
 }

@@ -97,6 +97,20 @@ inline constexpr struct {
                        {"Escape", ChiudiMessaggio::Esc},
                        {"Ok clicked", ChiudiMessaggio::ClicOk}};
 
+// The program's message box that has come up since `ultimo`, once it is the active window,
+// so that keys and clicks go where the operator's would; nullptr until then. It becomes
+// `ultimo`, and is answered once.
+inline FrmMessaggio* MessaggioDaRispondere(QPointer<FrmMessaggio>& ultimo) {
+    auto* box = qobject_cast<FrmMessaggio*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box == ultimo) return nullptr;
+    if (!box->isActiveWindow()) {
+        box->activateWindow();
+        return nullptr;
+    }
+    ultimo = box;
+    return box;
+}
+
 // Answers every message box of the program that comes up, in the way given, once it is the
 // active window (so that keys and clicks go where the operator's would), and keeps what
 // each box said. While it lives the program asks through its own message boxes.
@@ -112,13 +126,8 @@ public:
 
 private:
     void Guarda() {
-        auto* box = qobject_cast<FrmMessaggio*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box == ultimo_) return;
-        if (!box->isActiveWindow()) {
-            box->activateWindow();
-            return;
-        }
-        ultimo_ = box;
+        FrmMessaggio* box = MessaggioDaRispondere(ultimo_);
+        if (!box) return;
         messaggi << box->lblMessaggio()->text();
         QWidget* dove = box->focusWidget() ? box->focusWidget() : box;
         switch (modo_) {

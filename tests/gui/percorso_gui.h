@@ -58,14 +58,8 @@ public:
 
 private:
     void Guarda() {
-        auto* box = qobject_cast<FrmMessaggio*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box == ultimo_) return;
-        // Keys go where the operator's would: into the box once it is the active window.
-        if (!box->isActiveWindow()) {
-            box->activateWindow();
-            return;
-        }
-        ultimo_ = box;
+        FrmMessaggio* box = MessaggioDaRispondere(ultimo_);
+        if (!box) return;
         domande << box->lblMessaggio()->text();
         titoli << box->PanelMessaggio()->Titolo();
         QList<QPushButton*> visibili;
