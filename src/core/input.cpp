@@ -561,9 +561,17 @@ int clsInput::ChiaveTabellaANF() const {
 }
 
 int clsInput::Salva() {
+    try {
+        return SalvaOppureErrore();
+    } catch (...) {
+        return -1;
+    }
+}
+
+int clsInput::SalvaOppureErrore() {
     if (AnagrafeID() < 1) return 0;
     int eseguite = 0;
-    try {
+    {
         db::Connection& c = DataBase().Connessione;
         // All or nothing: a save that stops half-way must not leave one year written and
         // the other not, or the fourteenth-payment rows deleted and not moved.
@@ -628,10 +636,8 @@ int clsInput::Salva() {
             ++eseguite;
         }
         t.Commit();
-        return eseguite;
-    } catch (...) {
-        return -1;
     }
+    return eseguite;
 }
 
 }  // namespace ambrix

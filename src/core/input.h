@@ -155,6 +155,9 @@ public:
     // number of statements run (0 to 4), 0 without a key, -1 when the archive was left as
     // it was because of an error.
     int Salva();
+    // The same, an error passing to the caller (db::DbError from the archive) after the
+    // archive was left as it was, so that the caller can say why.
+    int SalvaOppureErrore();
     // Back to the defaults of a new person: 1, or -1 after an error.
     int Resetta();
 

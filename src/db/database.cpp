@@ -219,7 +219,8 @@ Connection::~Connection() {
 Connection::Connection(Connection&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)),
       file_(std::move(other.file_)),
-      cache_(std::move(other.cache_)) {}
+      cache_(std::move(other.cache_)),
+      transactions_(std::exchange(other.transactions_, 0)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
     if (this != &other) {
@@ -227,6 +228,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
         db_ = std::exchange(other.db_, nullptr);
         file_ = std::move(other.file_);
         cache_ = std::move(other.cache_);
+        transactions_ = std::exchange(other.transactions_, 0);
     }
     return *this;
 }
@@ -455,15 +457,26 @@ namespace {
 constexpr const char* kSavepoint = "annidata";
 }  // namespace
 
-Transaction::Transaction(Connection& c) : c_(&c), nested_(c.InTransaction()) {
-    if (nested_)
-        c_->Execute(std::string("SAVEPOINT ") + kSavepoint);
-    else
+Transaction::Transaction(Connection& c) : c_(&c), nested_(c.transactions_ > 0) {
+    if (!nested_) {
+        // BEGIN fails inside a transaction already open: one nobody here owns is not ours to
+        // join.
         c_->Begin();
+    } else if (c_->InTransaction()) {
+        c_->Execute(std::string("SAVEPOINT ") + kSavepoint);
+    } else {
+        // The outer transaction is gone (an error of the archive, a full disk, ended it): a
+        // savepoint now would be a transaction of its own, committed on its release.
+        throw DbError(kErrTransactionEnded,
+                      "La transazione in corso è stata annullata: l'operazione non può "
+                      "continuare.");
+    }
+    ++c_->transactions_;
 }
 
 Transaction::~Transaction() {
     if (done_) return;
+    --c_->transactions_;
     try {
         if (!nested_) {
             c_->Rollback();
@@ -483,6 +496,7 @@ void Transaction::Commit() {
     else
         c_->Commit();
     done_ = true;
+    --c_->transactions_;
 }
 
 bool IsUnencryptedDatabase(const std::filesystem::path& file) {

@@ -36,7 +36,8 @@ enum ErrorNumber : int {
     kErrNotOpen = 3704,  // operation on a closed connection or recordset
     kErrNoCurrentRecord = 3021,
     kErrNoSuchField = 3265,
-    kErrBadArgument = 3001,  // a filter, sort or name that cannot be used
+    kErrBadArgument = 3001,       // a filter, sort or name that cannot be used
+    kErrTransactionEnded = 3246,  // a part of a transaction that has already ended
 };
 
 // The result of a query, read whole.
@@ -116,11 +117,18 @@ private:
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     std::unique_ptr<StatementCache> cache_;
+    // The Transaction scopes open on this connection: only inside one of them does another
+    // become a part of it.
+    friend class Transaction;
+    int transactions_ = 0;
 };
 
-// Rolls back unless committed. Inside a transaction already open it is a savepoint of that
-// one: its Commit keeps its changes for the outer transaction to commit or roll back, and
-// without its Commit only its own changes go.
+// Rolls back unless committed. Inside another Transaction of the same connection it is a
+// savepoint of that one: its Commit keeps its changes for the outer transaction to commit or
+// roll back, and without its Commit only its own changes go. A transaction that no
+// Transaction owns (a BEGIN left without its end) is never joined: the constructor then
+// fails with the database's error, so that no later save takes a release of its savepoint
+// for a commit.
 class Transaction {
 public:
     explicit Transaction(Connection& c);

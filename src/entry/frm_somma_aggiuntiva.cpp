@@ -216,8 +216,10 @@ void FrmSommaAggiuntiva::Form_Load() {
         // step's first use only, a new person's rows cleared of what another window left, or
         // a saved person's last year offered.
         Righe([&] {
-            percorso.ApriPasso3(modo_.AnnoCalcolo, modo_.AnagrafeRighe,
-                                modo_.CopiaAnnoPrecedente);
+            percorso.ApriPasso3(modo_.AnnoCalcolo, modo_.AnagrafeRighe, modo_.CopiaAnnoPrecedente,
+                                modo_.DataNascitaNota
+                                    ? std::optional<Data>(modo_.DataNascitaIniziale)
+                                    : std::nullopt);
         });
         for (QPushButton* b : {cmdIndietro_, cmdAvanti_}) {
             b->show();

@@ -38,7 +38,8 @@ void Percorso::Abbandona() {
     }
 }
 
-void Percorso::ApriPasso3(int Anno, int AnagrafeID, bool copiaAnnoPrecedente) {
+void Percorso::ApriPasso3(int Anno, int AnagrafeID, bool copiaAnnoPrecedente,
+                          const std::optional<Data>& nascita) {
     // The key changes only by a save, which ends the journey: rows kept for another key
     // belong to no journey in course.
     if (Stesse(righeTrovate_, Anno, AnagrafeID)) return;
@@ -46,7 +47,7 @@ void Percorso::ApriPasso3(int Anno, int AnagrafeID, bool copiaAnnoPrecedente) {
     if (AnagrafeID < 0)
         EliminaRighe(Anno, AnagrafeID, kTutteLeRighe);
     else if (copiaAnnoPrecedente)
-        CopiaAnnoPrecedente(Anno, AnagrafeID);
+        CopiaAnnoPrecedente(Anno, AnagrafeID, nascita);
     // From here on the rows are the journey's: whatever the operator deletes or adds stays
     // so until Salva or a drop. A write the archive refused is tried again next time.
     righeTrovate_ = std::move(trovate);
@@ -66,8 +67,13 @@ void Percorso::UsaPasso3(int Anno, int AnagrafeID) {
 
 int Percorso::PensioneANF(int registrata, const std::function<bool(int)>& conImporto) {
     if (!inizialeANF_) inizialeANF_ = registrata;
-    for (const std::optional<int>& k : {sceltaANF_, inizialeANF_, std::optional<int>(registrata)})
+    for (const std::optional<int>& k : {sceltaANF_, inizialeANF_})
         if (k && conImporto(*k)) return *k;
+    // What the step wrote for want of a choice stands in only where there is neither: in a
+    // journey that began with no pension and where the operator has chosen none. A journey
+    // that began on a pension, or an operator's pension, now without an amount shows none,
+    // and the operator chooses.
+    if (!sceltaANF_ && *inizialeANF_ == 0 && conImporto(registrata)) return registrata;
     return 0;
 }
 

@@ -9,14 +9,18 @@
 // - the person's fourteenth-payment rows as the journey found them. Step 3 writes its rows
 //   into the archive as they are entered, since its computation and the result window's
 //   read them there: a dropped journey puts them back, a saved one keeps what the step left.
-//   A saved person whose rows are last year's only is offered them once, at the step's
-//   first use: what the operator deletes or adds from then on stays through every trip back;
+//   A person of the archive not yet saved for the year is offered last year's rows once,
+//   at the step's first use: what the operator deletes or adds from then on stays through
+//   every trip back, and once Salva has stored the year, the year is what it stored;
 // - the rows a skip of step 3 removed (the pensions of step 1 over the income limit, or none
 //   with an amount). That is often a slip the operator corrects within the journey: they
 //   come back when the step is used again. A journey saved while the step skips loses them;
 // - the pension the allowance is on: the record's when the journey began, and the
 //   operator's own choice in step 2. Step 2 with one pension, or without an amount for
-//   either, writes another value for want of them, which never replaces them.
+//   either, writes another value for want of them, which never replaces them, and stands
+//   in for them only while there are neither;
+// - a new person's data confirmed in the record dialog for a Salva that the archive refused:
+//   the retry offers them again.
 //
 // A new person's rows are kept under -1, which the stand-alone calculator of 2013 uses as
 // well: the first time step 3 is used in a journey, shown or skipped, the rows it finds
@@ -27,6 +31,7 @@
 #include <optional>
 
 #include "entry/righe_somma_aggiuntiva.h"
+#include "tools/archivio_dati.h"
 
 namespace ambrix {
 
@@ -45,9 +50,11 @@ public:
 
     // Step 3 opens in the wizard on the rows of the key and year, before it changes them.
     // The first opening of the journey keeps them as they are; then, for a person not yet
-    // saved, clears them, and with copiaAnnoPrecedente copies the person's latest year into
-    // the year when it is another one. Later openings leave the rows alone.
-    void ApriPasso3(int Anno, int AnagrafeID, bool copiaAnnoPrecedente);
+    // saved, clears them, and with copiaAnnoPrecedente offers a saved person the latest year
+    // of rows (CopiaAnnoPrecedente: only while the person has not been saved for the year),
+    // carrying the birth date `nascita`. Later openings leave the rows alone.
+    void ApriPasso3(int Anno, int AnagrafeID, bool copiaAnnoPrecedente,
+                    const std::optional<Data>& nascita = std::nullopt);
     // The step skips itself: the rows are kept (once: a second skip finds them gone) and
     // removed.
     void SaltaPasso3(int Anno, int AnagrafeID);
@@ -56,10 +63,17 @@ public:
 
     // The pension step 2 shows the allowance on, of those conImporto accepts: the
     // operator's choice in this journey; else the record's when the journey began (the
-    // record holds registrata the first time step 2 asks); else registrata, what the step
-    // last wrote; else none (0).
+    // record holds registrata the first time step 2 asks); else, only for a journey that
+    // began with none (a new person, a record without one) and in which the operator has
+    // chosen none, registrata, what the step last wrote; else none (0), and the operator is
+    // asked.
     int PensioneANF(int registrata, const std::function<bool(int)>& conImporto);
     void ScegliPensioneANF(int NumPensione) { sceltaANF_ = NumPensione; }
+
+    // A new person's data that the record dialog confirmed for a Salva the archive then
+    // refused: the next Salva's dialog opens with them, to be confirmed again.
+    const std::optional<DatiAnagrafe>& PersonaConfermata() const { return personaConfermata_; }
+    void ConfermaPersona(const DatiAnagrafe& dati) { personaConfermata_ = dati; }
 
 private:
     bool inSospeso_ = false;
@@ -67,6 +81,7 @@ private:
     std::optional<FotoRighe> righeSaltate_;
     std::optional<int> inizialeANF_;
     std::optional<int> sceltaANF_;
+    std::optional<DatiAnagrafe> personaConfermata_;
 };
 
 // The program's one journey.

@@ -110,7 +110,8 @@ struct ModoSommaAggiuntiva {
     // for the calculator; never in the wizard, whose journey clears a new person's rows
     // the first time it uses the step.
     bool CancellaRigheAllApertura = true;
-    // A saved person's latest year of rows is copied to 2013 at the journey's first opening.
+    // A saved person's latest year of rows is offered in 2013 at the journey's first opening
+    // (while the person has not been saved for 2013).
     bool CopiaAnnoPrecedente = false;
 };
 // By the Params: "" the wizard's step for the person in the record; "2007" to "2012" the

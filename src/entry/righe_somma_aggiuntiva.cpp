@@ -80,18 +80,26 @@ void EliminaRighe(int Anno, int AnagrafeID, int ID) {
             {AnagrafeID, Anno, ID});
 }
 
-int CopiaAnnoPrecedente(int Anno, int AnagrafeID) {
+int CopiaAnnoPrecedente(int Anno, int AnagrafeID, const std::optional<Data>& DataDiNascita) {
     db::Connection& c = Connessione();
+    // The person saved for the year: what Salva stored is the operator's, an empty year too.
+    if (c.QueryValue("SELECT count(*) FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ? AND Anno = ?",
+                     {AnagrafeID, Anno})
+            .ToInt() > 0)
+        return 0;
     db::Value ultimo = c.QueryValue(
         "SELECT Max(Anno) FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ?", {AnagrafeID});
     if (ultimo.IsNull() || Intero(ultimo) == Anno) return 0;
+    // The fourteenth takes the age from the rows: they carry the birth date the step shows,
+    // as the rows Aggiungi writes do, not one the operator may have corrected since.
+    const db::Value nascita = DataDiNascita ? db::Value(*DataDiNascita) : db::Value();
     return c.Execute(
         "INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (AnagrafeID, ID, Anno, Tipo, Reddito, Anni, "
         "Genere, Descrizione, Mesi, DataDiNascita, Percentuale) "
         "SELECT AnagrafeID, ID, ?, Tipo, Reddito, Anni, Genere, Descrizione, Mesi, "
-        "DataDiNascita, Percentuale FROM T_SOMMA_AGGIUNTIVA_DATI "
-        "WHERE AnagrafeID = ? AND Anno = ? ORDER BY rowid",
-        {Anno, AnagrafeID, Intero(ultimo)});
+        "CASE WHEN ? IS NULL THEN DataDiNascita ELSE ? END, Percentuale "
+        "FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = ? ORDER BY rowid",
+        {Anno, nascita, nascita, AnagrafeID, Intero(ultimo)});
 }
 
 bool VerificaSoloSO(int Anno, int AnagrafeID) {

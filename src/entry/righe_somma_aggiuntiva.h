@@ -6,6 +6,7 @@
 //
 // Every statement binds its values. A database error passes to the caller as db::DbError.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,12 @@ bool EsisteRigaIO(int Anno, int AnagrafeID);
 void InserisciRiga(const RigaSommaAggiuntiva& riga);
 // Deletes the row with that ID, or with kTutteLeRighe every row of the person and year.
 void EliminaRighe(int Anno, int AnagrafeID, int ID);
-// When the person's latest year with rows is another year, copies the rows of that year
-// into Anno with the same IDs; otherwise does nothing. Gives the rows copied.
-int CopiaAnnoPrecedente(int Anno, int AnagrafeID);
+// Offers a person the rows of their latest year with rows, when that is another year and
+// the person has not been saved for Anno (no row of T_ANAGRAFE_DATI of the year): once saved,
+// the year's rows are what the operator left, none included. The rows are copied into Anno
+// with the same IDs and carry DataDiNascita, the person's birth date as the journey holds it
+// (last year's date stays only when the journey knows none). Gives the rows copied.
+int CopiaAnnoPrecedente(int Anno, int AnagrafeID, const std::optional<Data>& DataDiNascita);
 // True when the pension rows (all but "NN") are there and every one of them is "SO".
 bool VerificaSoloSO(int Anno, int AnagrafeID);
 // Writes the percentage into every row of the person and year, other incomes included.

@@ -49,8 +49,10 @@ QString Q(const std::string& s) {
 
 }  // namespace
 
-std::function<std::optional<DatiAnagrafe>(QWidget*)> FrmRisultato::NuovaPersona =
-    [](QWidget* finestra) { return FrmArchivioM::NuovaPersona(finestra); };
+FrmRisultato::Dialogo FrmRisultato::NuovaPersona =
+    [](QWidget* finestra, const std::optional<DatiAnagrafe>& confermati) {
+        return FrmArchivioM::NuovaPersona(finestra, confermati);
+    };
 
 FrmRisultato::FrmRisultato(QWidget* parent) : FinestraLavoro(parent) {
     // Wider and taller than the first design: every summary text reads whole in the system's
@@ -296,8 +298,8 @@ void FrmRisultato::RiempiGriglia(int n) {
 }
 
 void FrmRisultato::cmdSalva_Click() {
-    SalvaPersona(*gblInput, [this] {
-        return NuovaPersona ? NuovaPersona(this) : std::optional<DatiAnagrafe>();
+    SalvaPersona(*gblInput, [this](const std::optional<DatiAnagrafe>& confermati) {
+        return NuovaPersona ? NuovaPersona(this, confermati) : std::optional<DatiAnagrafe>();
     });
 }
 

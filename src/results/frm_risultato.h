@@ -25,9 +25,12 @@ class FrmRisultato : public FinestraLavoro {
 public:
     explicit FrmRisultato(QWidget* parent = nullptr);
 
-    // Where a new person's data come from when saved: the archive's insert dialog, which
-    // gives what Ok confirmed, or nothing when left. Tests replace it.
-    static std::function<std::optional<DatiAnagrafe>(QWidget*)> NuovaPersona;
+    // Where a new person's data come from when saved: the archive's insert dialog, opened
+    // with the data confirmed at a refused try (if any), which gives what Ok confirmed, or
+    // nothing when left. Tests replace it.
+    using Dialogo = std::function<std::optional<DatiAnagrafe>(
+        QWidget*, const std::optional<DatiAnagrafe>& confermati)>;
+    static Dialogo NuovaPersona;
 
     void MostraRiepilogo(int NumPensione);
     void cmdSalva_Click();

@@ -448,13 +448,13 @@ bool ComuneMultiAliquota(const std::string& comuneID) {
     }
 }
 
-bool SalvaPersona(clsInput& input,
-                  const std::function<std::optional<DatiAnagrafe>()>& nuovaPersona) {
+bool SalvaPersona(clsInput& input, const NuovaPersonaDialogo& nuovaPersona) {
     if (RifiutaSeSolaLettura()) return false;
+    Percorso& percorso = PercorsoInCorso();
     const int chiavePrima = input.AnagrafeID();
     std::optional<DatiAnagrafe> nuova;
     if (chiavePrima <= 0) {
-        if (nuovaPersona) nuova = nuovaPersona();
+        if (nuovaPersona) nuova = nuovaPersona(percorso.PersonaConfermata());
         // The operator left the insert dialog (or it has said why it could not open):
         // nothing to save and nothing to report.
         if (!nuova) return false;
@@ -463,24 +463,35 @@ bool SalvaPersona(clsInput& input,
         return false;
     }
     bool riuscito = false;
+    std::string motivo;
+    db::Connection& c = DataBase().Connessione;
     try {
-        db::Connection& c = DataBase().Connessione;
         db::Transaction t(c);
         if (nuova) input.SetAnagrafeID(static_cast<int>(SchedaAnagrafe::Inserisci(c, *nuova)));
-        riuscito = input.Salva() > 0;
+        riuscito = input.SalvaOppureErrore() > 0;
         if (riuscito) t.Commit();
-    } catch (const std::exception&) {
+    } catch (const db::DbError& e) {
         riuscito = false;
+        motivo = CausaErroreDatabase(e, c.File());
+    } catch (const std::exception& e) {
+        riuscito = false;
+        motivo = e.what();
     }
-    // Not stored: nothing of the save is in the archive, the new person's row included. The
-    // record and the journey stay as they were, so a later Salva asks for the person again
-    // and stores it once, and a drop puts back the rows the journey found.
-    if (!riuscito) input.SetAnagrafeID(chiavePrima);
-    Interaction().Message(riuscito ? "Salvataggio riuscito!" : "Salvataggio non riuscito!",
-                          kBottoneOk, "Salva");
-    if (!riuscito) return false;
+    if (!riuscito) {
+        // Nothing of the save is in the archive, the new person's row included. The record
+        // and the journey stay as they were, so a later Salva asks for the person again,
+        // offering what was confirmed, and stores it once; a drop puts back the rows the
+        // journey found.
+        input.SetAnagrafeID(chiavePrima);
+        if (nuova) percorso.ConfermaPersona(*nuova);
+        Interaction().Message(
+            "Salvataggio non riuscito!" + (motivo.empty() ? std::string() : "\r\n" + motivo),
+            kBottoneOk, "Salva");
+        return false;
+    }
+    Interaction().Message("Salvataggio riuscito!", kBottoneOk, "Salva");
     // Saved: what the journey left is the person's now.
-    PercorsoInCorso().Chiudi();
+    percorso.Chiudi();
     if (nuova) input.Carica(input.AnagrafeID());
     return true;
 }

@@ -86,13 +86,16 @@ bool ComuneMultiAliquota(const std::string& comuneID);
 extern const char* const kMessaggioMultiAliquota;
 
 // The save of the person. A new person's data come from nuovaPersona (the archive's insert
-// dialog; nothing when the operator left it, and then nothing is saved or said); a saved
-// person is asked "Salvare le modifiche apportate?" with No as the default. The new person's
-// row and the record are stored in one transaction: all or nothing, so that a refused save
-// leaves no person behind for a retry to insert twice. Tells the outcome. Stored, the
-// wizard's journey ends and a newly saved person is reloaded; not stored, the record keeps
-// the key it had and the journey stays as it was. Gives true when the record was stored.
-bool SalvaPersona(clsInput& input,
-                  const std::function<std::optional<DatiAnagrafe>()>& nuovaPersona);
+// dialog, given the data confirmed at an earlier try of the journey that the archive refused;
+// nothing when the operator left it, and then nothing is saved or said); a saved person is
+// asked "Salvare le modifiche apportate?" with No as the default. The new person's row and
+// the record are stored in one transaction: all or nothing, so that a refused save leaves
+// no person behind for a retry to insert twice. Tells the outcome, and when the archive
+// refused, its reason on a line of its own. Stored, the wizard's journey ends and a newly
+// saved person is reloaded; not stored, the record keeps the key it had and the journey
+// stays as it was, keeping the data confirmed. Gives true when the record was stored.
+using NuovaPersonaDialogo =
+    std::function<std::optional<DatiAnagrafe>(const std::optional<DatiAnagrafe>& confermati)>;
+bool SalvaPersona(clsInput& input, const NuovaPersonaDialogo& nuovaPersona);
 
 }  // namespace ambrix

@@ -65,10 +65,18 @@ std::int64_t FrmArchivioM::StartUp(std::int64_t id, QWidget* parent) {
     return dialogo.Risultato();
 }
 
-std::optional<DatiAnagrafe> FrmArchivioM::NuovaPersona(QWidget* parent) {
+std::optional<DatiAnagrafe> FrmArchivioM::NuovaPersona(
+    QWidget* parent, const std::optional<DatiAnagrafe>& confermati) {
     FrmArchivioM dialogo(-1, parent ? parent : QApplication::activeWindow());
     dialogo.soloDati_ = true;
-    if (dialogo.Preparato()) EseguiDialogo(dialogo);
+    if (!dialogo.Preparato()) return std::nullopt;
+    if (confermati) {
+        // Shown as they were confirmed; they stay the journey's whether or not the operator
+        // confirms them again, so leaving them asks nothing.
+        dialogo.Mostra(*confermati);
+        dialogo.statoCaricato_ = StatoControlli(dialogo);
+    }
+    EseguiDialogo(dialogo);
     return dialogo.confermati_;
 }
 

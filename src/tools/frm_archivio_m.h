@@ -26,8 +26,10 @@ public:
     static std::int64_t StartUp(std::int64_t id, QWidget* parent = nullptr);
     // The dialog for a new person whose row the caller stores itself, with what else belongs
     // to the person, all or nothing: the data that Ok confirmed (its checks and questions
-    // passed), nothing when the dialog was left.
-    static std::optional<DatiAnagrafe> NuovaPersona(QWidget* parent = nullptr);
+    // passed), nothing when the dialog was left. It opens with `confermati` when given (what
+    // Ok confirmed for a store that then failed), to be confirmed again.
+    static std::optional<DatiAnagrafe> NuovaPersona(
+        QWidget* parent = nullptr, const std::optional<DatiAnagrafe>& confermati = std::nullopt);
 
     explicit FrmArchivioM(std::int64_t id, QWidget* parent = nullptr);
 

@@ -94,7 +94,7 @@ void OgniSalvataggioRifiuta(ScriptedInteraction& utente) {
     clsInput input;
     bool inserito = false;
     utente.messaggi.clear();
-    EXPECT_FALSE(SalvaPersona(input, [&] {
+    EXPECT_FALSE(SalvaPersona(input, [&](const std::optional<DatiAnagrafe>&) {
         inserito = true;
         return std::optional<DatiAnagrafe>();
     }));

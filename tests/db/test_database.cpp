@@ -130,6 +130,56 @@ TEST(Connection, ATransactionInsideAnotherIsAPartOfIt) {
     EXPECT_FALSE(c.InTransaction());
 }
 
+// A transaction that no Transaction owns (a BEGIN left open, by the raw statement or by
+// Begin) is never joined: the next Transaction fails with an error, so that its Commit cannot
+// report a save that the end of the program would throw away. Once the stray one ends, the
+// next Transaction works again. A Transaction begun after another has committed, in the same
+// scope, is a transaction of its own, and a part of one whose outer transaction an error has
+// already ended fails rather than commit on its own.
+TEST(Connection, ATransactionNobodyOwnsIsNeverJoined) {
+    CartellaTemporanea dir;
+    Connection c = NuovoFile(dir / "a.db", "");
+    auto conta = [&] { return c.QueryValue("SELECT count(*) FROM T").ToInt(); };
+    for (const bool grezza : {true, false}) {
+        SCOPED_TRACE(grezza ? "BEGIN" : "Begin()");
+        if (grezza)
+            c.Execute("BEGIN");
+        else
+            c.Begin();
+        c.Execute("INSERT INTO T (Nome) VALUES ('lasciata')");
+        EXPECT_THROW(Transaction t(c), DbError);
+        EXPECT_TRUE(c.InTransaction());  // the stray transaction is left to its owner
+        c.Rollback();
+        EXPECT_EQ(conta(), 0);
+        {
+            Transaction t(c);
+            c.Execute("INSERT INTO T (Nome) VALUES ('salvata')");
+            t.Commit();
+        }
+        EXPECT_FALSE(c.InTransaction());
+        EXPECT_EQ(conta(), 1);
+        c.Execute("DELETE FROM T");
+    }
+    {
+        Transaction prima(c);
+        c.Execute("INSERT INTO T (Nome) VALUES ('prima')");
+        prima.Commit();
+        Transaction dopo(c);
+        c.Execute("INSERT INTO T (Nome) VALUES ('dopo')");
+        dopo.Commit();
+    }
+    EXPECT_FALSE(c.InTransaction());
+    EXPECT_EQ(conta(), 2);
+    {
+        Transaction fuori(c);
+        c.Execute("INSERT INTO T (Nome) VALUES ('persa')");
+        c.Rollback();  // as SQLite ends a transaction on a full disk
+        EXPECT_THROW(Transaction dentro(c), DbError);
+        EXPECT_FALSE(c.InTransaction());
+    }
+    EXPECT_EQ(conta(), 2);
+}
+
 TEST(Connection, AttachesASecondFileWithItsKey) {
     CartellaTemporanea dir;
     {

@@ -112,19 +112,36 @@ TEST_F(RigheSomma, DeletingAllRowsKeepsTheOtherYearsAndPersons) {
     EXPECT_EQ(ID(2013, 58), (std::vector<int>{1}));
 }
 
+// The latest year is offered with its numbers, only when it is another year and only while
+// the person has not been saved for the year (a saved year is what the operator left, no row
+// included); the rows carry the birth date given, last year's only when none is.
 TEST_F(RigheSomma, TheLatestYearIsCopiedWithItsNumbersOnlyWhenItIsAnotherYear) {
     InserisciRiga(Pensione(57, 2012, "VO", 20, 5000));
     InserisciRiga(Pensione(57, 2012, "VO", 20, 5000));
     EliminaRighe(2012, 57, 1);
     InserisciRiga(Pensione(58, 2011, "VO", 20, 5000));
-    EXPECT_EQ(CopiaAnnoPrecedente(2013, 57), 1);
+    const Data corretta = CreaData(1950, 7, 25);
+    EXPECT_EQ(CopiaAnnoPrecedente(2013, 57, corretta), 1);
     EXPECT_EQ(ID(2013, 57), (std::vector<int>{2}));
-    EXPECT_EQ(ID(2012, 57), (std::vector<int>{2}));  // the year copied stays
-    EXPECT_TRUE(CaricaRighe(2013, 58).empty());      // another person's rows are not touched
+    EXPECT_EQ(CaricaRighe(2013, 57).front().DataDiNascita, corretta);
+    EXPECT_EQ(ID(2012, 57), (std::vector<int>{2}));  // the year copied stays, with its date
+    EXPECT_EQ(CaricaRighe(2012, 57).front().DataDiNascita, CreaData(1945, 6, 2));
+    EXPECT_TRUE(CaricaRighe(2013, 58).empty());  // another person's rows are not touched
     // Rows in 2013 already: nothing more is copied.
-    EXPECT_EQ(CopiaAnnoPrecedente(2013, 57), 0);
+    EXPECT_EQ(CopiaAnnoPrecedente(2013, 57, corretta), 0);
     EXPECT_EQ(ID(2013, 57), (std::vector<int>{2}));
-    EXPECT_EQ(CopiaAnnoPrecedente(2013, 99), 0);  // no rows at all
+    EXPECT_EQ(CopiaAnnoPrecedente(2013, 99, corretta), 0);  // no rows at all
+    // No date known: last year's stays.
+    EXPECT_EQ(CopiaAnnoPrecedente(2012, 58, std::nullopt), 1);
+    EXPECT_EQ(CaricaRighe(2012, 58).front().DataDiNascita, CreaData(1945, 6, 2));
+
+    // Saved for the year (its data stored, no row): nothing is offered.
+    EliminaRighe(2013, 57, kTutteLeRighe);
+    db::Connection& c = DataBase().Connessione;
+    c.Execute("INSERT INTO T_ANAGRAFE_DATI (Anno, AnagrafeID) VALUES (2013, 57)");
+    EXPECT_EQ(CopiaAnnoPrecedente(2013, 57, corretta), 0);
+    EXPECT_TRUE(CaricaRighe(2013, 57).empty());
+    c.Execute("DELETE FROM T_ANAGRAFE_DATI WHERE AnagrafeID = 57");
 }
 
 TEST_F(RigheSomma, OnlySOWhenEveryPensionRowIsSO) {
@@ -238,45 +255,82 @@ TEST_F(RigheSomma, AJourneyDroppedPutsTheRowsBackASavedOneKeepsThem) {
     EXPECT_TRUE(utente.messaggi.empty());
 }
 
-// A saved person's last year is offered once a journey, at step 3's first use: what the
-// operator then deletes or adds stays through every later opening of the step, until Salva
-// or a drop; a drop leaves the years as the journey found them, and the next journey offers
-// last year again while the year has no row.
+// A person not yet saved for the year is offered last year's rows once a journey, at step
+// 3's first use, with the journey's birth date: what the operator then deletes or adds stays
+// through every later opening of the step, until Salva or a drop; a drop leaves the years as
+// the journey found them, and the next journey offers last year again while the person is
+// not saved for the year. Once saved, with no row, nothing is offered again.
 TEST_F(RigheSomma, LastYearIsOfferedOnceAJourney) {
+    db::Connection& c = DataBase().Connessione;
+    const Data nascita = CreaData(1945, 6, 3);
     for (bool salvato : {false, true}) {
         SCOPED_TRACE(salvato ? "saved" : "dropped");
         SetUp();
+        c.Execute("DELETE FROM T_ANAGRAFE_DATI WHERE AnagrafeID = 57");
         Percorso& p = PercorsoInCorso();
         p.Chiudi();
         InserisciRiga(Pensione(57, 2012, "VO", 22, 6240));
         InserisciRiga(Pensione(57, 2012, "VO", 10, 1200));
         const FotoRighe anno2012 = FotografaRighe(2012, 57);
         p.Avanza();
-        p.ApriPasso3(2013, 57, true);
+        p.ApriPasso3(2013, 57, true, nascita);
         EXPECT_EQ(ID(2013, 57), (std::vector<int>{1, 2}));  // copied with their numbers
-        EliminaRighe(2013, 57, 1);                          // the operator's Elimina
-        for (int volta = 0; volta < 2; ++volta) {           // back to step 1 and on again
-            p.ApriPasso3(2013, 57, true);
+        for (const RigaSommaAggiuntiva& r : CaricaRighe(2013, 57))
+            EXPECT_EQ(r.DataDiNascita, nascita);
+        EliminaRighe(2013, 57, 1);                 // the operator's Elimina
+        for (int volta = 0; volta < 2; ++volta) {  // back to step 1 and on again
+            p.ApriPasso3(2013, 57, true, nascita);
             p.UsaPasso3(2013, 57);
             EXPECT_EQ(ID(2013, 57), (std::vector<int>{2}));
         }
         EliminaRighe(2013, 57, kTutteLeRighe);  // Elimina Tutto
-        p.ApriPasso3(2013, 57, true);
+        p.ApriPasso3(2013, 57, true, nascita);
         EXPECT_TRUE(CaricaRighe(2013, 57).empty());
-        if (salvato)
+        if (salvato) {
+            c.Execute("INSERT INTO T_ANAGRAFE_DATI (Anno, AnagrafeID) VALUES (2013, 57)");
             p.Chiudi();
-        else
+        } else {
             p.Abbandona();
+        }
         EXPECT_TRUE(CaricaRighe(2013, 57).empty());
         EXPECT_FALSE(RipristinaRighe(anno2012));  // last year untouched
 
-        // The next journey: the year has no row, so last year is offered again.
+        // The next journey: last year again for a person never saved for the year; the year
+        // as saved, without rows, for one saved.
         p.Avanza();
-        p.ApriPasso3(2013, 57, true);
-        EXPECT_EQ(ID(2013, 57), (std::vector<int>{1, 2}));
+        p.ApriPasso3(2013, 57, true, nascita);
+        EXPECT_EQ(ID(2013, 57), salvato ? std::vector<int>{} : (std::vector<int>{1, 2}));
         p.Abbandona();
         EXPECT_TRUE(CaricaRighe(2013, 57).empty());
     }
+    c.Execute("DELETE FROM T_ANAGRAFE_DATI WHERE AnagrafeID = 57");
+    EXPECT_TRUE(utente.messaggi.empty());
+}
+
+// A copy of last year that the archive refuses is not the journey's rows: the step says so
+// (the refusal passes to it), and its next opening offers last year again; once copied, it
+// is offered no more in the journey. A drop leaves the year as found.
+TEST_F(RigheSomma, ACopyRefusedIsOfferedAgainAtTheNextOpening) {
+    db::Connection& c = DataBase().Connessione;
+    c.Execute("DELETE FROM T_ANAGRAFE_DATI WHERE AnagrafeID = 57");
+    Percorso& p = PercorsoInCorso();
+    p.Chiudi();
+    InserisciRiga(Pensione(57, 2012, "VO", 22, 6240));
+    p.Avanza();
+    c.Execute(
+        "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_SOMMA_AGGIUNTIVA_DATI "
+        "WHEN NEW.Anno = 2013 BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
+    EXPECT_THROW(p.ApriPasso3(2013, 57, true, CreaData(1945, 6, 2)), db::DbError);
+    c.Execute("DROP TRIGGER rifiuta");
+    EXPECT_TRUE(CaricaRighe(2013, 57).empty());
+    p.ApriPasso3(2013, 57, true, CreaData(1945, 6, 2));
+    EXPECT_EQ(ID(2013, 57), (std::vector<int>{1}));
+    EliminaRighe(2013, 57, kTutteLeRighe);  // the operator's Elimina Tutto
+    p.ApriPasso3(2013, 57, true, CreaData(1945, 6, 2));
+    EXPECT_TRUE(CaricaRighe(2013, 57).empty());
+    p.Abbandona();
+    EXPECT_TRUE(CaricaRighe(2013, 57).empty());
+    EXPECT_EQ(ID(2012, 57), (std::vector<int>{1}));
     EXPECT_TRUE(utente.messaggi.empty());
 }
 
@@ -325,8 +379,10 @@ TEST_F(RigheSomma, ANewPersonsLeftoversGoAtTheStepsFirstUseOnly) {
 }
 
 // The allowance's pension of a journey: the operator's choice, else the record's when the
-// journey began, else what step 2 last wrote, of the pensions that have an amount; a value
-// written for want of a choice never replaces the first two. Salva or a drop forgets them.
+// journey began, of the pensions that have an amount; what step 2 last wrote stands in only
+// in a journey that began with no pension (a new person) while the operator has chosen none,
+// and never replaces the first two. A journey that began on a pension now without an amount
+// shows none. Salva or a drop forgets them.
 TEST(Percorso, TheAllowancesPensionIsKeptUntilTheOperatorChooses) {
     const auto tutte = [](int k) { return k >= 1 && k <= 3; };
     const auto senza = [](std::initializer_list<int> vuote) {
@@ -339,7 +395,8 @@ TEST(Percorso, TheAllowancesPensionIsKeptUntilTheOperatorChooses) {
         EXPECT_EQ(p.PensioneANF(2, tutte), 2);
         EXPECT_EQ(p.PensioneANF(1, tutte), 2);  // pension 1 written for want of a choice
         EXPECT_EQ(p.PensioneANF(0, tutte), 2);
-        EXPECT_EQ(p.PensioneANF(1, senza({2})), 1);  // pension 2 emptied: where the record is
+        // Pension 2 emptied: none, whatever the step wrote while one pension was chosen.
+        EXPECT_EQ(p.PensioneANF(1, senza({2})), 0);
         EXPECT_EQ(p.PensioneANF(0, senza({2})), 0);
         p.ScegliPensioneANF(3);
         EXPECT_EQ(p.PensioneANF(1, tutte), 3);
@@ -347,7 +404,7 @@ TEST(Percorso, TheAllowancesPensionIsKeptUntilTheOperatorChooses) {
         // amount; the choice comes back with its amount.
         EXPECT_EQ(p.PensioneANF(3, senza({3})), 2);
         EXPECT_EQ(p.PensioneANF(3, senza({2, 3})), 0);
-        EXPECT_EQ(p.PensioneANF(1, senza({2, 3})), 1);
+        EXPECT_EQ(p.PensioneANF(1, senza({2, 3})), 0);
         EXPECT_EQ(p.PensioneANF(0, tutte), 3);
         if (salvato)
             p.Chiudi();
@@ -356,6 +413,17 @@ TEST(Percorso, TheAllowancesPensionIsKeptUntilTheOperatorChooses) {
         EXPECT_EQ(p.PensioneANF(1, tutte), 1);  // the next journey's record
         p.Chiudi();
     }
+    // A journey that began with no pension: what the step wrote stands in, while it has an
+    // amount, until the operator chooses; the operator's pension emptied then shows none.
+    Percorso& p = PercorsoInCorso();
+    EXPECT_EQ(p.PensioneANF(0, tutte), 0);
+    EXPECT_EQ(p.PensioneANF(1, tutte), 1);  // one pension: the step wrote 1
+    EXPECT_EQ(p.PensioneANF(1, senza({3})), 1);
+    EXPECT_EQ(p.PensioneANF(1, senza({1})), 0);
+    p.ScegliPensioneANF(2);
+    EXPECT_EQ(p.PensioneANF(1, tutte), 2);
+    EXPECT_EQ(p.PensioneANF(1, senza({2})), 0);
+    p.Chiudi();
 }
 
 // A dropped journey whose rows cannot be put back (the archive refuses the write) is told to

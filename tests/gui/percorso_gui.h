@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -34,6 +35,12 @@
 #include "entry/frm_inserimento_dati.h"
 #include "entry/frm_somma_aggiuntiva.h"
 #include "entry/righe_somma_aggiuntiva.h"
+
+// Leaves the test function when a check in a helper it called has failed.
+#define ESCI_SE_FALLITO()                       \
+    do {                                        \
+        if (QTest::currentTestFailed()) return; \
+    } while (false)
 
 namespace ambrix::test {
 
@@ -168,6 +175,32 @@ inline int PersonaQuattordicesima() {
     if (gblInput->Salva() <= 0) return -1;
     InserisciRiga(RigaPensione(id, 6240, 22, CreaData(1946, 7, 25)));
     return id;
+}
+
+// The person as an archive carried over from last year holds her: her data and her
+// fourteenth's rows of 2012 only. Her data of 2013 become 2012's (in place of the previous
+// year's flags Salva wrote there), as the year the person was last saved.
+inline void DellAnnoScorso(int id) {
+    db::Connection& c = DataBase().Connessione;
+    c.Execute("DELETE FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ? AND Anno = 2012", {id});
+    c.Execute("UPDATE T_ANAGRAFE_DATI SET Anno = 2012 WHERE AnagrafeID = ? AND Anno = 2013", {id});
+    c.Execute("UPDATE T_SOMMA_AGGIUNTIVA_DATI SET Anno = 2012 WHERE AnagrafeID = ?", {id});
+}
+
+// The fourteenth the result window's monthly table pays: the cells of its "Somma Aggiuntiva"
+// row that are not 0, each with its column (the month, shown or not, then the year's total);
+// empty when nothing is paid.
+inline QStringList QuattordicesimaMostrata(QWidget* risultato) {
+    QStringList pagata;
+    auto* tabella = risultato->findChild<QTableWidget*>();
+    if (!tabella) return {"no table"};
+    for (int r = 0; r < tabella->rowCount(); ++r)
+        if (tabella->item(r, 0) && tabella->item(r, 0)->text().startsWith("Somma Aggiuntiva"))
+            for (int c = 1; c < tabella->columnCount(); ++c)
+                if (tabella->item(r, c) &&
+                    tabella->item(r, c)->text() != QString::fromUtf8("€ 0,00"))
+                    pagata << QString("%1: %2").arg(c).arg(tabella->item(r, c)->text());
+    return pagata;
 }
 
 // Takes a person of these tests out of the archive again, the other tests' persons stay.

@@ -22,9 +22,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "aiuti_gui.h"
-#include "percorso_gui.h"
 #include "app/frm_getvalue.h"
 #include "app/frm_main.h"
 #include "app/frm_messaggio.h"
@@ -47,10 +47,12 @@
 #include "entry/frm_somma_aggiuntiva.h"
 #include "entry/percorso.h"
 #include "entry/righe_somma_aggiuntiva.h"
+#include "percorso_gui.h"
 #include "results/frm_dati_zelvo.h"
 #include "results/frm_risultato.h"
 #include "results/risultato_modello.h"
 #include "support/anagrafe_prova.h"
+#include "support/archivio_occupato.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
 #include "tools/archivio_dati.h"
@@ -143,7 +145,7 @@ class TestChiusura : public QObject {
     InterazioneQt interazione_;
     std::unique_ptr<RecordingOpener> apertura_;
     QMdiArea* area_ = nullptr;
-    std::function<std::optional<DatiAnagrafe>(QWidget*)> inserimento_;
+    FrmRisultato::Dialogo inserimento_;
 
     QWidget* Attiva() const {
         QMdiSubWindow* s = area_->activeSubWindow();
@@ -173,7 +175,9 @@ private slots:
         QVERIFY(MostraAttiva(*area_));
         ImpostaAreaLavoro(area_);
         PercorsoInCorso().Chiudi();
-        FrmRisultato::NuovaPersona = [](QWidget*) { return std::optional<DatiAnagrafe>(); };
+        FrmRisultato::NuovaPersona = [](QWidget*, const std::optional<DatiAnagrafe>&) {
+            return std::optional<DatiAnagrafe>();
+        };
     }
     void cleanup() {
         PercorsoInCorso().Chiudi();
@@ -519,7 +523,9 @@ private slots:
         QVERIFY(qobject_cast<FrmInserimentoDati*>(Attiva()));
         QVERIFY2(esc.domande.isEmpty(), qPrintable(esc.domande.join(" | ")));
 
-        FrmRisultato::NuovaPersona = [](QWidget*) { return Anagrafica("ROSA", "ADA"); };
+        FrmRisultato::NuovaPersona = [](QWidget*, const std::optional<DatiAnagrafe>&) {
+            return Anagrafica("ROSA", "ADA");
+        };
         qobject_cast<FrmInserimentoDati*>(Attiva())->cmdAvanti_Click();
         Elabora();
         qobject_cast<FrmDetrazioniFamiliari*>(Attiva())->cmdAvanti_Click();
@@ -1096,7 +1102,7 @@ private slots:
         EliminaRighe(2013, -1, kTutteLeRighe);
         InserisciRiga(RigaPensione(-1, 900, 30, CreaData(1940, 1, 1)));
         const auto prima = RigheDi(-1);
-        FrmRisultato::NuovaPersona = [](QWidget*) {
+        FrmRisultato::NuovaPersona = [](QWidget*, const std::optional<DatiAnagrafe>&) {
             return Anagrafica("VERDI", "GIUSEPPINA", "VRDGPP46L65F205Q");
         };
         Tastiera tastiera(Qt::Key_Return);
@@ -1741,6 +1747,199 @@ private slots:
                  long(attesa));
     }
 
+    // A detour through "Titolare di una pensione" writes pension 1 for the allowance, the only
+    // one step 2 can then offer; it is not the operator's choice. Back to several pensions,
+    // with the allowance's pension moved by a slip into slot 3 (no amount where it was), step
+    // 2 checks no pension and Avanti asks; No (Escape) stays with none checked, Sì goes on
+    // with the allowance at 0 and Salva stores none. With the pension back in its slot, step 2
+    // shows it again and asks nothing, the result pays it there and Salva stores it. The
+    // allowance was on pension 2 for the saved person as stored, and for the new person by
+    // her click in step 2; the detour's way back is step 2's Indietro (which stores nothing),
+    // or the result's Escape or Indietro after Avanti through every step (which stores 1).
+    void ADetourPicksNoPensionForTheAllowance_data() {
+        QTest::addColumn<bool>("nuova");   // a new person, else the saved one
+        QTest::addColumn<QString>("via");  // the detour's way back to step 1
+        QTest::addColumn<bool>("slot3");   // pension 2's amount moved into slot 3
+        const struct {
+            bool nuova;
+            const char* via;
+            bool slot3;
+        } casi[] = {
+            {false, "step 2 Alt+I", true},
+            {false, "result Escape", true},
+            {false, "result Indietro clicked", true},
+            {false, "step 2 Alt+I", false},
+            {false, "result Escape", false},
+            {true, "result Escape", true},
+            {true, "result Indietro clicked", false},
+        };
+        for (const auto& c : casi)
+            QTest::addRow("%s, %s, pension 2 %s", c.nuova ? "new person" : "saved person", c.via,
+                          c.slot3 ? "in slot 3" : "back in slot 2")
+                << c.nuova << QString(c.via) << c.slot3;
+    }
+    void ADetourPicksNoPensionForTheAllowance() {
+        QFETCH(bool, nuova);
+        QFETCH(QString, via);
+        QFETCH(bool, slot3);
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] { return InPrimoPiano(area); };
+        auto dette = [](const Tastiera& t) { return qPrintable(t.domande.join(" | ")); };
+        struct Ripristina {
+            ~Ripristina() { EliminaRighe(2013, -1, kTutteLeRighe); }
+        } ripristina;
+        PersonaDaTogliere togli;
+        FrmRisultato::NuovaPersona = [](QWidget*, const std::optional<DatiAnagrafe>&) {
+            return Anagrafica("MARINO", "ADA", "MRNDAA46L65F205T");
+        };
+        Tastiera tastiera(Qt::Key_Escape);
+        FrmInserimentoDati* passo1 = nullptr;
+        auto assegno = [&](int k) {
+            return attiva()->findChild<QRadioButton*>(QString("opt_Assegno%1").arg(k - 1));
+        };
+        auto importo = [&](int n) {
+            return passo1->findChild<MaskValuta*>(QString("txtPensione%1").arg(n));
+        };
+        auto svuota = [&](int n) {
+            MaskValuta* box = importo(n);
+            box->Text1()->setFocus(Qt::TabFocusReason);
+            box->Text1()->selectAll();
+            QTest::keyClick(box->Text1(), Qt::Key_Backspace);
+        };
+        // Avanti in step 1, Sì to what it asks; step 2 in front.
+        auto passo2 = [&] {
+            tastiera.Premi(kTastiSi);
+            Alt(passo1, Qt::Key_A);
+            tastiera.Premi(Qt::Key_Escape);
+            return qobject_cast<FrmDetrazioniFamiliari*>(attiva()) != nullptr;
+        };
+        // Step 2 to the result, asking nothing.
+        auto alRisultato = [&] {
+            Alt(attiva(), Qt::Key_A);
+            QVERIFY2(tastiera.domande.isEmpty(), dette(tastiera));
+            if (auto* p3 = qobject_cast<FrmSommaAggiuntiva*>(attiva())) Alt(p3, Qt::Key_A);
+            QTRY_VERIFY(qobject_cast<FrmRisultato*>(attiva()));
+        };
+        auto alPasso1 = [&] {
+            QTRY_VERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
+            passo1 = qobject_cast<FrmInserimentoDati*>(attiva());
+        };
+
+        if (nuova) {
+            // The new person's two pensions and allowance; her click on Pensione 2.
+            Clic(principale.Pulsante("cmdInserimentoDati"));
+            alPasso1();
+            PersonaDiMilano();
+            gblInput->SetTipoCalcolo(1);
+            gblInput->SetPensione(2, 200);
+            gblInput->SetTipoPensione(2, 4);
+            gblInput->SetDataDecorrenza(2, CreaData(2005, 6, 1));
+            gblInput->SetANFTabella("Tabella 11");
+            gblInput->SetANFComponenti(3);
+            gblInput->SetANFRedditoA(15000);
+            passo1->gblInput_To_Form();
+            QVERIFY(passo2());
+            for (int k = 1; k <= 3; ++k) QVERIFY(!assegno(k)->isChecked());
+            Clic(assegno(2));
+            QVERIFY(assegno(2)->isChecked());
+            tastiera.Premi(Qt::Key_Escape);
+            Alt(attiva(), Qt::Key_A);
+            QVERIFY2(tastiera.domande.isEmpty(), dette(tastiera));
+            QVERIFY(qobject_cast<FrmSommaAggiuntiva*>(attiva()));
+            Alt(attiva(), Qt::Key_I);
+            alPasso1();
+        } else {
+            togli.id = PersonaConAssegno("RUSSO", "ADA", "RSSDAA46L65F205C", 2, 200, 2,
+                                         CreaData(1946, 7, 25));
+            QVERIFY(togli.id > 0);
+            passo1 = PersonaAlPasso1(principale, togli.id);
+            QVERIFY(passo1);
+        }
+
+        // The detour: one pension, step 2 shows pension 1, the only one; back to step 1.
+        Clic(passo1->findChild<QRadioButton*>("opt_TipoCalcolo0"));
+        QVERIFY(passo2());
+        QVERIFY(assegno(1)->isChecked());
+        QVERIFY(!assegno(2)->isEnabled() && !assegno(3)->isEnabled());
+        if (via == "step 2 Alt+I") {
+            Alt(attiva(), Qt::Key_I);
+        } else {
+            alRisultato();
+            ESCI_SE_FALLITO();
+            QCOMPARE(gblInput->ANFNumPensione(), 1);  // written for want of a choice
+            auto* risultato = attiva();
+            QVERIFY(MostraAttiva(principale));
+            if (via == "result Escape")
+                QTest::keyClick(risultato->findChild<QPushButton*>("cmdSalva"), Qt::Key_Escape);
+            else
+                Clic(risultato->findChild<QPushButton*>("cmdIndietro"));
+        }
+        alPasso1();
+        ESCI_SE_FALLITO();
+
+        // Several pensions again, pension 2's amount where the slip puts it.
+        Clic(passo1->findChild<QRadioButton*>("opt_TipoCalcolo1"));
+        if (slot3) {
+            svuota(2);
+            Digita(*importo(3), "200");
+            auto* tipo = passo1->findChild<QComboBox*>("cmbTipoPensione3");
+            tipo->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(tipo, Qt::Key_End);
+            QCOMPARE(tipo->currentText(), QString("Altra Pensione"));
+        }
+        QVERIFY(passo2());
+        const int attesa = slot3 ? 0 : 2;
+        for (int k = 1; k <= 3; ++k)
+            QVERIFY2(assegno(k)->isChecked() == (k == attesa), qPrintable(QString::number(k)));
+        if (slot3) {
+            // Avanti asks; No and Escape stay, nothing chosen; Sì goes on.
+            for (Qt::Key tasto : {Qt::Key_Return, Qt::Key_Escape}) {
+                tastiera.Premi(tasto);
+                Alt(attiva(), Qt::Key_A);
+                QCOMPARE(tastiera.domande.size(), 1);
+                QVERIFY2(tastiera.domande.front().contains(
+                             "Nessuna pensione scelta per l'assegno: l'ANF/AF viene considerato 0"),
+                         dette(tastiera));
+                QVERIFY(qobject_cast<FrmDetrazioniFamiliari*>(attiva()));
+                for (int k = 1; k <= 3; ++k) QVERIFY(!assegno(k)->isChecked());
+            }
+            tastiera.Premi(kTastiSi);
+            Alt(attiva(), Qt::Key_A);
+            QCOMPARE(tastiera.domande.size(), 1);
+            tastiera.Premi(Qt::Key_Escape);
+            if (auto* p3 = qobject_cast<FrmSommaAggiuntiva*>(attiva())) Alt(p3, Qt::Key_A);
+            QTRY_VERIFY(qobject_cast<FrmRisultato*>(attiva()));
+        } else {
+            alRisultato();
+            ESCI_SE_FALLITO();
+        }
+        auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+        QVERIFY(risultato);
+        QCOMPARE(gblInput->ANFNumPensione(), attesa);
+        // The test archive's Tabella 11 pays 122,58 a month to 3 members with 15.000,00.
+        for (int k : {1, slot3 ? 3 : 2}) {
+            Clic(risultato->findChild<QPushButton*>(QString("cmdPensione%1").arg(k)));
+            QCOMPARE(risultato->findChild<QLabel*>("lblANF")->text(),
+                     k == attesa ? QString::fromUtf8("ANF/AF: € 122,58")
+                                 : QString::fromUtf8("ANF/AF: € 0,00"));
+        }
+        tastiera.Premi(kTastiSi);
+        Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+        QCOMPARE(tastiera.domande,
+                 nuova ? QStringList{"Salvataggio riuscito!"}
+                       : QStringList({"Salvare le modifiche apportate?", "Salvataggio riuscito!"}));
+        togli.id = gblInput->AnagrafeID();
+        QVERIFY(togli.id > 0);
+        QCOMPARE(Conta("SELECT ANFNumPensione FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ? AND "
+                       "Anno = 2013",
+                       {togli.id}),
+                 long(attesa));
+    }
+
     // A new person entered as holding one pension, with the allowance asked for in step 2
     // (Tabella 11, 3 members, 15.000,00) on pension 1, the only one it can go on and checked
     // already. Back in step 1 from step 3 or from the result, the operator makes it several
@@ -1763,7 +1962,7 @@ private slots:
             ~Ripristina() { EliminaRighe(2013, -1, kTutteLeRighe); }
         } ripristina;
         PersonaDaTogliere togli;
-        FrmRisultato::NuovaPersona = [](QWidget*) {
+        FrmRisultato::NuovaPersona = [](QWidget*, const std::optional<DatiAnagrafe>&) {
             return Anagrafica("FERRARI", "ADA", "FRRDAA46L65F205K");
         };
         Tastiera tastiera(Qt::Key_Escape);
@@ -1979,22 +2178,35 @@ private slots:
         QVERIFY(assegno(2)->isEnabled() && !assegno(2)->isChecked());
     }
 
-    // A new person's save the archive refuses stores nothing and leaves the journey as it
-    // was: it says so once, the record stays without a key and the journey pending, no person
-    // is left in the archive (the person's row goes with the refused save, also where the
-    // archive would refuse to delete it), the rows stay the journey's; a later drop puts back
-    // the rows the journey found, or a later Salva saves the person once, with the journey's
-    // data.
+    // A new person's save, the record dialog opened by Salva being the archive's own, typed
+    // by keys: its Ok writes nothing itself, so that a save the archive accepts stores
+    // exactly one person. A save the archive refuses (the year's row, the person's own row,
+    // the archive held by another program as the save begins, or read by one as it commits)
+    // stores nothing and leaves the journey as it was: it says so once with the archive's
+    // reason on a line of its own, the record stays without a key and the journey pending, no
+    // person is left in the archive (also where the archive would refuse to delete one), the
+    // rows stay the journey's. A later drop puts back the rows the journey found; a later
+    // Salva opens the dialog with what was confirmed, and Ok stores the person once, with the
+    // journey's data.
     void AFailedSaveLeavesTheJourneyAsItWas_data() {
+        QTest::addColumn<QString>("rifiuto");        // what the archive refuses, if anything
         QTest::addColumn<bool>("puliziaRifiutata");  // the archive refuses deletions too
         QTest::addColumn<bool>("salvaPoi");
-        for (bool pulizia : {false, true})
+        QTest::newRow("nothing refused") << QString() << false << true;
+        for (const char* rifiuto : {"the year's row", "the person's row"})
+            for (bool pulizia : {false, true})
+                for (bool salva : {false, true})
+                    QTest::addRow("%s, %s, then %s", rifiuto,
+                                  pulizia ? "deletions refused" : "deletions allowed",
+                                  salva ? "saved" : "dropped")
+                        << QString(rifiuto) << pulizia << salva;
+        for (const char* rifiuto : {"held by another program", "read by another program"})
             for (bool salva : {false, true})
-                QTest::addRow("%s, then %s", pulizia ? "deletions refused" : "deletions allowed",
-                              salva ? "saved" : "dropped")
-                    << pulizia << salva;
+                QTest::addRow("%s, then %s", rifiuto, salva ? "saved" : "dropped")
+                    << QString(rifiuto) << false << salva;
     }
     void AFailedSaveLeavesTheJourneyAsItWas() {
+        QFETCH(QString, rifiuto);
         QFETCH(bool, puliziaRifiutata);
         QFETCH(bool, salvaPoi);
         ProgrammaInUso programma;
@@ -2017,11 +2229,7 @@ private slots:
         EliminaRighe(2013, -1, kTutteLeRighe);
         InserisciRiga(RigaPensione(-1, 900, 30, CreaData(1940, 1, 1)));
         const auto trovate = RigheDi(-1);
-        int chiesti = 0;
-        FrmRisultato::NuovaPersona = [&chiesti](QWidget*) {
-            ++chiesti;
-            return Anagrafica("GALLI", "PIERO", "GLLPRI46L25F205X");
-        };
+        FrmRisultato::NuovaPersona = inserimento_;  // the archive's own dialog
         const auto galli = [] {
             return Conta(
                 "SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'GALLI' AND "
@@ -2031,6 +2239,40 @@ private slots:
         const long persone = Conta("SELECT COUNT(*) FROM Tabella_Anagrafe");
         const long anni = Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI");
         Tastiera tastiera(Qt::Key_Escape);
+        // The record dialog in front: what it shows, then Ok by Enter; or, the first time,
+        // the person typed.
+        const QStringList digitati = {"GALLI", "PIERO", "GLLPRI46L25F205O"};
+        int aperti = 0;
+        QStringList mostrati;
+        auto compila = [&] {
+            QTimer::singleShot(0, [&] {
+                auto* d = qobject_cast<FrmArchivioM*>(QApplication::activeModalWidget());
+                if (!d) return;
+                struct Chiudi {
+                    QDialog* d;
+                    ~Chiudi() {
+                        if (d->isVisible()) d->done(QDialog::Rejected);
+                    }
+                } chiudi{d};
+                ++aperti;
+                QApplication::setActiveWindow(d);
+                const char* const caselle[] = {"TxtCognome", "TxtNome", "TxtCodiceFiscale"};
+                mostrati.clear();
+                for (const char* nome : caselle) mostrati << d->findChild<QLineEdit*>(nome)->text();
+                if (aperti == 1) {
+                    // Names, then Tab past the sex to the tax code, as the office types.
+                    QWidget* f = d->findChild<QLineEdit*>("TxtCognome");
+                    f->setFocus();
+                    QTest::keyClicks(f, "galli");
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    QTest::keyClicks(QApplication::focusWidget(), "piero");
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    QTest::keyClicks(QApplication::focusWidget(), "gllpri46l25f205o");
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+        };
 
         auto* passo3 = NuovaPersonaAlPasso3(principale);
         QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
@@ -2050,29 +2292,65 @@ private slots:
         const auto mie = RigheDi(-1);
         QCOMPARE(mie.size(), size_t(1));
 
-        c.Execute(
-            "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_ANAGRAFE_DATI "
-            "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
-        if (puliziaRifiutata)
-            c.Execute(
-                "CREATE TEMP TRIGGER rifiuta_pulizia BEFORE DELETE ON Tabella_Anagrafe "
-                "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
-        tastiera.Premi(Qt::Key_Return);
-        Clic(risultato->findChild<QPushButton*>("cmdSalva"));
-        QCOMPARE(tastiera.domande, QStringList{"Salvataggio non riuscito!"});
-        QCOMPARE(chiesti, 1);
-        QCOMPARE(galli(), galliPrima);
-        QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe"), persone);
-        QCOMPARE(Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI"), anni);
-        QCOMPARE(gblInput->AnagrafeID(), -1);
-        QVERIFY(PercorsoInCorso().InSospeso());
-        QCOMPARE(RigheDi(-1), mie);
-        QCOMPARE(attiva(), static_cast<QWidget*>(risultato));  // the program goes on
-        c.Execute("DROP TRIGGER rifiuta");
-        c.Execute("DROP TRIGGER IF EXISTS rifiuta_pulizia");
+        if (!rifiuto.isEmpty()) {
+            std::optional<ArchivioOccupato> altro;
+            QString motivo = "archivio bloccato";
+            if (rifiuto == "the year's row")
+                c.Execute(
+                    "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_ANAGRAFE_DATI "
+                    "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
+            else if (rifiuto == "the person's row")
+                c.Execute(
+                    "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON Tabella_Anagrafe "
+                    "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
+            else
+                altro.emplace(rifiuto.startsWith("held") ? ArchivioOccupato::kScrive
+                                                         : ArchivioOccupato::kLegge);
+            if (altro) motivo = QString::fromStdString(ArchivioOccupato::Motivo());
+            if (puliziaRifiutata)
+                c.Execute(
+                    "CREATE TEMP TRIGGER rifiuta_pulizia BEFORE DELETE ON Tabella_Anagrafe "
+                    "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
+            tastiera.Premi(Qt::Key_Return);
+            compila();
+            Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+            QCOMPARE(aperti, 1);
+            QCOMPARE(tastiera.domande, QStringList{"Salvataggio non riuscito!\n" + motivo});
+            QCOMPARE(galli(), galliPrima);
+            QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe"), persone);
+            QCOMPARE(Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI"), anni);
+            QCOMPARE(gblInput->AnagrafeID(), -1);
+            QVERIFY(PercorsoInCorso().InSospeso());
+            QCOMPARE(RigheDi(-1), mie);
+            QCOMPARE(attiva(), static_cast<QWidget*>(risultato));  // the program goes on
+            QVERIFY(!c.InTransaction());
+            c.Execute("DROP TRIGGER IF EXISTS rifiuta");
+            c.Execute("DROP TRIGGER IF EXISTS rifiuta_pulizia");
+        }
+        if (rifiuto.isEmpty()) {
+            // Accepted at once: one person, the dialog's Ok having written nothing itself.
+            tastiera.Premi(Qt::Key_Return);
+            compila();
+            Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+            togli.id = gblInput->AnagrafeID();
+            QCOMPARE(tastiera.domande, QStringList{"Salvataggio riuscito!"});
+            QCOMPARE(aperti, 1);
+            QCOMPARE(galli(), galliPrima + 1);
+            QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe"), persone + 1);
+            QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE ID = ? AND "
+                           "CodiceFiscale = 'GLLPRI46L25F205O'",
+                           {togli.id}),
+                     1L);
+            QCOMPARE(Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ?", {togli.id}),
+                     2L);
+            QVERIFY(RigheDi(-1).empty());
+            QVERIFY(!PercorsoInCorso().InSospeso());
+            return;
+        }
 
         // The journey goes on where it was: step 3 shows the operator's row again.
         tastiera.Premi(Qt::Key_Escape);
+        QVERIFY(MostraAttiva(principale));
         QTest::keyClick(risultato->findChild<QPushButton*>("cmdSalva"), Qt::Key_Escape);
         Elabora();
         QVERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
@@ -2096,14 +2374,18 @@ private slots:
         risultato = qobject_cast<FrmRisultato*>(attiva());
         QVERIFY(risultato);
         tastiera.Premi(Qt::Key_Return);
+        compila();
         Clic(risultato->findChild<QPushButton*>("cmdSalva"));
         togli.id = gblInput->AnagrafeID();
         QCOMPARE(tastiera.domande, QStringList{"Salvataggio riuscito!"});
-        QCOMPARE(chiesti, 2);
+        // The retry's dialog showed what was confirmed, and its Ok stored it.
+        QCOMPARE(aperti, 2);
+        QCOMPARE(mostrati, digitati);
         QVERIFY(togli.id > 0);
         QCOMPARE(galli(), galliPrima + 1);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe"), persone + 1);
         QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE ID = ? AND Cognome = 'GALLI' "
-                       "AND Nome = 'PIERO'",
+                       "AND Nome = 'PIERO' AND CodiceFiscale = 'GLLPRI46L25F205O'",
                        {togli.id}),
                  1L);
         // The journey's data: Milano, the pension of 480,00, the birth date typed in step 3,
@@ -2209,8 +2491,8 @@ private slots:
                       .toStdString());
         tastiera.Premi(kTastiSi);
         Clic(risultato->findChild<QPushButton*>("cmdSalva"));
-        QCOMPARE(tastiera.domande,
-                 QStringList({"Salvare le modifiche apportate?", "Salvataggio non riuscito!"}));
+        QCOMPARE(tastiera.domande, QStringList({"Salvare le modifiche apportate?",
+                                                "Salvataggio non riuscito!\narchivio bloccato"}));
         QCOMPARE(attiva(), static_cast<QWidget*>(risultato));
         QCOMPARE(gblInput->AnagrafeID(), id);
         QVERIFY(PercorsoInCorso().InSospeso());
@@ -2351,10 +2633,10 @@ private slots:
     // row. Whichever window is in front when the journey is dropped (step 3; step 1, or step
     // 2 after it, reached by Indietro; the result) and whichever way (a menu button, the
     // data-entry button for a new person, closing the window, Alt+F4), the person's rows of
-    // every year are as the journey found them: a person whose rows were 2012's only, copied
-    // into 2013 as step 3 opened, has no 2013 rows again. After Salva the journey goes back
-    // through the wizard to step 3, which empties its grid: dropping it then keeps what Salva
-    // stored.
+    // every year are as the journey found them: a person carried over from last year, whose
+    // rows were 2012's only, copied into 2013 as step 3 opened, has no 2013 rows again. After Salva
+    // the journey goes back through the wizard to step 3, which empties its grid: dropping it then
+    // keeps what Salva stored.
     void DroppedJourneyLeavesTheRowsItFound_data() {
         QTest::addColumn<bool>("solo2012");  // the person's rows were 2012's only
         QTest::addColumn<bool>("salva");     // Salva, then back through the wizard to step 3
@@ -2396,8 +2678,7 @@ private slots:
         const PersonaDaTogliere togli{id};
         QVERIFY(id > 0);
         db::Connection& c = DataBase().Connessione;
-        if (solo2012)
-            c.Execute("UPDATE T_SOMMA_AGGIUNTIVA_DATI SET Anno = 2012 WHERE AnagrafeID = ?", {id});
+        if (solo2012) DellAnnoScorso(id);
         auto righe = [&c, id] {
             return c
                 .Query(
@@ -2492,43 +2773,80 @@ private slots:
 
     // ------------------------------------------------------------ last year's rows
 
-    // A saved person whose fourteenth's rows are last year's only (6240,00 for 22 years and
-    // 100,00 for 5, in 2012): step 3, reached by Calcola and Alt+A, Alt+A, offers them copied
-    // into 2013. What the operator then does there (Elimina Tutto; the first row deleted; a
-    // row added; a new birth date, which drops the rows, with or without a row added after
-    // it) holds through a trip back to step 1 and forth again: last year's rows are offered
-    // once per journey, and step 3 shows exactly the operator's rows. Salva stores what step
-    // 3 showed last, with the person's birth date; the next journey shows it, or last year's
-    // rows again when 2013 was saved without rows. A drop leaves 2013 without rows and the
-    // person's data as they were. 2012 stays as it was throughout.
-    void LastYearsRowsAreOfferedOncePerJourney_data() {
+    // A person as an archive carried over from last year holds her: her data and her
+    // fourteenth's rows of 2012 only (6240,00 for 22 years and 100,00 for 5, employee's
+    // pensions). Step 3, reached by Calcola and Alt+A, Alt+A, offers the rows copied into
+    // 2013 with her birth date. What the operator does there (Elimina Tutto; the first row
+    // deleted; a row added; a new birth date, a day later or one that makes her 63, which
+    // drops the rows; nothing) holds through a trip back to step 1, and Salva stores it with
+    // her data of 2013. From then on the year is what Salva stored, and last year's rows never
+    // come back: after Escape or Indietro from the same result and on to step 3, or with the
+    // person opened again from the archive, step 3 shows what it showed before the first
+    // Salva, the result pays the same fourteenth and a second Salva stores the same. A drop
+    // leaves both years as the journey found them, and she is offered last year's rows at
+    // every journey until she is saved. Last year's rows that carry another birth date than
+    // hers are offered with hers, and the fourteenth follows it: paid at 67 (27 years, over
+    // 25: 504,00 in July), refused at 63.
+    void LastYearsRowsGiveWayToWhatSalvaStored_data() {
         QTest::addColumn<QString>("atto");  // what the operator does in step 3
-        QTest::addColumn<QString>("giro");  // how he goes back to step 1
-        QTest::addColumn<bool>("salva");    // Salva at the end, else the journey dropped
-        const char* const atti[] = {"Elimina Tutto", "Elimina", "Aggiungi", "new birth date",
-                                    "new birth date, Aggiungi"};
-        for (const char* atto : atti)
-            for (const char* giro : {"step 3 Alt+I", "result Escape"})
-                QTest::addRow("%s, %s, Salva", atto, giro)
-                    << QString(atto) << QString(giro) << true;
-        for (const char* atto : {"Elimina", "Aggiungi"})
-            QTest::addRow("%s, result Indietro clicked, Salva", atto)
-                << QString(atto) << QString("result Indietro clicked") << true;
+        QTest::addColumn<QString>("giro");  // a trip back to step 1 before Salva, if any
+        QTest::addColumn<QString>("dopo");  // after Salva, how step 3 is reached again; or
+                                            // "dropped", in place of Salva
+        QTest::addColumn<QString>("nascita");       // her birth date
+        QTest::addColumn<QString>("nascitaRighe");  // last year's rows' birth date
+        QTest::addColumn<QStringList>("pagata");    // the fourteenth paid: July, the year
+        const QString e = QString::fromUtf8("€ ");
+        const QStringList nulla, p504 = {"7: " + e + "504,00", "14: " + e + "504,00"},
+                                 p336 = {"7: " + e + "336,00", "14: " + e + "336,00"},
+                                 p420 = {"7: " + e + "420,00", "14: " + e + "420,00"};
+        const char* const sua = "1946-07-25";
         const struct {
-            const char *atto, *giro;
-        } abbandoni[] = {{"Elimina Tutto", "result Escape"},
-                         {"Elimina", "step 3 Alt+I"},
-                         {"Aggiungi", "result Indietro clicked"},
-                         {"new birth date", "step 3 Alt+I"},
-                         {"new birth date, Aggiungi", "result Escape"}};
-        for (const auto& a : abbandoni)
-            QTest::addRow("%s, %s, dropped", a.atto, a.giro)
-                << QString(a.atto) << QString(a.giro) << false;
+            const char *atto, *giro, *dopo;
+            QStringList pagata;
+            const char* nascita = "1946-07-25";
+            const char* nascitaRighe = "1946-07-25";
+        } casi[] = {
+            {"Elimina Tutto", "", "result Escape", nulla},
+            {"Elimina Tutto", "step 3 Alt+I", "archive", nulla},
+            {"Elimina", "result Escape", "result Escape", p336},
+            {"Elimina", "result Indietro clicked", "archive", p336},
+            {"Aggiungi", "step 3 Alt+I", "result Escape", p504},
+            {"Aggiungi", "", "archive", p504},
+            {"Aggiungi", "", "result Indietro clicked", p504},
+            {"birth a day later", "", "result Escape", nulla},
+            {"birth a day later", "result Escape", "archive", nulla},
+            {"birth a day later, Aggiungi", "step 3 Alt+I", "result Escape", p420},
+            {"birth at 63", "", "result Escape", nulla},
+            {"birth at 63", "step 3 Alt+I", "archive", nulla},
+            {"birth at 63", "", "result Indietro clicked", nulla},
+            {"nothing", "", "result Escape", p504},
+            {"nothing", "result Indietro clicked", "archive", p504},
+            {"Elimina Tutto", "result Escape", "dropped", nulla},
+            {"Aggiungi", "step 3 Alt+I", "dropped", p504},
+            {"birth at 63", "", "dropped", nulla},
+            {"nothing", "", "dropped", p504},
+            {"nothing", "", "archive", p504, sua, "1950-07-25"},
+            {"Avanti refused at 63, Elimina Tutto", "", "result Escape", nulla, "1950-07-25", sua},
+            {"Avanti refused at 63, Elimina Tutto", "", "dropped", nulla, "1950-07-25", sua},
+        };
+        for (const auto& c : casi) {
+            const QString date =
+                QString(c.nascita) == c.nascitaRighe
+                    ? QString()
+                    : QString(", born %1, rows of %2").arg(c.nascita, c.nascitaRighe);
+            QTest::addRow("%s%s%s, %s%s", c.atto, *c.giro ? ", " : "", c.giro, c.dopo,
+                          qPrintable(date))
+                << QString(c.atto) << QString(c.giro) << QString(c.dopo) << QString(c.nascita)
+                << QString(c.nascitaRighe) << c.pagata;
+        }
     }
-    void LastYearsRowsAreOfferedOncePerJourney() {
+    void LastYearsRowsGiveWayToWhatSalvaStored() {
         QFETCH(QString, atto);
         QFETCH(QString, giro);
-        QFETCH(bool, salva);
+        QFETCH(QString, dopo);
+        QFETCH(QString, nascita);
+        QFETCH(QString, nascitaRighe);
+        QFETCH(QStringList, pagata);
         ProgrammaInUso programma;
         FrmMain& principale = programma.principale;
         QVERIFY(MostraAttiva(principale));
@@ -2536,120 +2854,98 @@ private slots:
         QMdiArea* area = principale.AreaMdi();
         auto attiva = [area] { return InPrimoPiano(area); };
         Tastiera tastiera(Qt::Key_Escape);
+        auto dette = [&tastiera] { return qPrintable(tastiera.domande.join(" | ")); };
+        db::Connection& c = DataBase().Connessione;
         const int id = PersonaQuattordicesima();
         const PersonaDaTogliere togli{id};
         QVERIFY(id > 0);
-        DataBase().Connessione.Execute(
-            "UPDATE T_SOMMA_AGGIUNTIVA_DATI SET Anno = 2012 WHERE AnagrafeID = ?", {id});
         RigaSommaAggiuntiva seconda = RigaPensione(id, 100, 5, CreaData(1946, 7, 25));
-        seconda.Anno = 2012;
         seconda.ID = 2;
         InserisciRiga(seconda);
+        DellAnnoScorso(id);
+        c.Execute("UPDATE T_ANAGRAFE_DATI SET DataDiNascita = ? WHERE AnagrafeID = ?",
+                  {nascita.toStdString(), id});
+        c.Execute("UPDATE T_SOMMA_AGGIUNTIVA_DATI SET DataDiNascita = ? WHERE AnagrafeID = ?",
+                  {nascitaRighe.toStdString(), id});
         const Righe anno2012 = RigheDellAnno(id, 2012);
         QCOMPARE(anno2012.size(), size_t(2));
         QVERIFY(RigheDi(id).empty());
         const db::Rows anni = AnniDi(id);
-        QCOMPARE(anni.rows.size(), size_t(2));
-        // Last year's rows as this year's.
+        QCOMPARE(anni.rows.size(), size_t(1));  // 2012's
+        // Last year's rows as this year's, with her birth date.
         Righe offerte = anno2012;
-        for (auto& r : offerte) r[2] = db::Value(2013);  // Anno
-        const bool nuovaData = atto.startsWith("new birth date");
-        const db::Value nascita(nuovaData ? "1946-07-26" : "1946-07-25");
-
-        FrmSommaAggiuntiva* passo3 = PersonaSalvataAlPasso3(principale, id);
-        QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
-        auto griglia = [&passo3] { return passo3->findChild<QTableWidget*>("grd_Importi"); };
-        QCOMPARE(RigheDi(id), offerte);
-        QString diversa = GrigliaDiversa(griglia(), offerte);
-        QVERIFY2(diversa.isEmpty(), qPrintable(diversa));
-        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
-
-        // What the operator does in step 3.
-        auto aggiungi = [&](const char* reddito, const char* anni) {
-            tastiera.Premi(Qt::Key_Escape);
-            DigitaRiga(passo3, reddito, anni);
-            Clic(passo3->findChild<QPushButton*>("Cmd_Aggiungi"));
-            QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
-        };
-        if (atto == "Elimina Tutto") {
-            tastiera.Premi(kTastiSi);
-            Clic(passo3->findChild<QPushButton*>("Cmd_EliminaTutto"));
-            QCOMPARE(tastiera.domande.size(), 1);
-            QVERIFY(RigheDi(id).empty());
-        } else if (atto == "Elimina") {
-            tastiera.Premi(kTastiSi);
-            const QRect cella = griglia()->visualItemRect(griglia()->item(0, 2));
-            QTest::mouseClick(griglia()->viewport(), Qt::LeftButton, {}, cella.center());
-            Clic(passo3->findChild<QPushButton*>("Cmd_Elimina"));
-            QCOMPARE(tastiera.domande, QStringList{"Eliminare la riga selezionata?"});
-            QCOMPARE(RigheDi(id), Righe{offerte[1]});
-        } else if (atto == "Aggiungi") {
-            aggiungi("300", "10");
-            const Righe righe = RigheDi(id);
-            QCOMPARE(righe.size(), size_t(3));
-            QCOMPARE(Righe(righe.begin(), righe.begin() + 2), offerte);
-            QCOMPARE(righe[2][4].ToDouble(), 300.0);  // Reddito
-        } else {
-            // The day after, typed and left by Tab: Sì drops the rows.
-            QVERIFY(MostraAttiva(principale));
-            auto* data = passo3->findChild<DatePicker*>("dt_Eta");
-            QCOMPARE(data->DateSelected(), CreaData(1946, 7, 25));
-            tastiera.Premi(kTastiSi);
-            data->TextBox()->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(data->TextBox(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(data->TextBox(), "26/07/1946");
-            QTest::keyClick(data->TextBox(), Qt::Key_Tab);
-            Elabora();
-            QCOMPARE(tastiera.domande.size(), 1);
-            QVERIFY2(tastiera.domande.front().startsWith(
-                         "Con la nuova data di nascita le righe inserite saranno eliminate."),
-                     qPrintable(tastiera.domande.front()));
-            QCOMPARE(data->DateSelected(), CreaData(1946, 7, 26));
-            QVERIFY(RigheDi(id).empty());
-            if (atto.endsWith("Aggiungi")) {
-                aggiungi("6240", "22");
-                const Righe righe = RigheDi(id);
-                QCOMPARE(righe.size(), size_t(1));
-                QCOMPARE(righe[0][9], nascita);  // DataDiNascita
-            }
+        for (auto& r : offerte) {
+            r[2] = db::Value(2013);                   // Anno
+            r[9] = db::Value(nascita.toStdString());  // DataDiNascita
         }
-        const Righe lasciate = RigheDi(id);
-        diversa = GrigliaDiversa(griglia(), lasciate);
-        QVERIFY2(diversa.isEmpty(), qPrintable(diversa));
-
-        // Back to step 1, and by Alt+A, Alt+A to step 3 again: the operator's rows.
-        tastiera.Premi(Qt::Key_Escape);
-        if (giro == "step 3 Alt+I") {
-            Alt(passo3, Qt::Key_I);
-        } else {
-            Alt(passo3, Qt::Key_A);
+        // The birth date the journey ends with.
+        const QString data = atto == "birth a day later" || atto == "birth a day later, Aggiungi"
+                                 ? QString("1946-07-26")
+                             : atto == "birth at 63" ? QString("1950-07-25")
+                                                     : nascita;
+        // An ISO date of the archive as a date, and as the operator types it.
+        auto comeData = [](const QString& iso) {
+            return CreaData(iso.left(4).toInt(), iso.mid(5, 2).toUInt(), iso.right(2).toUInt());
+        };
+        const Data nata = comeData(data);
+        const Data sua = comeData(nascita);
+        FrmSommaAggiuntiva* passo3 = nullptr;
+        auto griglia = [&passo3] { return passo3->findChild<QTableWidget*>("grd_Importi"); };
+        // Step 3 in front, showing exactly these rows (the percentage aside, which the
+        // calculation writes) and the birth date.
+        auto mostra = [&](const Righe& righe, const Data& nascitaMostrata) {
+            passo3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+            QVERIFY2(passo3, dette());
+            QVERIFY2(tastiera.domande.isEmpty(), dette());
+            QCOMPARE(SenzaPercentuale(RigheDi(id)), SenzaPercentuale(righe));
+            const QString diversa = GrigliaDiversa(griglia(), righe);
+            QVERIFY2(diversa.isEmpty(), qPrintable(diversa));
+            QCOMPARE(passo3->findChild<DatePicker*>("dt_Eta")->DateSelected(), nascitaMostrata);
+        };
+        auto avantiAlPasso3 = [&] {
+            QVERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
+            Alt(attiva(), Qt::Key_A);
+            QVERIFY2(qobject_cast<FrmDetrazioniFamiliari*>(attiva()), dette());
+            Alt(attiva(), Qt::Key_A);
+        };
+        // From the result back to step 1, by Escape or a click on Indietro.
+        auto dalRisultato = [&](const QString& come) {
             auto* risultato = qobject_cast<FrmRisultato*>(attiva());
             QVERIFY(risultato);
-            if (giro == "result Escape")
+            // The keyboard back on the program after the message boxes.
+            QVERIFY(MostraAttiva(principale));
+            if (come.endsWith("Escape"))
                 QTest::keyClick(risultato->findChild<QPushButton*>("cmdSalva"), Qt::Key_Escape);
             else
                 Clic(risultato->findChild<QPushButton*>("cmdIndietro"));
             Elabora();
-        }
-        QVERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
-        Alt(attiva(), Qt::Key_A);
-        QVERIFY(qobject_cast<FrmDetrazioniFamiliari*>(attiva()));
-        Alt(attiva(), Qt::Key_A);
-        passo3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
-        QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
-        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
-        QCOMPARE(SenzaPercentuale(RigheDi(id)), SenzaPercentuale(lasciate));
-        diversa = GrigliaDiversa(griglia(), lasciate);
-        QVERIFY2(diversa.isEmpty(), qPrintable(diversa));
-        QCOMPARE(passo3->findChild<DatePicker*>("dt_Eta")->DateSelected(),
-                 nuovaData ? CreaData(1946, 7, 26) : CreaData(1946, 7, 25));
-
-        Alt(passo3, Qt::Key_A);
-        auto* risultato = qobject_cast<FrmRisultato*>(attiva());
-        QVERIFY(risultato);
-        const Righe mostrate = RigheDi(id);  // with the percentage the calculation wrote
-        QCOMPARE(SenzaPercentuale(mostrate), SenzaPercentuale(lasciate));
-        if (!salva) {
+        };
+        auto alRisultato = [&] {
+            Alt(passo3, Qt::Key_A);
+            auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+            QVERIFY2(risultato, dette());
+            QCOMPARE(QuattordicesimaMostrata(risultato).join(" | "), pagata.join(" | "));
+        };
+        auto salva = [&](const Righe& attese) {
+            tastiera.Premi(kTastiSi);
+            Clic(attiva()->findChild<QPushButton*>("cmdSalva"));
+            QCOMPARE(tastiera.domande,
+                     QStringList({"Salvare le modifiche apportate?", "Salvataggio riuscito!"}));
+            QVERIFY(!PercorsoInCorso().InSospeso());
+            QCOMPARE(RigheDi(id), attese);
+            QCOMPARE(RigheDellAnno(id, 2012), anno2012);
+            // Her data of 2013 with the birth date of the journey, which the rows carry.
+            const db::Value nataIl(data.toStdString());
+            QCOMPARE(c.QueryValue("SELECT DataDiNascita FROM T_ANAGRAFE_DATI WHERE "
+                                  "AnagrafeID = ? AND Anno = 2013",
+                                  {id}),
+                     nataIl);
+            for (const auto& r : attese) QCOMPARE(r[9], nataIl);
+            tastiera.Premi(Qt::Key_Escape);
+        };
+        // Dropped from the result by a menu button, Sì to the question: as the journey
+        // found her.
+        auto abbandona = [&] {
             tastiera.Premi(kTastiSi);
             Clic(principale.Pulsante("cmdInfo"));
             QCOMPARE(tastiera.domande.size(), 1);
@@ -2657,36 +2953,129 @@ private slots:
             QVERIFY(RigheDi(id).empty());
             QCOMPARE(RigheDellAnno(id, 2012), anno2012);
             QCOMPARE(AnniDi(id).rows, anni.rows);
+            tastiera.Premi(Qt::Key_Escape);
+        };
+
+        QVERIFY(PersonaSalvataAlPasso3(principale, id));
+        mostra(offerte, sua);
+        ESCI_SE_FALLITO();
+
+        // What the operator does in step 3.
+        auto aggiungi = [&](const char* reddito, const char* anni) {
+            DigitaRiga(passo3, reddito, anni);
+            Clic(passo3->findChild<QPushButton*>("Cmd_Aggiungi"));
+            QVERIFY2(tastiera.domande.isEmpty(), dette());
+        };
+        auto eliminaTutto = [&] {
+            tastiera.Premi(kTastiSi);
+            Clic(passo3->findChild<QPushButton*>("Cmd_EliminaTutto"));
+            QCOMPARE(tastiera.domande.size(), 1);
+            QVERIFY(RigheDi(id).empty());
+            tastiera.Premi(Qt::Key_Escape);
+        };
+        if (atto == "Elimina Tutto") {
+            eliminaTutto();
+        } else if (atto == "Elimina") {
+            tastiera.Premi(kTastiSi);
+            const QRect cella = griglia()->visualItemRect(griglia()->item(0, 2));
+            QTest::mouseClick(griglia()->viewport(), Qt::LeftButton, {}, cella.center());
+            Clic(passo3->findChild<QPushButton*>("Cmd_Elimina"));
+            QCOMPARE(tastiera.domande, QStringList{"Eliminare la riga selezionata?"});
+            QCOMPARE(RigheDi(id), Righe{offerte[1]});
+            tastiera.Premi(Qt::Key_Escape);
+        } else if (atto == "Aggiungi") {
+            aggiungi("300", "10");
+            QCOMPARE(RigheDi(id).size(), size_t(3));
+        } else if (atto.startsWith("birth")) {
+            // Typed and left by Tab: Sì drops the rows.
+            QVERIFY(MostraAttiva(principale));
+            auto* casella = passo3->findChild<DatePicker*>("dt_Eta");
+            tastiera.Premi(kTastiSi);
+            casella->TextBox()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(casella->TextBox(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(casella->TextBox(),
+                             data.mid(8, 2) + "/" + data.mid(5, 2) + "/" + data.left(4));
+            QTest::keyClick(casella->TextBox(), Qt::Key_Tab);
+            Elabora();
+            QCOMPARE(tastiera.domande.size(), 1);
+            QVERIFY2(tastiera.domande.front().startsWith(
+                         "Con la nuova data di nascita le righe inserite saranno eliminate."),
+                     dette());
+            QCOMPARE(casella->DateSelected(), nata);
+            QVERIFY(RigheDi(id).empty());
+            tastiera.Premi(Qt::Key_Escape);
+            if (atto.endsWith("Aggiungi")) aggiungi("6240", "22");
+        } else if (atto.startsWith("Avanti refused")) {
+            // Under 64: the computation refuses the rows, and the step stays.
+            tastiera.Premi(Qt::Key_Return);
+            Alt(passo3, Qt::Key_A);
+            QCOMPARE(tastiera.domande, QStringList{"L'utente ha meno di 64 anni"});
+            QCOMPARE(attiva(), static_cast<QWidget*>(passo3));
+            tastiera.Premi(Qt::Key_Escape);
+            eliminaTutto();
+        }
+        ESCI_SE_FALLITO();
+        const Righe lasciate = RigheDi(id);
+        for (const auto& r : lasciate) QCOMPARE(r[9].ToText(), data.toStdString());
+
+        // A trip back to step 1 and on again: the operator's rows.
+        if (giro == "step 3 Alt+I") {
+            Alt(passo3, Qt::Key_I);
+        } else if (!giro.isEmpty()) {
+            Alt(passo3, Qt::Key_A);
+            dalRisultato(giro);
+        }
+        if (!giro.isEmpty()) {
+            avantiAlPasso3();
+            mostra(lasciate, nata);
+            ESCI_SE_FALLITO();
+        }
+
+        alRisultato();
+        ESCI_SE_FALLITO();
+        const Righe mostrate = RigheDi(id);  // with the percentage the calculation wrote
+        QCOMPARE(SenzaPercentuale(mostrate), SenzaPercentuale(lasciate));
+        if (dopo == "dropped") {
+            abbandona();
+            ESCI_SE_FALLITO();
+            // Never saved for 2013: the next journey offers last year's rows again; saved as
+            // offered, the journey after it finds what Salva stored.
+            QVERIFY(PersonaSalvataAlPasso3(principale, id));
+            mostra(offerte, sua);
+            ESCI_SE_FALLITO();
+            if (atto.startsWith("Avanti refused")) {  // refused again, as above: dropped
+                abbandona();
+                return;
+            }
+            Alt(passo3, Qt::Key_A);
+            QVERIFY(qobject_cast<FrmRisultato*>(attiva()));
+            const Righe salvate = RigheDi(id);
+            tastiera.Premi(kTastiSi);
+            Clic(attiva()->findChild<QPushButton*>("cmdSalva"));
+            QCOMPARE(tastiera.domande,
+                     QStringList({"Salvare le modifiche apportate?", "Salvataggio riuscito!"}));
+            QCOMPARE(RigheDi(id), salvate);
+            tastiera.Premi(Qt::Key_Escape);
+            QVERIFY(PersonaSalvataAlPasso3(principale, id));
+            mostra(salvate, sua);
             return;
         }
-        tastiera.Premi(kTastiSi);
-        Clic(risultato->findChild<QPushButton*>("cmdSalva"));
-        QCOMPARE(tastiera.domande,
-                 QStringList({"Salvare le modifiche apportate?", "Salvataggio riuscito!"}));
-        QCOMPARE(RigheDi(id), mostrate);
-        QCOMPARE(RigheDellAnno(id, 2012), anno2012);
-        // The rows carry the person's birth date, as stored.
-        QCOMPARE(DataBase().Connessione.QueryValue(
-                     "SELECT DataDiNascita FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ? AND "
-                     "Anno = 2013",
-                     {id}),
-                 nascita);
-        for (const auto& r : mostrate) QCOMPARE(r[9], nascita);
+        salva(mostrate);
+        ESCI_SE_FALLITO();
 
-        // The next journey finds what Salva stored, or last year's rows again; dropped, it
-        // leaves what Salva stored.
-        tastiera.Premi(Qt::Key_Escape);
-        passo3 = PersonaSalvataAlPasso3(principale, id);
-        QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
-        const Righe poi = mostrate.empty() ? offerte : mostrate;
-        QCOMPARE(RigheDi(id), poi);
-        diversa = GrigliaDiversa(griglia(), poi);
-        QVERIFY2(diversa.isEmpty(), qPrintable(diversa));
-        tastiera.Premi(kTastiSi);
-        Clic(principale.Pulsante("cmdInfo"));
-        QCOMPARE(tastiera.domande.size(), 1);
-        QCOMPARE(RigheDi(id), mostrate);
-        QCOMPARE(RigheDellAnno(id, 2012), anno2012);
+        // Step 3 again, the same result, or the person from the archive: what Salva stored.
+        if (dopo == "archive") {
+            QVERIFY(PersonaSalvataAlPasso3(principale, id));
+        } else {
+            dalRisultato(dopo);
+            QVERIFY2(tastiera.domande.isEmpty(), dette());  // saved: nothing to ask
+            avantiAlPasso3();
+        }
+        mostra(mostrate, nata);
+        ESCI_SE_FALLITO();
+        alRisultato();
+        ESCI_SE_FALLITO();
+        salva(mostrate);
     }
 
     // ------------------------------------------------------------ the archive's record dialog

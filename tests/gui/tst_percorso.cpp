@@ -159,7 +159,9 @@ private slots:
         area_->resize(1180, 880);
         area_->show();
         ImpostaAreaLavoro(area_);
-        FrmRisultato::NuovaPersona = [](QWidget*) { return std::optional<DatiAnagrafe>(); };
+        FrmRisultato::NuovaPersona = [](QWidget*, const std::optional<DatiAnagrafe>&) {
+            return std::optional<DatiAnagrafe>();
+        };
         PercorsoInCorso().Chiudi();
     }
     void cleanup() {
@@ -956,7 +958,9 @@ private slots:
         QCOMPARE(utente_->messaggi.size(), detti);
         QCOMPARE(gblInput->AnagrafeID(), -1);
 
-        FrmRisultato::NuovaPersona = [](QWidget*) { return Anagrafica("VERDI", "ANNA"); };
+        FrmRisultato::NuovaPersona = [](QWidget*, const std::optional<DatiAnagrafe>&) {
+            return Anagrafica("VERDI", "ANNA");
+        };
         r->cmdSalva_Click();
         QCOMPARE(Messaggi("Salvataggio riuscito!"), 1);
         const int id = gblInput->AnagrafeID();

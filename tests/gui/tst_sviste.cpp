@@ -38,12 +38,6 @@
 using namespace ambrix;
 using namespace ambrix::test;
 
-// Leaves the test function when a check in a helper it called has failed.
-#define ESCI_SE_FALLITO()                       \
-    do {                                        \
-        if (QTest::currentTestFailed()) return; \
-    } while (false)
-
 namespace {
 
 // The two persons of the journeys.
@@ -188,7 +182,7 @@ class TestSviste : public QObject {
             Clic(calcolatore->findChild<QPushButton*>("Cmd_Aggiungi"));
             QCOMPARE(Redditi(-1), QList<double>{900});
 
-            FrmRisultato::NuovaPersona = [](QWidget*) {
+            FrmRisultato::NuovaPersona = [](QWidget*, const std::optional<DatiAnagrafe>&) {
                 return Anagrafica("VERDI", "LUCIA", "VRDLCU46L65F205K");
             };
             Clic(principale.Pulsante("cmdInserimentoDati"));
@@ -353,10 +347,9 @@ class TestSviste : public QObject {
             ESCI_SE_FALLITO();
             // Over the limit, step 3 skips itself.
             const bool salta = sviste[i] == "over";
-            // The allowance's pension 2 emptied: none is chosen in step 2, unless step 2 with
-            // one pension wrote pension 1 into the record before.
-            const bool senzaPensione = (sviste[i] == "emptied" || sviste[i] == "slot 3") &&
-                                       !sviste.mid(0, i).contains("una pensione");
+            // The allowance's pension 2 emptied: none is chosen in step 2, also after step 2
+            // with one pension wrote pension 1 into the record.
+            const bool senzaPensione = sviste[i] == "emptied" || sviste[i] == "slot 3";
             const QString& via = ritorni[i];
             if (via == kDalPasso2) {
                 Alt(attiva(), Qt::Key_I);
@@ -425,11 +418,15 @@ private slots:
     void init() {
         SetUserInteraction(&interazione_);
         PercorsoInCorso().Chiudi();
-        FrmRisultato::NuovaPersona = [](QWidget*) { return std::optional<DatiAnagrafe>(); };
+        FrmRisultato::NuovaPersona = [](QWidget*, const std::optional<DatiAnagrafe>&) {
+            return std::optional<DatiAnagrafe>();
+        };
     }
     void cleanup() {
         PercorsoInCorso().Chiudi();
-        FrmRisultato::NuovaPersona = [](QWidget*) { return std::optional<DatiAnagrafe>(); };
+        FrmRisultato::NuovaPersona = [](QWidget*, const std::optional<DatiAnagrafe>&) {
+            return std::optional<DatiAnagrafe>();
+        };
         Elabora();
         SetUserInteraction(nullptr);
     }

@@ -583,7 +583,9 @@ private slots:
                                                   QString());
         }) << QString();
         QTest::newRow("result") << Apri([](FrmMain&) -> QWidget* {
-            FrmRisultato::NuovaPersona = [](QWidget*) { return std::optional<DatiAnagrafe>(); };
+            FrmRisultato::NuovaPersona = [](QWidget*, const std::optional<DatiAnagrafe>&) {
+                return std::optional<DatiAnagrafe>();
+            };
             Persona(2);
             return CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
         }) << QString();
@@ -715,7 +717,9 @@ private slots:
                                                       true);
         });
         const Apri risultato([](FrmMain&) -> QWidget* {
-            FrmRisultato::NuovaPersona = [](QWidget*) { return std::optional<DatiAnagrafe>(); };
+            FrmRisultato::NuovaPersona = [](QWidget*, const std::optional<DatiAnagrafe>&) {
+                return std::optional<DatiAnagrafe>();
+            };
             Persona(2);
             return CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
         });
@@ -1425,7 +1429,9 @@ private slots:
         QTest::addColumn<Apri>("apri");
         QTest::addColumn<QString>("bottone");
         QTest::newRow("result") << Apri([](FrmMain&) -> QWidget* {
-            FrmRisultato::NuovaPersona = [](QWidget*) { return std::optional<DatiAnagrafe>(); };
+            FrmRisultato::NuovaPersona = [](QWidget*, const std::optional<DatiAnagrafe>&) {
+                return std::optional<DatiAnagrafe>();
+            };
             Persona(2);
             return CaricaForm<FrmRisultato>("frmRisultato", kStatoMassimizzato, true);
         }) << "cmdPensione1";

@@ -4,19 +4,21 @@
 
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/formati.h"
 #include "core/input.h"
 #include "core/servizi.h"
-#include "core/formati.h"
 #include "core/valuta.h"
 #include "db/database.h"
 #include "engine/calcolo_annullato.h"
 #include "entry/percorso.h"
 #include "entry/righe_somma_aggiuntiva.h"
 #include "results/risultato_modello.h"
+#include "support/archivio_occupato.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
 
@@ -351,13 +353,14 @@ TEST_F(Risultato, SavingANewPersonInsertsReloadsAndTheNextSaveAsks) {
         return DataBase().Connessione.QueryValue("SELECT COUNT(*) FROM T_ANAGRAFE_DATI").ToInt();
     };
     const auto righePrima = righe();
-    EXPECT_FALSE(SalvaPersona(in, [] { return std::optional<DatiAnagrafe>(); }));
+    EXPECT_FALSE(SalvaPersona(
+        in, [](const std::optional<DatiAnagrafe>&) { return std::optional<DatiAnagrafe>(); }));
     EXPECT_EQ(in.AnagrafeID(), -1);
     EXPECT_TRUE(utente.messaggi.empty());
     EXPECT_EQ(righe(), righePrima);
 
     int chiesti = 0;
-    auto inserisci = [&] {
+    auto inserisci = [&](const std::optional<DatiAnagrafe>&) {
         ++chiesti;
         DatiAnagrafe d;
         d.Cognome = "ROSSI";
@@ -385,29 +388,48 @@ TEST_F(Risultato, SavingANewPersonInsertsReloadsAndTheNextSaveAsks) {
 }
 
 // A save the archive refuses anywhere stores nothing of it, the new person's row included,
-// whether or not the archive would also refuse taking a person out: the record keeps its
-// key, the journey stays pending with its rows, and a later save stores the person once.
+// whether or not the archive would also refuse taking a person out: in the year's writes, at
+// the new person's own row, when another program holds the archive as the save begins, or
+// reads it as the save commits. It says so once, with the archive's reason on a line of its
+// own; the record keeps its key, the journey stays pending with its rows and the data the
+// operator confirmed, which the next try's dialog is given. A later save stores the person
+// once. Leaving that dialog stores nothing, says nothing and keeps them.
 TEST_F(Risultato, ARefusedSaveLeavesNoPersonAndARetryStoresOne) {
     db::Connection& c = DataBase().Connessione;
-    const char* const rifiuti[] = {
-        "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_ANAGRAFE_DATI "
-        "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END",
-        "CREATE TEMP TRIGGER rifiuta BEFORE UPDATE ON T_SOMMA_AGGIUNTIVA_DATI "
-        "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END",
+    using test::ArchivioOccupato;
+    const std::string occupato = ArchivioOccupato::Motivo();
+    const struct {
+        const char* nome;
+        const char* trigger;  // or another program at work on the file
+        std::optional<ArchivioOccupato::Presa> altro;
+        std::string motivo;
+    } rifiuti[] = {
+        {"the year's insert",
+         "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_ANAGRAFE_DATI "
+         "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END",
+         std::nullopt, "archivio bloccato"},
+        {"the rows' move",
+         "CREATE TEMP TRIGGER rifiuta BEFORE UPDATE ON T_SOMMA_AGGIUNTIVA_DATI "
+         "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END",
+         std::nullopt, "archivio bloccato"},
+        {"the person's own row",
+         "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON Tabella_Anagrafe "
+         "BEGIN SELECT RAISE(ABORT, 'anagrafe piena'); END",
+         std::nullopt, "anagrafe piena"},
+        {"held by another program", nullptr, ArchivioOccupato::kScrive, occupato},
+        {"read by another program at the commit", nullptr, ArchivioOccupato::kLegge, occupato},
     };
     auto neri = [&] {
         return c.QueryValue("SELECT COUNT(*) FROM Tabella_Anagrafe WHERE Cognome = 'NERI'")
             .ToInt();
     };
-    auto persona = [] {
-        DatiAnagrafe d;
-        d.Cognome = "NERI";
-        d.Nome = "ADA";
-        return std::optional<DatiAnagrafe>(d);
-    };
-    for (const char* rifiuto : rifiuti) {
+    DatiAnagrafe ada;
+    ada.Cognome = "NERI";
+    ada.Nome = "ADA";
+    ada.Telefono = "0212345";
+    for (const auto& r : rifiuti) {
         for (bool ancheTogliere : {false, true}) {
-            SCOPED_TRACE(std::string(rifiuto) + (ancheTogliere ? ", delete refused too" : ""));
+            SCOPED_TRACE(std::string(r.nome) + (ancheTogliere ? ", delete refused too" : ""));
             struct Ripristina {
                 ~Ripristina() {
                     db::Connection& c = DataBase().Connessione;
@@ -437,26 +459,61 @@ TEST_F(Risultato, ARefusedSaveLeavesNoPersonAndARetryStoresOne) {
             const FotoRighe righe = FotografaRighe(2013, -1);
             PercorsoInCorso().Avanza();
             const auto persone = neri();
-            c.Execute(rifiuto);
-            if (ancheTogliere)
-                c.Execute("CREATE TEMP TRIGGER non_togliere BEFORE DELETE ON Tabella_Anagrafe "
-                          "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
-            utente.messaggi.clear();
-            EXPECT_FALSE(SalvaPersona(in, persona));
-            ASSERT_EQ(utente.messaggi.size(), 1u);
-            EXPECT_EQ(utente.messaggi[0].prompt, "Salvataggio non riuscito!");
+            const auto anni = c.QueryValue("SELECT COUNT(*) FROM T_ANAGRAFE_DATI").ToInt();
+            // The dialog: what it was given, and what the operator confirms in it.
+            std::vector<std::optional<DatiAnagrafe>> dati;
+            std::optional<DatiAnagrafe> conferma = ada;
+            auto dialogo = [&](const std::optional<DatiAnagrafe>& confermati) {
+                dati.push_back(confermati);
+                return conferma;
+            };
+            {
+                std::optional<ArchivioOccupato> altro;
+                if (r.trigger) c.Execute(r.trigger);
+                if (r.altro) altro.emplace(*r.altro);
+                if (ancheTogliere)
+                    c.Execute(
+                        "CREATE TEMP TRIGGER non_togliere BEFORE DELETE ON "
+                        "Tabella_Anagrafe BEGIN SELECT RAISE(ABORT, 'no'); END");
+                utente.messaggi.clear();
+                EXPECT_FALSE(SalvaPersona(in, dialogo));
+                ASSERT_EQ(utente.messaggi.size(), 1u);
+                EXPECT_EQ(utente.messaggi[0].prompt, "Salvataggio non riuscito!\r\n" + r.motivo);
+                EXPECT_EQ(utente.messaggi[0].title, "Salva");
+                c.Execute("DROP TRIGGER IF EXISTS rifiuta");
+            }
+            ASSERT_EQ(dati.size(), 1u);
+            EXPECT_FALSE(dati[0]);  // the first try's dialog opens empty
             EXPECT_EQ(in.AnagrafeID(), -1);
             EXPECT_EQ(neri(), persone);
+            EXPECT_EQ(c.QueryValue("SELECT COUNT(*) FROM T_ANAGRAFE_DATI").ToInt(), anni);
             EXPECT_FALSE(c.InTransaction());
             EXPECT_TRUE(PercorsoInCorso().InSospeso());
             EXPECT_FALSE(RipristinaRighe(righe));  // the rows as they were
 
-            c.Execute("DROP TRIGGER rifiuta");
-            EXPECT_TRUE(SalvaPersona(in, persona));
+            // The next try's dialog is given what was confirmed; left, nothing is said.
+            conferma.reset();
+            utente.messaggi.clear();
+            EXPECT_FALSE(SalvaPersona(in, dialogo));
+            ASSERT_EQ(dati.size(), 2u);
+            ASSERT_TRUE(dati[1]);
+            EXPECT_EQ(dati[1]->Cognome, "NERI");
+            EXPECT_EQ(dati[1]->Telefono, "0212345");
+            EXPECT_TRUE(utente.messaggi.empty());
+            EXPECT_EQ(neri(), persone);
+
+            conferma = dati[1];
+            EXPECT_TRUE(SalvaPersona(in, dialogo));
+            ASSERT_EQ(dati.size(), 3u);
+            ASSERT_TRUE(dati[2]);  // still the data confirmed at the refused try
+            EXPECT_EQ(dati[2]->Nome, "ADA");
             EXPECT_EQ(utente.messaggi.back().prompt, "Salvataggio riuscito!");
             EXPECT_EQ(neri(), persone + 1);
             const int chiave = in.AnagrafeID();
             EXPECT_GT(chiave, 0);
+            EXPECT_EQ(c.QueryValue("SELECT Telefono FROM Tabella_Anagrafe WHERE ID = ?", {chiave})
+                          .ToText(),
+                      "0212345");
             EXPECT_EQ(c.QueryValue("SELECT COUNT(*) FROM T_ANAGRAFE_DATI WHERE AnagrafeID = ?",
                                    {chiave})
                           .ToInt(),
@@ -464,6 +521,7 @@ TEST_F(Risultato, ARefusedSaveLeavesNoPersonAndARetryStoresOne) {
             EXPECT_EQ(CaricaRighe(2013, chiave).size(), 1u);
             EXPECT_TRUE(CaricaRighe(2013, -1).empty());
             EXPECT_FALSE(PercorsoInCorso().InSospeso());
+            EXPECT_FALSE(PercorsoInCorso().PersonaConfermata());  // the journey is over
         }
     }
 }
@@ -500,7 +558,7 @@ TEST_F(Risultato, ARefusedSaveOfASavedPersonKeepsThePerson) {
               "WHEN NEW.Anno = 2012 BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
     utente.risposte = {kRispostaSi};
     EXPECT_FALSE(SalvaPersona(in, {}));
-    EXPECT_EQ(utente.messaggi.back().prompt, "Salvataggio non riuscito!");
+    EXPECT_EQ(utente.messaggi.back().prompt, "Salvataggio non riuscito!\r\narchivio bloccato");
     EXPECT_EQ(in.AnagrafeID(), chiave);
     EXPECT_EQ(anni(), prima);  // the 2013 row written before the refusal is undone too
     c.Execute("DROP TRIGGER rifiuta");
