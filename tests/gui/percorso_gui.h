@@ -299,6 +299,30 @@ inline QString DomandaAttesa(int lingua) {
                               : QString("I dati inseriti non sono stati salvati");
 }
 
+// Step 1's amount box of pension n.
+inline MaskValuta* ImportoPensione(QWidget* passo1, int n) {
+    return passo1->findChild<MaskValuta*>(QString("txtPensione%1").arg(n));
+}
+
+// The amount of pension n emptied as the operator does: selected, then deleted.
+inline void SvuotaImporto(QWidget* passo1, int n) {
+    QLineEdit* testo = ImportoPensione(passo1, n)->Text1();
+    testo->setFocus(Qt::TabFocusReason);
+    testo->selectAll();
+    QTest::keyClick(testo, Qt::Key_Backspace);
+}
+
+// The slip that moves the allowance's pension: pension 2's amount of 200,00 typed into slot
+// 3 instead, as Altra Pensione (End in its type list).
+inline void Pensione2NelloSlot3(QWidget* passo1) {
+    SvuotaImporto(passo1, 2);
+    Digita(*ImportoPensione(passo1, 3), "200");
+    auto* tipo = passo1->findChild<QComboBox*>("cmbTipoPensione3");
+    tipo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tipo, Qt::Key_End);
+    QCOMPARE(tipo->currentText(), QString("Altra Pensione"));
+}
+
 // One pension, complete enough for the first step to ask nothing.
 inline void PersonaCompleta() {
     gblInput->Resetta();

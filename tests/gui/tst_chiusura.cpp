@@ -131,6 +131,22 @@ QString GrigliaDiversa(const QTableWidget* griglia, const Righe& righe) {
     return d.join("; ");
 }
 
+// Acts on the record dialog as soon as the caller's next step has opened it modally;
+// whatever goes wrong, the dialog ends and the test goes on.
+void NelDialogoAnagrafe(std::function<void(FrmArchivioM*)> azione) {
+    QTimer::singleShot(0, [azione = std::move(azione)] {
+        auto* d = qobject_cast<FrmArchivioM*>(QApplication::activeModalWidget());
+        if (!d) return;
+        struct Chiudi {
+            QDialog* d;
+            ~Chiudi() {
+                if (d->isVisible()) d->done(QDialog::Rejected);
+            }
+        } chiudi{d};
+        azione(d);
+    });
+}
+
 // The person's data of 2013 and 2012, every column as stored.
 db::Rows AnniDi(int chiave) {
     return DataBase().Connessione.Query(
@@ -786,16 +802,7 @@ private slots:
         QStringList primaRisposta;
         bool apertoDopoNo = false, chiusoDopoSi = false;
         QString cognomeDopoNo;
-        QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<FrmArchivioM*>(QApplication::activeModalWidget());
-            if (!d) return;
-            // Whatever goes wrong, the dialog ends and the test goes on.
-            struct Chiudi {
-                QDialog* d;
-                ~Chiudi() {
-                    if (d->isVisible()) d->done(QDialog::Rejected);
-                }
-            } chiudi{d};
+        NelDialogoAnagrafe([&](FrmArchivioM* d) {
             auto* cognome = d->findChild<QLineEdit*>("TxtCognome");
             cognome->setFocus();
             QTest::keyClicks(cognome, "verdi");
@@ -1665,15 +1672,6 @@ private slots:
 
         auto* passo1 = PersonaAlPasso1(principale, id);
         QVERIFY(passo1);
-        auto importo = [&](int n) {
-            return passo1->findChild<MaskValuta*>(QString("txtPensione%1").arg(n));
-        };
-        auto svuota = [&](int n) {
-            MaskValuta* box = importo(n);
-            box->Text1()->setFocus(Qt::TabFocusReason);
-            box->Text1()->selectAll();
-            QTest::keyClick(box->Text1(), Qt::Key_Backspace);
-        };
         auto assegno = [&](int k) {
             return attiva()->findChild<QRadioButton*>(QString("opt_Assegno%1").arg(k - 1));
         };
@@ -1692,12 +1690,8 @@ private slots:
         };
 
         if (svista) {
-            svuota(2);
-            Digita(*importo(3), "200");
-            auto* tipo = passo1->findChild<QComboBox*>("cmbTipoPensione3");
-            tipo->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(tipo, Qt::Key_End);
-            QCOMPARE(tipo->currentText(), QString("Altra Pensione"));
+            Pensione2NelloSlot3(passo1);
+            ESCI_SE_FALLITO();
         }
         QVERIFY(passo2());
         if (svista) {
@@ -1718,8 +1712,8 @@ private slots:
 
         // Corrected: pension 2 back in its own slot.
         if (svista) {
-            svuota(3);
-            Digita(*importo(2), "200");
+            SvuotaImporto(passo1, 3);
+            Digita(*ImportoPensione(passo1, 2), "200");
         }
         QVERIFY(passo2());
         for (int k = 1; k <= 3; ++k)
@@ -1801,15 +1795,6 @@ private slots:
         auto assegno = [&](int k) {
             return attiva()->findChild<QRadioButton*>(QString("opt_Assegno%1").arg(k - 1));
         };
-        auto importo = [&](int n) {
-            return passo1->findChild<MaskValuta*>(QString("txtPensione%1").arg(n));
-        };
-        auto svuota = [&](int n) {
-            MaskValuta* box = importo(n);
-            box->Text1()->setFocus(Qt::TabFocusReason);
-            box->Text1()->selectAll();
-            QTest::keyClick(box->Text1(), Qt::Key_Backspace);
-        };
         // Avanti in step 1, Sì to what it asks; step 2 in front.
         auto passo2 = [&] {
             tastiera.Premi(kTastiSi);
@@ -1884,12 +1869,8 @@ private slots:
         // Several pensions again, pension 2's amount where the slip puts it.
         Clic(passo1->findChild<QRadioButton*>("opt_TipoCalcolo1"));
         if (slot3) {
-            svuota(2);
-            Digita(*importo(3), "200");
-            auto* tipo = passo1->findChild<QComboBox*>("cmbTipoPensione3");
-            tipo->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(tipo, Qt::Key_End);
-            QCOMPARE(tipo->currentText(), QString("Altra Pensione"));
+            Pensione2NelloSlot3(passo1);
+            ESCI_SE_FALLITO();
         }
         QVERIFY(passo2());
         const int attesa = slot3 ? 0 : 2;
@@ -2245,15 +2226,7 @@ private slots:
         int aperti = 0;
         QStringList mostrati;
         auto compila = [&] {
-            QTimer::singleShot(0, [&] {
-                auto* d = qobject_cast<FrmArchivioM*>(QApplication::activeModalWidget());
-                if (!d) return;
-                struct Chiudi {
-                    QDialog* d;
-                    ~Chiudi() {
-                        if (d->isVisible()) d->done(QDialog::Rejected);
-                    }
-                } chiudi{d};
+            NelDialogoAnagrafe([&](FrmArchivioM* d) {
                 ++aperti;
                 QApplication::setActiveWindow(d);
                 const char* const caselle[] = {"TxtCognome", "TxtNome", "TxtCodiceFiscale"};

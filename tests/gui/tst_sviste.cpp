@@ -193,15 +193,8 @@ class TestSviste : public QObject {
         }
         QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
 
-        auto importo = [&](int n) {
-            return passo1->findChild<MaskValuta*>(QString("txtPensione%1").arg(n));
-        };
-        auto svuota = [&](int n) {
-            MaskValuta* box = importo(n);
-            box->Text1()->setFocus(Qt::TabFocusReason);
-            box->Text1()->selectAll();
-            QTest::keyClick(box->Text1(), Qt::Key_Backspace);
-        };
+        auto importo = [&](int n) { return ImportoPensione(passo1, n); };
+        auto svuota = [&](int n) { SvuotaImporto(passo1, n); };
         auto opzione = [&](int k) {
             return passo1->findChild<QRadioButton*>(QString("opt_TipoCalcolo%1").arg(k));
         };
@@ -211,12 +204,7 @@ class TestSviste : public QObject {
             } else if (svista == "emptied") {
                 svuota(2);
             } else if (svista == "slot 3") {
-                svuota(2);
-                Digita(*importo(3), "200");
-                auto* tipo = passo1->findChild<QComboBox*>("cmbTipoPensione3");
-                tipo->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(tipo, Qt::Key_End);
-                QCOMPARE(tipo->currentText(), QString("Altra Pensione"));
+                Pensione2NelloSlot3(passo1);
             } else {
                 Clic(opzione(0));
             }
