@@ -131,11 +131,12 @@ QString GrigliaDiversa(const QTableWidget* griglia, const Righe& righe) {
     return d.join("; ");
 }
 
-// Acts on the record dialog as soon as the caller's next step has opened it modally;
+// Acts on a dialog of the kind as soon as the caller's next step has opened it modally;
 // whatever goes wrong, the dialog ends and the test goes on.
-void NelDialogoAnagrafe(std::function<void(FrmArchivioM*)> azione) {
+template <class Dialogo>
+void NelDialogo(std::function<void(Dialogo*)> azione) {
     QTimer::singleShot(0, [azione = std::move(azione)] {
-        auto* d = qobject_cast<FrmArchivioM*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<Dialogo*>(QApplication::activeModalWidget());
         if (!d) return;
         struct Chiudi {
             QDialog* d;
@@ -802,7 +803,7 @@ private slots:
         QStringList primaRisposta;
         bool apertoDopoNo = false, chiusoDopoSi = false;
         QString cognomeDopoNo;
-        NelDialogoAnagrafe([&](FrmArchivioM* d) {
+        NelDialogo<FrmArchivioM>([&](FrmArchivioM* d) {
             auto* cognome = d->findChild<QLineEdit*>("TxtCognome");
             cognome->setFocus();
             QTest::keyClicks(cognome, "verdi");
@@ -865,15 +866,7 @@ private slots:
         QStringList primaRisposta;
         bool apertoDopoNo = false, chiuso = false;
         QString categoriaDopoNo;
-        QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<FrmDatiZelvo*>(QApplication::activeModalWidget());
-            if (!d) return;
-            struct Chiudi {
-                QDialog* d;
-                ~Chiudi() {
-                    if (d->isVisible()) d->done(QDialog::Rejected);
-                }
-            } chiudi{d};
+        NelDialogo<FrmDatiZelvo>([&](FrmDatiZelvo* d) {
             d->activateWindow();
             if (!QTest::qWaitForWindowActive(d)) return;
             auto* categoria = d->findChild<QLineEdit*>("txt_Categoria1");
@@ -2226,7 +2219,7 @@ private slots:
         int aperti = 0;
         QStringList mostrati;
         auto compila = [&] {
-            NelDialogoAnagrafe([&](FrmArchivioM* d) {
+            NelDialogo<FrmArchivioM>([&](FrmArchivioM* d) {
                 ++aperti;
                 QApplication::setActiveWindow(d);
                 const char* const caselle[] = {"TxtCognome", "TxtNome", "TxtCodiceFiscale"};
