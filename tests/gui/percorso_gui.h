@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +24,7 @@
 #include "aiuti_gui.h"
 #include "app/frm_main.h"
 #include "app/frm_messaggio.h"
+#include "controls/dbcombo.h"
 #include "controls/finestre.h"
 #include "controls/mask_valuta.h"
 #include "controls/panel.h"
@@ -297,6 +299,26 @@ inline void DigitaRiga(FrmSommaAggiuntiva* passo3, const char* reddito, const ch
 inline QString DomandaAttesa(int lingua) {
     return lingua == kTedesco ? QString("Die eingegebenen Daten wurden nicht gespeichert")
                               : QString("I dati inseriti non sono stati salvati");
+}
+
+// The allowance the result window's summary shows on pension k, after a click on its button.
+inline QString FiguraANF(QWidget* risultato, int k) {
+    Clic(risultato->findChild<QPushButton*>(QString("cmdPensione%1").arg(k)));
+    return risultato->findChild<QLabel*>("lblANF")->text();
+}
+
+// Step 2's allowance table typed by name until the list completes it.
+inline void DigitaTabellaANF(QWidget* passo2, const char* nome) {
+    auto* tabella = passo2->findChild<DBCombo*>("cmbAssegno");
+    QLineEdit* testo = tabella->Testo();
+    testo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(testo->hasFocus());
+    testo->selectAll();
+    for (const char* c = nome; *c; ++c) {
+        if (!testo->hasFocus()) break;
+        QTest::keyClick(testo, *c);
+    }
+    QCOMPARE(tabella->Key(), QString(nome));
 }
 
 // Step 1's amount box of pension n.

@@ -1070,16 +1070,8 @@ private slots:
         QVERIFY(risultato);
         QCOMPARE(gblInput->sSommaAggiuntiva().SommaAggiuntiva, 420.0);
         // The monthly table pays it in July, and in the year's total.
-        QStringList quattordicesima;
-        auto* tabella = risultato->findChild<QTableWidget*>();
-        for (int r = 0; r < tabella->rowCount(); ++r)
-            if (tabella->item(r, 0) && tabella->item(r, 0)->text().startsWith("Somma Aggiuntiva"))
-                for (int c = 1; c < tabella->columnCount(); ++c)
-                    if (tabella->item(r, c) &&
-                        tabella->item(r, c)->text() != QString::fromUtf8("€ 0,00"))
-                        quattordicesima << tabella->item(r, c)->text();
-        QCOMPARE(quattordicesima,
-                 QStringList({QString::fromUtf8("€ 420,00"), QString::fromUtf8("€ 420,00")}));
+        QCOMPARE(QuattordicesimaMostrata(risultato).join(" | "),
+                 QString::fromUtf8("7: € 420,00 | 14: € 420,00"));
         tastiera.Premi(kTastiSi);
         QCloseEvent fine;
         QApplication::sendEvent(&principale, &fine);
@@ -1542,10 +1534,7 @@ private slots:
             return QTest::qWaitFor(
                 [&] { return qobject_cast<FrmRisultato*>(attiva()) != nullptr; });
         };
-        auto figuraANF = [&](int k) {
-            Clic(attiva()->findChild<QPushButton*>(QString("cmdPensione%1").arg(k)));
-            return attiva()->findChild<QLabel*>("lblANF")->text();
-        };
+        auto figuraANF = [&](int k) { return FiguraANF(attiva(), k); };
         QVERIFY(alRisultato());
         const QString figura = figuraANF(pensione);
         QVERIFY2(figura.startsWith("ANF/AF: ") && figura != QString::fromUtf8("ANF/AF: € 0,00"),
@@ -1719,10 +1708,8 @@ private slots:
         QCOMPARE(gblInput->ANFNumPensione(), attesa);
         // The test archive's Tabella 11 pays 122,58 a month to 3 members with 15.000,00.
         for (int k : {1, 2}) {
-            Clic(risultato->findChild<QPushButton*>(QString("cmdPensione%1").arg(k)));
-            QCOMPARE(risultato->findChild<QLabel*>("lblANF")->text(),
-                     k == attesa ? QString::fromUtf8("ANF/AF: € 122,58")
-                                 : QString::fromUtf8("ANF/AF: € 0,00"));
+            QCOMPARE(FiguraANF(risultato, k), k == attesa ? QString::fromUtf8("ANF/AF: € 122,58")
+                                                          : QString::fromUtf8("ANF/AF: € 0,00"));
         }
         tastiera.Premi(kTastiSi);
         Clic(risultato->findChild<QPushButton*>("cmdSalva"));
@@ -1896,10 +1883,8 @@ private slots:
         QCOMPARE(gblInput->ANFNumPensione(), attesa);
         // The test archive's Tabella 11 pays 122,58 a month to 3 members with 15.000,00.
         for (int k : {1, slot3 ? 3 : 2}) {
-            Clic(risultato->findChild<QPushButton*>(QString("cmdPensione%1").arg(k)));
-            QCOMPARE(risultato->findChild<QLabel*>("lblANF")->text(),
-                     k == attesa ? QString::fromUtf8("ANF/AF: € 122,58")
-                                 : QString::fromUtf8("ANF/AF: € 0,00"));
+            QCOMPARE(FiguraANF(risultato, k), k == attesa ? QString::fromUtf8("ANF/AF: € 122,58")
+                                                          : QString::fromUtf8("ANF/AF: € 0,00"));
         }
         tastiera.Premi(kTastiSi);
         Clic(risultato->findChild<QPushButton*>("cmdSalva"));
@@ -1954,17 +1939,9 @@ private slots:
         QWidget* passo2 = qobject_cast<FrmDetrazioniFamiliari*>(attiva());
         QVERIFY2(passo2, qPrintable(tastiera.domande.join(" | ")));
         // The table's name typed until the list completes it, the members, the income.
-        auto* tabella = passo2->findChild<DBCombo*>("cmbAssegno");
+        DigitaTabellaANF(passo2, "Tabella 11");
+        ESCI_SE_FALLITO();
         auto* componenti = passo2->findChild<QComboBox*>("cmbComponenti");
-        QLineEdit* testo = tabella->Testo();
-        testo->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(testo->hasFocus());
-        testo->selectAll();
-        for (const char c : std::string("Tabella 11")) {
-            if (!testo->hasFocus()) break;
-            QTest::keyClick(testo, c);
-        }
-        QCOMPARE(tabella->Key(), QString("Tabella 11"));
         componenti->setFocus(Qt::TabFocusReason);
         QTest::keyClick(componenti, Qt::Key_3);
         QCOMPARE(componenti->currentText(), QString("3"));
@@ -2019,10 +1996,8 @@ private slots:
         QCOMPARE(gblInput->ANFNumPensione(), 1);
         // The test archive's Tabella 11 pays 122,58 a month to 3 members with 15.000,00.
         for (int k : {1, 2}) {
-            Clic(risultato->findChild<QPushButton*>(QString("cmdPensione%1").arg(k)));
-            QCOMPARE(risultato->findChild<QLabel*>("lblANF")->text(),
-                     k == 1 ? QString::fromUtf8("ANF/AF: € 122,58")
-                            : QString::fromUtf8("ANF/AF: € 0,00"));
+            QCOMPARE(FiguraANF(risultato, k), k == 1 ? QString::fromUtf8("ANF/AF: € 122,58")
+                                                     : QString::fromUtf8("ANF/AF: € 0,00"));
         }
         tastiera.Premi(Qt::Key_Return);
         Clic(risultato->findChild<QPushButton*>("cmdSalva"));

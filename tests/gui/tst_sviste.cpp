@@ -290,19 +290,11 @@ class TestSviste : public QObject {
             avanti1(QString());
             ESCI_SE_FALLITO();
             QWidget* passo2 = attiva();
-            auto* tabella = passo2->findChild<DBCombo*>("cmbAssegno");
-            auto* componenti = passo2->findChild<QComboBox*>("cmbComponenti");
-            QLineEdit* testo = tabella->Testo();
-            testo->setFocus(Qt::TabFocusReason);
-            QTRY_VERIFY(testo->hasFocus());
-            testo->selectAll();
             // The table's name, typed until the list completes it and the step takes the
             // operator on to the members.
-            for (const char c : std::string("Tabella 11")) {
-                if (!testo->hasFocus()) break;
-                QTest::keyClick(testo, c);
-            }
-            QCOMPARE(tabella->Key(), QString("Tabella 11"));
+            DigitaTabellaANF(passo2, "Tabella 11");
+            ESCI_SE_FALLITO();
+            auto* componenti = passo2->findChild<QComboBox*>("cmbComponenti");
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(componenti));
             QTest::keyClick(componenti, Qt::Key_3);
             QCOMPARE(componenti->currentText(), QString("3"));

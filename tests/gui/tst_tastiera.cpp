@@ -536,6 +536,15 @@ class TestTastiera : public QObject {
         return MostraAttiva(*w_);
     }
 
+    // Avanti from step 2 goes on asking nothing and stores the allowance on the pension of
+    // the option named ("opt_Assegno0" is pension 1).
+    void AvantiMemorizzaLaPensione(QWidget* passo, const QString& opzione) {
+        Alt(passo, Qt::Key_A);
+        QTRY_VERIFY(!FinestraCaricata("frmDetrazioniFamiliari"));
+        QCOMPARE(p_->utente.messaggi.size(), size_t(0));
+        QCOMPARE(gblInput->ANFNumPensione(), opzione.right(1).toInt() + 1);
+    }
+
 private slots:
     void initTestCase() {
         ImpostaAspetto(*qApp);
@@ -1346,10 +1355,7 @@ private slots:
         QTest::keyClick(Fuoco(), Qt::Key_Space);
         Elabora();
         QCOMPARE(Scelte(passo), QStringList{fermata});
-        Alt(passo, Qt::Key_A);
-        QTRY_VERIFY(!FinestraCaricata("frmDetrazioniFamiliari"));
-        QCOMPARE(p_->utente.messaggi.size(), size_t(0));
-        QCOMPARE(gblInput->ANFNumPensione(), fermata.right(1).toInt() + 1);
+        AvantiMemorizzaLaPensione(passo, fermata);
     }
 
     // A click on the option not chosen chooses it and takes the focus there from the chosen
@@ -1416,10 +1422,7 @@ private slots:
         QCOMPARE(Nome(Fuoco()), cliccata);
         QCOMPARE(Scelte(passo), QStringList{cliccata});
         if (numeroPasso == 2) {
-            Alt(passo, Qt::Key_A);
-            QTRY_VERIFY(!FinestraCaricata("frmDetrazioniFamiliari"));
-            QCOMPARE(p_->utente.messaggi.size(), size_t(0));
-            QCOMPARE(gblInput->ANFNumPensione(), cliccata.right(1).toInt() + 1);
+            AvantiMemorizzaLaPensione(passo, cliccata);
         }
     }
 
