@@ -197,6 +197,12 @@ std::string CausaErroreDatabase(const db::DbError& errore, const fs::path& file)
     }
 }
 
+std::string CausaErroreArchivio(const std::exception& errore) {
+    if (const auto* e = dynamic_cast<const db::DbError*>(&errore))
+        return CausaErroreDatabase(*e, DataBase().Connessione.File());
+    return errore.what();
+}
+
 int DataBaseConetti(bool controlla) {
     const fs::path cartella = CartellaProgramma();
     const fs::path archivio = cartella / db::kDatabaseName;

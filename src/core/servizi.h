@@ -4,6 +4,7 @@
 // pension-type check.
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -63,6 +64,9 @@ bool RifiutaSeSolaLettura();
 // (naming Zelvo.key and AMBRIX_DB_PASSWORD), an empty or damaged file, a full disk, a file
 // that cannot be written or opened; the database's own description otherwise.
 std::string CausaErroreDatabase(const db::DbError& errore, const std::filesystem::path& file);
+// The same for an error met while working on the program's archive (the shared connection's
+// file): an archive error worded by CausaErroreDatabase, any other error as it came.
+std::string CausaErroreArchivio(const std::exception& errore);
 
 // Opens Connessione on Zelvo.mdb in the program folder and, unless `controlla` is false,
 // checks it (ControllaDataBase): read-only when the folder or the file cannot be written.
