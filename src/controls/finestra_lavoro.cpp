@@ -1,10 +1,12 @@
 #include "controls/finestra_lavoro.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "controls/finestre.h"
 #include "core/interazione.h"
 #include "core/lingua.h"
 
@@ -46,11 +48,16 @@ std::string FinestraLavoro::DomandaChiusura() const {
 
 bool FinestraLavoro::ConfermaAbbandono() {
     if (passaggio_ || !DatiInSospeso()) return true;
+    const QPointer<QWidget> fuoco = QApplication::focusWidget();
     if (Interaction().Message(DomandaChiusura(), kBottoniSiNo | kPredefinitoNo,
                               TestoInLingua(kTestoAttenzione)) != kRispostaSi)
         return false;
-    EntrateAbbandonate();
-    return true;
+    if (EntrateAbbandonate()) return true;
+    // The drop could not be made, and the window has said why in a second box, which came
+    // before the keyboard was back from the first one: it is given back here, to where the
+    // operator was when he asked to leave.
+    RestituisciFuoco(fuoco);
+    return false;
 }
 
 void FinestraLavoro::closeEvent(QCloseEvent* evento) {

@@ -41,8 +41,10 @@ public:
     // nor handed on.
     virtual bool DatiInSospeso() const { return false; }
     // Asks before entries in suspense are dropped (not during the window's own move): true
-    // when there are none or the operator answered Sì, and the window then forgets them.
-    // No is the default button, so that a repeated Enter never drops them.
+    // when there are none, or the operator answered Sì and the window has let them go.
+    // No is the default button, so that a repeated Enter never drops them. False as well when
+    // the drop could not be made (the window has said why): the window then stays as it was,
+    // with its entries, and nothing may replace it.
     bool ConfermaAbbandono();
 
     // The window's own move to the next working window, which takes its entries over: while
@@ -64,8 +66,10 @@ protected:
     virtual void Form_Ritorno() { Form_Activate(); }
     // The question asked before entries are dropped; Sì closes, No keeps the window.
     virtual std::string DomandaChiusura() const;
-    // Runs once the window has agreed to close without handing its entries on.
-    virtual void EntrateAbbandonate() {}
+    // Runs once the operator has agreed to close the window without handing its entries on:
+    // true when they are gone; false when they could not be let go (the window has said why),
+    // and it keeps them.
+    virtual bool EntrateAbbandonate() { return true; }
     // However the window is being closed (its close button, Alt+F4, another menu button,
     // the program's end), entries in suspense are dropped only on an explicit Sì.
     void closeEvent(QCloseEvent* evento) override;

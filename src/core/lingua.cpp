@@ -128,8 +128,12 @@ constexpr Testo kTesti[] = {
      "Im Feld „Luogo“ die Geburtsgemeinde oder, mit „Estero“, den Staat wählen."},
     {kTestoCodiceFiscaleTitolo, "Codice Fiscale", "Steuernummer"},
     {kTestoRigheNonRipristinate,
-     "Impossibile ripristinare le righe della somma aggiuntiva:\r\n%1",
-     "Die Zeilen der Zusatzzahlung konnten nicht wiederhergestellt werden:\r\n%1"},
+     "Impossibile ripristinare le righe della somma aggiuntiva:\r\n%1\r\nNon è andato perso "
+     "nulla: i dati inseriti restano aperti.\r\nQuando l'archivio sarà libero, chiuderli di "
+     "nuovo oppure salvarli.",
+     "Die Zeilen der Zusatzzahlung konnten nicht wiederhergestellt werden:\r\n%1\r\nEs ist "
+     "nichts verloren gegangen: die eingegebenen Daten bleiben offen.\r\nSobald das Archiv frei "
+     "ist, die Eingabe erneut schließen oder speichern."},
 };
 
 void ImpostaTitolo(std::int32_t lingua) {

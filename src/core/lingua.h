@@ -63,7 +63,9 @@ inline constexpr int kTestoNonEntraNelCertificato = 176;
 // The tax code asked for without a place of birth, and the title of that message.
 inline constexpr int kTestoLuogoNascitaMancante = 177;
 inline constexpr int kTestoCodiceFiscaleTitolo = 178;
-// The fourteenth payment's rows of a dropped journey could not be put back (%1 the reason).
+// The fourteenth payment's rows of a dropped journey could not be put back (%1 the reason):
+// nothing was lost, the entries stay open to be dropped again once the archive is free, or
+// saved.
 inline constexpr int kTestoRigheNonRipristinate = 179;
 
 // Where the main window takes its new caption; without it a caption change does nothing.

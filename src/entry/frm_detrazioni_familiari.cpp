@@ -515,8 +515,8 @@ bool FrmDetrazioniFamiliari::DatiInSospeso() const {
     return PercorsoInCorso().InSospeso();
 }
 
-void FrmDetrazioniFamiliari::EntrateAbbandonate() {
-    PercorsoInCorso().Abbandona();
+bool FrmDetrazioniFamiliari::EntrateAbbandonate() {
+    return PercorsoInCorso().Abbandona();
 }
 
 void FrmDetrazioniFamiliari::cmdIndietro_Click() {

@@ -41,7 +41,7 @@ protected:
     void Form_Activate() override;
     // Back from the allowance guide or utility: the choices not yet stored stay as they are.
     void Form_Ritorno() override {}
-    void EntrateAbbandonate() override;
+    bool EntrateAbbandonate() override;
     void resizeEvent(QResizeEvent* evento) override;
 
 private:

@@ -168,8 +168,8 @@ bool FrmInserimentoDati::DatiInSospeso() const {
     return PercorsoInCorso().InSospeso() || StatoControlli(*this) != statoCaricato_;
 }
 
-void FrmInserimentoDati::EntrateAbbandonate() {
-    PercorsoInCorso().Abbandona();
+bool FrmInserimentoDati::EntrateAbbandonate() {
+    return PercorsoInCorso().Abbandona();
 }
 
 void FrmInserimentoDati::opt_TipoCalcolo_Click(int indice) {

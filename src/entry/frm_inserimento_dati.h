@@ -40,7 +40,7 @@ public:
 
 protected:
     void Form_Activate() override;
-    void EntrateAbbandonate() override;
+    bool EntrateAbbandonate() override;
     void resizeEvent(QResizeEvent* evento) override;
 
 private:

@@ -469,8 +469,8 @@ bool FrmSommaAggiuntiva::DatiInSospeso() const {
     return PercorsoInCorso().InSospeso();
 }
 
-void FrmSommaAggiuntiva::EntrateAbbandonate() {
-    PercorsoInCorso().Abbandona();
+bool FrmSommaAggiuntiva::EntrateAbbandonate() {
+    return PercorsoInCorso().Abbandona();
 }
 
 void FrmSommaAggiuntiva::cmdIndietro_Click() {

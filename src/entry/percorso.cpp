@@ -6,6 +6,7 @@
 
 #include "core/interazione.h"
 #include "core/lingua.h"
+#include "core/servizi.h"
 
 namespace ambrix {
 
@@ -26,16 +27,21 @@ void Percorso::Chiudi() {
     *this = Percorso();
 }
 
-void Percorso::Abbandona() {
-    std::optional<FotoRighe> trovate = std::move(righeTrovate_);
-    Chiudi();
-    if (!trovate) return;
-    try {
-        RipristinaRighe(*trovate);
-    } catch (const std::exception& e) {
-        Interaction().Message(TestoInLingua(kTestoRigheNonRipristinate, {e.what()}), kBottoneOk,
-                              TestoInLingua(kTestoAttenzione));
+bool Percorso::Abbandona() {
+    // The picture is the only copy of what the archive held before the journey: it is let go
+    // only once the rows are back.
+    if (righeTrovate_) {
+        try {
+            RipristinaRighe(*righeTrovate_);
+        } catch (const std::exception& e) {
+            Interaction().Message(
+                TestoInLingua(kTestoRigheNonRipristinate, {CausaErroreArchivio(e)}), kBottoneOk,
+                TestoInLingua(kTestoAttenzione));
+            return false;
+        }
     }
+    Chiudi();
+    return true;
 }
 
 void Percorso::ApriPasso3(int Anno, int AnagrafeID, bool copiaAnnoPrecedente,

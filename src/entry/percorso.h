@@ -44,9 +44,12 @@ public:
     // The entries were saved, or a new person starts: what the steps left stays, and the
     // journey remembers nothing more.
     void Chiudi();
-    // The operator dropped the entries: the rows go back to what the journey found, and the
-    // journey ends. A failure to write them is told.
-    void Abbandona();
+    // The operator dropped the entries: the rows go back to what the journey found, and only
+    // then, or when there was nothing to put back, the journey ends (true). When the archive
+    // refuses the rows (another program holds it), the operator is told why, the journey
+    // keeps everything it held, so that the drop or Salva can be made again, and it gives
+    // false: the entries stay open.
+    bool Abbandona();
 
     // Step 3 opens in the wizard on the rows of the key and year, before it changes them.
     // The first opening of the journey keeps them as they are; then, for a person not yet

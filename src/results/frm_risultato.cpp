@@ -311,8 +311,8 @@ std::string FrmRisultato::DomandaChiusura() const {
     return TestoInLingua(kTestoRisultatoNonSalvato);
 }
 
-void FrmRisultato::EntrateAbbandonate() {
-    PercorsoInCorso().Abbandona();
+bool FrmRisultato::EntrateAbbandonate() {
+    return PercorsoInCorso().Abbandona();
 }
 
 void FrmRisultato::cmdIndietro_Click() {

@@ -47,7 +47,7 @@ public:
 protected:
     void Form_Activate() override;
     std::string DomandaChiusura() const override;
-    void EntrateAbbandonate() override;
+    bool EntrateAbbandonate() override;
     void resizeEvent(QResizeEvent* evento) override;
 
 private:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/somma_aggiuntiva.h"
 #include "entry/percorso.h"
 #include "entry/righe_somma_aggiuntiva.h"
+#include "support/archivio_occupato.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
 
@@ -426,43 +428,115 @@ TEST(Percorso, TheAllowancesPensionIsKeptUntilTheOperatorChooses) {
     p.Chiudi();
 }
 
-// A dropped journey whose rows cannot be put back (the archive refuses the write) is told to
-// the operator, in the office's language, with the cause; the rows stay as the step left
-// them, and the journey is over all the same.
-TEST_F(RigheSomma, AJourneyWhoseRowsCannotBePutBackIsTold) {
+// A drop whose rows the archive refuses to put back (another program holds it for writing, so
+// that the drop cannot begin, or reads it, so that the drop cannot commit; a row refused) does
+// not happen: the operator is told why, in the office's language, and that nothing was lost;
+// the archive's rows are as the refused drop found them, and the journey keeps all it held: the
+// rows as it found them, the rows a skip put aside, the allowance's pension, the person
+// confirmed for a refused save, its entries pending. Once the archive is free, the drop puts
+// the rows back as they were before the journey and ends it. A drop with nothing to put back
+// needs no write, and goes through while the archive is held.
+TEST_F(RigheSomma, ADropTheArchiveRefusesKeepsTheJourney) {
+    using test::ArchivioOccupato;
     db::Connection& c = DataBase().Connessione;
     const std::int32_t linguaPrima = gblLingua;
-    const struct {
-        std::int32_t lingua;
-        const char* testo;
-        const char* titolo;
-    } lingue[] = {
-        {kItaliano, "Impossibile ripristinare le righe della somma aggiuntiva:\r\n", "Attenzione!"},
-        {kTedesco, "Die Zeilen der Zusatzzahlung konnten nicht wiederhergestellt werden:\r\n",
-         "Achtung!"},
+    const std::string italiano =
+        "Impossibile ripristinare le righe della somma aggiuntiva:\r\n%1\r\nNon è andato perso "
+        "nulla: i dati inseriti restano aperti.\r\nQuando l'archivio sarà libero, chiuderli di "
+        "nuovo oppure salvarli.";
+    const std::string tedesco =
+        "Die Zeilen der Zusatzzahlung konnten nicht wiederhergestellt werden:\r\n%1\r\nEs ist "
+        "nichts verloren gegangen: die eingegebenen Daten bleiben offen.\r\nSobald das Archiv "
+        "frei ist, die Eingabe erneut schließen oder speichern.";
+    auto con = [](std::string testo, const std::string& motivo) {
+        return testo.replace(testo.find("%1"), 2, motivo);
     };
-    for (const auto& l : lingue) {
-        SCOPED_TRACE(l.titolo);
+    const struct {
+        const char* nome;
+        std::optional<ArchivioOccupato::Presa> presa;  // else a trigger refuses the rows
+        std::int32_t lingua;
+        std::string testo;
+        const char* titolo;
+    } casi[] = {
+        {"held for writing", ArchivioOccupato::kScrive, kItaliano,
+         con(italiano, ArchivioOccupato::Motivo()), "Attenzione!"},
+        {"held for reading", ArchivioOccupato::kLegge, kItaliano,
+         con(italiano, ArchivioOccupato::Motivo()), "Attenzione!"},
+        {"a row refused", std::nullopt, kTedesco, con(tedesco, "archivio bloccato"), "Achtung!"},
+    };
+    const auto tutte = [](int k) { return k >= 1 && k <= 3; };
+    DatiAnagrafe ada;
+    ada.Cognome = "NERI";
+    ada.Nome = "ADA";
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
         SetUp();
         utente.messaggi.clear();
+        Percorso& p = PercorsoInCorso();
+        p.Chiudi();
         InserisciRiga(Pensione(57, 2013, "VO", 22, 6240));
-        PercorsoInCorso().Avanza();
-        PercorsoInCorso().ApriPasso3(2013, 57, true);
-        InserisciRiga(Pensione(57, 2013, "SO", 5, 100));
-        c.Execute(
-            "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_SOMMA_AGGIUNTIVA_DATI "
-            "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
-        gblLingua = l.lingua;
-        PercorsoInCorso().Abbandona();
-        gblLingua = linguaPrima;
-        c.Execute("DROP TRIGGER rifiuta");
-        EXPECT_FALSE(PercorsoInCorso().InSospeso());
-        EXPECT_EQ(ID(2013, 57), (std::vector<int>{1, 2}));
+        const FotoRighe trovate = FotografaRighe(2013, 57);
+        p.Avanza();
+        EXPECT_EQ(p.PensioneANF(2, tutte), 2);
+        p.ScegliPensioneANF(3);
+        p.ConfermaPersona(ada);
+        p.ApriPasso3(2013, 57, true);
+        p.UsaPasso3(2013, 57);
+        InserisciRiga(Pensione(57, 2013, "SO", 5, 100));  // the operator's row
+        p.ApriPasso3(2013, 57, true);
+        p.SaltaPasso3(2013, 57);  // a slip in step 1: the step skips, its rows put aside
+        EXPECT_TRUE(CaricaRighe(2013, 57).empty());
+
+        {
+            std::optional<ArchivioOccupato> altro;
+            if (caso.presa)
+                altro.emplace(*caso.presa);
+            else
+                c.Execute(
+                    "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_SOMMA_AGGIUNTIVA_DATI "
+                    "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
+            gblLingua = caso.lingua;
+            EXPECT_FALSE(p.Abbandona());
+            gblLingua = linguaPrima;
+            c.Execute("DROP TRIGGER IF EXISTS rifiuta");
+        }
+        EXPECT_FALSE(c.InTransaction());
         ASSERT_EQ(utente.messaggi.size(), 1u);
-        EXPECT_EQ(utente.messaggi[0].prompt, std::string(l.testo) + "archivio bloccato");
+        EXPECT_EQ(utente.messaggi[0].prompt, caso.testo);
         EXPECT_EQ(utente.messaggi[0].buttons, kBottoneOk);
-        EXPECT_EQ(utente.messaggi[0].title, l.titolo);
+        EXPECT_EQ(utente.messaggi[0].title, caso.titolo);
+        EXPECT_TRUE(CaricaRighe(2013, 57).empty());  // as the refused drop found them
+        EXPECT_TRUE(p.InSospeso());
+        EXPECT_EQ(p.PensioneANF(1, tutte), 3);
+        ASSERT_TRUE(p.PersonaConfermata());
+        EXPECT_EQ(p.PersonaConfermata()->Cognome, "NERI");
+        // The slip corrected: the rows put aside come back.
+        p.ApriPasso3(2013, 57, true);
+        p.UsaPasso3(2013, 57);
+        EXPECT_EQ(ID(2013, 57), (std::vector<int>{1, 2}));
+
+        // The archive free: the drop puts back the rows the journey found and ends it.
+        EXPECT_TRUE(p.Abbandona());
+        EXPECT_EQ(utente.messaggi.size(), 1u);
+        EXPECT_FALSE(RipristinaRighe(trovate));  // already as found
+        EXPECT_FALSE(p.InSospeso());
+        EXPECT_FALSE(p.PersonaConfermata());
+        EXPECT_EQ(p.PensioneANF(1, tutte), 1);  // the next journey's record
+        p.Chiudi();
     }
+
+    // Nothing to put back: the held archive is not needed.
+    utente.messaggi.clear();
+    Percorso& p = PercorsoInCorso();
+    p.Avanza();
+    p.ApriPasso3(2013, 57, true);
+    {
+        const ArchivioOccupato altro(ArchivioOccupato::kScrive);
+        EXPECT_TRUE(p.Abbandona());
+    }
+    EXPECT_FALSE(p.InSospeso());
+    EXPECT_EQ(ID(2013, 57), (std::vector<int>{1}));
+    EXPECT_TRUE(utente.messaggi.empty());
 }
 
 TEST_F(RigheSomma, TheIncomeLimitOfAYear) {

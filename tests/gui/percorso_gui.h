@@ -355,6 +355,40 @@ inline void PersonaCompleta() {
     gblInput->SetDataDecorrenza(1, CreaData(2005, 3, 1));
 }
 
+// The fourteenth's rows of a person, every year, every column as stored.
+inline std::vector<std::vector<db::Value>> RigheDiOgniAnno(int chiave) {
+    return DataBase()
+        .Connessione
+        .Query(
+            "SELECT * FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? ORDER BY Anno, rowid",
+            {chiave})
+        .rows;
+}
+
+// From the wizard's window in front on to the result, by Alt+A in each step; nullptr when
+// the journey stopped before it.
+inline QWidget* AvantiFinoAlRisultato(FrmMain& principale) {
+    QMdiArea* area = principale.AreaMdi();
+    for (int passi = 0; passi < 4; ++passi) {
+        QWidget* davanti = InPrimoPiano(area);
+        if (!davanti || davanti->objectName() == "frmRisultato") return davanti;
+        Alt(davanti, Qt::Key_A);
+        if (QTest::currentTestFailed()) return nullptr;
+    }
+    QWidget* davanti = InPrimoPiano(area);
+    return davanti && davanti->objectName() == "frmRisultato" ? davanti : nullptr;
+}
+
+// Where the operator has the keyboard in a window: the last control of it that Tab reaches,
+// given the focus. nullptr when there is none.
+inline QWidget* UltimoCampo(QWidget* finestra) {
+    QWidget* campo = nullptr;
+    for (QWidget* c : finestra->findChildren<QWidget*>())
+        if ((c->focusPolicy() & Qt::TabFocus) && c->isVisible() && c->isEnabled()) campo = c;
+    if (campo) campo->setFocus(Qt::TabFocusReason);
+    return campo;
+}
+
 // The program's main window, whose working area the windows of one test open in, in place
 // of the test's own; the test's area is back at the end of the scope.
 class ProgrammaInUso {

@@ -2712,6 +2712,203 @@ private slots:
         QCOMPARE(righe(), attese);
     }
 
+    // A drop the archive refuses does not happen and loses nothing. The saved person of the
+    // fourteenth, taken by Calcola to step 3, where the journey changes her rows (Elimina
+    // Tutto; a row added; last year's rows offered, she being as an archive carried over
+    // holds her), then by the wizard's own moves to the window the drop is made from. Another
+    // program holds the archive for writing (the drop cannot begin) or reads it (the drop
+    // cannot commit): whichever way out the operator takes (a menu button, closing the
+    // window, the program's close, a new person), after the question the program says why
+    // the rows could not be put back and that nothing was lost; the window stays in front
+    // with its entries and the keyboard where it was, nothing opens over it, the archive's
+    // rows are as the journey left them and the journey is pending. Once the archive is free,
+    // the drop made again puts the rows back exactly as they were saved, or Salva stores what
+    // the journey had; a second journey finds them so.
+    void ADropTheArchiveRefusesLosesNothing_data() {
+        QTest::addColumn<QString>("dove");  // the window in front when the drop is made
+        QTest::addColumn<QString>("via");   // "menu button", "closed", "alt+f4" or "new person"
+        QTest::addColumn<QString>("atto");  // what the journey did to the rows
+        QTest::addColumn<bool>("legge");    // held for reading, else for writing
+        QTest::addColumn<bool>("salva");    // once free, Salva; else the drop made again
+        const struct {
+            const char *dove, *via, *atto;
+            bool legge, salva;
+        } casi[] = {
+            {"step 3", "menu button", "Elimina Tutto", false, false},
+            {"step 3", "closed", "Aggiungi", true, true},
+            {"step 3", "alt+f4", "last year's rows", false, true},
+            {"step 3", "new person", "Elimina Tutto", true, false},
+            {"step 2", "menu button", "Aggiungi", true, false},
+            {"step 2", "new person", "last year's rows", false, true},
+            {"step 2", "closed", "Elimina Tutto", false, true},
+            {"step 1", "closed", "last year's rows", true, false},
+            {"step 1", "new person", "Aggiungi", false, false},
+            {"step 1", "alt+f4", "Elimina Tutto", true, true},
+            {"result", "alt+f4", "Aggiungi", false, false},
+            {"result", "menu button", "last year's rows", true, true},
+            {"result", "closed", "Elimina Tutto", false, false},
+            {"result", "new person", "Aggiungi", true, true},
+        };
+        for (const auto& c : casi)
+            QTest::addRow("%s, %s, %s, held for %s, then %s", c.atto, c.dove, c.via,
+                          c.legge ? "reading" : "writing", c.salva ? "Salva" : "dropped again")
+                << QString(c.dove) << QString(c.via) << QString(c.atto) << c.legge << c.salva;
+    }
+    void ADropTheArchiveRefusesLosesNothing() {
+        QFETCH(QString, dove);
+        QFETCH(QString, via);
+        QFETCH(QString, atto);
+        QFETCH(bool, legge);
+        QFETCH(bool, salva);
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] { return InPrimoPiano(area); };
+        Tastiera tastiera(Qt::Key_Escape);
+        auto dette = [&tastiera] { return qPrintable(tastiera.domande.join(" | ")); };
+        const int id = PersonaQuattordicesima();
+        const PersonaDaTogliere togli{id};
+        QVERIFY(id > 0);
+        const bool annoScorso = atto == "last year's rows";
+        if (annoScorso) DellAnnoScorso(id);
+        const Righe salvate = RigheDiOgniAnno(id);  // what the archive held before the journey
+        QCOMPARE(salvate.size(), size_t(1));
+
+        FrmSommaAggiuntiva* passo3 = PersonaSalvataAlPasso3(principale, id);
+        QVERIFY2(passo3, dette());
+        auto* griglia = passo3->findChild<QTableWidget*>("grd_Importi");
+        QCOMPARE(griglia->rowCount(), 1);  // last year's row shows, copied into 2013
+        if (atto == "Elimina Tutto") {
+            tastiera.Premi(kTastiSi);
+            Clic(passo3->findChild<QPushButton*>("Cmd_EliminaTutto"));
+            QCOMPARE(tastiera.domande.size(), 1);
+            QCOMPARE(griglia->rowCount(), 0);
+        } else if (atto == "Aggiungi") {
+            DigitaRiga(passo3, "100", "5");
+            Clic(passo3->findChild<QPushButton*>("Cmd_Aggiungi"));
+            QCOMPARE(griglia->rowCount(), 2);
+        }
+        tastiera.Premi(Qt::Key_Escape);
+        if (dove == "step 1" || dove == "step 2") {
+            Alt(passo3, Qt::Key_I);
+            QVERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
+            if (dove == "step 2") {
+                Alt(attiva(), Qt::Key_A);
+                QVERIFY(qobject_cast<FrmDetrazioniFamiliari*>(attiva()));
+            }
+        } else if (dove == "result") {
+            Alt(passo3, Qt::Key_A);
+            QVERIFY(qobject_cast<FrmRisultato*>(attiva()));
+        }
+        QVERIFY2(tastiera.domande.isEmpty(), dette());
+        const Righe mie = RigheDiOgniAnno(id);  // the journey's rows
+        QVERIFY(mie != salvate);
+
+        const QPointer<QWidget> davanti = attiva();
+        QWidget* fuoco = UltimoCampo(davanti);
+        QVERIFY(fuoco);
+        QTRY_VERIFY(fuoco->hasFocus());
+        const QString voci = StatoControlli(*davanti);
+        // The way out; true when it went through.
+        auto esci = [&] {
+            if (via == "alt+f4") {
+                QCloseEvent e;
+                QApplication::sendEvent(&principale, &e);
+                Elabora();
+                return e.isAccepted();
+            }
+            if (via == "closed") {
+                const bool chiusa = Chiudi(davanti);
+                Elabora();
+                return chiusa;
+            }
+            if (via == "new person") {
+                Clic(principale.Pulsante("cmdInserimentoDati"));
+                return gblInput->AnagrafeID() == -1;
+            }
+            Clic(principale.Pulsante("cmdArchivio"));
+            return attiva() != davanti;
+        };
+        const QString domanda = dove == "result"
+                                    ? QString::fromUtf8("Il risultato non è stato salvato")
+                                    : QString("I dati inseriti non sono stati salvati");
+
+        {
+            const ArchivioOccupato altro(legge ? ArchivioOccupato::kLegge
+                                               : ArchivioOccupato::kScrive);
+            tastiera.Premi(kTastiSi);
+            QVERIFY(!esci());
+            QCOMPARE(tastiera.domande.size(), 2);
+            QVERIFY2(tastiera.domande[0].startsWith(domanda), dette());
+            const QStringList detto = tastiera.domande[1].split('\n');
+            QCOMPARE(detto.value(0),
+                     QString("Impossibile ripristinare le righe della somma aggiuntiva:"));
+            QCOMPARE(detto.value(1), QString::fromStdString(ArchivioOccupato::Motivo()));
+            QVERIFY2(detto.value(2).startsWith(QString::fromUtf8("Non è andato perso nulla")),
+                     dette());
+            QCOMPARE(tastiera.titoli[1], QString("Attenzione!"));
+            QCOMPARE(RigheDiOgniAnno(id), mie);  // untouched by the refused drop
+            QVERIFY(!DataBase().Connessione.InTransaction());
+        }
+        // Where the operator was, as it was.
+        QVERIFY(davanti);
+        QCOMPARE(attiva(), davanti.data());
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (!sub->property("ambrixScaricata").toBool())
+                QCOMPARE(sub->widget(), davanti.data());
+        QCOMPARE(StatoControlli(*davanti), voci);
+        if (davanti == passo3)
+            QCOMPARE(GrigliaDiversa(griglia, RigheDellAnno(id, 2013)), QString());
+        QTRY_COMPARE(QApplication::focusWidget(), fuoco);
+        QVERIFY(PercorsoInCorso().InSospeso());
+        QCOMPARE(gblInput->AnagrafeID(), id);
+        QCOMPARE(RigheDiOgniAnno(id), mie);
+
+        // The archive free again.
+        if (salva) {
+            tastiera.Premi(Qt::Key_Escape);
+            QWidget* risultato = AvantiFinoAlRisultato(principale);
+            QVERIFY2(risultato, dette());
+            QVERIFY2(tastiera.domande.isEmpty(), dette());
+            tastiera.Premi(kTastiSi);
+            Alt(risultato, Qt::Key_S);
+            QCOMPARE(tastiera.domande,
+                     QStringList({"Salvare le modifiche apportate?", "Salvataggio riuscito!"}));
+            // Step 3's Avanti writes the percentage into the rows.
+            QCOMPARE(SenzaPercentuale(RigheDiOgniAnno(id)), SenzaPercentuale(mie));
+        } else {
+            tastiera.Premi(kTastiSi);
+            QVERIFY(esci());
+            QCOMPARE(tastiera.domande.size(), 1);
+            QVERIFY2(tastiera.domande[0].startsWith(domanda), dette());
+            if (via == "new person")
+                QVERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
+            else
+                QVERIFY(!davanti);
+            QCOMPARE(RigheDiOgniAnno(id), salvate);
+        }
+        QVERIFY(!PercorsoInCorso().InSospeso());
+
+        // A second journey finds the rows as they now stand: what Salva stored, or what was
+        // saved before, last year's offered again to a person not yet saved for the year.
+        const Righe ora = RigheDiOgniAnno(id);
+        Righe attese2013;
+        for (const auto& r : (annoScorso && !salva ? mie : ora))
+            if (r[2].ToInt() == 2013) attese2013.push_back(r);
+        tastiera.Premi(Qt::Key_Escape);
+        passo3 = PersonaSalvataAlPasso3(principale, id);
+        QVERIFY2(passo3, dette());
+        QCOMPARE(RigheDellAnno(id, 2013), attese2013);
+        QCOMPARE(GrigliaDiversa(passo3->findChild<QTableWidget*>("grd_Importi"), attese2013),
+                 QString());
+        tastiera.Premi(kTastiSi);
+        Clic(principale.Pulsante("cmdInfo"));
+        QCOMPARE(tastiera.domande.size(), 1);
+        QCOMPARE(RigheDiOgniAnno(id), ora);
+    }
+
     // ------------------------------------------------------------ last year's rows
 
     // A person as an archive carried over from last year holds her: her data and her
