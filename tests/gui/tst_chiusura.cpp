@@ -2134,30 +2134,39 @@ private slots:
     // stores nothing and leaves the journey as it was: it says so once with the archive's
     // reason on a line of its own, the record stays without a key and the journey pending, no
     // person is left in the archive (also where the archive would refuse to delete one), the
-    // rows stay the journey's. A later drop puts back the rows the journey found; a later
-    // Salva opens the dialog with what was confirmed, and Ok stores the person once, with the
-    // journey's data.
+    // rows stay the journey's. A later drop puts back the rows the journey found and forgets
+    // the person confirmed: the next new person's dialog opens empty. A later Salva opens the
+    // dialog with what was confirmed: left unchanged, by Escape or Annulla, it asks nothing
+    // and Salva stores no person; its Ok stores the person once, with the journey's data.
     void AFailedSaveLeavesTheJourneyAsItWas_data() {
         QTest::addColumn<QString>("rifiuto");        // what the archive refuses, if anything
         QTest::addColumn<bool>("puliziaRifiutata");  // the archive refuses deletions too
         QTest::addColumn<bool>("salvaPoi");
-        QTest::newRow("nothing refused") << QString() << false << true;
+        // How the retry's record dialog, showing what was confirmed, is left before the retry
+        // that stores: "Escape", "Annulla", or not at all.
+        QTest::addColumn<QString>("lasciato");
+        QTest::newRow("nothing refused") << QString() << false << true << QString();
         for (const char* rifiuto : {"the year's row", "the person's row"})
             for (bool pulizia : {false, true})
                 for (bool salva : {false, true})
                     QTest::addRow("%s, %s, then %s", rifiuto,
                                   pulizia ? "deletions refused" : "deletions allowed",
                                   salva ? "saved" : "dropped")
-                        << QString(rifiuto) << pulizia << salva;
+                        << QString(rifiuto) << pulizia << salva << QString();
         for (const char* rifiuto : {"held by another program", "read by another program"})
             for (bool salva : {false, true})
                 QTest::addRow("%s, then %s", rifiuto, salva ? "saved" : "dropped")
-                    << QString(rifiuto) << false << salva;
+                    << QString(rifiuto) << false << salva << QString();
+        QTest::newRow("the person's row, the retry left by Escape, then saved")
+            << QString("the person's row") << false << true << QString("Escape");
+        QTest::newRow("held by another program, the retry left by Annulla, then saved")
+            << QString("held by another program") << false << true << QString("Annulla");
     }
     void AFailedSaveLeavesTheJourneyAsItWas() {
         QFETCH(QString, rifiuto);
         QFETCH(bool, puliziaRifiutata);
         QFETCH(bool, salvaPoi);
+        QFETCH(QString, lasciato);
         ProgrammaInUso programma;
         FrmMain& principale = programma.principale;
         QVERIFY(MostraAttiva(principale));
@@ -2188,13 +2197,13 @@ private slots:
         const long persone = Conta("SELECT COUNT(*) FROM Tabella_Anagrafe");
         const long anni = Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI");
         Tastiera tastiera(Qt::Key_Escape);
-        // The record dialog in front: what it shows, then Ok by Enter; or, the first time,
-        // the person typed.
+        // The record dialog in front: what it shows, then Ok by Enter, or left by `uscita`
+        // (Escape or Annulla); the first time, the person typed before.
         const QStringList digitati = {"GALLI", "PIERO", "GLLPRI46L25F205O"};
         int aperti = 0;
         QStringList mostrati;
-        auto compila = [&] {
-            NelDialogo<FrmArchivioM>([&](FrmArchivioM* d) {
+        auto compila = [&](const QString& uscita = QString()) {
+            NelDialogo<FrmArchivioM>([&, uscita](FrmArchivioM* d) {
                 ++aperti;
                 QApplication::setActiveWindow(d);
                 const char* const caselle[] = {"TxtCognome", "TxtNome", "TxtCodiceFiscale"};
@@ -2211,7 +2220,11 @@ private slots:
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                     QTest::keyClicks(QApplication::focusWidget(), "gllpri46l25f205o");
                 }
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                if (uscita == "Annulla")
+                    QTest::mouseClick(d->findChild<QPushButton*>("cmdAnnulla"), Qt::LeftButton);
+                else
+                    QTest::keyClick(QApplication::focusWidget(),
+                                    uscita == "Escape" ? Qt::Key_Escape : Qt::Key_Return);
             });
         };
 
@@ -2309,18 +2322,50 @@ private slots:
             QCOMPARE(tastiera.domande.size(), 1);
             QCOMPARE(RigheDi(-1), trovate);
             QCOMPARE(galli(), galliPrima);
+            // The dropped person is forgotten: the next new person's Salva opens the record
+            // dialog empty.
+            tastiera.Premi(Qt::Key_Escape);
+            passo3 = NuovaPersonaAlPasso3(principale);
+            QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
+            Alt(passo3, Qt::Key_A);
+            risultato = qobject_cast<FrmRisultato*>(attiva());
+            QVERIFY(risultato);
+            compila("Escape");
+            Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+            QCOMPARE(aperti, 2);
+            QCOMPARE(mostrati, QStringList({"", "", ""}));
+            QCOMPARE(galli(), galliPrima);
+            QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe"), persone);
             return;
         }
         Alt(passo3, Qt::Key_A);
         risultato = qobject_cast<FrmRisultato*>(attiva());
         QVERIFY(risultato);
+        if (!lasciato.isEmpty()) {
+            // The retry's dialog shows what was confirmed; left unchanged, it asks nothing and
+            // gives back nothing: Salva stores no person and says nothing, and the journey
+            // waits as it was.
+            tastiera.Premi(Qt::Key_Return);
+            compila(lasciato);
+            Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+            QCOMPARE(aperti, 2);
+            QCOMPARE(mostrati, digitati);
+            QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+            QCOMPARE(galli(), galliPrima);
+            QCOMPARE(Conta("SELECT COUNT(*) FROM Tabella_Anagrafe"), persone);
+            QCOMPARE(Conta("SELECT COUNT(*) FROM T_ANAGRAFE_DATI"), anni);
+            QCOMPARE(gblInput->AnagrafeID(), -1);
+            QVERIFY(PercorsoInCorso().InSospeso());
+            QCOMPARE(attiva(), static_cast<QWidget*>(risultato));
+            QCOMPARE(RigheDi(-1), mie);
+        }
         tastiera.Premi(Qt::Key_Return);
         compila();
         Clic(risultato->findChild<QPushButton*>("cmdSalva"));
         togli.id = gblInput->AnagrafeID();
         QCOMPARE(tastiera.domande, QStringList{"Salvataggio riuscito!"});
         // The retry's dialog showed what was confirmed, and its Ok stored it.
-        QCOMPARE(aperti, 2);
+        QCOMPARE(aperti, lasciato.isEmpty() ? 2 : 3);
         QCOMPARE(mostrati, digitati);
         QVERIFY(togli.id > 0);
         QCOMPARE(galli(), galliPrima + 1);
