@@ -359,9 +359,8 @@ inline void PersonaCompleta() {
 inline std::vector<std::vector<db::Value>> RigheDiOgniAnno(int chiave) {
     return DataBase()
         .Connessione
-        .Query(
-            "SELECT * FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? ORDER BY Anno, rowid",
-            {chiave})
+        .Query("SELECT * FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? ORDER BY Anno, rowid",
+               {chiave})
         .rows;
 }
 

@@ -2901,8 +2901,7 @@ private slots:
         QVERIFY(davanti);
         QCOMPARE(attiva(), davanti.data());
         for (QMdiSubWindow* sub : area->subWindowList())
-            if (!sub->property("ambrixScaricata").toBool())
-                QCOMPARE(sub->widget(), davanti.data());
+            if (!sub->property("ambrixScaricata").toBool()) QCOMPARE(sub->widget(), davanti.data());
         QCOMPARE(StatoControlli(*davanti), voci);
         if (davanti == passo3)
             QCOMPARE(GrigliaDiversa(griglia, RigheDellAnno(id, 2013)), QString());
