@@ -3,6 +3,7 @@
 #include "controls/aspetto.h"
 #include "controls/finestra_lavoro.h"
 #include "core/interazione.h"
+#include "core/servizi.h"
 #include "db/database.h"
 
 #include <QAbstractButton>
@@ -88,7 +89,8 @@ std::string MessaggioAperturaNonRiuscita(const std::exception& e) {
         return std::string(
                    "Impossibile aprire la finestra: i suoi elenchi non si possono "
                    "leggere dall'archivio.\r\n") +
-               e.what() + "\r\n\r\nL'archivio potrebbe essere danneggiato o incompleto.";
+               CausaErroreArchivio(e) +
+               "\r\n\r\nL'archivio potrebbe essere danneggiato o incompleto.";
     return std::string("Impossibile aprire la finestra:\r\n") + e.what();
 }
 

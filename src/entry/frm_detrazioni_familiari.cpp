@@ -338,7 +338,9 @@ void FrmDetrazioniFamiliari::AggiornaTabellaANF() {
     try {
         if (!chiave.empty()) info = InfoTabella(chiave);
     } catch (const std::exception& e) {
-        Interaction().Message(std::string("Impossibile leggere le tabelle ANF: ") + e.what(),
+        const bool archivio = dynamic_cast<const db::DbError*>(&e);
+        Interaction().Message("Impossibile leggere le tabelle ANF: " +
+                                  (archivio ? CausaErroreArchivio(e) : std::string(e.what())),
                               kBottoneOk, "Ambrix");
     }
     if (!info) return;

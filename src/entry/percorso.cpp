@@ -6,6 +6,7 @@
 
 #include "core/interazione.h"
 #include "core/lingua.h"
+#include "core/servizi.h"
 
 namespace ambrix {
 
@@ -33,8 +34,8 @@ void Percorso::Abbandona() {
     try {
         RipristinaRighe(*trovate);
     } catch (const std::exception& e) {
-        Interaction().Message(TestoInLingua(kTestoRigheNonRipristinate, {e.what()}), kBottoneOk,
-                              TestoInLingua(kTestoAttenzione));
+        Interaction().Message(TestoInLingua(kTestoRigheNonRipristinate, {CausaErroreArchivio(e)}),
+                              kBottoneOk, TestoInLingua(kTestoAttenzione));
     }
 }
 

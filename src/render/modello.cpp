@@ -157,11 +157,15 @@ PrintOutcome PrintTemplate(const TemplatePrint& print) {
         if (!avviso.empty())
             Interaction().Message(avviso, kIconaAttenzione, TitoloCarattereNonStampabile());
     } catch (const std::exception& e) {
-        if (print.OnFailure)
+        if (print.OnFailure) {
             print.OnFailure(e, step);
-        else
-            Interaction().Message(std::string("Impossibile creare il file PDF.\n") + e.what(),
+        } else {
+            // The template or a logo the archive could not give, in the office's words.
+            const bool archivio = dynamic_cast<const db::DbError*>(&e);
+            Interaction().Message("Impossibile creare il file PDF.\n" +
+                                      (archivio ? CausaErroreArchivio(e) : std::string(e.what())),
                                   kIconaErrore, kTitolo);
+        }
         outcome.status = PrintOutcome::Failed;
         outcome.file.clear();
     }

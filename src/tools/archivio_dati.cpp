@@ -17,7 +17,7 @@ constexpr const char* kTitolo = "Ambrix";
 
 // The archive refused the person's row, or the look-up before it: said, and the dialog stays.
 SchedaAnagrafe::Esito NonSalvato(const db::DbError& e) {
-    Interaction().Message("Impossibile salvare l'utente: " + e.Description(), kIconaErrore,
+    Interaction().Message("Impossibile salvare l'utente: " + CausaErroreArchivio(e), kIconaErrore,
                           kTitolo);
     return SchedaAnagrafe::Esito::Resta;
 }
@@ -359,9 +359,10 @@ bool ArchivioBrowser::Elimina() {
         EliminaPersona(conn_, IdCorrente());
     } catch (const db::DbError& e) {
         eliminato = false;
-        Interaction().Message("Impossibile eliminare l'utente: " + e.Description() +
-                                  "\r\nNessun dato è stato eliminato.",
-                              kIconaErrore, kTitolo);
+        Interaction().Message(
+            "Impossibile eliminare l'utente: " + CausaErroreDatabase(e, conn_.File()) +
+                "\r\nNessun dato è stato eliminato.",
+            kIconaErrore, kTitolo);
     }
     Apri();
     return eliminato;

@@ -170,9 +170,9 @@ void FrmCodiceFiscale::chkEstero_Click() {
     try {
         cmbComune_->StartUp(DataBase().Connessione);
     } catch (const db::DbError& e) {
-        Interaction().Message("Impossibile leggere l'elenco dei luoghi di nascita: " +
-                                  e.Description(),
-                              16, "Ambrix");
+        Interaction().Message(
+            "Impossibile leggere l'elenco dei luoghi di nascita: " + CausaErroreArchivio(e), 16,
+            "Ambrix");
     }
 }
 
@@ -182,7 +182,8 @@ void FrmCodiceFiscale::AggiornaProvincia(const QString& codice) {
         txtProvincia_->setText(QString::fromStdString(ProvinciaLuogoNascita(
             DataBase().Connessione, codice.toStdString(), chkEstero_->isChecked())));
     } catch (const db::DbError& e) {
-        Interaction().Message("Impossibile leggere la provincia: " + e.Description(), kIconaErrore, "Ambrix");
+        Interaction().Message("Impossibile leggere la provincia: " + CausaErroreArchivio(e),
+                              kIconaErrore, "Ambrix");
     }
 }
 

@@ -435,10 +435,14 @@ TEST_F(RigheSomma, AJourneyWhoseRowsCannotBePutBackIsTold) {
     const struct {
         std::int32_t lingua;
         const char* testo;
+        const char* motivo;
         const char* titolo;
     } lingue[] = {
-        {kItaliano, "Impossibile ripristinare le righe della somma aggiuntiva:\r\n", "Attenzione!"},
+        {kItaliano, "Impossibile ripristinare le righe della somma aggiuntiva:\r\n",
+         "L'archivio non ha potuto eseguire l'operazione (archivio bloccato; codice 19).",
+         "Attenzione!"},
         {kTedesco, "Die Zeilen der Zusatzzahlung konnten nicht wiederhergestellt werden:\r\n",
+         "Das Archiv konnte den Vorgang nicht ausführen (archivio bloccato; Code 19).",
          "Achtung!"},
     };
     for (const auto& l : lingue) {
@@ -459,7 +463,7 @@ TEST_F(RigheSomma, AJourneyWhoseRowsCannotBePutBackIsTold) {
         EXPECT_FALSE(PercorsoInCorso().InSospeso());
         EXPECT_EQ(ID(2013, 57), (std::vector<int>{1, 2}));
         ASSERT_EQ(utente.messaggi.size(), 1u);
-        EXPECT_EQ(utente.messaggi[0].prompt, std::string(l.testo) + "archivio bloccato");
+        EXPECT_EQ(utente.messaggi[0].prompt, std::string(l.testo) + l.motivo);
         EXPECT_EQ(utente.messaggi[0].buttons, kBottoneOk);
         EXPECT_EQ(utente.messaggi[0].title, l.titolo);
     }

@@ -2235,7 +2235,8 @@ private slots:
 
         if (!rifiuto.isEmpty()) {
             std::optional<ArchivioOccupato> altro;
-            QString motivo = "archivio bloccato";
+            QString motivo = QString::fromUtf8(
+                "L'archivio non ha potuto eseguire l'operazione (archivio bloccato; codice 19).");
             if (rifiuto == "the year's row")
                 c.Execute(
                     "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_ANAGRAFE_DATI "
@@ -2432,8 +2433,10 @@ private slots:
                       .toStdString());
         tastiera.Premi(kTastiSi);
         Clic(risultato->findChild<QPushButton*>("cmdSalva"));
-        QCOMPARE(tastiera.domande, QStringList({"Salvare le modifiche apportate?",
-                                                "Salvataggio non riuscito!\narchivio bloccato"}));
+        QCOMPARE(tastiera.domande,
+                 QStringList({"Salvare le modifiche apportate?",
+                              "Salvataggio non riuscito!\nL'archivio non ha potuto eseguire "
+                              "l'operazione (archivio bloccato; codice 19)."}));
         QCOMPARE(attiva(), static_cast<QWidget*>(risultato));
         QCOMPARE(gblInput->AnagrafeID(), id);
         QVERIFY(PercorsoInCorso().InSospeso());
