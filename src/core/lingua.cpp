@@ -133,6 +133,31 @@ constexpr Testo kTesti[] = {
      "Der Vorgang im Archiv wurde wegen eines Programmfehlers abgebrochen (%1)."},
     {kTestoErroreRigheSommaAggiuntiva, "Errore nelle righe della somma aggiuntiva:\r\n%1",
      "Fehler in den Zeilen der Zusatzzahlung:\r\n%1"},
+    {kTestoUtenteNonSalvato, "Impossibile salvare l'utente: %1",
+     "Die Person kann nicht gespeichert werden: %1"},
+    {kTestoUtenteNonEliminato,
+     "Impossibile eliminare l'utente: %1\r\nNessun dato è stato eliminato.",
+     "Die Person kann nicht gelöscht werden: %1\r\nEs wurden keine Daten gelöscht."},
+    {kTestoLuoghiNascitaIlleggibili, "Impossibile leggere l'elenco dei luoghi di nascita: %1",
+     "Die Liste der Geburtsorte kann nicht gelesen werden: %1"},
+    {kTestoProvinciaIlleggibile, "Impossibile leggere la provincia: %1",
+     "Die Provinz kann nicht gelesen werden: %1"},
+    {kTestoErroreCalcolo, "Errore nel calcolo: %1", "Fehler bei der Berechnung: %1"},
+    {kTestoTabelleANFIlleggibili, "Impossibile leggere le tabelle ANF: %1",
+     "Die ANF-Tabellen können nicht gelesen werden: %1"},
+    {kTestoFinestraNonAperta, "Impossibile aprire la finestra:\r\n%1",
+     "Das Fenster kann nicht geöffnet werden:\r\n%1"},
+    {kTestoFinestraElenchiIlleggibili,
+     "Impossibile aprire la finestra: i suoi elenchi non si possono leggere dall'archivio.\r\n"
+     "%1\r\n\r\nL'archivio potrebbe essere danneggiato o incompleto.",
+     "Das Fenster kann nicht geöffnet werden: seine Listen können nicht aus dem Archiv "
+     "gelesen werden.\r\n%1\r\n\r\nDas Archiv könnte beschädigt oder unvollständig sein."},
+    {kTestoSedeIlleggibile, "Impossibile leggere la personalizzazione della sede.\n%1",
+     "Die Anpassung der Geschäftsstelle kann nicht gelesen werden.\n%1"},
+    {kTestoSedeNonSalvata, "Impossibile salvare la personalizzazione della sede.\n%1",
+     "Die Anpassung der Geschäftsstelle kann nicht gespeichert werden.\n%1"},
+    {kTestoPdfNonCreato, "Impossibile creare il file PDF.\n%1",
+     "Die PDF-Datei kann nicht erstellt werden.\n%1"},
     {kTestoNonTrovatoTitolo, "Non trovato", "Nicht gefunden"},
     {kTestoNonNellElenco, "\"%1\" non è nell'elenco.", "„%1“ ist nicht in der Liste."},
     {kTestoComuneNonTrovato, "Comune \"%1\" non trovato.", "Gemeinde „%1“ nicht gefunden."},
@@ -181,6 +206,17 @@ constexpr Testo kTesti[] = {
      "Impossibile ripristinare le righe della somma aggiuntiva:\r\n%1",
      "Die Zeilen der Zusatzzahlung konnten nicht wiederhergestellt werden:\r\n%1"},
 };
+
+// A number given twice would hide the later text.
+constexpr bool NumeriUnici() {
+    for (const Testo& a : kTesti) {
+        int volte = 0;
+        for (const Testo& b : kTesti) volte += a.numero == b.numero;
+        if (volte != 1) return false;
+    }
+    return true;
+}
+static_assert(NumeriUnici(), "a text number is given twice");
 
 void ImpostaTitolo(std::int32_t lingua) {
     if (gGestoreTitolo) gGestoreTitolo(CaricaStringaRisorsa(101, lingua));

@@ -53,6 +53,19 @@ inline constexpr int kTestoArchivioRifiuta = 144;
 inline constexpr int kTestoArchivioErroreProgramma = 145;
 // The fourteenth payment's rows could not be read or written: %1 the reason.
 inline constexpr int kTestoErroreRigheSommaAggiuntiva = 146;
+// The program's own captions before such a reason (%1), where the reason stands after them;
+// numbered from 190, clear of the blocks that follow.
+inline constexpr int kTestoUtenteNonSalvato = 190;
+inline constexpr int kTestoUtenteNonEliminato = 191;
+inline constexpr int kTestoLuoghiNascitaIlleggibili = 192;
+inline constexpr int kTestoProvinciaIlleggibile = 193;
+inline constexpr int kTestoErroreCalcolo = 194;  // %1 may be the calculation's own error too
+inline constexpr int kTestoTabelleANFIlleggibili = 195;  // likewise
+inline constexpr int kTestoFinestraNonAperta = 196;      // %1 whatever stopped the window
+inline constexpr int kTestoFinestraElenchiIlleggibili = 197;
+inline constexpr int kTestoSedeIlleggibile = 198;
+inline constexpr int kTestoSedeNonSalvata = 199;
+inline constexpr int kTestoPdfNonCreato = 200;  // %1 may be the print's own error too
 
 // The program's own refusals of what the operator typed. In the text, %1, %2 and %3 stand
 // for the values TestoInLingua puts in.

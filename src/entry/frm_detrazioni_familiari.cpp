@@ -20,6 +20,7 @@
 #include "core/anni_lavoro.h"
 #include "core/input.h"
 #include "core/interazione.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "entry/controlli_passo.h"
 #include "entry/frm_inserimento_dati.h"
@@ -339,9 +340,10 @@ void FrmDetrazioniFamiliari::AggiornaTabellaANF() {
         if (!chiave.empty()) info = InfoTabella(chiave);
     } catch (const std::exception& e) {
         const bool archivio = dynamic_cast<const db::DbError*>(&e);
-        Interaction().Message("Impossibile leggere le tabelle ANF: " +
-                                  (archivio ? CausaErroreArchivio(e) : std::string(e.what())),
-                              kBottoneOk, "Ambrix");
+        Interaction().Message(
+            TestoInLingua(kTestoTabelleANFIlleggibili,
+                          {archivio ? CausaErroreArchivio(e) : std::string(e.what())}),
+            kBottoneOk, "Ambrix");
     }
     if (!info) return;
     cmbAssegno_->SetToolTipText(QString::fromStdString(info->Commento));

@@ -3,6 +3,7 @@
 #include "core/caratteri_stampa.h"
 #include "core/file.h"
 #include "core/interazione.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "render/stampa.h"
 #include "render/xml.h"
@@ -162,9 +163,10 @@ PrintOutcome PrintTemplate(const TemplatePrint& print) {
         } else {
             // The template or a logo the archive could not give, in the office's words.
             const bool archivio = dynamic_cast<const db::DbError*>(&e);
-            Interaction().Message("Impossibile creare il file PDF.\n" +
-                                      (archivio ? CausaErroreArchivio(e) : std::string(e.what())),
-                                  kIconaErrore, kTitolo);
+            Interaction().Message(
+                TestoInLingua(kTestoPdfNonCreato,
+                              {archivio ? CausaErroreArchivio(e) : std::string(e.what())}),
+                kIconaErrore, kTitolo);
         }
         outcome.status = PrintOutcome::Failed;
         outcome.file.clear();

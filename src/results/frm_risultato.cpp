@@ -204,7 +204,8 @@ void FrmRisultato::Form_Load() {
         // errors say what they are.
         const bool archivio = dynamic_cast<const db::DbError*>(&e);
         Interaction().Message(
-            "Errore nel calcolo: " + (archivio ? CausaErroreArchivio(e) : std::string(e.what())),
+            TestoInLingua(kTestoErroreCalcolo,
+                          {archivio ? CausaErroreArchivio(e) : std::string(e.what())}),
             kBottoneOk, "Ambrix");
     }
     if (!calcolo_.Pensione2013) {

@@ -10,6 +10,7 @@
 #include "controls/aspetto.h"
 #include "controls/finestre.h"
 #include "core/interazione.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "tools/codice_fiscale.h"
 #include "controls/date_picker.h"
@@ -171,8 +172,7 @@ void FrmCodiceFiscale::chkEstero_Click() {
         cmbComune_->StartUp(DataBase().Connessione);
     } catch (const db::DbError& e) {
         Interaction().Message(
-            "Impossibile leggere l'elenco dei luoghi di nascita: " + CausaErroreArchivio(e), 16,
-            "Ambrix");
+            TestoInLingua(kTestoLuoghiNascitaIlleggibili, {CausaErroreArchivio(e)}), 16, "Ambrix");
     }
 }
 
@@ -182,7 +182,7 @@ void FrmCodiceFiscale::AggiornaProvincia(const QString& codice) {
         txtProvincia_->setText(QString::fromStdString(ProvinciaLuogoNascita(
             DataBase().Connessione, codice.toStdString(), chkEstero_->isChecked())));
     } catch (const db::DbError& e) {
-        Interaction().Message("Impossibile leggere la provincia: " + CausaErroreArchivio(e),
+        Interaction().Message(TestoInLingua(kTestoProvinciaIlleggibile, {CausaErroreArchivio(e)}),
                               kIconaErrore, "Ambrix");
     }
 }
