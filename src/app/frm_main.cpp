@@ -250,9 +250,9 @@ bool FrmMain::Initialize() {
         // archive is opened as it is, read-only, and the upgrade waits for a writable start.
         if (!ArchivioSolaLettura() && !AggiornaDatabaseAllAvvio()) return false;
     } catch (const db::DbError& e) {
-        Interaction().Message(
-            "Errore MDIForm_Initialize: " + std::to_string(e.Number()) + " " + e.Description(),
-            kBottoneOk, "");
+        Interaction().Message("Errore MDIForm_Initialize: " + std::to_string(e.Number()) + " " +
+                                  CausaErroreArchivio(e),
+                              kBottoneOk, "");
     } catch (const std::exception& e) {
         Interaction().Message(std::string("Errore MDIForm_Initialize: 0 ") + e.what(), kBottoneOk,
                               "");

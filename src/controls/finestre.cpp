@@ -3,6 +3,8 @@
 #include "controls/aspetto.h"
 #include "controls/finestra_lavoro.h"
 #include "core/interazione.h"
+#include "core/lingua.h"
+#include "core/servizi.h"
 #include "db/database.h"
 
 #include <QAbstractButton>
@@ -85,11 +87,8 @@ void SegnaApertura(QWidget* w) {
 
 std::string MessaggioAperturaNonRiuscita(const std::exception& e) {
     if (dynamic_cast<const db::DbError*>(&e))
-        return std::string(
-                   "Impossibile aprire la finestra: i suoi elenchi non si possono "
-                   "leggere dall'archivio.\r\n") +
-               e.what() + "\r\n\r\nL'archivio potrebbe essere danneggiato o incompleto.";
-    return std::string("Impossibile aprire la finestra:\r\n") + e.what();
+        return TestoInLingua(kTestoFinestraElenchiIlleggibili, {CausaErroreArchivio(e)});
+    return TestoInLingua(kTestoFinestraNonAperta, {e.what()});
 }
 
 // Marks a window that CaricaForm has closed and that waits to be deleted.

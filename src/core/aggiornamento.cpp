@@ -520,10 +520,8 @@ std::string ProblemaArchivio(const fs::path& file, const fs::path& origine,
                 colpevole = FileDanneggiato(c, {{"main", origine}, {kNuovo, file}}, file);
             throw;
         }
-    } catch (const db::DbError& e) {
-        return CausaErroreDatabase(e, colpevole);
     } catch (const std::exception& e) {
-        return e.what();
+        return CausaErroreDatabase(e, colpevole);
     }
 }
 
@@ -628,14 +626,12 @@ bool ImportaDati() {
         connessione.Close();
         return true;
     } catch (const std::exception& errore) {
-        std::string causa = errore.what();
-        if (auto* e = dynamic_cast<const db::DbError*>(&errore)) {
-            // A damaged page may be in either file: the check tells which.
-            if ((e->Number() & 0xFF) == 11 && connessione.IsOpen())
-                colpevole =
-                    FileDanneggiato(connessione, {{"main", archivio}, {kNuovo, nuovo}}, colpevole);
-            causa = CausaErroreDatabase(*e, colpevole);
-        }
+        // A damaged page may be in either file: the check tells which.
+        if (auto* e = dynamic_cast<const db::DbError*>(&errore);
+            e && (e->Number() & 0xFF) == 11 && connessione.IsOpen())
+            colpevole =
+                FileDanneggiato(connessione, {{"main", archivio}, {kNuovo, nuovo}}, colpevole);
+        const std::string causa = CausaErroreDatabase(errore, colpevole);
         try {
             if (connessione.InTransaction()) connessione.Execute("ROLLBACK");
         } catch (...) {

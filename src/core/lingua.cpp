@@ -83,6 +83,81 @@ constexpr Testo kTesti[] = {
      "o eliminare quelli che non servono più e riprovare.",
      "Die %1-Datei kann nicht geöffnet werden: die Dateien %2 bis %3 sind im Ordner %4 schon "
      "vorhanden. Nicht mehr benötigte verschieben oder löschen und es erneut versuchen."},
+    {kTestoArchivioVuoto,
+     "Il file %1 è vuoto (0 byte): non è un archivio. Non ho toccato nulla: ripristinarlo dalla "
+     "copia di sicurezza.",
+     "Die Datei %1 ist leer (0 Byte): sie ist kein Archiv. Es wurde nichts verändert: bitte aus "
+     "der Sicherungskopie wiederherstellen."},
+    {kTestoArchivioSenzaChiave,
+     "Manca la chiave: %1 è cifrato, ma accanto non c'è %2 e %3 non è impostata. Rimettere %2 "
+     "dalla copia di sicurezza.",
+     "Der Schlüssel fehlt: %1 ist verschlüsselt, aber daneben liegt keine %2 und %3 ist nicht "
+     "gesetzt. %2 aus der Sicherungskopie zurücklegen."},
+    {kTestoArchivioChiaveSbagliata,
+     "La chiave non apre %1: la chiave di %2 (o di %3) è sbagliata, oppure il file non è un "
+     "archivio di Ambrix.",
+     "Der Schlüssel öffnet %1 nicht: der Schlüssel in %2 (oder in %3) ist falsch, oder die Datei "
+     "ist kein Archiv von Ambrix."},
+    {kTestoArchivioDanneggiato, "Il file %1 è danneggiato. Ripristinarlo dalla copia di sicurezza.",
+     "Die Datei %1 ist beschädigt. Bitte aus der Sicherungskopie wiederherstellen."},
+    {kTestoArchivioDiscoPieno,
+     "Il disco è pieno: liberare spazio e riprovare. Nessun dato è stato perso.",
+     "Der Datenträger ist voll: Platz schaffen und es erneut versuchen. Es sind keine Daten "
+     "verloren gegangen."},
+    {kTestoArchivioErroreDisco, "Errore di lettura o scrittura sul disco (%1).",
+     "Lese- oder Schreibfehler auf dem Datenträger (%1)."},
+    {kTestoArchivioSalvataggioInterrotto,
+     "In %1-journal c'è un salvataggio non concluso (il programma è stato interrotto mentre "
+     "salvava): va concluso prima di leggere l'archivio, e qui non si può scrivere. Aprire la "
+     "cartella una volta dove si può scrivere (copiarla intera su un disco scrivibile, o "
+     "toglierle la protezione) e avviare lì Ambrix. Non eliminare %1-journal: serve a rimettere "
+     "a posto l'archivio. Non ho letto né cambiato nulla.",
+     "In %1-journal liegt ein nicht abgeschlossenes Speichern (das Programm wurde beim Speichern "
+     "unterbrochen): es muss abgeschlossen werden, bevor das Archiv gelesen wird, und hier kann "
+     "nicht geschrieben werden. Den Ordner einmal dort öffnen, wo geschrieben werden kann (ihn "
+     "ganz auf einen beschreibbaren Datenträger kopieren oder seinen Schutz aufheben), und "
+     "Ambrix dort starten. %1-journal nicht löschen: damit wird das Archiv wieder in Ordnung "
+     "gebracht. Es wurde nichts gelesen oder verändert."},
+    {kTestoArchivioNonScrivibile, "Il file %1 o la sua cartella non si può scrivere.",
+     "Die Datei %1 oder ihr Ordner ist nicht beschreibbar."},
+    {kTestoArchivioNonApribile,
+     "Il file %1 non si può aprire: manca, o la cartella non è accessibile.",
+     "Die Datei %1 kann nicht geöffnet werden: sie fehlt, oder der Ordner ist nicht "
+     "zugänglich."},
+    {kTestoArchivioOccupato, "Il file %1 è occupato da un altro programma.",
+     "Die Datei %1 wird gerade von einem anderen Programm verwendet."},
+    {kTestoArchivioRifiuta, "L'archivio non ha potuto eseguire l'operazione (%1; codice %2).",
+     "Das Archiv konnte den Vorgang nicht ausführen (%1; Code %2)."},
+    {kTestoArchivioErroreProgramma,
+     "L'operazione sull'archivio si è interrotta per un errore del programma (%1).",
+     "Der Vorgang im Archiv wurde wegen eines Programmfehlers abgebrochen (%1)."},
+    {kTestoErroreRigheSommaAggiuntiva, "Errore nelle righe della somma aggiuntiva:\r\n%1",
+     "Fehler in den Zeilen der Zusatzzahlung:\r\n%1"},
+    {kTestoUtenteNonSalvato, "Impossibile salvare l'utente: %1",
+     "Die Person kann nicht gespeichert werden: %1"},
+    {kTestoUtenteNonEliminato,
+     "Impossibile eliminare l'utente: %1\r\nNessun dato è stato eliminato.",
+     "Die Person kann nicht gelöscht werden: %1\r\nEs wurden keine Daten gelöscht."},
+    {kTestoLuoghiNascitaIlleggibili, "Impossibile leggere l'elenco dei luoghi di nascita: %1",
+     "Die Liste der Geburtsorte kann nicht gelesen werden: %1"},
+    {kTestoProvinciaIlleggibile, "Impossibile leggere la provincia: %1",
+     "Die Provinz kann nicht gelesen werden: %1"},
+    {kTestoErroreCalcolo, "Errore nel calcolo: %1", "Fehler bei der Berechnung: %1"},
+    {kTestoTabelleANFIlleggibili, "Impossibile leggere le tabelle ANF: %1",
+     "Die ANF-Tabellen können nicht gelesen werden: %1"},
+    {kTestoFinestraNonAperta, "Impossibile aprire la finestra:\r\n%1",
+     "Das Fenster kann nicht geöffnet werden:\r\n%1"},
+    {kTestoFinestraElenchiIlleggibili,
+     "Impossibile aprire la finestra: i suoi elenchi non si possono leggere dall'archivio.\r\n"
+     "%1\r\n\r\nL'archivio potrebbe essere danneggiato o incompleto.",
+     "Das Fenster kann nicht geöffnet werden: seine Listen können nicht aus dem Archiv "
+     "gelesen werden.\r\n%1\r\n\r\nDas Archiv könnte beschädigt oder unvollständig sein."},
+    {kTestoSedeIlleggibile, "Impossibile leggere la personalizzazione della sede.\n%1",
+     "Die Anpassung der Geschäftsstelle kann nicht gelesen werden.\n%1"},
+    {kTestoSedeNonSalvata, "Impossibile salvare la personalizzazione della sede.\n%1",
+     "Die Anpassung der Geschäftsstelle kann nicht gespeichert werden.\n%1"},
+    {kTestoPdfNonCreato, "Impossibile creare il file PDF.\n%1",
+     "Die PDF-Datei kann nicht erstellt werden.\n%1"},
     {kTestoNonTrovatoTitolo, "Non trovato", "Nicht gefunden"},
     {kTestoNonNellElenco, "\"%1\" non è nell'elenco.", "„%1“ ist nicht in der Liste."},
     {kTestoComuneNonTrovato, "Comune \"%1\" non trovato.", "Gemeinde „%1“ nicht gefunden."},
@@ -135,6 +210,17 @@ constexpr Testo kTesti[] = {
      "nichts verloren gegangen: die eingegebenen Daten bleiben offen.\r\nSobald das Archiv frei "
      "ist, die Eingabe erneut schließen oder speichern."},
 };
+
+// A number given twice would hide the later text.
+constexpr bool NumeriUnici() {
+    for (const Testo& a : kTesti) {
+        int volte = 0;
+        for (const Testo& b : kTesti) volte += a.numero == b.numero;
+        if (volte != 1) return false;
+    }
+    return true;
+}
+static_assert(NumeriUnici(), "a text number is given twice");
 
 void ImpostaTitolo(std::int32_t lingua) {
     if (gGestoreTitolo) gGestoreTitolo(CaricaStringaRisorsa(101, lingua));

@@ -35,6 +35,38 @@ std::string CaricaStringaRisorsa(int numero, std::int32_t lingua);
 // the fixed texts do.
 std::string TestoInLingua(int numero, std::initializer_list<std::string_view> valori = {});
 
+// Why the archive could not do what was asked, as the operator reads it (CausaErroreDatabase):
+// %1 the archive file's name; for the key, %2 the key file and %3 the key's variable.
+inline constexpr int kTestoArchivioVuoto = 134;
+inline constexpr int kTestoArchivioSenzaChiave = 135;
+inline constexpr int kTestoArchivioChiaveSbagliata = 136;
+inline constexpr int kTestoArchivioDanneggiato = 137;
+inline constexpr int kTestoArchivioDiscoPieno = 138;
+inline constexpr int kTestoArchivioErroreDisco = 139;
+inline constexpr int kTestoArchivioSalvataggioInterrotto = 140;
+inline constexpr int kTestoArchivioNonScrivibile = 141;
+inline constexpr int kTestoArchivioNonApribile = 142;
+inline constexpr int kTestoArchivioOccupato = 143;
+// Any other refusal: %1 the archive's own description, %2 its error number.
+inline constexpr int kTestoArchivioRifiuta = 144;
+// A failure of the program itself while it worked on the archive: %1 its own description.
+inline constexpr int kTestoArchivioErroreProgramma = 145;
+// The fourteenth payment's rows could not be read or written: %1 the reason.
+inline constexpr int kTestoErroreRigheSommaAggiuntiva = 146;
+// The program's own captions before such a reason (%1), where the reason stands after them;
+// numbered from 190, clear of the blocks that follow.
+inline constexpr int kTestoUtenteNonSalvato = 190;
+inline constexpr int kTestoUtenteNonEliminato = 191;
+inline constexpr int kTestoLuoghiNascitaIlleggibili = 192;
+inline constexpr int kTestoProvinciaIlleggibile = 193;
+inline constexpr int kTestoErroreCalcolo = 194;  // %1 may be the calculation's own error too
+inline constexpr int kTestoTabelleANFIlleggibili = 195;  // likewise
+inline constexpr int kTestoFinestraNonAperta = 196;      // %1 whatever stopped the window
+inline constexpr int kTestoFinestraElenchiIlleggibili = 197;
+inline constexpr int kTestoSedeIlleggibile = 198;
+inline constexpr int kTestoSedeNonSalvata = 199;
+inline constexpr int kTestoPdfNonCreato = 200;  // %1 may be the print's own error too
+
 // The program's own refusals of what the operator typed. In the text, %1, %2 and %3 stand
 // for the values TestoInLingua puts in.
 inline constexpr int kTestoNonTrovatoTitolo = 150;     // title of the three below

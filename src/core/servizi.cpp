@@ -154,53 +154,54 @@ bool RifiutaSeSolaLettura() {
 std::string CausaErroreDatabase(const db::DbError& errore, const fs::path& file) {
     const std::string nome = file.filename().string();
     std::error_code ec;
+    // The database keeps its primary code in the low byte; the program's own numbers
+    // (db/database.h) have none of those below it.
     switch (errore.Number() & 0xFF) {
         case 26:  // SQLITE_NOTADB: a key that does not fit, or no database at all
             if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0)
-                return "Il file " + nome + " è vuoto (0 byte): non è un archivio. Non ho toccato "
-                       "nulla: ripristinarlo dalla copia di sicurezza.";
+                return TestoInLingua(kTestoArchivioVuoto, {nome});
             if (!db::HasPasswordSetting(file.parent_path()))
-                return std::string("Manca la chiave: ") + nome + " è cifrato, ma accanto non c'è " +
-                       db::kKeyFileName + " e " + db::kPasswordVariable +
-                       " non è impostata. Rimettere " + db::kKeyFileName +
-                       " dalla copia di sicurezza.";
-            return std::string("La chiave non apre ") + nome + ": la chiave di " +
-                   db::kKeyFileName + " (o di " + db::kPasswordVariable +
-                   ") è sbagliata, oppure il file non è un archivio di Ambrix.";
+                return TestoInLingua(kTestoArchivioSenzaChiave,
+                                     {nome, db::kKeyFileName, db::kPasswordVariable});
+            return TestoInLingua(kTestoArchivioChiaveSbagliata,
+                                 {nome, db::kKeyFileName, db::kPasswordVariable});
         case 11:  // SQLITE_CORRUPT
-            return "Il file " + nome + " è danneggiato. Ripristinarlo dalla copia di sicurezza.";
+            return TestoInLingua(kTestoArchivioDanneggiato, {nome});
         case 13:  // SQLITE_FULL
-            return "Il disco è pieno: liberare spazio e riprovare. Nessun dato è stato perso.";
+            return TestoInLingua(kTestoArchivioDiscoPieno);
         case 10:  // SQLITE_IOERR
-            return "Errore di lettura o scrittura sul disco (" + nome + ").";
+            return TestoInLingua(kTestoArchivioErroreDisco, {nome});
         case 8:  // SQLITE_READONLY
             // SQLITE_READONLY_ROLLBACK: a journal to play back, on a file opened read-only.
             if (errore.Number() == (8 | (3 << 8)))
-                return "In " + nome + "-journal c'è un salvataggio non concluso (il programma è "
-                       "stato interrotto mentre salvava): va concluso prima di leggere "
-                       "l'archivio, e qui non si può scrivere. Aprire la cartella una volta dove "
-                       "si può scrivere (copiarla intera su un disco scrivibile, o toglierle la "
-                       "protezione) e avviare lì Ambrix. Non eliminare " + nome +
-                       "-journal: serve a rimettere a posto l'archivio. Non ho letto né "
-                       "cambiato nulla.";
+                return TestoInLingua(kTestoArchivioSalvataggioInterrotto, {nome});
             [[fallthrough]];
         case 3:   // SQLITE_PERM
         case 23:  // SQLITE_AUTH
-            return "Il file " + nome + " o la sua cartella non si può scrivere.";
+            return TestoInLingua(kTestoArchivioNonScrivibile, {nome});
         case 14:  // SQLITE_CANTOPEN
-            return "Il file " + nome + " non si può aprire: manca, o la cartella non è accessibile.";
+            return TestoInLingua(kTestoArchivioNonApribile, {nome});
         case 5:  // SQLITE_BUSY
         case 6:  // SQLITE_LOCKED
-            return "Il file " + nome + " è occupato da un altro programma.";
+            return TestoInLingua(kTestoArchivioOccupato, {nome});
         default:
-            return errore.Description();
+            // The database's own words (English, or the program's Italian for its own
+            // numbers) only as a detail, with the number that identifies them.
+            return TestoInLingua(kTestoArchivioRifiuta,
+                                 {errore.Description(), std::to_string(errore.Number())});
     }
 }
 
-std::string CausaErroreArchivio(const std::exception& errore) {
+std::string CausaErroreDatabase(const std::exception& errore, const fs::path& file) {
     if (const auto* e = dynamic_cast<const db::DbError*>(&errore))
-        return CausaErroreDatabase(*e, DataBase().Connessione.File());
-    return errore.what();
+        return CausaErroreDatabase(*e, file);
+    return TestoInLingua(kTestoArchivioErroreProgramma, {errore.what()});
+}
+
+std::string CausaErroreArchivio(const std::exception& errore) {
+    const fs::path& file = DataBase().Connessione.File();
+    return CausaErroreDatabase(errore,
+                               file.empty() ? CartellaProgramma() / db::kDatabaseName : file);
 }
 
 int DataBaseConetti(bool controlla) {
@@ -233,7 +234,7 @@ int DataBaseConetti(bool controlla) {
     } catch (const db::DbError& e) {
         DataBase().Connessione.Close();
         Interaction().Message("Errore DataBaseConetti: " + std::to_string(e.Number()) + " " +
-                                  e.Description() + "\r\n" + CausaErroreDatabase(e, archivio),
+                                  CausaErroreDatabase(e, archivio),
                               kBottoneOk, "");
     } catch (const std::exception& e) {
         Interaction().Message(std::string("Errore DataBaseConetti: 0 ") + e.what(), kBottoneOk, "");
@@ -258,7 +259,7 @@ int ControllaDataBase() {
             if (!riga.empty()) esito += (esito.empty() ? "" : "; ") + riga[0].ToText();
         if (esito != "ok") {
             c.Close();
-            Interaction().Message("Errore DataBaseConetti: 11 " + esito + "\r\n" +
+            Interaction().Message("Errore DataBaseConetti: 11 " +
                                       CausaErroreDatabase(db::DbError(11, esito), archivio),
                                   kBottoneOk, "");
             return -1;
@@ -270,11 +271,12 @@ int ControllaDataBase() {
     } catch (const db::DbError& e) {
         c.Close();
         Interaction().Message("Errore DataBaseConetti: " + std::to_string(e.Number()) + " " +
-                                  e.Description() + "\r\n" + CausaErroreDatabase(e, archivio),
+                                  CausaErroreDatabase(e, archivio),
                               kBottoneOk, "");
     } catch (const std::exception& e) {
         c.Close();
-        Interaction().Message(std::string("Errore DataBaseConetti: 0 ") + e.what(), kBottoneOk, "");
+        Interaction().Message("Errore DataBaseConetti: 0 " + CausaErroreDatabase(e, archivio),
+                              kBottoneOk, "");
     }
     return -1;
 }

@@ -60,19 +60,24 @@ std::string MotivoSolaLettura();
 // and that nothing was changed, and gives true (the action stops); false otherwise.
 bool RifiutaSeSolaLettura();
 
-// What went wrong with a database file, as a sentence for the user: a wrong or missing key
-// (naming Zelvo.key and AMBRIX_DB_PASSWORD), an empty or damaged file, a full disk, a file
-// that cannot be written or opened; the database's own description otherwise.
+// What went wrong with a database file, as a sentence for the user in the language in force:
+// a wrong or missing key (naming Zelvo.key and AMBRIX_DB_PASSWORD), an empty or damaged file,
+// a full disk, a file that cannot be written or opened, one another program holds. Any other
+// error gets a general sentence, with the database's own description and number only as a
+// detail in brackets; so do the program's own numbers, whose descriptions are Italian.
 std::string CausaErroreDatabase(const db::DbError& errore, const std::filesystem::path& file);
-// The same for an error met while working on the program's archive (the shared connection's
-// file): an archive error worded by CausaErroreDatabase, any other error as it came.
+// The same for any error met while working on the file: a database error as above, any other
+// (a failure of the program itself) as a general sentence with its own text in brackets.
+std::string CausaErroreDatabase(const std::exception& errore, const std::filesystem::path& file);
+// The same for an error met while working on the program's archive: the shared connection's
+// file, or Zelvo.mdb in the program folder before it was first opened.
 std::string CausaErroreArchivio(const std::exception& errore);
 
 // Opens Connessione on Zelvo.mdb in the program folder and, unless `controlla` is false,
 // checks it (ControllaDataBase): read-only when the folder or the file cannot be written.
 // The key taken from AMBRIX_DB_PASSWORD is wiped once the archive is open (or could not
-// be). 1, or -1 after showing "Errore DataBaseConetti: " with the error number and
-// description and, on a line of its own, the cause (CausaErroreDatabase).
+// be). 1, or -1 after showing "Errore DataBaseConetti: " with the error number, a blank and
+// the cause (CausaErroreDatabase); a key file that cannot be used is told in its own words.
 int DataBaseConetti(bool controlla = true);
 // Checks the open Connessione (PRAGMA quick_check, which reads the whole file): 1, or -1
 // after the message of DataBaseConetti. A damaged archive is not left open: nothing may be

@@ -185,9 +185,9 @@ DatiSommaAggiuntiva CalcolaSommaAggiuntiva(int Anno, int AnagrafeID) {
         if (r.Mesi != 12) r.SommaAggiuntiva = r.Mesi * r.SommaAggiuntiva / 12;
         return r;
     } catch (const db::DbError& e) {
-        Mostra(e.Number(), e.Description());
+        Mostra(e.Number(), CausaErroreArchivio(e));
     } catch (const std::exception& e) {
-        Mostra(0, e.what());
+        Mostra(0, CausaErroreArchivio(e));
     }
     r.SommaAggiuntiva = 0;
     return r;

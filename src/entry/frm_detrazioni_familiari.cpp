@@ -20,6 +20,7 @@
 #include "core/anni_lavoro.h"
 #include "core/input.h"
 #include "core/interazione.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "entry/controlli_passo.h"
 #include "entry/frm_inserimento_dati.h"
@@ -338,8 +339,11 @@ void FrmDetrazioniFamiliari::AggiornaTabellaANF() {
     try {
         if (!chiave.empty()) info = InfoTabella(chiave);
     } catch (const std::exception& e) {
-        Interaction().Message(std::string("Impossibile leggere le tabelle ANF: ") + e.what(),
-                              kBottoneOk, "Ambrix");
+        const bool archivio = dynamic_cast<const db::DbError*>(&e);
+        Interaction().Message(
+            TestoInLingua(kTestoTabelleANFIlleggibili,
+                          {archivio ? CausaErroreArchivio(e) : std::string(e.what())}),
+            kBottoneOk, "Ambrix");
     }
     if (!info) return;
     cmbAssegno_->SetToolTipText(QString::fromStdString(info->Commento));

@@ -186,9 +186,9 @@ bool FrmSommaAggiuntiva::Righe(F&& operazione) {
         if (const auto* errore = dynamic_cast<const db::DbError*>(&e);
             errore && (errore->Number() & 0xFF) == 8 && RifiutaSeSolaLettura())
             return false;
-        Interaction().Message(std::string("Errore nelle righe della somma aggiuntiva:\r\n") +
-                                  e.what(),
-                              kBottoneOk, "Attenzione!");
+        Interaction().Message(
+            TestoInLingua(kTestoErroreRigheSommaAggiuntiva, {CausaErroreArchivio(e)}), kBottoneOk,
+            TestoInLingua(kTestoAttenzione));
         return false;
     }
 }

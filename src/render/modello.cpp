@@ -3,6 +3,7 @@
 #include "core/caratteri_stampa.h"
 #include "core/file.h"
 #include "core/interazione.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "render/stampa.h"
 #include "render/xml.h"
@@ -157,11 +158,16 @@ PrintOutcome PrintTemplate(const TemplatePrint& print) {
         if (!avviso.empty())
             Interaction().Message(avviso, kIconaAttenzione, TitoloCarattereNonStampabile());
     } catch (const std::exception& e) {
-        if (print.OnFailure)
+        if (print.OnFailure) {
             print.OnFailure(e, step);
-        else
-            Interaction().Message(std::string("Impossibile creare il file PDF.\n") + e.what(),
-                                  kIconaErrore, kTitolo);
+        } else {
+            // The template or a logo the archive could not give, in the office's words.
+            const bool archivio = dynamic_cast<const db::DbError*>(&e);
+            Interaction().Message(
+                TestoInLingua(kTestoPdfNonCreato,
+                              {archivio ? CausaErroreArchivio(e) : std::string(e.what())}),
+                kIconaErrore, kTitolo);
+        }
         outcome.status = PrintOutcome::Failed;
         outcome.file.clear();
     }

@@ -470,12 +470,9 @@ bool SalvaPersona(clsInput& input, const NuovaPersonaDialogo& nuovaPersona) {
         if (nuova) input.SetAnagrafeID(static_cast<int>(SchedaAnagrafe::Inserisci(c, *nuova)));
         riuscito = input.SalvaOppureErrore() > 0;
         if (riuscito) t.Commit();
-    } catch (const db::DbError& e) {
-        riuscito = false;
-        motivo = CausaErroreDatabase(e, c.File());
     } catch (const std::exception& e) {
         riuscito = false;
-        motivo = e.what();
+        motivo = CausaErroreArchivio(e);
     }
     if (!riuscito) {
         // Nothing of the save is in the archive, the new person's row included. The record

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/interazione.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "core/utf8.h"
 #include "pdf/latin_glyphs.h"
@@ -17,8 +18,8 @@ constexpr const char* kTitolo = "Ambrix";
 
 // The archive refused the person's row, or the look-up before it: said, and the dialog stays.
 SchedaAnagrafe::Esito NonSalvato(const db::DbError& e) {
-    Interaction().Message("Impossibile salvare l'utente: " + e.Description(), kIconaErrore,
-                          kTitolo);
+    Interaction().Message(TestoInLingua(kTestoUtenteNonSalvato, {CausaErroreArchivio(e)}),
+                          kIconaErrore, kTitolo);
     return SchedaAnagrafe::Esito::Resta;
 }
 
@@ -359,9 +360,9 @@ bool ArchivioBrowser::Elimina() {
         EliminaPersona(conn_, IdCorrente());
     } catch (const db::DbError& e) {
         eliminato = false;
-        Interaction().Message("Impossibile eliminare l'utente: " + e.Description() +
-                                  "\r\nNessun dato è stato eliminato.",
-                              kIconaErrore, kTitolo);
+        Interaction().Message(
+            TestoInLingua(kTestoUtenteNonEliminato, {CausaErroreDatabase(e, conn_.File())}),
+            kIconaErrore, kTitolo);
     }
     Apri();
     return eliminato;

@@ -10,6 +10,7 @@
 #include "controls/aspetto.h"
 #include "controls/finestre.h"
 #include "core/interazione.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "tools/codice_fiscale.h"
 #include "controls/date_picker.h"
@@ -170,9 +171,8 @@ void FrmCodiceFiscale::chkEstero_Click() {
     try {
         cmbComune_->StartUp(DataBase().Connessione);
     } catch (const db::DbError& e) {
-        Interaction().Message("Impossibile leggere l'elenco dei luoghi di nascita: " +
-                                  e.Description(),
-                              16, "Ambrix");
+        Interaction().Message(
+            TestoInLingua(kTestoLuoghiNascitaIlleggibili, {CausaErroreArchivio(e)}), 16, "Ambrix");
     }
 }
 
@@ -182,7 +182,8 @@ void FrmCodiceFiscale::AggiornaProvincia(const QString& codice) {
         txtProvincia_->setText(QString::fromStdString(ProvinciaLuogoNascita(
             DataBase().Connessione, codice.toStdString(), chkEstero_->isChecked())));
     } catch (const db::DbError& e) {
-        Interaction().Message("Impossibile leggere la provincia: " + e.Description(), kIconaErrore, "Ambrix");
+        Interaction().Message(TestoInLingua(kTestoProvinciaIlleggibile, {CausaErroreArchivio(e)}),
+                              kIconaErrore, "Ambrix");
     }
 }
 

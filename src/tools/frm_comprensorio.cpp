@@ -84,9 +84,8 @@ FrmComprensorio::FrmComprensorio(QWidget* parent) : FinestraLavoro(parent) {
         cmbLingua->StartUp(c, "CHIAVE", "VALORE", Sorgente(LingueComprensorio(), "CHIAVE", "VALORE"));
         CaricaComprensorio();
     } catch (const std::exception& e) {
-        Interaction().Message(std::string("Impossibile leggere la personalizzazione della sede.\n") +
-                                  e.what(),
-                              48, "Ambrix");
+        Interaction().Message(TestoInLingua(kTestoSedeIlleggibile, {CausaErroreArchivio(e)}), 48,
+                              "Ambrix");
         // Whatever could be shown is what closing compares with.
         statoSalvato_ = StatoControlli(*this);
     }
@@ -145,9 +144,8 @@ bool FrmComprensorio::SalvaComprensorio() {
         statoSalvato_ = StatoControlli(*this);
     } catch (const std::exception& e) {
         ok = false;
-        Interaction().Message(
-            std::string("Impossibile salvare la personalizzazione della sede.\n") + e.what(), 16,
-            "Ambrix");
+        Interaction().Message(TestoInLingua(kTestoSedeNonSalvata, {CausaErroreArchivio(e)}), 16,
+                              "Ambrix");
     }
     CambiaLingua(ImpostaLingua(false));
     AggiornaTesti();

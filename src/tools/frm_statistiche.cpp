@@ -6,6 +6,7 @@
 #include "controls/aspetto.h"
 #include "controls/panel.h"
 #include "core/interazione.h"
+#include "core/servizi.h"
 #include "db/database.h"
 #include "tools/aspetto_strumenti.h"
 #include "tools/statistiche_conteggi.h"
@@ -18,12 +19,12 @@ namespace {
 
 constexpr const char* kNomeFinestra = "frmStatistiche";
 
-// "Routine: " + line break + number + " " + description, as the window reports its errors.
+// "Routine: " + line break + number + " " + the reason, as the window reports its errors.
 void MostraErrore(const std::string& routine, const std::exception& e) {
     const auto* db = dynamic_cast<const db::DbError*>(&e);
-    Interaction().Message(routine + ": \r\n" + std::to_string(db ? db->Number() : 0) + " " +
-                              e.what(),
-                          kBottoneOk, kNomeFinestra);
+    Interaction().Message(
+        routine + ": \r\n" + std::to_string(db ? db->Number() : 0) + " " + CausaErroreArchivio(e),
+        kBottoneOk, kNomeFinestra);
 }
 
 QLineEdit* Conteggio(QWidget* padre, const char* nome, const char* etichetta, int y) {

@@ -85,11 +85,12 @@ PrintOutcome StampaStatistiche(const std::vector<std::pair<std::string, std::str
                 nome = "Buffer 1";
                 break;
         }
+        // The archive's errors in the office's words; the print's own say what they are.
         const auto* errore = dynamic_cast<const db::DbError*>(&e);
-        Interaction().Message("cmdStampa_Click: \r\n" +
-                                  std::to_string(errore ? errore->Number() : 0) + " " + e.what() +
-                                  "\r\n" + nome,
-                              kBottoneOk, "frmStatistiche");
+        Interaction().Message(
+            "cmdStampa_Click: \r\n" + std::to_string(errore ? errore->Number() : 0) + " " +
+                (errore ? CausaErroreArchivio(e) : std::string(e.what())) + "\r\n" + nome,
+            kBottoneOk, "frmStatistiche");
     };
     return PrintTemplate(stampa);
 }

@@ -397,14 +397,16 @@ TEST_F(Aggiornamento, FailuresLeaveTheUpgradeFileAsItWas) {
          "CREATE TABLE Tabella_Visite (ID INTEGER PRIMARY KEY);",
          "DROP TABLE Tabella_Visite",
          "Impossibile importare i dati Inserimento NEW: Tabella_Visite\r\n"
-         "no such table: nuovo.Tabella_Visite"},
+         "L'archivio non ha potuto eseguire l'operazione (no such table: nuovo.Tabella_Visite; "
+         "codice 1)."},
         {"missing old table",
          "CREATE TABLE T_MDB (ID INTEGER PRIMARY KEY, VersioneMDB INTEGER);"
          "INSERT INTO T_MDB VALUES (1, 3);"
          "CREATE TABLE Tabella_Anagrafe (ID INTEGER PRIMARY KEY);",
          "",
          "Impossibile importare i dati Inserimento NEW: T_ANAGRAFE_DATI\r\n"
-         "no such table: main.T_ANAGRAFE_DATI"},
+         "L'archivio non ha potuto eseguire l'operazione (no such table: main.T_ANAGRAFE_DATI; "
+         "codice 1)."},
         // The cause is kept: "Impossibile importare i dati " ended with nothing.
         {"old file unreadable", nullptr, "",
          "Impossibile importare i dati Apertura Zelvo.mdb\r\nLa chiave non apre Zelvo.mdb: la "

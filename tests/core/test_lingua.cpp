@@ -61,6 +61,65 @@ TEST(StringTable, RefusalsFollowTheLanguageInForce) {
     gblLingua = salva;
 }
 
+// The program's own words around an archive's reason speak the office's language, as the
+// reason does; the Italian wording is the one operators know.
+TEST(StringTable, CaptionsAroundAReasonFollowTheLanguageInForce) {
+    const struct {
+        int numero;
+        const char* italiano;
+        const char* tedesco;
+    } casi[] = {
+        {kTestoUtenteNonSalvato, "Impossibile salvare l'utente: <R>",
+         "Die Person kann nicht gespeichert werden: <R>"},
+        {kTestoUtenteNonEliminato,
+         "Impossibile eliminare l'utente: <R>\r\nNessun dato è stato eliminato.",
+         "Die Person kann nicht gelöscht werden: <R>\r\nEs wurden keine Daten gelöscht."},
+        {kTestoLuoghiNascitaIlleggibili, "Impossibile leggere l'elenco dei luoghi di nascita: <R>",
+         "Die Liste der Geburtsorte kann nicht gelesen werden: <R>"},
+        {kTestoProvinciaIlleggibile, "Impossibile leggere la provincia: <R>",
+         "Die Provinz kann nicht gelesen werden: <R>"},
+        {kTestoErroreCalcolo, "Errore nel calcolo: <R>", "Fehler bei der Berechnung: <R>"},
+        {kTestoTabelleANFIlleggibili, "Impossibile leggere le tabelle ANF: <R>",
+         "Die ANF-Tabellen können nicht gelesen werden: <R>"},
+        {kTestoFinestraNonAperta, "Impossibile aprire la finestra:\r\n<R>",
+         "Das Fenster kann nicht geöffnet werden:\r\n<R>"},
+        {kTestoFinestraElenchiIlleggibili,
+         "Impossibile aprire la finestra: i suoi elenchi non si possono leggere dall'archivio.\r\n"
+         "<R>\r\n\r\nL'archivio potrebbe essere danneggiato o incompleto.",
+         "Das Fenster kann nicht geöffnet werden: seine Listen können nicht aus dem Archiv "
+         "gelesen werden.\r\n<R>\r\n\r\nDas Archiv könnte beschädigt oder unvollständig sein."},
+        {kTestoSedeIlleggibile, "Impossibile leggere la personalizzazione della sede.\n<R>",
+         "Die Anpassung der Geschäftsstelle kann nicht gelesen werden.\n<R>"},
+        {kTestoSedeNonSalvata, "Impossibile salvare la personalizzazione della sede.\n<R>",
+         "Die Anpassung der Geschäftsstelle kann nicht gespeichert werden.\n<R>"},
+        {kTestoPdfNonCreato, "Impossibile creare il file PDF.\n<R>",
+         "Die PDF-Datei kann nicht erstellt werden.\n<R>"},
+    };
+    // A reason that holds a placeholder of its own stays as it is.
+    const std::string motivo = "<Zelvo.mdb: 100% %2>";
+    const auto conMotivo = [&motivo](std::string testo) {
+        testo.replace(testo.find("<R>"), 3, motivo);
+        return testo;
+    };
+    const auto salva = gblLingua;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.italiano);
+        gblLingua = kItaliano;
+        EXPECT_EQ(TestoInLingua(c.numero, {motivo}), conMotivo(c.italiano));
+        gblLingua = kTedesco;
+        const std::string tedesco = TestoInLingua(c.numero, {motivo});
+        EXPECT_EQ(tedesco, conMotivo(c.tedesco));
+        // No Italian words before or after a German reason.
+        for (const auto& altro : casi) {
+            const std::string it = altro.italiano;
+            const size_t r = it.find("<R>");
+            for (const std::string& parte : {it.substr(0, r), it.substr(r + 3)})
+                if (parte.size() > 2) EXPECT_EQ(tedesco.find(parte), std::string::npos) << parte;
+        }
+    }
+    gblLingua = salva;
+}
+
 TEST(LinguaUtente, GermanOnlyForAGermanLocale) {
     VariabileAmbiente messaggi("LC_MESSAGES", std::nullopt);
     struct Caso {

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "db/build.h"
 #include "db/lock.h"
@@ -67,7 +68,7 @@ TEST(DataBaseConetti, WrongKeyIsReportedWithNumberAndDescription) {
     EXPECT_EQ(DataBaseConetti(), -1);
     ASSERT_EQ(utente.messaggi.size(), 1u);
     EXPECT_EQ(utente.messaggi[0].prompt,
-              "Errore DataBaseConetti: 26 file is encrypted or is not a database\r\n"
+              "Errore DataBaseConetti: 26 "
               "La chiave non apre Zelvo.mdb: la chiave di Zelvo.key (o di AMBRIX_DB_PASSWORD) è "
               "sbagliata, oppure il file non è un archivio di Ambrix.");
     EXPECT_EQ(utente.messaggi[0].buttons, kBottoneOk);
@@ -95,7 +96,7 @@ TEST(DataBaseConetti, EachFailureSaysItsCause) {
     fs::rename(dir / db::kKeyFileName, dir / "altrove.key");
     EXPECT_EQ(DataBaseConetti(), -1);
     EXPECT_EQ(ultimo(),
-              "Errore DataBaseConetti: 26 file is encrypted or is not a database\r\nManca la "
+              "Errore DataBaseConetti: 26 Manca la "
               "chiave: Zelvo.mdb è cifrato, ma accanto non c'è Zelvo.key e AMBRIX_DB_PASSWORD non "
               "è impostata. Rimettere Zelvo.key dalla copia di sicurezza.");
     // A key file others can read.
@@ -141,29 +142,196 @@ TEST(DataBaseConetti, EachFailureSaysItsCause) {
     ImpostaCartellaProgramma({});
 }
 
+namespace {
+
+// The language of the office for the scope, as the office settings switch it.
+struct LinguaUfficio {
+    std::int32_t prima = gblLingua;
+    explicit LinguaUfficio(std::int32_t lingua) { gblLingua = lingua; }
+    ~LinguaUfficio() { gblLingua = prima; }
+};
+
+}  // namespace
+
+// Each cause the archive can name is one sentence of the office's language; the archive's own
+// words, and the program's own descriptions of its own numbers, come only as a detail of the
+// general sentence, in brackets with the number.
 TEST(CausaErroreDatabase, OneSentencePerCause) {
     VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
     CartellaTemporanea dir;
     const fs::path f = dir / "Zelvo.mdb";
-    std::ofstream(f) << "qualcosa";
-    std::ofstream(dir / db::kKeyFileName) << "chiave\n";
-    fs::permissions(dir / db::kKeyFileName, fs::perms(0600));
-    EXPECT_EQ(CausaErroreDatabase(db::DbError(26, "x"), f),
-              "La chiave non apre Zelvo.mdb: la chiave di Zelvo.key (o di AMBRIX_DB_PASSWORD) è "
-              "sbagliata, oppure il file non è un archivio di Ambrix.");
-    EXPECT_EQ(CausaErroreDatabase(db::DbError(11, "x"), f),
-              "Il file Zelvo.mdb è danneggiato. Ripristinarlo dalla copia di sicurezza.");
-    EXPECT_EQ(CausaErroreDatabase(db::DbError(13, "x"), f),
-              "Il disco è pieno: liberare spazio e riprovare. Nessun dato è stato perso.");
-    EXPECT_EQ(CausaErroreDatabase(db::DbError(10, "x"), f),
-              "Errore di lettura o scrittura sul disco (Zelvo.mdb).");
-    EXPECT_EQ(CausaErroreDatabase(db::DbError(8, "x"), f),
-              "Il file Zelvo.mdb o la sua cartella non si può scrivere.");
-    EXPECT_EQ(CausaErroreDatabase(db::DbError(14, "x"), f),
-              "Il file Zelvo.mdb non si può aprire: manca, o la cartella non è accessibile.");
-    EXPECT_EQ(CausaErroreDatabase(db::DbError(1, "no such table: T"), f), "no such table: T");
-    fs::remove(dir / db::kKeyFileName);
-    EXPECT_EQ(CausaErroreDatabase(db::DbError(26, "x"), f).rfind("Manca la chiave: ", 0), 0u);
+    enum File { kConChiave, kSenzaChiave, kVuoto };
+    const struct {
+        const char* caso;
+        int numero;
+        const char* descrizione;
+        File file;
+        const char* italiano;
+        const char* tedesco;
+    } casi[] = {
+        {"busy", 5, "database is locked", kConChiave,
+         "Il file Zelvo.mdb è occupato da un altro programma.",
+         "Die Datei Zelvo.mdb wird gerade von einem anderen Programm verwendet."},
+        {"locked", 6, "database table is locked", kConChiave,
+         "Il file Zelvo.mdb è occupato da un altro programma.",
+         "Die Datei Zelvo.mdb wird gerade von einem anderen Programm verwendet."},
+        {"full", 13, "database or disk is full", kConChiave,
+         "Il disco è pieno: liberare spazio e riprovare. Nessun dato è stato perso.",
+         "Der Datenträger ist voll: Platz schaffen und es erneut versuchen. Es sind keine Daten "
+         "verloren gegangen."},
+        {"corrupt", 11, "database disk image is malformed", kConChiave,
+         "Il file Zelvo.mdb è danneggiato. Ripristinarlo dalla copia di sicurezza.",
+         "Die Datei Zelvo.mdb ist beschädigt. Bitte aus der Sicherungskopie wiederherstellen."},
+        {"not a database, wrong key", 26, "file is not a database", kConChiave,
+         "La chiave non apre Zelvo.mdb: la chiave di Zelvo.key (o di AMBRIX_DB_PASSWORD) è "
+         "sbagliata, oppure il file non è un archivio di Ambrix.",
+         "Der Schlüssel öffnet Zelvo.mdb nicht: der Schlüssel in Zelvo.key (oder in "
+         "AMBRIX_DB_PASSWORD) ist falsch, oder die Datei ist kein Archiv von Ambrix."},
+        {"not a database, no key", 26, "file is not a database", kSenzaChiave,
+         "Manca la chiave: Zelvo.mdb è cifrato, ma accanto non c'è Zelvo.key e "
+         "AMBRIX_DB_PASSWORD non è impostata. Rimettere Zelvo.key dalla copia di sicurezza.",
+         "Der Schlüssel fehlt: Zelvo.mdb ist verschlüsselt, aber daneben liegt keine Zelvo.key "
+         "und AMBRIX_DB_PASSWORD ist nicht gesetzt. Zelvo.key aus der Sicherungskopie "
+         "zurücklegen."},
+        {"not a database, empty file", 26, "file is not a database", kVuoto,
+         "Il file Zelvo.mdb è vuoto (0 byte): non è un archivio. Non ho toccato nulla: "
+         "ripristinarlo dalla copia di sicurezza.",
+         "Die Datei Zelvo.mdb ist leer (0 Byte): sie ist kein Archiv. Es wurde nichts verändert: "
+         "bitte aus der Sicherungskopie wiederherstellen."},
+        {"read-only", 8, "attempt to write a readonly database", kConChiave,
+         "Il file Zelvo.mdb o la sua cartella non si può scrivere.",
+         "Die Datei Zelvo.mdb oder ihr Ordner ist nicht beschreibbar."},
+        {"no permission", 3, "access permission denied", kConChiave,
+         "Il file Zelvo.mdb o la sua cartella non si può scrivere.",
+         "Die Datei Zelvo.mdb oder ihr Ordner ist nicht beschreibbar."},
+        {"read-only with a journal to play back", 8 | (3 << 8),
+         "attempt to write a readonly database", kConChiave,
+         "In Zelvo.mdb-journal c'è un salvataggio non concluso (il programma è stato interrotto "
+         "mentre salvava): va concluso prima di leggere l'archivio, e qui non si può scrivere. "
+         "Aprire la cartella una volta dove si può scrivere (copiarla intera su un disco "
+         "scrivibile, o toglierle la protezione) e avviare lì Ambrix. Non eliminare "
+         "Zelvo.mdb-journal: serve a rimettere a posto l'archivio. Non ho letto né cambiato "
+         "nulla.",
+         "In Zelvo.mdb-journal liegt ein nicht abgeschlossenes Speichern (das Programm wurde beim "
+         "Speichern unterbrochen): es muss abgeschlossen werden, bevor das Archiv gelesen wird, "
+         "und hier kann nicht geschrieben werden. Den Ordner einmal dort öffnen, wo geschrieben "
+         "werden kann (ihn ganz auf einen beschreibbaren Datenträger kopieren oder seinen Schutz "
+         "aufheben), und Ambrix dort starten. Zelvo.mdb-journal nicht löschen: damit wird das "
+         "Archiv wieder in Ordnung gebracht. Es wurde nichts gelesen oder verändert."},
+        {"cannot open", 14, "unable to open database file", kConChiave,
+         "Il file Zelvo.mdb non si può aprire: manca, o la cartella non è accessibile.",
+         "Die Datei Zelvo.mdb kann nicht geöffnet werden: sie fehlt, oder der Ordner ist nicht "
+         "zugänglich."},
+        {"I/O", 10, "disk I/O error", kConChiave,
+         "Errore di lettura o scrittura sul disco (Zelvo.mdb).",
+         "Lese- oder Schreibfehler auf dem Datenträger (Zelvo.mdb)."},
+        {"I/O, extended code", 10 | (3 << 8), "disk I/O error", kConChiave,
+         "Errore di lettura o scrittura sul disco (Zelvo.mdb).",
+         "Lese- oder Schreibfehler auf dem Datenträger (Zelvo.mdb)."},
+        // No sentence of its own: the general one.
+        {"constraint", 19, "UNIQUE constraint failed: T_ANAGRAFE_DATI.Anno", kConChiave,
+         "L'archivio non ha potuto eseguire l'operazione (UNIQUE constraint failed: "
+         "T_ANAGRAFE_DATI.Anno; codice 19).",
+         "Das Archiv konnte den Vorgang nicht ausführen (UNIQUE constraint failed: "
+         "T_ANAGRAFE_DATI.Anno; Code 19)."},
+        {"constraint, extended code", 19 | (8 << 8),
+         "UNIQUE constraint failed: T_ANAGRAFE_DATI.Anno", kConChiave,
+         "L'archivio non ha potuto eseguire l'operazione (UNIQUE constraint failed: "
+         "T_ANAGRAFE_DATI.Anno; codice 2067).",
+         "Das Archiv konnte den Vorgang nicht ausführen (UNIQUE constraint failed: "
+         "T_ANAGRAFE_DATI.Anno; Code 2067)."},
+        {"SQL error", 1, "no such table: T", kConChiave,
+         "L'archivio non ha potuto eseguire l'operazione (no such table: T; codice 1).",
+         "Das Archiv konnte den Vorgang nicht ausführen (no such table: T; Code 1)."},
+        {"a transaction inside a transaction", 1, "cannot start a transaction within a transaction",
+         kConChiave,
+         "L'archivio non ha potuto eseguire l'operazione (cannot start a transaction within a "
+         "transaction; codice 1).",
+         "Das Archiv konnte den Vorgang nicht ausführen (cannot start a transaction within a "
+         "transaction; Code 1)."},
+        // The program's own numbers, whatever their low byte.
+        {"closed connection", db::kErrNotOpen, "Connessione al database non aperta", kConChiave,
+         "L'archivio non ha potuto eseguire l'operazione (Connessione al database non aperta; "
+         "codice 3704).",
+         "Das Archiv konnte den Vorgang nicht ausführen (Connessione al database non aperta; "
+         "Code 3704)."},
+        {"no current record", db::kErrNoCurrentRecord, "Nessun record corrente", kConChiave,
+         "L'archivio non ha potuto eseguire l'operazione (Nessun record corrente; codice 3021).",
+         "Das Archiv konnte den Vorgang nicht ausführen (Nessun record corrente; Code 3021)."},
+        {"no such field", db::kErrNoSuchField, "Campo inesistente: Nome", kConChiave,
+         "L'archivio non ha potuto eseguire l'operazione (Campo inesistente: Nome; codice 3265).",
+         "Das Archiv konnte den Vorgang nicht ausführen (Campo inesistente: Nome; Code 3265)."},
+        {"bad argument", db::kErrBadArgument, "Nome non valido: a b", kConChiave,
+         "L'archivio non ha potuto eseguire l'operazione (Nome non valido: a b; codice 3001).",
+         "Das Archiv konnte den Vorgang nicht ausführen (Nome non valido: a b; Code 3001)."},
+        {"transaction ended", db::kErrTransactionEnded, "Transazione già conclusa", kConChiave,
+         "L'archivio non ha potuto eseguire l'operazione (Transazione già conclusa; codice 3246).",
+         "Das Archiv konnte den Vorgang nicht ausführen (Transazione già conclusa; Code 3246)."},
+        {"a Null read as a number", 94, "Utilizzo non valido di Null", kConChiave,
+         "L'archivio non ha potuto eseguire l'operazione (Utilizzo non valido di Null; codice "
+         "94).",
+         "Das Archiv konnte den Vorgang nicht ausführen (Utilizzo non valido di Null; Code 94)."},
+    };
+    std::vector<std::string> italiani;
+    for (const auto& c : casi) italiani.push_back(c.italiano);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        fs::remove(dir / db::kKeyFileName);
+        if (c.file == kVuoto) {
+            std::ofstream(f, std::ios::trunc).flush();
+        } else {
+            std::ofstream(f, std::ios::trunc) << "qualcosa";
+            if (c.file == kConChiave) {
+                std::ofstream(dir / db::kKeyFileName) << "chiave\n";
+                fs::permissions(dir / db::kKeyFileName, fs::perms(0600));
+            }
+        }
+        const db::DbError errore(c.numero, c.descrizione);
+        std::string tedesco;
+        {
+            LinguaUfficio italiano(kItaliano);
+            EXPECT_EQ(CausaErroreDatabase(errore, f), c.italiano);
+            // Met as any error of the work on the file, it says the same.
+            EXPECT_EQ(CausaErroreDatabase(static_cast<const std::exception&>(errore), f),
+                      c.italiano);
+        }
+        {
+            LinguaUfficio germanico(kTedesco);
+            tedesco = CausaErroreDatabase(errore, f);
+            EXPECT_EQ(tedesco, c.tedesco);
+            EXPECT_EQ(CausaErroreDatabase(static_cast<const std::exception&>(errore), f),
+                      c.tedesco);
+        }
+        // No Italian sentence in the German reason.
+        for (const std::string& it : italiani) EXPECT_EQ(tedesco.find(it), std::string::npos) << it;
+    }
+}
+
+// An error of the program itself, met while it worked on the archive, is told as such in the
+// office's words, its own text only in brackets.
+TEST(CausaErroreDatabase, AFailureOfTheProgramIsToldAsOne) {
+    const std::runtime_error errore("std::bad_alloc");
+    {
+        LinguaUfficio italiano(kItaliano);
+        EXPECT_EQ(CausaErroreArchivio(errore),
+                  "L'operazione sull'archivio si è interrotta per un errore del programma "
+                  "(std::bad_alloc).");
+    }
+    {
+        LinguaUfficio germanico(kTedesco);
+        EXPECT_EQ(CausaErroreArchivio(errore),
+                  "Der Vorgang im Archiv wurde wegen eines Programmfehlers abgebrochen "
+                  "(std::bad_alloc).");
+    }
+}
+
+// Before the program's archive was first opened (the start), its error names it all the same.
+TEST(CausaErroreArchivio, NamesTheArchiveBeforeItWasOpened) {
+    DataBaseDisconetti();
+    DataBase().Connessione = db::Connection();
+    LinguaUfficio italiano(kItaliano);
+    EXPECT_EQ(CausaErroreArchivio(db::DbError(5, "database is locked")),
+              "Il file Zelvo.mdb è occupato da un altro programma.");
 }
 
 TEST(BloccaCartellaProgramma, ASecondCopyIsToldTheArchiveIsOpen) {

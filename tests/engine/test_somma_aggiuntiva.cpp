@@ -316,7 +316,8 @@ TEST(SommaAggiuntivaErrori, ShownAndTheRecordAsFarAsItGot) {
         EXPECT_EQ(r.SommaAggiuntiva, 0);
         ASSERT_EQ(utente.messaggi.size(), 1u);
         EXPECT_EQ(utente.messaggi[0].prompt,
-                  "CalcolaSommaAggiuntiva: \r\n94 Utilizzo non valido di Null");
+                  "CalcolaSommaAggiuntiva: \r\n94 L'archivio non ha potuto eseguire "
+                  "l'operazione (Utilizzo non valido di Null; codice 94).");
         EXPECT_EQ(utente.messaggi[0].title, "mSommaAggiuntiva");
         EXPECT_EQ(utente.messaggi[0].buttons, kBottoneOk);
     }

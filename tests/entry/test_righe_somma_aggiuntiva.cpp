@@ -389,7 +389,8 @@ TEST(Percorso, TheAllowancesPensionIsKeptUntilTheOperatorChooses) {
     const auto tutte = [](int k) { return k >= 1 && k <= 3; };
     const auto senza = [](std::initializer_list<int> vuote) {
         std::vector<int> v(vuote);
-        return [v](int k) { return k >= 1 && k <= 3 && std::find(v.begin(), v.end(), k) == v.end(); };
+        return
+            [v](int k) { return k >= 1 && k <= 3 && std::find(v.begin(), v.end(), k) == v.end(); };
     };
     for (bool salvato : {true, false}) {
         Percorso& p = PercorsoInCorso();
@@ -462,7 +463,10 @@ TEST_F(RigheSomma, ADropTheArchiveRefusesKeepsTheJourney) {
          con(italiano, ArchivioOccupato::Motivo()), "Attenzione!"},
         {"held for reading", ArchivioOccupato::kLegge, kItaliano,
          con(italiano, ArchivioOccupato::Motivo()), "Attenzione!"},
-        {"a row refused", std::nullopt, kTedesco, con(tedesco, "archivio bloccato"), "Achtung!"},
+        {"a row refused", std::nullopt, kTedesco,
+         con(tedesco,
+             "Das Archiv konnte den Vorgang nicht ausführen (archivio bloccato; Code 19)."),
+         "Achtung!"},
     };
     const auto tutte = [](int k) { return k >= 1 && k <= 3; };
     DatiAnagrafe ada;

@@ -2248,7 +2248,8 @@ private slots:
 
         if (!rifiuto.isEmpty()) {
             std::optional<ArchivioOccupato> altro;
-            QString motivo = "archivio bloccato";
+            QString motivo = QString::fromUtf8(
+                "L'archivio non ha potuto eseguire l'operazione (archivio bloccato; codice 19).");
             if (rifiuto == "the year's row")
                 c.Execute(
                     "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_ANAGRAFE_DATI "
@@ -2477,8 +2478,10 @@ private slots:
                       .toStdString());
         tastiera.Premi(kTastiSi);
         Clic(risultato->findChild<QPushButton*>("cmdSalva"));
-        QCOMPARE(tastiera.domande, QStringList({"Salvare le modifiche apportate?",
-                                                "Salvataggio non riuscito!\narchivio bloccato"}));
+        QCOMPARE(tastiera.domande,
+                 QStringList({"Salvare le modifiche apportate?",
+                              "Salvataggio non riuscito!\nL'archivio non ha potuto eseguire "
+                              "l'operazione (archivio bloccato; codice 19)."}));
         QCOMPARE(attiva(), static_cast<QWidget*>(risultato));
         QCOMPARE(gblInput->AnagrafeID(), id);
         QVERIFY(PercorsoInCorso().InSospeso());
@@ -3349,6 +3352,160 @@ private slots:
             QCOMPARE(ricerca->text(), QString("B"));  // the reload emptied the search
         }
     }
+
+    // ------------------------------------------------------------ the archive's reasons
+
+    // A save the archive refuses says why in the office's language: another program holding
+    // the archive has a sentence of its own; a refusal without one (a UNIQUE constraint the
+    // archive met) gets the general sentence, with the archive's own English words only in
+    // brackets, with their number. "Salvataggio non riuscito!" stays as it is.
+    void ARefusedSaveSaysWhyInTheOfficesLanguage_data() {
+        QTest::addColumn<QString>("rifiuto");  // "held" or "unique"
+        QTest::addColumn<int>("lingua");
+        QTest::addColumn<QString>("motivo");
+        const struct {
+            const char* rifiuto;
+            int lingua;
+            const char* motivo;
+        } casi[] = {
+            {"unique", kItaliano,
+             "L'archivio non ha potuto eseguire l'operazione (UNIQUE constraint failed: "
+             "unico.Anno; codice 19)."},
+            {"unique", kTedesco,
+             "Das Archiv konnte den Vorgang nicht ausführen (UNIQUE constraint failed: "
+             "unico.Anno; Code 19)."},
+            {"held", kItaliano, "Il file Zelvo.mdb è occupato da un altro programma."},
+            {"held", kTedesco,
+             "Die Datei Zelvo.mdb wird gerade von einem anderen Programm verwendet."},
+        };
+        for (const auto& c : casi)
+            QTest::addRow("%s, %s", c.rifiuto, c.lingua == kTedesco ? "German" : "Italian")
+                << QString(c.rifiuto) << c.lingua << QString::fromUtf8(c.motivo);
+    }
+    void ARefusedSaveSaysWhyInTheOfficesLanguage() {
+        QFETCH(QString, rifiuto);
+        QFETCH(int, lingua);
+        QFETCH(QString, motivo);
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        QMdiArea* area = principale.AreaMdi();
+        const RifiutoDellArchivio ripristina;
+        const int id = PersonaQuattordicesima();
+        const PersonaDaTogliere togli{id};
+        QVERIFY(id > 0);
+        const db::Rows anniPrima = AnniDi(id);
+        CambiaLingua(lingua);
+        Tastiera tastiera(Qt::Key_Escape);
+        auto* passo3 = PersonaSalvataAlPasso3(principale, id);
+        QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
+        Alt(passo3, Qt::Key_A);
+        auto* risultato = qobject_cast<FrmRisultato*>(InPrimoPiano(area));
+        QVERIFY2(risultato, qPrintable(tastiera.domande.join(" | ")));
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+
+        std::optional<ArchivioOccupato> altro;
+        if (rifiuto == "held")
+            altro.emplace(ArchivioOccupato::kScrive);
+        else
+            RifiutoDellArchivio::Unico("BEFORE UPDATE ON T_ANAGRAFE_DATI");
+        tastiera.Premi(kTastiSi);
+        Clic(risultato->findChild<QPushButton*>("cmdSalva"));
+        QCOMPARE(tastiera.domande, QStringList({"Salvare le modifiche apportate?",
+                                                "Salvataggio non riuscito!\n" + motivo}));
+        QCOMPARE(InPrimoPiano(area), static_cast<QWidget*>(risultato));
+        altro.reset();
+        QCOMPARE(AnniDi(id).rows, anniPrima.rows);
+    }
+
+    // Step 3's rows refused by the archive: the step's own caption and the reason, both in
+    // the office's language, under its title; the row is not stored.
+    void Step3SaysWhyARowWasRefused_data() {
+        QTest::addColumn<QString>("rifiuto");  // "held" or "unique"
+        QTest::addColumn<int>("lingua");
+        QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<QString>("titolo");
+        const struct {
+            const char* rifiuto;
+            int lingua;
+            const char* messaggio;
+        } casi[] = {
+            {"held", kItaliano,
+             "Errore nelle righe della somma aggiuntiva:\nIl file Zelvo.mdb è occupato da un "
+             "altro programma."},
+            {"held", kTedesco,
+             "Fehler in den Zeilen der Zusatzzahlung:\nDie Datei Zelvo.mdb wird gerade von einem "
+             "anderen Programm verwendet."},
+            {"unique", kItaliano,
+             "Errore nelle righe della somma aggiuntiva:\nL'archivio non ha potuto eseguire "
+             "l'operazione (UNIQUE constraint failed: unico.Anno; codice 19)."},
+            {"unique", kTedesco,
+             "Fehler in den Zeilen der Zusatzzahlung:\nDas Archiv konnte den Vorgang nicht "
+             "ausführen (UNIQUE constraint failed: unico.Anno; Code 19)."},
+        };
+        for (const auto& c : casi)
+            QTest::addRow("%s, %s", c.rifiuto, c.lingua == kTedesco ? "German" : "Italian")
+                << QString(c.rifiuto) << c.lingua << QString::fromUtf8(c.messaggio)
+                << QString(c.lingua == kTedesco ? "Achtung!" : "Attenzione!");
+    }
+    void Step3SaysWhyARowWasRefused() {
+        QFETCH(QString, rifiuto);
+        QFETCH(int, lingua);
+        QFETCH(QString, messaggio);
+        QFETCH(QString, titolo);
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        const RifiutoDellArchivio ripristina;
+        const int id = PersonaQuattordicesima();
+        const PersonaDaTogliere togli{id};
+        QVERIFY(id > 0);
+        const auto righePrima = RigheDi(id);
+        CambiaLingua(lingua);
+        Tastiera tastiera(Qt::Key_Escape);
+        auto* passo3 = PersonaSalvataAlPasso3(principale, id);
+        QVERIFY2(passo3, qPrintable(tastiera.domande.join(" | ")));
+        auto* griglia = passo3->findChild<QTableWidget*>("grd_Importi");
+        QCOMPARE(griglia->rowCount(), 1);
+        QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
+
+        DigitaRiga(passo3, "300", "10");
+        std::optional<ArchivioOccupato> altro;
+        if (rifiuto == "held")
+            altro.emplace(ArchivioOccupato::kScrive);
+        else
+            RifiutoDellArchivio::Unico("BEFORE INSERT ON T_SOMMA_AGGIUNTIVA_DATI");
+        tastiera.Premi(Qt::Key_Return);
+        Clic(passo3->findChild<QPushButton*>("Cmd_Aggiungi"));
+        QCOMPARE(tastiera.domande, QStringList{messaggio});
+        QCOMPARE(tastiera.titoli, QStringList{titolo});
+        QCOMPARE(griglia->rowCount(), 1);
+        altro.reset();
+        QCOMPARE(RigheDi(id), righePrima);
+    }
+
+private:
+    // A refusal the archive words in its own English: a write that would repeat a value a UNIQUE
+    // column already holds. Undone, with the office's language back to Italian, at the end of the
+    // scope.
+    struct RifiutoDellArchivio {
+        // `quando` is the trigger's moment and table, as "BEFORE INSERT ON T".
+        static void Unico(const std::string& quando) {
+            db::Connection& c = DataBase().Connessione;
+            c.Execute("CREATE TEMP TABLE unico (Anno INTEGER UNIQUE)");
+            c.Execute("INSERT INTO unico VALUES (2013)");
+            c.Execute("CREATE TEMP TRIGGER rifiuta " + quando +
+                      " BEGIN INSERT INTO unico VALUES (NEW.Anno); END");
+        }
+        ~RifiutoDellArchivio() {
+            db::Connection& c = DataBase().Connessione;
+            c.Execute("DROP TRIGGER IF EXISTS rifiuta");
+            c.Execute("DROP TABLE IF EXISTS temp.unico");
+            CambiaLingua(kItaliano);
+        }
+    };
 };
 
 QTEST_MAIN(TestChiusura)

@@ -856,20 +856,21 @@ private slots:
     }
 
     // A step whose lists cannot be read (a table missing from the archive) opens nothing
-    // and says why; the program goes on.
+    // and says why, in the office's language; the program goes on.
     void AStepWhoseListsCannotBeReadOpensNothing() {
         struct Caso {
             const char* tabella;
             const char* finestra;
             std::function<void(TestPercorso&)> apri;
+            std::int32_t lingua = kItaliano;
+        };
+        const auto apriPasso1 = [](TestPercorso&) {
+            ResettaInputGlobale();
+            QVERIFY(!CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato, true,
+                                                    QString("-1")));
         };
         const Caso casi[] = {
-            {"Tabella_Comuni", "frmInserimentoDati",
-             [](TestPercorso&) {
-                 ResettaInputGlobale();
-                 QVERIFY(!CaricaForm<FrmInserimentoDati>("frmInserimentoDati", kStatoMassimizzato,
-                                                         true, QString("-1")));
-             }},
+            {"Tabella_Comuni", "frmInserimentoDati", apriPasso1},
             {"Tabella_Cmb_Assegno", "frmDetrazioniFamiliari",
              [](TestPercorso& t) {
                  // By step 1's Avanti, the question answered Sì.
@@ -877,24 +878,37 @@ private slots:
                  t.utente_->risposte = {kRispostaSi};
                  p1->cmdAvanti_Click();
              }},
+            {"Tabella_Comuni", "frmInserimentoDati", apriPasso1, kTedesco},
         };
+        const auto lingua = gblLingua;
         for (const Caso& c : casi) {
             utente_.reset();  // one scripted user at a time
             utente_ = std::make_unique<ScriptedInteraction>();
+            gblLingua = c.lingua;
             db::Connection& db = DataBase().Connessione;
             const std::string nome = c.tabella;
             db.Execute("ALTER TABLE " + nome + " RENAME TO " + nome + "_Altrove");
             c.apri(*this);
             db.Execute("ALTER TABLE " + nome + "_Altrove RENAME TO " + nome);
             Elabora();
+            gblLingua = lingua;
             QVERIFY2(!FinestraCaricata(c.finestra), c.finestra);
             const std::string prompt =
                 utente_->messaggi.empty() ? "" : utente_->messaggi.back().prompt;
-            QVERIFY2(prompt.rfind("Impossibile aprire la finestra: i suoi elenchi non si possono "
-                                  "leggere dall'archivio.",
-                                  0) == 0,
-                     prompt.c_str());
+            const bool de = c.lingua == kTedesco;
+            const std::string didascalia =
+                de ? "Das Fenster kann nicht geöffnet werden: seine Listen können nicht aus dem "
+                     "Archiv gelesen werden.\r\n"
+                   : "Impossibile aprire la finestra: i suoi elenchi non si possono leggere "
+                     "dall'archivio.\r\n";
+            QVERIFY2(prompt.rfind(didascalia, 0) == 0, prompt.c_str());
             QVERIFY2(prompt.find(nome) != std::string::npos, prompt.c_str());
+            // The archive's reason in the same language as the words around it.
+            QVERIFY2(prompt.find(de ? "; Code " : "; codice ") != std::string::npos,
+                     prompt.c_str());
+            if (de)
+                for (const char* italiano : {"Impossibile", "archivio", "codice"})
+                    QVERIFY2(prompt.find(italiano) == std::string::npos, prompt.c_str());
         }
         // With the tables back, the wizard opens again.
         QVERIFY(ApriPasso1());

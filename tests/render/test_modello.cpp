@@ -378,6 +378,7 @@ TEST(PrintTemplate, FailedRenderingIsReportedAndLeavesNoFile) {
         std::string testo;
         std::string failAt;
         const char* motivo;
+        std::int32_t lingua = kItaliano;
     };
     const std::string righeOltre =
         "<?xml version=\"1.0\"?><Workbook><Worksheet><Table ss:ExpandedColumnCount=\"1\" "
@@ -387,18 +388,27 @@ TEST(PrintTemplate, FailedRenderingIsReportedAndLeavesNoFile) {
         {"RowBeyondTheTable", righeOltre, "", "riga 2 di 1"},
         {"WriterFault", kPiccolo, "DrawTextBox", "errore del writer in DrawTextBox"},
         {"NoTable", "<?xml version=\"1.0\"?><Workbook></Workbook>", "", "non contiene una tabella"},
+        {"WriterFault, German", kPiccolo, "DrawTextBox", "errore del writer in DrawTextBox",
+         kTedesco},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         Stampa s;
+        const auto lingua = gblLingua;
+        gblLingua = c.lingua;
         s.writer.log->failAt = c.failAt;
         // An older print under the first number, not open anywhere.
         std::ofstream(s.File("ProvaGuasto_01.pdf")) << "vecchia stampa";
         Modello("ProvaGuasto", c.testo);
         PrintOutcome esito = PrintTemplate({"ProvaGuasto", std::nullopt, "ProvaGuasto_", {}});
+        gblLingua = lingua;
         EXPECT_EQ(esito.status, PrintOutcome::Failed);
         ASSERT_EQ(s.utente.messaggi.size(), 1u);
-        EXPECT_EQ(s.utente.messaggi[0].prompt.rfind("Impossibile creare il file PDF.\n", 0), 0u);
+        const char* didascalia = c.lingua == kTedesco
+                                     ? "Die PDF-Datei kann nicht erstellt werden.\n"
+                                     : "Impossibile creare il file PDF.\n";
+        EXPECT_EQ(s.utente.messaggi[0].prompt.rfind(didascalia, 0), 0u)
+            << s.utente.messaggi[0].prompt;
         EXPECT_NE(s.utente.messaggi[0].prompt.find(c.motivo), std::string::npos)
             << s.utente.messaggi[0].prompt;
         EXPECT_EQ(s.utente.messaggi[0].buttons, 16);

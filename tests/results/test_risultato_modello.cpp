@@ -407,15 +407,18 @@ TEST_F(Risultato, ARefusedSaveLeavesNoPersonAndARetryStoresOne) {
         {"the year's insert",
          "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_ANAGRAFE_DATI "
          "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END",
-         std::nullopt, "archivio bloccato"},
+         std::nullopt,
+         "L'archivio non ha potuto eseguire l'operazione (archivio bloccato; codice 19)."},
         {"the rows' move",
          "CREATE TEMP TRIGGER rifiuta BEFORE UPDATE ON T_SOMMA_AGGIUNTIVA_DATI "
          "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END",
-         std::nullopt, "archivio bloccato"},
+         std::nullopt,
+         "L'archivio non ha potuto eseguire l'operazione (archivio bloccato; codice 19)."},
         {"the person's own row",
          "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON Tabella_Anagrafe "
          "BEGIN SELECT RAISE(ABORT, 'anagrafe piena'); END",
-         std::nullopt, "anagrafe piena"},
+         std::nullopt,
+         "L'archivio non ha potuto eseguire l'operazione (anagrafe piena; codice 19)."},
         {"held by another program", nullptr, ArchivioOccupato::kScrive, occupato},
         {"read by another program at the commit", nullptr, ArchivioOccupato::kLegge, occupato},
     };
@@ -558,7 +561,9 @@ TEST_F(Risultato, ARefusedSaveOfASavedPersonKeepsThePerson) {
               "WHEN NEW.Anno = 2012 BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
     utente.risposte = {kRispostaSi};
     EXPECT_FALSE(SalvaPersona(in, {}));
-    EXPECT_EQ(utente.messaggi.back().prompt, "Salvataggio non riuscito!\r\narchivio bloccato");
+    EXPECT_EQ(utente.messaggi.back().prompt,
+              "Salvataggio non riuscito!\r\nL'archivio non ha potuto eseguire l'operazione "
+              "(archivio bloccato; codice 19).");
     EXPECT_EQ(in.AnagrafeID(), chiave);
     EXPECT_EQ(anni(), prima);  // the 2013 row written before the refusal is undone too
     c.Execute("DROP TRIGGER rifiuta");

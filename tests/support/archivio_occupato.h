@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "db/database.h"
 #include "db/password.h"
@@ -35,10 +36,10 @@ public:
     ArchivioOccupato(const ArchivioOccupato&) = delete;
     ArchivioOccupato& operator=(const ArchivioOccupato&) = delete;
 
-    // What the program says of it.
+    // What the program says of it, in the language in force.
     static std::string Motivo() {
-        return "Il file " + DataBase().Connessione.File().filename().string() +
-               " è occupato da un altro programma.";
+        return TestoInLingua(kTestoArchivioOccupato,
+                             {DataBase().Connessione.File().filename().string()});
     }
 
 private:
