@@ -1413,8 +1413,7 @@ private slots:
             QVERIFY(avanti());
             p3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
             QVERIFY(p3);
-            QCOMPARE(p3->findChild<QTableWidget*>("grd_Importi")->rowCount(),
-                     int(lasciate.size()));
+            QCOMPARE(p3->findChild<QTableWidget*>("grd_Importi")->rowCount(), int(lasciate.size()));
             QCOMPARE(RigheDi(id), lasciate);
         }
 
@@ -1463,8 +1462,8 @@ private slots:
         } casi[] = {
             {"pension 2, step 2 Alt+I", 2, "one pension", "step 2, Alt+I", 0, 1, false},
             {"pension 3, step 2 Indietro clicked", 3, "one pension", "step 2, click", 0, 1, false},
-            {"pension 2, through the result, Indietro clicked", 2, "one pension",
-             "result, click", 0, 1, false},
+            {"pension 2, through the result, Indietro clicked", 2, "one pension", "result, click",
+             0, 1, false},
             {"pension 3, through the result, Escape", 3, "one pension", "result, Escape", 0, 1,
              false},
             {"pension 2 emptied, step 2 Alt+I", 2, "amount emptied", "step 2, Alt+I", 0, 1, false},
@@ -1497,8 +1496,8 @@ private slots:
 
         // INPS 480,00 from 01/01/1995 and Altra Pensione 400,00 from 01/06/2005 in the slot
         // of the row; the allowance of Tabella 11 for 3 members and 15.000,00 on the latter.
-        const int id = PersonaConAssegno("BIANCHI", "ANNA", "BNCNNA46L65F205X", pensione, 400,
-                                         pensione);
+        const int id =
+            PersonaConAssegno("BIANCHI", "ANNA", "BNCNNA46L65F205X", pensione, 400, pensione);
         const PersonaDaTogliere togli{id};
         QVERIFY(id > 0);
         auto memorizzata = [id] {
@@ -2778,9 +2777,11 @@ private slots:
         QTest::addColumn<QString>("atto");  // what the journey did to the rows
         QTest::addColumn<bool>("legge");    // held for reading, else for writing
         QTest::addColumn<bool>("salva");    // once free, Salva; else the drop made again
+        QTest::addColumn<int>("lingua");    // the office's language
         const struct {
             const char *dove, *via, *atto;
             bool legge, salva;
+            int lingua = kItaliano;
         } casi[] = {
             {"step 3", "menu button", "Elimina Tutto", false, false},
             {"step 3", "closed", "Aggiungi", true, true},
@@ -2796,11 +2797,16 @@ private slots:
             {"result", "menu button", "last year's rows", true, true},
             {"result", "closed", "Elimina Tutto", false, false},
             {"result", "new person", "Aggiungi", true, true},
+            {"step 3", "menu button", "Elimina Tutto", false, false, kTedesco},
+            {"result", "closed", "last year's rows", true, true, kTedesco},
+            {"step 1", "new person", "Aggiungi", false, false, kTedesco},
         };
         for (const auto& c : casi)
-            QTest::addRow("%s, %s, %s, held for %s, then %s", c.atto, c.dove, c.via,
-                          c.legge ? "reading" : "writing", c.salva ? "Salva" : "dropped again")
-                << QString(c.dove) << QString(c.via) << QString(c.atto) << c.legge << c.salva;
+            QTest::addRow("%s, %s, %s, held for %s, then %s%s", c.atto, c.dove, c.via,
+                          c.legge ? "reading" : "writing", c.salva ? "Salva" : "dropped again",
+                          c.lingua == kTedesco ? ", in German" : "")
+                << QString(c.dove) << QString(c.via) << QString(c.atto) << c.legge << c.salva
+                << c.lingua;
     }
     void ADropTheArchiveRefusesLosesNothing() {
         QFETCH(QString, dove);
@@ -2808,6 +2814,7 @@ private slots:
         QFETCH(QString, atto);
         QFETCH(bool, legge);
         QFETCH(bool, salva);
+        QFETCH(int, lingua);
         ProgrammaInUso programma;
         FrmMain& principale = programma.principale;
         QVERIFY(MostraAttiva(principale));
@@ -2816,6 +2823,8 @@ private slots:
         auto attiva = [area] { return InPrimoPiano(area); };
         Tastiera tastiera(Qt::Key_Escape);
         auto dette = [&tastiera] { return qPrintable(tastiera.domande.join(" | ")); };
+        const LinguaDellaSede sede(lingua);
+        const bool tedesco = lingua == kTedesco;
         const int id = PersonaQuattordicesima();
         const PersonaDaTogliere togli{id};
         QVERIFY(id > 0);
@@ -2879,9 +2888,10 @@ private slots:
             Clic(principale.Pulsante("cmdArchivio"));
             return attiva() != davanti;
         };
-        const QString domanda = dove == "result"
-                                    ? QString::fromUtf8("Il risultato non è stato salvato")
-                                    : QString("I dati inseriti non sono stati salvati");
+        const QString domanda =
+            dove == "result" ? QString::fromUtf8(tedesco ? "Das Ergebnis wurde nicht gespeichert"
+                                                         : "Il risultato non è stato salvato")
+                             : DomandaAttesa(lingua);
 
         {
             const ArchivioOccupato altro(legge ? ArchivioOccupato::kLegge
@@ -2890,13 +2900,22 @@ private slots:
             QVERIFY(!esci());
             QCOMPARE(tastiera.domande.size(), 2);
             QVERIFY2(tastiera.domande[0].startsWith(domanda), dette());
+            // Said in the office's language, the archive's reason too.
             const QStringList detto = tastiera.domande[1].split('\n');
             QCOMPARE(detto.value(0),
-                     QString("Impossibile ripristinare le righe della somma aggiuntiva:"));
-            QCOMPARE(detto.value(1), QString::fromStdString(ArchivioOccupato::Motivo()));
-            QVERIFY2(detto.value(2).startsWith(QString::fromUtf8("Non è andato perso nulla")),
+                     QString::fromUtf8(
+                         tedesco ? "Die Zeilen der Zusatzzahlung konnten nicht wiederhergestellt "
+                                   "werden:"
+                                 : "Impossibile ripristinare le righe della somma aggiuntiva:"));
+            QCOMPARE(
+                detto.value(1),
+                QString::fromUtf8(tedesco ? "Die Datei Zelvo.mdb wird gerade von einem "
+                                            "anderen Programm verwendet."
+                                          : "Il file Zelvo.mdb è occupato da un altro programma."));
+            QVERIFY2(detto.value(2).startsWith(QString::fromUtf8(
+                         tedesco ? "Es ist nichts verloren gegangen" : "Non è andato perso nulla")),
                      dette());
-            QCOMPARE(tastiera.titoli[1], QString("Attenzione!"));
+            QCOMPARE(tastiera.titoli[1], QString(tedesco ? "Achtung!" : "Attenzione!"));
             QCOMPARE(RigheDiOgniAnno(id), mie);  // untouched by the refused drop
             QVERIFY(!DataBase().Connessione.InTransaction());
         }
@@ -2973,10 +2992,10 @@ private slots:
     // hers are offered with hers, and the fourteenth follows it: paid at 67 (27 years, over
     // 25: 504,00 in July), refused at 63.
     void LastYearsRowsGiveWayToWhatSalvaStored_data() {
-        QTest::addColumn<QString>("atto");  // what the operator does in step 3
-        QTest::addColumn<QString>("giro");  // a trip back to step 1 before Salva, if any
-        QTest::addColumn<QString>("dopo");  // after Salva, how step 3 is reached again; or
-                                            // "dropped", in place of Salva
+        QTest::addColumn<QString>("atto");          // what the operator does in step 3
+        QTest::addColumn<QString>("giro");          // a trip back to step 1 before Salva, if any
+        QTest::addColumn<QString>("dopo");          // after Salva, how step 3 is reached again; or
+                                                    // "dropped", in place of Salva
         QTest::addColumn<QString>("nascita");       // her birth date
         QTest::addColumn<QString>("nascitaRighe");  // last year's rows' birth date
         QTest::addColumn<QStringList>("pagata");    // the fourteenth paid: July, the year
