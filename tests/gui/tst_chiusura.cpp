@@ -3073,7 +3073,9 @@ private slots:
             {a64, a64, 2012, 12, false, 4, "result Escape", "archive", p140},
             {a64, a64, 2012, 12, false, 4, "", "dropped", p140},
             {a64, a64, 2012, 12, true, 4, "step 3 Alt+I", "dropped", p140},
+            // Her birth date, not the one her rows carry.
             {a64, a73, 2012, 12, false, 4, "", "result Indietro clicked", p140},
+            {a73, a64, 2012, 4, false, 12, "step 3 Alt+I", "archive", p420},
             {a64, a64, 2011, 12, false, 4, "", "dropped", p140},
             {a64, a64, 2011, 12, false, 4, "result Escape", "archive", p140},
             // The journey knows no birth date: the rows' own.
