@@ -277,10 +277,26 @@ std::vector<int> MesiIniziali() {
     return mesi;
 }
 
+namespace {
+
+// At 64 in the year the pension is due from the month of birth to December: that many months.
+// None at any other age.
+std::optional<int> MesiA64(const Data& nascita, int anno) {
+    if (EtaNellAnno(nascita, anno) != 64) return std::nullopt;
+    return 13 - static_cast<int>(static_cast<unsigned>(nascita.month()));
+}
+
+}  // namespace
+
+int MesiOfferti(const Data& nascita, int anno) {
+    return MesiA64(nascita, anno).value_or(MesiIniziali().front());
+}
+
 MesiSpettanti AggiornaMesi(const Data& nascita, int anno, const std::vector<int>& mesiAttuali) {
     MesiSpettanti r{mesiAttuali, std::nullopt};
-    if (EtaNellAnno(nascita, anno) != 64) return r;
-    const int n = 13 - static_cast<int>(static_cast<unsigned>(nascita.month()));
+    const std::optional<int> mesi = MesiA64(nascita, anno);
+    if (!mesi) return r;
+    const int n = *mesi;
     r.Mesi.clear();
     for (int m = n; m >= 1; --m) r.Mesi.push_back(m);
     if (n != 12)

@@ -136,6 +136,9 @@ struct MesiSpettanti {
 MesiSpettanti AggiornaMesi(const Data& nascita, int anno, const std::vector<int>& mesiAttuali);
 // The design list: 12 down to 1.
 std::vector<int> MesiIniziali();
+// The months due in the year that the list offers first for a birth date, starting from the
+// design list: 13 - the month of birth at 64 in the year, otherwise 12.
+int MesiOfferti(const Data& nascita, int anno);
 
 // The enabled states of the step after AggiornaControlli.
 struct StatoSommaAggiuntiva {

@@ -2,6 +2,7 @@
 
 #include "core/servizi.h"
 #include "db/database.h"
+#include "entry/regole_inserimento.h"
 
 namespace ambrix {
 
@@ -13,6 +14,24 @@ db::Connection& Connessione() {
 
 int Intero(const db::Value& v) {
     return static_cast<int>(v.ToInt(0));
+}
+
+constexpr const char* kColonne =
+    "AnagrafeID, ID, Anno, Tipo, Reddito, Anni, Genere, Descrizione, Mesi, DataDiNascita, "
+    "Percentuale";
+// Where some of them stand in a row read with kColonne.
+constexpr std::size_t kColonnaAnno = 2;
+constexpr std::size_t kColonnaGenere = 6;
+constexpr std::size_t kColonnaMesi = 8;
+constexpr std::size_t kColonnaNascita = 9;
+
+std::vector<std::vector<db::Value>> RigheComeSono(int Anno, int AnagrafeID) {
+    return Connessione()
+        .Query(std::string("SELECT ") + kColonne +
+                   " FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = ? "
+                   "ORDER BY rowid",
+               {AnagrafeID, Anno})
+        .rows;
 }
 
 }  // namespace
@@ -90,16 +109,27 @@ int CopiaAnnoPrecedente(int Anno, int AnagrafeID, const std::optional<Data>& Dat
     db::Value ultimo = c.QueryValue(
         "SELECT Max(Anno) FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ?", {AnagrafeID});
     if (ultimo.IsNull() || Intero(ultimo) == Anno) return 0;
-    // The fourteenth takes the age from the rows: they carry the birth date the step shows,
-    // as the rows Aggiungi writes do, not one the operator may have corrected since.
-    const db::Value nascita = DataDiNascita ? db::Value(*DataDiNascita) : db::Value();
-    return c.Execute(
-        "INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (AnagrafeID, ID, Anno, Tipo, Reddito, Anni, "
-        "Genere, Descrizione, Mesi, DataDiNascita, Percentuale) "
-        "SELECT AnagrafeID, ID, ?, Tipo, Reddito, Anni, Genere, Descrizione, Mesi, "
-        "CASE WHEN ? IS NULL THEN DataDiNascita ELSE ? END, Percentuale "
-        "FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = ? ORDER BY rowid",
-        {Anno, nascita, nascita, AnagrafeID, Intero(ultimo)});
+    std::vector<std::vector<db::Value>> righe = RigheComeSono(Intero(ultimo), AnagrafeID);
+    db::Transaction t(c);
+    for (std::vector<db::Value>& riga : righe) {
+        riga[kColonnaAnno] = db::Value(Anno);
+        // The fourteenth takes the age from the rows: they carry the birth date the step
+        // shows, as the rows Aggiungi writes do, not one the operator may have corrected since.
+        if (DataDiNascita) riga[kColonnaNascita] = db::Value(*DataDiNascita);
+        // The months due are the year's, as the age is: a pension begun last year, or last
+        // year's 64th birthday, gives none of its months to this one. Other incomes keep the
+        // 12 that Aggiungi writes for them.
+        if (riga[kColonnaGenere].ToText() != kGenereAltro) {
+            const std::optional<Data> nascita = riga[kColonnaNascita].Date();
+            riga[kColonnaMesi] =
+                db::Value(nascita ? MesiOfferti(*nascita, Anno) : MesiIniziali().front());
+        }
+        c.Execute(std::string("INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (") + kColonne +
+                      ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  riga);
+    }
+    t.Commit();
+    return static_cast<int>(righe.size());
 }
 
 bool VerificaSoloSO(int Anno, int AnagrafeID) {
@@ -119,23 +149,6 @@ void AggiornaPercentuale(int Anno, int AnagrafeID, int Percentuale) {
         "UPDATE T_SOMMA_AGGIUNTIVA_DATI SET Percentuale = ? WHERE AnagrafeID = ? AND Anno = ?",
         {Percentuale, AnagrafeID, Anno});
 }
-
-namespace {
-
-constexpr const char* kColonne =
-    "AnagrafeID, ID, Anno, Tipo, Reddito, Anni, Genere, Descrizione, Mesi, DataDiNascita, "
-    "Percentuale";
-
-std::vector<std::vector<db::Value>> RigheComeSono(int Anno, int AnagrafeID) {
-    return Connessione()
-        .Query(std::string("SELECT ") + kColonne +
-                   " FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = ? "
-                   "ORDER BY rowid",
-               {AnagrafeID, Anno})
-        .rows;
-}
-
-}  // namespace
 
 FotoRighe FotografaRighe(int Anno, int AnagrafeID) {
     return {Anno, AnagrafeID, RigheComeSono(Anno, AnagrafeID)};

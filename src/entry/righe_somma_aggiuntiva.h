@@ -52,8 +52,11 @@ void EliminaRighe(int Anno, int AnagrafeID, int ID);
 // Offers a person the rows of their latest year with rows, when that is another year and
 // the person has not been saved for Anno (no row of T_ANAGRAFE_DATI of the year): once saved,
 // the year's rows are what the operator left, none included. The rows are copied into Anno
-// with the same IDs and carry DataDiNascita, the person's birth date as the journey holds it
-// (last year's date stays only when the journey knows none). Gives the rows copied.
+// (whichever year they come from) with the same IDs and carry DataDiNascita, the person's
+// birth date as the journey holds it (last year's date stays only when the journey knows
+// none). The months due are Anno's, as the age is: a pension row gets the months step 3's
+// list first offers for the birth date it carries (MesiOfferti); other incomes keep theirs.
+// Everything else is copied as stored. All the rows or none. Gives the rows copied.
 int CopiaAnnoPrecedente(int Anno, int AnagrafeID, const std::optional<Data>& DataDiNascita);
 // True when the pension rows (all but "NN") are there and every one of them is "SO".
 bool VerificaSoloSO(int Anno, int AnagrafeID);

@@ -146,6 +146,93 @@ TEST_F(RigheSomma, TheLatestYearIsCopiedWithItsNumbersOnlyWhenItIsAnotherYear) {
     c.Execute("DELETE FROM T_ANAGRAFE_DATI WHERE AnagrafeID = 57");
 }
 
+// The months due are the year's, as the age is: each pension row copied gets what step 3's
+// list first offers in the year copied into for the birth date the row carries (the
+// journey's, its own when the journey knows none): 13 - the month of birth at 64 in that
+// year, otherwise 12, whatever last year's row said. Other incomes keep theirs; every other
+// column is copied as stored, and the year copied from stays as it was.
+TEST_F(RigheSomma, CopiedRowsTakeTheMonthsDueInTheYearTheyAreCopiedInto) {
+    struct Riga {
+        const char* genere;
+        int mesi;        // last year's
+        Data nascita;    // the row's own
+        int attesi;      // once copied
+    };
+    struct Caso {
+        const char* nome;
+        int da, in;
+        std::optional<Data> delPercorso;  // the journey's birth date, if it knows one
+        std::vector<Riga> righe;
+    };
+    const Data gen49 = CreaData(1949, 1, 15), set49 = CreaData(1949, 9, 10),
+               dic49 = CreaData(1949, 12, 1), set50 = CreaData(1950, 9, 10),
+               set48 = CreaData(1948, 9, 10), lug46 = CreaData(1946, 7, 25);
+    const Caso casi[] = {
+        {"64 in the year, born in January", 2012, 2013, gen49, {{"VO", 3, gen49, 12}}},
+        {"64 in the year, born in September", 2012, 2013, set49, {{"VO", 12, set49, 4}}},
+        {"64 in the year, born in December", 2012, 2013, dic49, {{"IO", 12, dic49, 1}}},
+        {"63 in the year", 2012, 2013, set50, {{"VO", 6, set50, 12}}},
+        {"65 in the year, 64 in the year before", 2012, 2013, set48, {{"VO", 4, set48, 12}}},
+        {"73 in the year, a pension begun in July", 2012, 2013, lug46,
+         {{"VO", 6, lug46, 12}, {"SO", 6, lug46, 12}}},
+        {"an other income beside a pension", 2012, 2013, set49,
+         {{"VO", 12, set49, 4}, {"NN", 12, set49, 12}}},
+        {"the journey's date, 64, over the row's", 2012, 2013, set49, {{"VO", 12, lug46, 4}}},
+        {"the journey's date, 73, over the row's", 2012, 2013, lug46, {{"VO", 4, set49, 12}}},
+        {"no date in the journey: each row's own", 2012, 2013, std::nullopt,
+         {{"VO", 12, set49, 4}, {"IO", 6, lug46, 12}}},
+        {"rows of two years before, 64 in the year", 2011, 2013, set49, {{"VO", 12, set49, 4}}},
+        {"rows of two years before, 65 in the year", 2011, 2013, set48, {{"VO", 4, set48, 12}}},
+        {"rows of the year before an earlier year", 2011, 2012, set48, {{"VO", 12, set48, 4}}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        SetUp();
+        for (const Riga& r : caso.righe) {
+            RigaSommaAggiuntiva riga = std::string(r.genere) == kGenereAltro
+                                           ? Altro(57, caso.da, 300, "Pensione estera diretta")
+                                           : Pensione(57, caso.da, r.genere, 22, 6240);
+            riga.Mesi = r.mesi;
+            riga.DataDiNascita = r.nascita;
+            riga.Percentuale = 70;
+            InserisciRiga(riga);
+        }
+        const FotoRighe trovate = FotografaRighe(caso.da, 57);
+        EXPECT_EQ(CopiaAnnoPrecedente(caso.in, 57, caso.delPercorso),
+                  static_cast<int>(caso.righe.size()));
+        std::vector<std::vector<db::Value>> attese = trovate.Righe;
+        for (size_t i = 0; i < attese.size(); ++i) {
+            const Riga& r = caso.righe[i];
+            attese[i][2] = db::Value(caso.in);  // Anno
+            attese[i][8] = db::Value(r.attesi);  // Mesi
+            attese[i][9] = db::Value(db::FormatIsoDate(caso.delPercorso.value_or(r.nascita)));
+        }
+        EXPECT_EQ(FotografaRighe(caso.in, 57).Righe, attese);
+        EXPECT_FALSE(RipristinaRighe(trovate));  // the year copied from, as it was
+        for (int anno = 2007; anno <= 2013; ++anno)
+            if (anno != caso.da && anno != caso.in) {
+                EXPECT_TRUE(CaricaRighe(anno, 57).empty()) << anno;
+            }
+    }
+}
+
+// A copy the archive refuses half-way leaves none of the rows: the step offers last year
+// again at its next opening, whole.
+TEST_F(RigheSomma, ACopyRefusedHalfWayLeavesNoRow) {
+    db::Connection& c = DataBase().Connessione;
+    InserisciRiga(Pensione(57, 2012, "VO", 22, 6240));
+    InserisciRiga(Pensione(57, 2012, "IO", 10, 1000));
+    c.Execute(
+        "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON T_SOMMA_AGGIUNTIVA_DATI "
+        "WHEN NEW.Anno = 2013 AND NEW.ID = 2 BEGIN SELECT RAISE(ABORT, 'archivio pieno'); END");
+    EXPECT_THROW(CopiaAnnoPrecedente(2013, 57, CreaData(1945, 6, 2)), db::DbError);
+    c.Execute("DROP TRIGGER rifiuta");
+    EXPECT_TRUE(CaricaRighe(2013, 57).empty());
+    EXPECT_FALSE(c.InTransaction());
+    EXPECT_EQ(CopiaAnnoPrecedente(2013, 57, CreaData(1945, 6, 2)), 2);
+    EXPECT_EQ(ID(2013, 57), (std::vector<int>{1, 2}));
+}
+
 TEST_F(RigheSomma, OnlySOWhenEveryPensionRowIsSO) {
     InserisciRiga(Altro(-1, 2013, 100, "Pensione estera diretta"));
     EXPECT_FALSE(VerificaSoloSO(2013, -1));  // other incomes only

@@ -3282,6 +3282,263 @@ private slots:
         salva(mostrate);
     }
 
+    // ------------------------------------------------------------ last year's months due
+
+    // A person as an archive carried over from last year holds her, her pension's row of
+    // 6240,00 for 22 years (and in some cases 300,00 of an other income beside it) due for some
+    // months of that year. The months due are a fact of the year, as the age is: step 3,
+    // reached by Calcola and Alt+A, Alt+A, offers her pension due for the months its list first
+    // offers in 2013 for the birth date the rows carry (hers; the rows' own when the journey
+    // knows none): from her month of birth at 64 in 2013, all 12 otherwise, whatever last
+    // year said. The other income stays due for 12, as Aggiungi writes it. The fourteenth of
+    // 420,00 (over 15 years, income within the limit) is paid for those months in July. The
+    // months hold through a trip back before Salva, in what Salva stores, back in step 3 after
+    // Salva (the same result's Escape or Indietro, or the person opened again from the
+    // archive); a drop leaves every year as the journey found it, and the next journey offers
+    // the rows again with this year's months. Rows of 2011, the latest she has, come into
+    // 2013 as well.
+    void CopiedRowsAreDueForThisYearsMonths_data() {
+        QTest::addColumn<QString>("nascita");       // hers as the journey knows it; "" none
+        QTest::addColumn<QString>("nascitaRighe");  // the birth date her rows carry
+        QTest::addColumn<int>("annoRighe");         // the year of her latest rows
+        QTest::addColumn<int>("mesiPrima");         // her pension's months due that year
+        QTest::addColumn<bool>("altro");            // an other income's row beside it
+        QTest::addColumn<int>("mesi");              // her pension's months due in 2013
+        QTest::addColumn<QString>("giro");  // a trip back to step 1 before Salva, if any
+        QTest::addColumn<QString>("dopo");  // after Salva, how step 3 is reached again; or
+                                            // "dropped", in place of Salva
+        QTest::addColumn<QStringList>("pagata");  // the fourteenth paid: July, the year
+        const QString e = QString::fromUtf8("€ ");
+        // 420 x 4 / 12 = 140.
+        const QStringList p420 = {"7: " + e + "420,00", "14: " + e + "420,00"},
+                          p140 = {"7: " + e + "140,00", "14: " + e + "140,00"};
+        const char *const a73 = "1946-07-25", *const a65 = "1948-09-10",
+                          *const a64 = "1949-09-10";
+        const struct {
+            const char *nascita, *nascitaRighe;
+            int annoRighe, mesiPrima;
+            bool altro;
+            int mesi;
+            const char *giro, *dopo;
+            QStringList pagata;
+        } casi[] = {
+            // Her pension began in July 2012.
+            {a73, a73, 2012, 6, false, 12, "", "result Escape", p420},
+            {a73, a73, 2012, 6, false, 12, "step 3 Alt+I", "archive", p420},
+            {a73, a73, 2012, 6, false, 12, "result Escape", "dropped", p420},
+            {a73, a73, 2012, 6, true, 12, "result Indietro clicked", "archive", p420},
+            // 64 in 2012, born in September.
+            {a65, a65, 2012, 4, false, 12, "result Indietro clicked", "result Indietro clicked",
+             p420},
+            {a65, a65, 2012, 4, false, 12, "", "dropped", p420},
+            // 64 in 2013, born in September: from September to December.
+            {a64, a64, 2012, 12, false, 4, "step 3 Alt+I", "result Escape", p140},
+            {a64, a64, 2012, 12, false, 4, "result Escape", "archive", p140},
+            {a64, a64, 2012, 12, false, 4, "", "dropped", p140},
+            {a64, a64, 2012, 12, true, 4, "step 3 Alt+I", "dropped", p140},
+            // Her birth date, not the one her rows carry.
+            {a64, a73, 2012, 12, false, 4, "", "result Indietro clicked", p140},
+            {a73, a64, 2012, 4, false, 12, "step 3 Alt+I", "archive", p420},
+            {a64, a64, 2011, 12, false, 4, "", "dropped", p140},
+            {a64, a64, 2011, 12, false, 4, "result Escape", "archive", p140},
+            // The journey knows no birth date: the rows' own.
+            {"", a64, 2012, 12, false, 4, "", "dropped", p140},
+            {"", a64, 2012, 12, false, 4, "step 3 Alt+I", "result Escape", p140},
+            {"", a73, 2012, 6, false, 12, "", "archive", p420},
+        };
+        for (const auto& c : casi)
+            QTest::addRow("born %s, rows of %d born %s due for %d%s, %s%s%s",
+                          *c.nascita ? c.nascita : "unknown", c.annoRighe, c.nascitaRighe,
+                          c.mesiPrima, c.altro ? " and an other income" : "", c.giro,
+                          *c.giro ? ", " : "", c.dopo)
+                << QString(c.nascita) << QString(c.nascitaRighe) << c.annoRighe << c.mesiPrima
+                << c.altro << c.mesi << QString(c.giro) << QString(c.dopo) << c.pagata;
+    }
+    void CopiedRowsAreDueForThisYearsMonths() {
+        QFETCH(QString, nascita);
+        QFETCH(QString, nascitaRighe);
+        QFETCH(int, annoRighe);
+        QFETCH(int, mesiPrima);
+        QFETCH(bool, altro);
+        QFETCH(int, mesi);
+        QFETCH(QString, giro);
+        QFETCH(QString, dopo);
+        QFETCH(QStringList, pagata);
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
+        QVERIFY(MostraAttiva(principale));
+        area_->hide();
+        QMdiArea* area = principale.AreaMdi();
+        auto attiva = [area] { return InPrimoPiano(area); };
+        Tastiera tastiera(Qt::Key_Escape);
+        auto dette = [&tastiera] { return qPrintable(tastiera.domande.join(" | ")); };
+        db::Connection& c = DataBase().Connessione;
+        const int id = PersonaQuattordicesima();
+        const PersonaDaTogliere togli{id};
+        QVERIFY(id > 0);
+        if (altro) {
+            RigaSommaAggiuntiva r = RigaPensione(id, 300, 0, CreaData(1946, 7, 25));
+            r.Tipo = kTipoAltro;
+            r.Descrizione = "Pensione estera diretta";
+            r.Genere = kGenereAltro;
+            InserisciRiga(r);
+        }
+        DellAnnoScorso(id);
+        const db::Value nataIl = nascita.isEmpty() ? db::Value() : db::Value(nascita.toStdString());
+        c.Execute("UPDATE T_ANAGRAFE_DATI SET DataDiNascita = ? WHERE AnagrafeID = ?",
+                  {nataIl, id});
+        // No date in her data nor in her tax code: the step shows its own 01/01/1940.
+        if (nascita.isEmpty())
+            c.Execute("UPDATE Tabella_Anagrafe SET CodiceFiscale = '' WHERE ID = ?", {id});
+        c.Execute("UPDATE T_SOMMA_AGGIUNTIVA_DATI SET Anno = ?, DataDiNascita = ? "
+                  "WHERE AnagrafeID = ?",
+                  {annoRighe, nascitaRighe.toStdString(), id});
+        c.Execute("UPDATE T_SOMMA_AGGIUNTIVA_DATI SET Mesi = ? WHERE AnagrafeID = ? AND "
+                  "Genere <> 'NN'",
+                  {mesiPrima, id});
+        const Righe trovate2011 = RigheDellAnno(id, 2011), trovate2012 = RigheDellAnno(id, 2012);
+        const Righe& ultime = annoRighe == 2011 ? trovate2011 : trovate2012;
+        QCOMPARE(ultime.size(), size_t(altro ? 2 : 1));
+        QVERIFY(RigheDi(id).empty());
+        const db::Rows anni = AnniDi(id);
+        // Her rows as 2013's, with the birth date and the months due of 2013.
+        Righe offerte = ultime;
+        for (auto& r : offerte) {
+            r[2] = db::Value(2013);  // Anno
+            if (!nataIl.IsNull()) r[9] = nataIl;  // DataDiNascita
+            if (r[6].ToText() != kGenereAltro) r[8] = db::Value(mesi);  // Mesi
+        }
+        QCOMPARE(offerte.back()[8], db::Value(altro ? 12 : mesi));
+        // The months list of step 3: the date box's, which is hers or the step's own.
+        const QString lista = QString::number(nascita.isEmpty() ? 12 : mesi);
+        // Step 3 tells the months of a person 64 in the year at every opening.
+        const bool avviso = !nascita.isEmpty() && mesi < 12;
+
+        FrmSommaAggiuntiva* passo3 = nullptr;
+        // Step 3 in front, showing exactly these rows, their months as the grid shows them
+        // (empty for 12), the list offering the months of her birth date first.
+        auto mostra = [&](const Righe& righe) {
+            passo3 = qobject_cast<FrmSommaAggiuntiva*>(attiva());
+            QVERIFY2(passo3, dette());
+            if (avviso) {
+                QCOMPARE(tastiera.domande.size(), 1);
+                QVERIFY2(tastiera.domande.front().startsWith(
+                             "Se i mesi di godimento della pensione nell'anno sono inferiori a"),
+                         dette());
+                QVERIFY2(tastiera.domande.front().contains(lista + " mesi"), dette());
+            } else {
+                QVERIFY2(tastiera.domande.isEmpty(), dette());
+            }
+            QCOMPARE(RigheDi(id), righe);
+            auto* griglia = passo3->findChild<QTableWidget*>("grd_Importi");
+            const QString diversa = GrigliaDiversa(griglia, righe);
+            QVERIFY2(diversa.isEmpty(), qPrintable(diversa));
+            for (int r = 0; r < griglia->rowCount(); ++r) {
+                const auto m = righe[static_cast<size_t>(r)][8].ToInt();
+                QCOMPARE(griglia->item(r, 5)->text(), m < 12 ? QString::number(m) : QString());
+            }
+            QCOMPARE(passo3->findChild<QComboBox*>("Cmb_Mesi")->currentText(), lista);
+            tastiera.Premi(Qt::Key_Escape);
+        };
+        auto avantiAlPasso3 = [&] {
+            QVERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
+            Alt(attiva(), Qt::Key_A);
+            QVERIFY2(qobject_cast<FrmDetrazioniFamiliari*>(attiva()), dette());
+            Alt(attiva(), Qt::Key_A);
+        };
+        auto dalRisultato = [&](const QString& come) {
+            auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+            QVERIFY(risultato);
+            QVERIFY(MostraAttiva(principale));
+            if (come.endsWith("Escape"))
+                QTest::keyClick(risultato->findChild<QPushButton*>("cmdSalva"), Qt::Key_Escape);
+            else
+                Clic(risultato->findChild<QPushButton*>("cmdIndietro"));
+            Elabora();
+            QVERIFY2(tastiera.domande.isEmpty(), dette());
+        };
+        auto alRisultato = [&] {
+            Alt(passo3, Qt::Key_A);
+            auto* risultato = qobject_cast<FrmRisultato*>(attiva());
+            QVERIFY2(risultato, dette());
+            QCOMPARE(QuattordicesimaMostrata(risultato).join(" | "), pagata.join(" | "));
+            QCOMPARE(RigheDi(id), offerte);
+        };
+        auto comeTrovati = [&] {
+            QCOMPARE(RigheDellAnno(id, 2011), trovate2011);
+            QCOMPARE(RigheDellAnno(id, 2012), trovate2012);
+        };
+        auto salva = [&] {
+            tastiera.Premi(kTastiSi);
+            Clic(attiva()->findChild<QPushButton*>("cmdSalva"));
+            QCOMPARE(tastiera.domande,
+                     QStringList({"Salvare le modifiche apportate?", "Salvataggio riuscito!"}));
+            QCOMPARE(RigheDi(id), offerte);
+            comeTrovati();
+            QCOMPARE(c.QueryValue("SELECT DataDiNascita FROM T_ANAGRAFE_DATI WHERE "
+                                  "AnagrafeID = ? AND Anno = 2013",
+                                  {id}),
+                     nataIl);
+            tastiera.Premi(Qt::Key_Escape);
+        };
+
+        QVERIFY(PersonaSalvataAlPasso3(principale, id));
+        mostra(offerte);
+        ESCI_SE_FALLITO();
+
+        // A trip back to step 1 and on again.
+        if (giro == "step 3 Alt+I") {
+            Alt(passo3, Qt::Key_I);
+        } else if (!giro.isEmpty()) {
+            alRisultato();
+            ESCI_SE_FALLITO();
+            dalRisultato(giro);
+        }
+        if (!giro.isEmpty()) {
+            avantiAlPasso3();
+            mostra(offerte);
+            ESCI_SE_FALLITO();
+        }
+
+        alRisultato();
+        ESCI_SE_FALLITO();
+        if (dopo == "dropped") {
+            // Dropped from the result by a menu button, Sì to the question: every year as the
+            // journey found it; the next journey offers her rows again.
+            tastiera.Premi(kTastiSi);
+            Clic(principale.Pulsante("cmdInfo"));
+            QCOMPARE(tastiera.domande.size(), 1);
+            QVERIFY(!PercorsoInCorso().InSospeso());
+            QVERIFY(RigheDi(id).empty());
+            comeTrovati();
+            QCOMPARE(AnniDi(id).rows, anni.rows);
+            tastiera.Premi(Qt::Key_Escape);
+            QVERIFY(PersonaSalvataAlPasso3(principale, id));
+            mostra(offerte);
+            ESCI_SE_FALLITO();
+            alRisultato();
+            ESCI_SE_FALLITO();
+            salva();
+            return;
+        }
+        salva();
+        ESCI_SE_FALLITO();
+
+        // Step 3 again, the same result, or the person from the archive: what Salva stored.
+        if (dopo == "archive") {
+            QVERIFY(PersonaSalvataAlPasso3(principale, id));
+        } else {
+            dalRisultato(dopo);
+            ESCI_SE_FALLITO();
+            avantiAlPasso3();
+        }
+        mostra(offerte);
+        ESCI_SE_FALLITO();
+        alRisultato();
+        ESCI_SE_FALLITO();
+        salva();
+    }
+
     // ------------------------------------------------------------ the archive's record dialog
 
     // The record dialog opened by the archive's insert or modify, by a click (the focus stays
