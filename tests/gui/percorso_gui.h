@@ -378,6 +378,47 @@ inline QWidget* AvantiFinoAlRisultato(FrmMain& principale) {
     return davanti && davanti->objectName() == "frmRisultato" ? davanti : nullptr;
 }
 
+// From step 3 in front to the window `dove` ("step 1", "step 2", "step 3" or "result") by
+// the wizard's own moves: Indietro, then Avanti to step 2; or Avanti to the result.
+inline void DalPasso3A(QMdiArea* area, const QString& dove) {
+    QWidget* passo3 = InPrimoPiano(area);
+    QVERIFY(qobject_cast<FrmSommaAggiuntiva*>(passo3));
+    if (dove == "step 1" || dove == "step 2") {
+        Alt(passo3, Qt::Key_I);
+        QVERIFY(qobject_cast<FrmInserimentoDati*>(InPrimoPiano(area)));
+        if (dove == "step 2") {
+            Alt(InPrimoPiano(area), Qt::Key_A);
+            QVERIFY(qobject_cast<FrmDetrazioniFamiliari*>(InPrimoPiano(area)));
+        }
+    } else if (dove == "result") {
+        Alt(passo3, Qt::Key_A);
+        QWidget* risultato = InPrimoPiano(area);
+        QVERIFY(risultato && risultato->objectName() == "frmRisultato");
+    }
+}
+
+// From step 1 in front on to step 3, by Alt+A in step 1 and in step 2.
+inline void AvantiAlPasso3(QMdiArea* area, const Tastiera& tastiera) {
+    QVERIFY(qobject_cast<FrmInserimentoDati*>(InPrimoPiano(area)));
+    Alt(InPrimoPiano(area), Qt::Key_A);
+    QVERIFY2(qobject_cast<FrmDetrazioniFamiliari*>(InPrimoPiano(area)),
+             qPrintable(tastiera.domande.join(" | ")));
+    Alt(InPrimoPiano(area), Qt::Key_A);
+}
+
+// From the result in front back to step 1, by Escape (`come` ending in "Escape") or by a
+// click on Indietro, with the keyboard back on the program after the message boxes.
+inline void DalRisultato(FrmMain& principale, const QString& come) {
+    QWidget* risultato = InPrimoPiano(principale.AreaMdi());
+    QVERIFY(risultato && risultato->objectName() == "frmRisultato");
+    QVERIFY(MostraAttiva(principale));
+    if (come.endsWith("Escape"))
+        QTest::keyClick(risultato->findChild<QPushButton*>("cmdSalva"), Qt::Key_Escape);
+    else
+        Clic(risultato->findChild<QPushButton*>("cmdIndietro"));
+    Elabora();
+}
+
 // Where the operator has the keyboard in a window: the last control of it that Tab reaches,
 // given the focus. nullptr when there is none.
 inline QWidget* UltimoCampo(QWidget* finestra) {

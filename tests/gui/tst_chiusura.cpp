@@ -2717,17 +2717,8 @@ private slots:
 
         // To the window the journey is dropped from, by the wizard's own moves.
         tastiera.Premi(Qt::Key_Escape);
-        if (dove == "step 1" || dove == "step 2") {
-            Alt(passo3, Qt::Key_I);
-            QVERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
-            if (dove == "step 2") {
-                Alt(attiva(), Qt::Key_A);
-                QVERIFY(qobject_cast<FrmDetrazioniFamiliari*>(attiva()));
-            }
-        } else if (dove == "result") {
-            Alt(passo3, Qt::Key_A);
-            QVERIFY(qobject_cast<FrmRisultato*>(attiva()));
-        }
+        DalPasso3A(area, dove);
+        ESCI_SE_FALLITO();
         QVERIFY2(tastiera.domande.isEmpty(), qPrintable(tastiera.domande.join(" | ")));
 
         // Dropped: the one question, answered Sì.
@@ -2848,17 +2839,8 @@ private slots:
             QCOMPARE(griglia->rowCount(), 2);
         }
         tastiera.Premi(Qt::Key_Escape);
-        if (dove == "step 1" || dove == "step 2") {
-            Alt(passo3, Qt::Key_I);
-            QVERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
-            if (dove == "step 2") {
-                Alt(attiva(), Qt::Key_A);
-                QVERIFY(qobject_cast<FrmDetrazioniFamiliari*>(attiva()));
-            }
-        } else if (dove == "result") {
-            Alt(passo3, Qt::Key_A);
-            QVERIFY(qobject_cast<FrmRisultato*>(attiva()));
-        }
+        DalPasso3A(area, dove);
+        ESCI_SE_FALLITO();
         QVERIFY2(tastiera.domande.isEmpty(), dette());
         const Righe mie = RigheDiOgniAnno(id);  // the journey's rows
         QVERIFY(mie != salvate);
@@ -3106,24 +3088,8 @@ private slots:
             QVERIFY2(diversa.isEmpty(), qPrintable(diversa));
             QCOMPARE(passo3->findChild<DatePicker*>("dt_Eta")->DateSelected(), nascitaMostrata);
         };
-        auto avantiAlPasso3 = [&] {
-            QVERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
-            Alt(attiva(), Qt::Key_A);
-            QVERIFY2(qobject_cast<FrmDetrazioniFamiliari*>(attiva()), dette());
-            Alt(attiva(), Qt::Key_A);
-        };
-        // From the result back to step 1, by Escape or a click on Indietro.
-        auto dalRisultato = [&](const QString& come) {
-            auto* risultato = qobject_cast<FrmRisultato*>(attiva());
-            QVERIFY(risultato);
-            // The keyboard back on the program after the message boxes.
-            QVERIFY(MostraAttiva(principale));
-            if (come.endsWith("Escape"))
-                QTest::keyClick(risultato->findChild<QPushButton*>("cmdSalva"), Qt::Key_Escape);
-            else
-                Clic(risultato->findChild<QPushButton*>("cmdIndietro"));
-            Elabora();
-        };
+        auto avantiAlPasso3 = [&] { AvantiAlPasso3(area, tastiera); };
+        auto dalRisultato = [&](const QString& come) { DalRisultato(principale, come); };
         auto alRisultato = [&] {
             Alt(passo3, Qt::Key_A);
             auto* risultato = qobject_cast<FrmRisultato*>(attiva());
@@ -3440,21 +3406,10 @@ private slots:
             QCOMPARE(passo3->findChild<QComboBox*>("Cmb_Mesi")->currentText(), lista);
             tastiera.Premi(Qt::Key_Escape);
         };
-        auto avantiAlPasso3 = [&] {
-            QVERIFY(qobject_cast<FrmInserimentoDati*>(attiva()));
-            Alt(attiva(), Qt::Key_A);
-            QVERIFY2(qobject_cast<FrmDetrazioniFamiliari*>(attiva()), dette());
-            Alt(attiva(), Qt::Key_A);
-        };
+        auto avantiAlPasso3 = [&] { AvantiAlPasso3(area, tastiera); };
+        // Back to step 1 asks nothing: the journey is the result's.
         auto dalRisultato = [&](const QString& come) {
-            auto* risultato = qobject_cast<FrmRisultato*>(attiva());
-            QVERIFY(risultato);
-            QVERIFY(MostraAttiva(principale));
-            if (come.endsWith("Escape"))
-                QTest::keyClick(risultato->findChild<QPushButton*>("cmdSalva"), Qt::Key_Escape);
-            else
-                Clic(risultato->findChild<QPushButton*>("cmdIndietro"));
-            Elabora();
+            DalRisultato(principale, come);
             QVERIFY2(tastiera.domande.isEmpty(), dette());
         };
         auto alRisultato = [&] {
