@@ -3270,16 +3270,15 @@ private slots:
         QTest::addColumn<int>("mesiPrima");         // her pension's months due that year
         QTest::addColumn<bool>("altro");            // an other income's row beside it
         QTest::addColumn<int>("mesi");              // her pension's months due in 2013
-        QTest::addColumn<QString>("giro");  // a trip back to step 1 before Salva, if any
-        QTest::addColumn<QString>("dopo");  // after Salva, how step 3 is reached again; or
-                                            // "dropped", in place of Salva
-        QTest::addColumn<QStringList>("pagata");  // the fourteenth paid: July, the year
+        QTest::addColumn<QString>("giro");          // a trip back to step 1 before Salva, if any
+        QTest::addColumn<QString>("dopo");          // after Salva, how step 3 is reached again; or
+                                                    // "dropped", in place of Salva
+        QTest::addColumn<QStringList>("pagata");    // the fourteenth paid: July, the year
         const QString e = QString::fromUtf8("€ ");
         // 420 x 4 / 12 = 140.
         const QStringList p420 = {"7: " + e + "420,00", "14: " + e + "420,00"},
                           p140 = {"7: " + e + "140,00", "14: " + e + "140,00"};
-        const char *const a73 = "1946-07-25", *const a65 = "1948-09-10",
-                          *const a64 = "1949-09-10";
+        const char *const a73 = "1946-07-25", *const a65 = "1948-09-10", *const a64 = "1949-09-10";
         const struct {
             const char *nascita, *nascitaRighe;
             int annoRighe, mesiPrima;
@@ -3356,12 +3355,14 @@ private slots:
         // No date in her data nor in her tax code: the step shows its own 01/01/1940.
         if (nascita.isEmpty())
             c.Execute("UPDATE Tabella_Anagrafe SET CodiceFiscale = '' WHERE ID = ?", {id});
-        c.Execute("UPDATE T_SOMMA_AGGIUNTIVA_DATI SET Anno = ?, DataDiNascita = ? "
-                  "WHERE AnagrafeID = ?",
-                  {annoRighe, nascitaRighe.toStdString(), id});
-        c.Execute("UPDATE T_SOMMA_AGGIUNTIVA_DATI SET Mesi = ? WHERE AnagrafeID = ? AND "
-                  "Genere <> 'NN'",
-                  {mesiPrima, id});
+        c.Execute(
+            "UPDATE T_SOMMA_AGGIUNTIVA_DATI SET Anno = ?, DataDiNascita = ? "
+            "WHERE AnagrafeID = ?",
+            {annoRighe, nascitaRighe.toStdString(), id});
+        c.Execute(
+            "UPDATE T_SOMMA_AGGIUNTIVA_DATI SET Mesi = ? WHERE AnagrafeID = ? AND "
+            "Genere <> 'NN'",
+            {mesiPrima, id});
         const Righe trovate2011 = RigheDellAnno(id, 2011), trovate2012 = RigheDellAnno(id, 2012);
         const Righe& ultime = annoRighe == 2011 ? trovate2011 : trovate2012;
         QCOMPARE(ultime.size(), size_t(altro ? 2 : 1));
@@ -3370,8 +3371,8 @@ private slots:
         // Her rows as 2013's, with the birth date and the months due of 2013.
         Righe offerte = ultime;
         for (auto& r : offerte) {
-            r[2] = db::Value(2013);  // Anno
-            if (!nataIl.IsNull()) r[9] = nataIl;  // DataDiNascita
+            r[2] = db::Value(2013);                                     // Anno
+            if (!nataIl.IsNull()) r[9] = nataIl;                        // DataDiNascita
             if (r[6].ToText() != kGenereAltro) r[8] = db::Value(mesi);  // Mesi
         }
         QCOMPARE(offerte.back()[8], db::Value(altro ? 12 : mesi));
