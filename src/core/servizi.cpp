@@ -204,6 +204,10 @@ std::string CausaErroreArchivio(const std::exception& errore) {
                                file.empty() ? CartellaProgramma() / db::kDatabaseName : file);
 }
 
+std::string MotivoErrore(const std::exception& errore) {
+    return dynamic_cast<const db::DbError*>(&errore) ? CausaErroreArchivio(errore) : errore.what();
+}
+
 int DataBaseConetti(bool controlla) {
     const fs::path cartella = CartellaProgramma();
     const fs::path archivio = cartella / db::kDatabaseName;

@@ -72,6 +72,9 @@ std::string CausaErroreDatabase(const std::exception& errore, const std::filesys
 // The same for an error met while working on the program's archive: the shared connection's
 // file, or Zelvo.mdb in the program folder before it was first opened.
 std::string CausaErroreArchivio(const std::exception& errore);
+// Where the archive is only one of the things that may fail (a calculation, a print): an
+// archive error worded by CausaErroreArchivio, any other in its own words.
+std::string MotivoErrore(const std::exception& errore);
 
 // Opens Connessione on Zelvo.mdb in the program folder and, unless `controlla` is false,
 // checks it (ControllaDataBase): read-only when the folder or the file cannot be written.

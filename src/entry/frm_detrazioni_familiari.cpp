@@ -339,11 +339,8 @@ void FrmDetrazioniFamiliari::AggiornaTabellaANF() {
     try {
         if (!chiave.empty()) info = InfoTabella(chiave);
     } catch (const std::exception& e) {
-        const bool archivio = dynamic_cast<const db::DbError*>(&e);
-        Interaction().Message(
-            TestoInLingua(kTestoTabelleANFIlleggibili,
-                          {archivio ? CausaErroreArchivio(e) : std::string(e.what())}),
-            kBottoneOk, "Ambrix");
+        Interaction().Message(TestoInLingua(kTestoTabelleANFIlleggibili, {MotivoErrore(e)}),
+                              kBottoneOk, "Ambrix");
     }
     if (!info) return;
     cmbAssegno_->SetToolTipText(QString::fromStdString(info->Commento));

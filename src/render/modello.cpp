@@ -162,11 +162,8 @@ PrintOutcome PrintTemplate(const TemplatePrint& print) {
             print.OnFailure(e, step);
         } else {
             // The template or a logo the archive could not give, in the office's words.
-            const bool archivio = dynamic_cast<const db::DbError*>(&e);
-            Interaction().Message(
-                TestoInLingua(kTestoPdfNonCreato,
-                              {archivio ? CausaErroreArchivio(e) : std::string(e.what())}),
-                kIconaErrore, kTitolo);
+            Interaction().Message(TestoInLingua(kTestoPdfNonCreato, {MotivoErrore(e)}),
+                                  kIconaErrore, kTitolo);
         }
         outcome.status = PrintOutcome::Failed;
         outcome.file.clear();

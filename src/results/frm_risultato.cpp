@@ -202,11 +202,8 @@ void FrmRisultato::Form_Load() {
         calcolo_ = {};
         // A table the archive could not give, in the office's words; the calculation's own
         // errors say what they are.
-        const bool archivio = dynamic_cast<const db::DbError*>(&e);
-        Interaction().Message(
-            TestoInLingua(kTestoErroreCalcolo,
-                          {archivio ? CausaErroreArchivio(e) : std::string(e.what())}),
-            kBottoneOk, "Ambrix");
+        Interaction().Message(TestoInLingua(kTestoErroreCalcolo, {MotivoErrore(e)}), kBottoneOk,
+                              "Ambrix");
     }
     if (!calcolo_.Pensione2013) {
         // Back to the first step with the input as it was.

@@ -89,7 +89,7 @@ PrintOutcome StampaStatistiche(const std::vector<std::pair<std::string, std::str
         const auto* errore = dynamic_cast<const db::DbError*>(&e);
         Interaction().Message(
             "cmdStampa_Click: \r\n" + std::to_string(errore ? errore->Number() : 0) + " " +
-                (errore ? CausaErroreArchivio(e) : std::string(e.what())) + "\r\n" + nome,
+                MotivoErrore(e) + "\r\n" + nome,
             kBottoneOk, "frmStatistiche");
     };
     return PrintTemplate(stampa);
