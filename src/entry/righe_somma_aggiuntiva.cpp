@@ -34,6 +34,13 @@ std::vector<std::vector<db::Value>> RigheComeSono(int Anno, int AnagrafeID) {
         .rows;
 }
 
+// Stores a row as RigheComeSono reads it, every column as it stands.
+void InserisciComeLetta(const std::vector<db::Value>& riga) {
+    Connessione().Execute(std::string("INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (") + kColonne +
+                              ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                          riga);
+}
+
 }  // namespace
 
 std::vector<RigaSommaAggiuntiva> CaricaRighe(int Anno, int AnagrafeID) {
@@ -124,9 +131,7 @@ int CopiaAnnoPrecedente(int Anno, int AnagrafeID, const std::optional<Data>& Dat
             riga[kColonnaMesi] =
                 db::Value(nascita ? MesiOfferti(*nascita, Anno) : MesiIniziali().front());
         }
-        c.Execute(std::string("INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (") + kColonne +
-                      ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  riga);
+        InserisciComeLetta(riga);
     }
     t.Commit();
     return static_cast<int>(righe.size());
@@ -160,9 +165,7 @@ bool RipristinaRighe(const FotoRighe& foto) {
     db::Transaction t(c);
     EliminaRighe(foto.Anno, foto.AnagrafeID, kTutteLeRighe);
     for (const std::vector<db::Value>& riga : foto.Righe)
-        c.Execute(std::string("INSERT INTO T_SOMMA_AGGIUNTIVA_DATI (") + kColonne +
-                      ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  riga);
+        InserisciComeLetta(riga);
     t.Commit();
     return true;
 }
