@@ -2665,16 +2665,8 @@ private slots:
         const int id = PersonaQuattordicesima();
         const PersonaDaTogliere togli{id};
         QVERIFY(id > 0);
-        db::Connection& c = DataBase().Connessione;
         if (solo2012) DellAnnoScorso(id);
-        auto righe = [&c, id] {
-            return c
-                .Query(
-                    "SELECT * FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? "
-                    "ORDER BY Anno, rowid",
-                    {id})
-                .rows;
-        };
+        auto righe = [id] { return RigheDiOgniAnno(id); };
         auto attese = righe();
         QCOMPARE(attese.size(), size_t(1));
 
