@@ -37,6 +37,12 @@ public:
             Form_Ritorno();
     }
 
+    // The acts the window makes on the archive as it opens, with its Params: CaricaForm runs
+    // them once, when it makes the window, before it replaces the window in front. False when
+    // they could not be made (the window has said why, and nothing of them is left): the
+    // window is not shown, and the operator stays where he was.
+    virtual bool Form_Apertura() { return true; }
+
     // True when closing the window now would drop entries the operator has neither saved
     // nor handed on.
     virtual bool DatiInSospeso() const { return false; }

@@ -1,5 +1,7 @@
 #include "controls/finestre.h"
 
+#include <memory>
+
 #include "controls/aspetto.h"
 #include "controls/finestra_lavoro.h"
 #include "core/interazione.h"
@@ -23,6 +25,7 @@
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace ambrix {
@@ -278,10 +281,46 @@ bool ChiudiFinestreLavoro(const QString& tranne) {
     return true;
 }
 
+namespace {
+
+// A working window made for CaricaForm, with its Params, and the acts of its opening made;
+// nullptr when it cannot be made (the operator has been told why) or does not exist in this
+// release.
+std::unique_ptr<QWidget> NuovaFinestra(const CreaFinestra& crea, const QString& nome,
+                                       const ParamsFinestra& params) {
+    std::unique_ptr<QWidget> w;
+    try {
+        w.reset(crea ? crea() : nullptr);
+    } catch (const std::exception& e) {
+        // A window that cannot read what it shows (its lists, from a damaged or older
+        // archive) does not open; the operator learns why and the program goes on.
+        Interaction().Message(MessaggioAperturaNonRiuscita(e), kBottoneOk + kIconaErrore,
+                              "Attenzione!");
+        return nullptr;
+    }
+    if (!w) return nullptr;
+    w->setObjectName(nome);
+    ImpostaParams(w.get(), params);
+    if (auto* finestra = qobject_cast<FinestraLavoro*>(w.get());
+        finestra && !finestra->Form_Apertura())
+        return nullptr;
+    return w;
+}
+
+}  // namespace
+
 QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bool unloadOthers,
                     const ParamsFinestra& params) {
     QMdiArea* area = gArea.data();
     if (!area) return nullptr;
+    // A window not loaded yet is made, and makes the acts of its opening on the archive,
+    // while the window in front is still there: when it cannot be made, or the archive
+    // refuses its opening, the operator stays where he was, with what he typed.
+    std::unique_ptr<QWidget> nuova;
+    if (!FinestraCaricata(nome)) {
+        nuova = NuovaFinestra(crea, nome, params);
+        if (!nuova) return nullptr;
+    }
     // A window that refuses to close (the operator kept entries not yet saved) stays in
     // front, and nothing opens over it. A loaded window of that name gets its Params first:
     // closing the window in front of it activates it.
@@ -314,18 +353,8 @@ QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bo
 
     QWidget* risultato = nullptr;
     if (!trovata) {
-        QWidget* w = nullptr;
-        try {
-            w = crea ? crea() : nullptr;
-        } catch (const std::exception& e) {
-            // A window that cannot read what it shows (its lists, from a damaged or older
-            // archive) does not open; the operator learns why and the program goes on.
-            Interaction().Message(MessaggioAperturaNonRiuscita(e), kBottoneOk + kIconaErrore,
-                                  "Attenzione!");
-        }
-        if (w) {
-            w->setObjectName(nome);
-            ImpostaParams(w, params);
+        if (nuova) {
+            QWidget* w = nuova.release();
             w->setAttribute(Qt::WA_DeleteOnClose);
             // Working windows fill the area; their frame would only repeat the caption.
             QMdiSubWindow* sub = area->addSubWindow(w, Qt::FramelessWindowHint);

@@ -57,10 +57,12 @@ QWidget* CampoSuccessivo(QWidget* finestra, QWidget* campo);
 // as it is; otherwise a new window is made, shown and given the state. With unloadOthers
 // every other working window is closed first. A working window (FinestraLavoro) gets
 // `params`, when given, before it is shown or brought forward, so that its Form_Activate
-// reads them. Gives the window of that name (nullptr when none could be made). A window that
-// fails while it is made (its lists cannot be read) is not shown: the operator is told why.
-// When a window refuses to close (the operator kept entries not yet saved), it stays in
-// front, nothing is opened and the result is nullptr.
+// reads them. Gives the window of that name (nullptr when none could be made). A new window
+// is made, and makes the acts of its opening (FinestraLavoro::Form_Apertura), before any
+// other is closed: one that fails while it is made (its lists cannot be read) or whose
+// opening the archive refuses is not shown, the operator is told why, and the windows stay
+// as they were. When a window refuses to close (the operator kept entries not yet saved), it
+// stays in front, nothing is opened and the result is nullptr.
 QWidget* CaricaForm(const CreaFinestra& crea, const QString& nome, int stato, bool unloadOthers,
                     const ParamsFinestra& params = std::nullopt);
 

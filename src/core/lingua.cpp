@@ -204,11 +204,19 @@ constexpr Testo kTesti[] = {
     {kTestoCodiceFiscaleTitolo, "Codice Fiscale", "Steuernummer"},
     {kTestoRigheNonRipristinate,
      "Impossibile ripristinare le righe della somma aggiuntiva:\r\n%1\r\nNon è andato perso "
-     "nulla: i dati inseriti restano aperti.\r\nQuando l'archivio sarà libero, chiuderli di "
-     "nuovo oppure salvarli.",
+     "nulla: i dati inseriti restano aperti.",
      "Die Zeilen der Zusatzzahlung konnten nicht wiederhergestellt werden:\r\n%1\r\nEs ist "
-     "nichts verloren gegangen: die eingegebenen Daten bleiben offen.\r\nSobald das Archiv frei "
-     "ist, die Eingabe erneut schließen oder speichern."},
+     "nichts verloren gegangen: die eingegebenen Daten bleiben offen."},
+    {kTestoRiprovaAbbandonoArchivioLibero,
+     "Quando l'archivio sarà libero, chiuderli di nuovo oppure salvarli.",
+     "Sobald das Archiv frei ist, die Eingabe erneut schließen oder speichern."},
+    {kTestoRiprovaAbbandonoSpazio, "Fatto spazio sul disco, chiuderli di nuovo oppure salvarli.",
+     "Sobald auf dem Datenträger Platz ist, die Eingabe erneut schließen oder speichern."},
+    {kTestoSommaAggiuntivaNonAperta,
+     "Impossibile aprire la somma aggiuntiva:\r\n%1\r\nNon è stato cambiato nulla.",
+     "Die Zusatzzahlung kann nicht geöffnet werden:\r\n%1\r\nEs wurde nichts geändert."},
+    {kTestoRiprovaArchivioLibero, "Quando l'archivio sarà libero, riprovare.",
+     "Sobald das Archiv frei ist, erneut versuchen."},
 };
 
 // A number given twice would hide the later text.

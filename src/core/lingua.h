@@ -99,6 +99,15 @@ inline constexpr int kTestoCodiceFiscaleTitolo = 178;
 // nothing was lost, the entries stay open to be dropped again once the archive is free, or
 // saved.
 inline constexpr int kTestoRigheNonRipristinate = 179;
+// What to do after such a drop, by the cause: once the archive is free, or once there is room
+// on the disk, drop them again or save them. Any other cause says itself what to do.
+inline constexpr int kTestoRiprovaAbbandonoArchivioLibero = 180;
+inline constexpr int kTestoRiprovaAbbandonoSpazio = 181;
+// The fourteenth payment's step or calculator could not open, since the archive refused the
+// writes of its opening (%1 the reason): nothing was changed; and, for an archive that another
+// program holds, to try again once it is free.
+inline constexpr int kTestoSommaAggiuntivaNonAperta = 182;
+inline constexpr int kTestoRiprovaArchivioLibero = 183;
 
 // Where the main window takes its new caption; without it a caption change does nothing.
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore);

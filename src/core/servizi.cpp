@@ -204,6 +204,20 @@ std::string CausaErroreArchivio(const std::exception& errore) {
                                file.empty() ? CartellaProgramma() / db::kDatabaseName : file);
 }
 
+OstacoloArchivio Ostacolo(const std::exception& errore) {
+    const auto* e = dynamic_cast<const db::DbError*>(&errore);
+    if (!e) return OstacoloArchivio::Altro;
+    switch (e->Number() & 0xFF) {
+        case 5:  // SQLITE_BUSY
+        case 6:  // SQLITE_LOCKED
+            return OstacoloArchivio::Occupato;
+        case 13:  // SQLITE_FULL
+            return OstacoloArchivio::DiscoPieno;
+        default:
+            return OstacoloArchivio::Altro;
+    }
+}
+
 std::string MotivoErrore(const std::exception& errore) {
     return dynamic_cast<const db::DbError*>(&errore) ? CausaErroreArchivio(errore) : errore.what();
 }

@@ -72,6 +72,11 @@ std::string CausaErroreDatabase(const std::exception& errore, const std::filesys
 // The same for an error met while working on the program's archive: the shared connection's
 // file, or Zelvo.mdb in the program folder before it was first opened.
 std::string CausaErroreArchivio(const std::exception& errore);
+// What stood in the way of an act on the archive, for the advice after its reason: another
+// program holding the file, or a full disk, pass, and the act can be made again; any other
+// cause (a damaged file, a wrong key, a file that cannot be written) says itself what to do.
+enum class OstacoloArchivio { Occupato, DiscoPieno, Altro };
+OstacoloArchivio Ostacolo(const std::exception& errore);
 // Where the archive is only one of the things that may fail (a calculation, a print): an
 // archive error worded by CausaErroreArchivio, any other in its own words.
 std::string MotivoErrore(const std::exception& errore);

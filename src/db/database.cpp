@@ -375,6 +375,9 @@ Value Connection::QueryValue(std::string_view sql, const Params& params) {
 void Connection::Begin() {
     Execute("BEGIN IMMEDIATE");
 }
+void Connection::BeginDeferred() {
+    Execute("BEGIN");
+}
 void Connection::Commit() {
     Execute("COMMIT");
 }
@@ -457,11 +460,14 @@ namespace {
 constexpr const char* kSavepoint = "annidata";
 }  // namespace
 
-Transaction::Transaction(Connection& c) : c_(&c), nested_(c.transactions_ > 0) {
+Transaction::Transaction(Connection& c, Lock lock) : c_(&c), nested_(c.transactions_ > 0) {
     if (!nested_) {
         // BEGIN fails inside a transaction already open: one nobody here owns is not ours to
         // join.
-        c_->Begin();
+        if (lock == Lock::Deferred)
+            c_->BeginDeferred();
+        else
+            c_->Begin();
     } else if (c_->InTransaction()) {
         c_->Execute(std::string("SAVEPOINT ") + kSavepoint);
     } else {

@@ -93,7 +93,10 @@ public:
     // The first column of the first row, Null when there is none.
     Value QueryValue(std::string_view sql, const Params& params = {});
 
+    // BEGIN IMMEDIATE: the write lock at once, so that a save waits for it before it reads.
     void Begin();
+    // BEGIN: no lock until the first statement reads, the write lock only at the first write.
+    void BeginDeferred();
     void Commit();
     void Rollback();
     bool InTransaction() const;
@@ -131,7 +134,12 @@ private:
 // for a commit.
 class Transaction {
 public:
-    explicit Transaction(Connection& c);
+    // Immediate takes the write lock at once. Deferred takes it at the first write, if any:
+    // an act that may turn out to have nothing to write then leaves alone an archive that
+    // another program holds, or one open read-only. Inside another Transaction both are a
+    // savepoint of it.
+    enum class Lock { Immediate, Deferred };
+    explicit Transaction(Connection& c, Lock lock = Lock::Immediate);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -19,6 +19,7 @@
 #include "core/interazione.h"
 #include "core/lingua.h"
 #include "core/servizi.h"
+#include "db/database.h"
 #include "engine/somma_aggiuntiva.h"
 #include "entry/controlli_passo.h"
 #include "entry/frm_inserimento_dati.h"
@@ -134,7 +135,10 @@ FrmSommaAggiuntiva::FrmSommaAggiuntiva(QWidget* parent) : FinestraLavoro(parent)
     connect(cmbTipo_, &QComboBox::activated, this, [this] { AggiornaTipo(); });
     connect(dtEta_, &DatePicker::DateChanged, this, [this](const Data& prima, const Data& nuova) {
         if (!ConfermaCambioData(prima)) return;
-        DataCambiata(nuova);
+        if (!DataCambiata(nuova)) {
+            RimettiData(prima);
+            return;
+        }
         // The result was the dropped rows' and the earlier age's. The buttons wait for the
         // next income kind or row, as they always have.
         SenzaRisultato(nuova);
@@ -207,34 +211,69 @@ void FrmSommaAggiuntiva::Form_Activate() {
     }
 }
 
-void FrmSommaAggiuntiva::Form_Load() {
+bool FrmSommaAggiuntiva::Form_Apertura() {
     modo_ = ModoDaParams(Params().toStdString(), *gblInput);
-    cancellaRighe_ = modo_.CancellaRigheAllApertura;
+    try {
+        if (modo_.Procedura) {
+            // Before the step changes anything: the rows as the journey found them; then, at
+            // the step's first use only, a new person's rows cleared of what another window
+            // left, or a saved person's last year offered; and the rows a skip put aside
+            // back, or the rows put aside when the pensions entered skip the step.
+            const std::optional<Data> nascita = modo_.DataNascitaNota
+                                                    ? std::optional<Data>(modo_.DataNascitaIniziale)
+                                                    : std::nullopt;
+            const LimiteSommaAggiuntiva limite = LimiteReddito(modo_.AnnoCalcolo);
+            Percorso& percorso = PercorsoInCorso();
+            if (VerificaLimiteReddito(*gblInput, limite.Costante, limite.Importo)) {
+                righeApertura_ = percorso.ApriPasso3(modo_.AnnoCalcolo, modo_.AnagrafeRighe,
+                                                     modo_.CopiaAnnoPrecedente, nascita);
+            } else {
+                percorso.SaltaPasso3(modo_.AnnoCalcolo, modo_.AnagrafeRighe,
+                                     modo_.CopiaAnnoPrecedente, nascita);
+                righeApertura_.clear();
+                avanzaSubito_ = true;
+            }
+        } else if (modo_.CancellaRigheAllApertura) {
+            // The calculator starts empty: the rows of its key and year are another use's.
+            db::Transaction atto(DataBase().Connessione, db::Transaction::Lock::Deferred);
+            if (!CaricaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe).empty())
+                EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe);
+            atto.Commit();
+            righeApertura_.clear();
+        } else {
+            righeApertura_ = CaricaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe);
+        }
+    } catch (const std::exception& e) {
+        // Nothing of the opening happened: the operator stays where he was, and is told why.
+        if (const auto* errore = dynamic_cast<const db::DbError*>(&e);
+            errore && (errore->Number() & 0xFF) == 8 && RifiutaSeSolaLettura())
+            return false;
+        std::string testo = TestoInLingua(kTestoSommaAggiuntivaNonAperta, {CausaErroreArchivio(e)});
+        if (Ostacolo(e) == OstacoloArchivio::Occupato)
+            testo += "\r\n" + TestoInLingua(kTestoRiprovaArchivioLibero);
+        Interaction().Message(testo, kBottoneOk, TestoInLingua(kTestoAttenzione));
+        avanzaSubito_ = false;
+        return false;
+    }
+    aperta_ = true;
+    return true;
+}
+
+void FrmSommaAggiuntiva::Form_Load() {
+    // The opening's writes come first, before the window replaces the one in front.
+    if (!aperta_ && !Form_Apertura()) return;
+    // The opening has made its deletions already: putting the date into the box deletes
+    // nothing.
+    cancellaRighe_ = false;
     if (modo_.Procedura) {
-        Percorso& percorso = PercorsoInCorso();
-        // Before the step changes anything: the rows as the journey found them; then, at the
-        // step's first use only, a new person's rows cleared of what another window left, or
-        // a saved person's last year offered.
-        Righe([&] {
-            percorso.ApriPasso3(modo_.AnnoCalcolo, modo_.AnagrafeRighe, modo_.CopiaAnnoPrecedente,
-                                modo_.DataNascitaNota
-                                    ? std::optional<Data>(modo_.DataNascitaIniziale)
-                                    : std::nullopt);
-        });
         for (QPushButton* b : {cmdIndietro_, cmdAvanti_}) {
             b->show();
             b->setEnabled(true);
         }
-        LimiteSommaAggiuntiva limite;
-        Righe([&] { limite = LimiteReddito(modo_.AnnoCalcolo); });
-        if (!VerificaLimiteReddito(*gblInput, limite.Costante, limite.Importo)) {
-            // Kept for the journey: a slip in step 1, corrected, brings them back.
-            Righe([&] { percorso.SaltaPasso3(modo_.AnnoCalcolo, modo_.AnagrafeRighe); });
-            CaricaGriglia();
-            avanzaSubito_ = true;
+        if (avanzaSubito_) {
+            CaricaGriglia(&righeApertura_);
             return;
         }
-        Righe([&] { percorso.UsaPasso3(modo_.AnnoCalcolo, modo_.AnagrafeRighe); });
     }
     setWindowTitle(QString("Somma Aggiuntiva %1").arg(modo_.AnnoCalcolo));
     if (modo_.DataNascitaIniziale != kDataProgetto) {
@@ -250,7 +289,7 @@ void FrmSommaAggiuntiva::Form_Load() {
     cmbTipo_->setCurrentIndex(0);
     AggiornaTipo();
     cancellaRighe_ = true;
-    CaricaGriglia();
+    CaricaGriglia(&righeApertura_);
     AggiornaControlli();
 }
 
@@ -261,16 +300,33 @@ bool FrmSommaAggiuntiva::ConfermaCambioData(const Data& prima) {
                               kBottoniSiNo | kPredefinitoNo,
                               TestoInLingua(kTestoAttenzione)) == kRispostaSi)
         return true;
+    RimettiData(prima);
+    return false;
+}
+
+void FrmSommaAggiuntiva::RimettiData(const Data& prima) {
     // The box stores the new date once this change has been told: the earlier one goes back
     // right after, quietly, since nothing of it was ever dropped.
     QTimer::singleShot(0, this, [this, prima] {
         const QSignalBlocker quieto(dtEta_);
         dtEta_->SetDateSelected(prima);
     });
-    return false;
 }
 
-void FrmSommaAggiuntiva::DataCambiata(const Data& nuova, bool dellaPersona) {
+bool FrmSommaAggiuntiva::DataCambiata(const Data& nuova, bool dellaPersona) {
+    // The rows carry the birth date they were entered with: the new date drops them, and
+    // when the archive refuses that, the date stays the rows' one, on screen and in the
+    // record alike.
+    if (cancellaRighe_) {
+        const bool eliminate = Righe([&] {
+            db::Transaction atto(DataBase().Connessione, db::Transaction::Lock::Deferred);
+            if (!CaricaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe).empty())
+                EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe);
+            atto.Commit();
+        });
+        CaricaGriglia();
+        if (!eliminate) return false;
+    }
     MesiSpettanti mesi = [&] {
         std::vector<int> attuali;
         for (int i = 0; i < cmbMesi_->count(); ++i) attuali.push_back(cmbMesi_->itemText(i).toInt());
@@ -281,10 +337,7 @@ void FrmSommaAggiuntiva::DataCambiata(const Data& nuova, bool dellaPersona) {
     for (int m : mesi.Mesi) cmbMesi_->addItem(QString::number(m));
     cmbMesi_->setCurrentIndex(cmbMesi_->count() > 0 ? 0 : -1);
     if (modo_.Procedura && dellaPersona) gblInput->SetDataNascita(nuova);
-    if (cancellaRighe_) {
-        Righe([&] { EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe); });
-        CaricaGriglia();
-    }
+    return true;
 }
 
 void FrmSommaAggiuntiva::AggiornaTipo() {
@@ -317,7 +370,18 @@ void FrmSommaAggiuntiva::AggiornaControlli() {
     txtPercentuale_->setEnabled(soloSO);
 }
 
-void FrmSommaAggiuntiva::CaricaGriglia() {
+bool FrmSommaAggiuntiva::CaricaGriglia(const std::vector<RigaSommaAggiuntiva>* date) {
+    std::vector<RigaSommaAggiuntiva> lette;
+    if (!date) {
+        // What the grid shows is what Avanti hands on: a grid the archive could not refresh
+        // keeps what it showed, and is read again before it is used.
+        if (!Righe([&] { lette = CaricaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe); })) {
+            grigliaLetta_ = false;
+            return false;
+        }
+        date = &lette;
+    }
+    const std::vector<RigaSommaAggiuntiva>& righe = *date;
     grdImporti_->setUpdatesEnabled(false);
     grdImporti_->clear();
     grdImporti_->setColumnCount(7);
@@ -325,8 +389,6 @@ void FrmSommaAggiuntiva::CaricaGriglia() {
     const int larghezze[] = {90, 90, 350, 90, 50, 50, 50};
     for (int c = 0; c < 7; ++c) grdImporti_->setColumnWidth(c, larghezze[c]);
     grdImporti_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    std::vector<RigaSommaAggiuntiva> righe;
-    Righe([&] { righe = CaricaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe); });
     txtPercentuale_->setText("0");
     grdImporti_->setRowCount(static_cast<int>(righe.size()));
     if (!righe.empty()) txtPercentuale_->setText(QString::number(righe.front().Percentuale));
@@ -350,6 +412,8 @@ void FrmSommaAggiuntiva::CaricaGriglia() {
     grdImporti_->setColumnHidden(0, true);
     grdImporti_->setColumnHidden(1, true);
     grdImporti_->setUpdatesEnabled(true);
+    grigliaLetta_ = true;
+    return true;
 }
 
 bool FrmSommaAggiuntiva::Cmd_Aggiungi_Click() {
@@ -385,7 +449,7 @@ bool FrmSommaAggiuntiva::Cmd_Aggiungi_Click() {
         r.Descrizione = cmbAltriRedditi_->currentText().toStdString();
         r.Genere = kGenereAltro;
         r.Anni = 0;
-        r.Mesi = 12;
+        r.Mesi = kMesiAltro;
     }
     r.DataDiNascita = dtEta_->DateSelected();
     r.Percentuale = NumeroIntero(txtPercentuale_->text().toStdString());
@@ -404,9 +468,10 @@ void FrmSommaAggiuntiva::Cmd_Elimina_Click() {
     if (Interaction().Message("Eliminare la riga selezionata?", kBottoniSiNo | kPredefinitoNo,
                               "Attenzione!") != kRispostaSi)
         return;
-    lblInfo_->setText("Inserire i dati");
     const int id = grdImporti_->item(riga, 0)->text().toInt();
-    Righe([&] { EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, id); });
+    // A deletion the archive refuses changes nothing, the result shown included.
+    if (Righe([&] { EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, id); }))
+        lblInfo_->setText("Inserire i dati");
     CaricaGriglia();
 }
 
@@ -415,8 +480,8 @@ void FrmSommaAggiuntiva::Cmd_EliminaTutto_Click() {
             QString::fromUtf8("Si è sicuri di voler eliminate tutti i dati?").toStdString(),
             kBottoniSiNo | kPredefinitoNo, "Attenzione!") != kRispostaSi)
         return;
-    lblInfo_->setText("Inserire i dati");
-    Righe([&] { EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe); });
+    if (Righe([&] { EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe); }))
+        lblInfo_->setText("Inserire i dati");
     CaricaGriglia();
 }
 
@@ -434,10 +499,14 @@ DatiSommaAggiuntiva FrmSommaAggiuntiva::CalcolaRisultato() {
     bool soloSO = false;
     if (!Righe([&] { soloSO = VerificaSoloSO(modo_.AnnoCalcolo, modo_.AnagrafeRighe); }))
         return nonCalcolato();
+    const QString percentualeMostrata = txtPercentuale_->text();
     if (!soloSO) txtPercentuale_->setText("100");
     const int percentuale = NumeroIntero(txtPercentuale_->text().toStdString());
-    if (!Righe([&] { AggiornaPercentuale(modo_.AnnoCalcolo, modo_.AnagrafeRighe, percentuale); }))
+    if (!Righe([&] { AggiornaPercentuale(modo_.AnnoCalcolo, modo_.AnagrafeRighe, percentuale); })) {
+        // The rows keep their percentage: so does the box.
+        txtPercentuale_->setText(percentualeMostrata);
         return nonCalcolato();
+    }
     // The computation tells its own errors and leaves Codice empty.
     r = CalcolaSommaAggiuntiva(modo_.AnnoCalcolo, modo_.AnagrafeRighe);
     if (r.Codice == kSommaCalcolata) {
@@ -450,6 +519,9 @@ DatiSommaAggiuntiva FrmSommaAggiuntiva::CalcolaRisultato() {
 }
 
 void FrmSommaAggiuntiva::cmdAvanti_Click() {
+    // The rows handed on are those the grid shows: a grid the archive could not refresh is
+    // read first.
+    if (!grigliaLetta_ && !CaricaGriglia()) return;
     DatiSommaAggiuntiva r;
     if (grdImporti_->rowCount() > 0) {
         r = CalcolaRisultato();

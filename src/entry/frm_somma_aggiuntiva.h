@@ -5,10 +5,13 @@
 // result window; when the pensions entered put the person over the income limit, the step
 // passes straight on.
 
+#include <vector>
+
 #include "controls/finestra_lavoro.h"
 #include "controls/finestre.h"
 #include "core/dati_input.h"
 #include "entry/regole_inserimento.h"
+#include "entry/righe_somma_aggiuntiva.h"
 
 class QComboBox;
 class QLabel;
@@ -37,6 +40,9 @@ public:
     void cmdIndietro_Click();
     // The journey's entries, not yet computed or saved.
     bool DatiInSospeso() const override;
+    // The writes the window makes as it opens, in one act: in the wizard, the rows the journey
+    // finds, clears or copies, and the skip; in the calculator, the rows another use left.
+    bool Form_Apertura() override;
 
 protected:
     void Form_Activate() override;
@@ -45,15 +51,21 @@ protected:
 
 private:
     void Form_Load();
-    // dellaPersona: the date is the person's, and the record takes it in the wizard.
-    void DataCambiata(const Data& nuova, bool dellaPersona = true);
+    // dellaPersona: the date is the person's, and the record takes it in the wizard. False
+    // when the rows the new date drops could not be deleted: nothing has changed then.
+    bool DataCambiata(const Data& nuova, bool dellaPersona = true);
+    // The earlier date back in the box, quietly, once the change being told is over.
+    void RimettiData(const Data& prima);
     // A new birth date drops the rows entered: asks first. On No the earlier date goes back
     // into the box.
     bool ConfermaCambioData(const Data& prima);
     void AggiornaControlli();
     // The result area as before any calculation for this birth date.
     void SenzaRisultato(const Data& nascita);
-    void CaricaGriglia();
+    // The rows of the person and year into the grid: those given, else read from the archive.
+    // A read the archive refuses leaves the grid as it was, to be read again before Avanti
+    // hands it on, and gives false.
+    bool CaricaGriglia(const std::vector<RigaSommaAggiuntiva>* righe = nullptr);
     void AggiornaTipo();
     DatiSommaAggiuntiva CalcolaRisultato();
     // Runs a statement on the rows; a failure is told and gives false.
@@ -63,6 +75,11 @@ private:
     BarreScorrimento m_cScroll;
     ModoSommaAggiuntiva modo_;
     bool caricato_ = false;
+    bool aperta_ = false;
+    // The rows the opening left, shown at Load.
+    std::vector<RigaSommaAggiuntiva> righeApertura_;
+    // The grid shows the rows as the archive last gave them.
+    bool grigliaLetta_ = false;
     bool cancellaRighe_ = true;
     bool avanzaSubito_ = false;
     Panel* fraDati_ = nullptr;

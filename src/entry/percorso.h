@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "entry/righe_somma_aggiuntiva.h"
 #include "tools/archivio_dati.h"
@@ -51,18 +52,22 @@ public:
     // false: the entries stay open.
     bool Abbandona();
 
-    // Step 3 opens in the wizard on the rows of the key and year, before it changes them.
-    // The first opening of the journey keeps them as they are; then, for a person not yet
-    // saved, clears them, and with copiaAnnoPrecedente offers a saved person the latest year
-    // of rows (CopiaAnnoPrecedente: only while the person has not been saved for the year),
-    // carrying the birth date `nascita`. Later openings leave the rows alone.
-    void ApriPasso3(int Anno, int AnagrafeID, bool copiaAnnoPrecedente,
-                    const std::optional<Data>& nascita = std::nullopt);
-    // The step skips itself: the rows are kept (once: a second skip finds them gone) and
-    // removed.
-    void SaltaPasso3(int Anno, int AnagrafeID);
-    // The step is used: the rows a skip of the journey removed come back.
-    void UsaPasso3(int Anno, int AnagrafeID);
+    // Step 3 opens in the wizard for the key and year, to be used: gives the rows it shows.
+    // The first opening of the journey keeps the rows as it finds them; then, for a person not
+    // yet saved, clears them, and with copiaAnnoPrecedente offers a saved person the latest
+    // year of rows (CopiaAnnoPrecedente: only while the person has not been saved for the
+    // year), carrying the birth date `nascita`. Later openings leave the rows alone, but for
+    // those a skip of the journey put aside, which come back.
+    // One act with its writes: when the archive refuses any of them (another program holds
+    // it), the error passes to the caller, nothing of the act is left in the archive and the
+    // journey is as it was, so that the same opening can be made again.
+    std::vector<RigaSommaAggiuntiva> ApriPasso3(int Anno, int AnagrafeID, bool copiaAnnoPrecedente,
+                                                const std::optional<Data>& nascita = std::nullopt);
+    // The same opening, for a step that skips itself (the pensions of step 1 over the income
+    // limit, or none with an amount): the rows are put aside (once: a second skip finds them
+    // gone) and removed. One act in the same way.
+    void SaltaPasso3(int Anno, int AnagrafeID, bool copiaAnnoPrecedente,
+                     const std::optional<Data>& nascita = std::nullopt);
 
     // The pension step 2 shows the allowance on, of those conImporto accepts: the
     // operator's choice in this journey; else the record's when the journey began (the
@@ -79,6 +84,8 @@ public:
     void ConfermaPersona(const DatiAnagrafe& dati) { personaConfermata_ = dati; }
 
 private:
+    std::vector<RigaSommaAggiuntiva> EntraPasso3(int Anno, int AnagrafeID, bool copia,
+                                                 const std::optional<Data>& nascita, bool usato);
     bool inSospeso_ = false;
     std::optional<FotoRighe> righeTrovate_;
     std::optional<FotoRighe> righeSaltate_;

@@ -124,12 +124,14 @@ int CopiaAnnoPrecedente(int Anno, int AnagrafeID, const std::optional<Data>& Dat
         // shows, as the rows Aggiungi writes do, not one the operator may have corrected since.
         if (DataDiNascita) riga[kColonnaNascita] = db::Value(*DataDiNascita);
         // The months due are the year's, as the age is: a pension begun last year, or last
-        // year's 64th birthday, gives none of its months to this one. Other incomes keep the
-        // 12 that Aggiungi writes for them.
+        // year's 64th birthday, gives none of its months to this one. Other incomes get the
+        // 12 that Aggiungi writes for them, whatever an older archive stored.
         if (riga[kColonnaGenere].ToText() != kGenereAltro) {
             const std::optional<Data> nascita = riga[kColonnaNascita].Date();
             riga[kColonnaMesi] =
                 db::Value(nascita ? MesiOfferti(*nascita, Anno) : MesiIniziali().front());
+        } else {
+            riga[kColonnaMesi] = db::Value(kMesiAltro);
         }
         InserisciComeLetta(riga);
     }

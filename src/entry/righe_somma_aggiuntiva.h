@@ -20,6 +20,8 @@ inline constexpr const char* kTipoDipendente = "Dipendente";
 inline constexpr const char* kTipoAutonomo = "Autonomo";
 inline constexpr const char* kTipoAltro = "Altro";
 inline constexpr const char* kGenereAltro = "NN";
+// The months an other income is due for: the whole year, whatever its row says.
+inline constexpr int kMesiAltro = 12;
 
 // Passed as the row number to EliminaRighe: every row of the person and year.
 inline constexpr int kTutteLeRighe = -999;
@@ -55,7 +57,8 @@ void EliminaRighe(int Anno, int AnagrafeID, int ID);
 // (whichever year they come from) with the same IDs and carry DataDiNascita, the person's
 // birth date as the journey holds it (last year's date stays only when the journey knows
 // none). The months due are Anno's, as the age is: a pension row gets the months step 3's
-// list first offers for the birth date it carries (MesiOfferti); other incomes keep theirs.
+// list first offers for the birth date it carries (MesiOfferti; 12 when it carries none),
+// another income the 12 that Aggiungi writes.
 // Everything else is copied as stored. All the rows or none. Gives the rows copied.
 int CopiaAnnoPrecedente(int Anno, int AnagrafeID, const std::optional<Data>& DataDiNascita);
 // True when the pension rows (all but "NN") are there and every one of them is "SO".

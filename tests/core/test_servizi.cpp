@@ -373,3 +373,29 @@ TEST(CartellaProgramma, EnvironmentNamesTheFolder) {
     EXPECT_EQ(CartellaProgramma(), std::filesystem::path("/tmp/fissata"));
     ImpostaCartellaProgramma({});
 }
+
+// What stood in the way of an act on the archive, for the advice after its reason: only a
+// busy archive and a full disk pass by themselves; extended codes count by their primary one.
+TEST(Ostacolo, OnlyABusyArchiveOrAFullDiskPass) {
+    const struct {
+        const char* caso;
+        int numero;
+        OstacoloArchivio atteso;
+    } casi[] = {
+        {"busy", 5, OstacoloArchivio::Occupato},
+        {"busy, extended code", 5 | (2 << 8), OstacoloArchivio::Occupato},
+        {"locked", 6, OstacoloArchivio::Occupato},
+        {"full", 13, OstacoloArchivio::DiscoPieno},
+        {"corrupt", 11, OstacoloArchivio::Altro},
+        {"wrong key", 26, OstacoloArchivio::Altro},
+        {"read-only", 8, OstacoloArchivio::Altro},
+        {"I/O", 10, OstacoloArchivio::Altro},
+        {"constraint", 19, OstacoloArchivio::Altro},
+        {"the program's own numbers", db::kErrNotOpen, OstacoloArchivio::Altro},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(Ostacolo(db::DbError(c.numero, "x")), c.atteso);
+    }
+    EXPECT_EQ(Ostacolo(std::runtime_error("database is locked")), OstacoloArchivio::Altro);
+}

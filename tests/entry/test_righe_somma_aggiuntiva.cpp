@@ -154,9 +154,9 @@ TEST_F(RigheSomma, TheLatestYearIsCopiedWithItsNumbersOnlyWhenItIsAnotherYear) {
 TEST_F(RigheSomma, CopiedRowsTakeTheMonthsDueInTheYearTheyAreCopiedInto) {
     struct Riga {
         const char* genere;
-        int mesi;        // last year's
-        Data nascita;    // the row's own
-        int attesi;      // once copied
+        int mesi;                     // last year's
+        std::optional<Data> nascita;  // the row's own; none, as an older archive may hold
+        int attesi;                   // once copied
     };
     struct Caso {
         const char* nome;
@@ -184,6 +184,10 @@ TEST_F(RigheSomma, CopiedRowsTakeTheMonthsDueInTheYearTheyAreCopiedInto) {
         {"rows of two years before, 64 in the year", 2011, 2013, set49, {{"VO", 12, set49, 4}}},
         {"rows of two years before, 65 in the year", 2011, 2013, set48, {{"VO", 4, set48, 12}}},
         {"rows of the year before an earlier year", 2011, 2012, set48, {{"VO", 12, set48, 4}}},
+        {"an other income stored with 4 months by an older archive", 2012, 2013, set49,
+         {{"VO", 12, set49, 4}, {"NN", 4, set49, 12}}},
+        {"no birth date anywhere: the whole year", 2012, 2013, std::nullopt,
+         {{"VO", 6, std::nullopt, 12}, {"NN", 4, std::nullopt, 12}}},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -193,9 +197,14 @@ TEST_F(RigheSomma, CopiedRowsTakeTheMonthsDueInTheYearTheyAreCopiedInto) {
                                            ? Altro(57, caso.da, 300, "Pensione estera diretta")
                                            : Pensione(57, caso.da, r.genere, 22, 6240);
             riga.Mesi = r.mesi;
-            riga.DataDiNascita = r.nascita;
+            riga.DataDiNascita = r.nascita.value_or(CreaData(1900, 1, 1));
             riga.Percentuale = 70;
             InserisciRiga(riga);
+            if (!r.nascita)
+                DataBase().Connessione.Execute(
+                    "UPDATE T_SOMMA_AGGIUNTIVA_DATI SET DataDiNascita = NULL "
+                    "WHERE AnagrafeID = 57 AND Anno = ? AND ID = ?",
+                    {caso.da, riga.ID});
         }
         const FotoRighe trovate = FotografaRighe(caso.da, 57);
         EXPECT_EQ(CopiaAnnoPrecedente(caso.in, 57, caso.delPercorso),
@@ -205,7 +214,8 @@ TEST_F(RigheSomma, CopiedRowsTakeTheMonthsDueInTheYearTheyAreCopiedInto) {
             const Riga& r = caso.righe[i];
             attese[i][2] = db::Value(caso.in);  // Anno
             attese[i][8] = db::Value(r.attesi);  // Mesi
-            attese[i][9] = db::Value(db::FormatIsoDate(caso.delPercorso.value_or(r.nascita)));
+            const std::optional<Data> nascita = caso.delPercorso ? caso.delPercorso : r.nascita;
+            attese[i][9] = nascita ? db::Value(db::FormatIsoDate(*nascita)) : db::Value();
         }
         EXPECT_EQ(FotografaRighe(caso.in, 57).Righe, attese);
         EXPECT_FALSE(RipristinaRighe(trovate));  // the year copied from, as it was
@@ -369,7 +379,6 @@ TEST_F(RigheSomma, LastYearIsOfferedOnceAJourney) {
         EliminaRighe(2013, 57, 1);                 // the operator's Elimina
         for (int volta = 0; volta < 2; ++volta) {  // back to step 1 and on again
             p.ApriPasso3(2013, 57, true, nascita);
-            p.UsaPasso3(2013, 57);
             EXPECT_EQ(ID(2013, 57), (std::vector<int>{2}));
         }
         EliminaRighe(2013, 57, kTutteLeRighe);  // Elimina Tutto
@@ -423,6 +432,90 @@ TEST_F(RigheSomma, ACopyRefusedIsOfferedAgainAtTheNextOpening) {
     EXPECT_TRUE(utente.messaggi.empty());
 }
 
+// Step 3's opening is one act with its writes: last year's copy, a new person's leftovers
+// cleared, the rows a skip puts aside or brings back. When another program holds the archive
+// (for writing, or reading so that nothing can be committed), or the archive refuses the
+// act's last write, nothing of the opening is left, in the archive or in the journey: made
+// again once the archive is free it does what it would have done, and a drop then puts back
+// what the journey found. An opening with nothing left to write opens while the archive is
+// held.
+TEST_F(RigheSomma, StepThreesOpeningIsOneActWithItsWrites) {
+    db::Connection& c = DataBase().Connessione;
+    const Data nascita = CreaData(1945, 6, 2);
+    struct Caso {
+        const char* nome;
+        RigaSommaAggiuntiva riga;  // what the archive holds
+        bool saltatoPrima;         // a slip in step 1 skipped the step before
+        bool salta;                // the pensions entered skip the step
+        const char* ultima;        // the act's last write, which the refusing archive refuses
+        std::vector<int> attese;
+    };
+    const RigaSommaAggiuntiva annoScorso = Pensione(57, 2012, "VO", 22, 6240);
+    const RigaSommaAggiuntiva avanzo = Pensione(-1, 2013, "VO", 30, 900);
+    const RigaSommaAggiuntiva salvata = Pensione(57, 2013, "VO", 22, 6240);
+    const Caso casi[] = {
+        {"last year offered", annoScorso, false, false, "INSERT", {1}},
+        {"last year offered to a step that skips", annoScorso, false, true, "DELETE", {}},
+        {"a new person's leftovers", avanzo, false, false, "DELETE", {}},
+        {"a new person's leftovers, the step skipping", avanzo, false, true, "DELETE", {}},
+        {"a saved person's rows put aside by a skip", salvata, false, true, "DELETE", {}},
+        {"the rows put aside brought back by the slip corrected", salvata, true, false, "INSERT",
+         {1}},
+    };
+    const auto tutte = [&c] {
+        return c.Query("SELECT * FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID IN (-1, 57) "
+                       "ORDER BY AnagrafeID, Anno, rowid")
+            .rows;
+    };
+    for (const Caso& caso : casi)
+        for (const char* presa : {"held for writing", "held for reading", "a write refused"}) {
+            SCOPED_TRACE(std::string(caso.nome) + ", " + presa);
+            SetUp();
+            c.Execute("DELETE FROM T_ANAGRAFE_DATI WHERE AnagrafeID = 57");
+            Percorso& p = PercorsoInCorso();
+            p.Chiudi();
+            InserisciRiga(caso.riga);
+            const int chiave = caso.riga.AnagrafeID;
+            const auto iniziali = tutte();  // as the journey finds the archive
+            p.Avanza();
+            if (caso.saltatoPrima) p.SaltaPasso3(2013, chiave, chiave >= 0, nascita);
+            const auto apri = [&] {
+                if (caso.salta)
+                    p.SaltaPasso3(2013, chiave, chiave >= 0, nascita);
+                else
+                    p.ApriPasso3(2013, chiave, chiave >= 0, nascita);
+            };
+            const auto prima = tutte();
+            {
+                std::optional<test::ArchivioOccupato> altro;
+                if (std::string(presa) == "held for writing")
+                    altro.emplace(test::ArchivioOccupato::kScrive);
+                else if (std::string(presa) == "held for reading")
+                    altro.emplace(test::ArchivioOccupato::kLegge);
+                else
+                    c.Execute(std::string("CREATE TEMP TRIGGER rifiuta BEFORE ") + caso.ultima +
+                              " ON T_SOMMA_AGGIUNTIVA_DATI "
+                              "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END");
+                EXPECT_THROW(apri(), db::DbError);
+                c.Execute("DROP TRIGGER IF EXISTS rifiuta");
+            }
+            EXPECT_FALSE(c.InTransaction());
+            EXPECT_EQ(tutte(), prima);
+
+            apri();  // the archive free again
+            EXPECT_EQ(ID(2013, chiave), caso.attese);
+            const auto aperto = tutte();
+            {
+                const test::ArchivioOccupato altro(test::ArchivioOccupato::kScrive);
+                EXPECT_NO_THROW(apri());
+            }
+            EXPECT_EQ(tutte(), aperto);
+            EXPECT_TRUE(p.Abbandona());
+            EXPECT_EQ(tutte(), iniziali);
+        }
+    EXPECT_TRUE(utente.messaggi.empty());
+}
+
 // A new person's rows live under -1, where the calculator of 2013 leaves its own: the
 // journey clears them the first time step 3 is used, shown or skipped, and never again, so
 // the rows the operator enters there are the journey's through every slip and trip back; a
@@ -436,27 +529,22 @@ TEST_F(RigheSomma, ANewPersonsLeftoversGoAtTheStepsFirstUseOnly) {
         InserisciRiga(Pensione(-1, 2013, "VO", 30, 900));  // the calculator's
         const FotoRighe trovate = FotografaRighe(2013, -1);
         p.Avanza();
-        p.ApriPasso3(2013, -1, false);
-        EXPECT_TRUE(CaricaRighe(2013, -1).empty());
         if (saltatoPrima) {
-            p.SaltaPasso3(2013, -1);
-            p.ApriPasso3(2013, -1, false);  // the slip corrected: the step is used
+            p.SaltaPasso3(2013, -1, false);
+            EXPECT_TRUE(CaricaRighe(2013, -1).empty());
         }
-        p.UsaPasso3(2013, -1);
+        p.ApriPasso3(2013, -1, false);  // used, or the slip corrected: the step is used
         EXPECT_TRUE(CaricaRighe(2013, -1).empty());
         InserisciRiga(Pensione(-1, 2013, "VO", 22, 6240));  // the operator's
         const std::vector<int> mie = ID(2013, -1);
 
         p.ApriPasso3(2013, -1, false);  // back to step 1 and on again
-        p.UsaPasso3(2013, -1);
         EXPECT_EQ(ID(2013, -1), mie);
         for (int salti = 1; salti <= 2; ++salti) {  // a slip, and a second one, skip the step
-            p.ApriPasso3(2013, -1, false);
-            p.SaltaPasso3(2013, -1);
+            p.SaltaPasso3(2013, -1, false);
             EXPECT_TRUE(CaricaRighe(2013, -1).empty());
         }
         p.ApriPasso3(2013, -1, false);  // corrected
-        p.UsaPasso3(2013, -1);
         EXPECT_EQ(ID(2013, -1), mie);
         EXPECT_EQ(CaricaRighe(2013, -1).front().Reddito, 6240);
 
@@ -530,12 +618,15 @@ TEST_F(RigheSomma, ADropTheArchiveRefusesKeepsTheJourney) {
     const std::int32_t linguaPrima = gblLingua;
     const std::string italiano =
         "Impossibile ripristinare le righe della somma aggiuntiva:\r\n%1\r\nNon è andato perso "
-        "nulla: i dati inseriti restano aperti.\r\nQuando l'archivio sarà libero, chiuderli di "
-        "nuovo oppure salvarli.";
+        "nulla: i dati inseriti restano aperti.";
     const std::string tedesco =
         "Die Zeilen der Zusatzzahlung konnten nicht wiederhergestellt werden:\r\n%1\r\nEs ist "
-        "nichts verloren gegangen: die eingegebenen Daten bleiben offen.\r\nSobald das Archiv "
-        "frei ist, die Eingabe erneut schließen oder speichern.";
+        "nichts verloren gegangen: die eingegebenen Daten bleiben offen.";
+    // Waiting helps a busy archive; a refusal of another kind gives no such advice.
+    const std::string attendere =
+        "\r\nQuando l'archivio sarà libero, chiuderli di nuovo oppure salvarli.";
+    const std::string warten =
+        "\r\nSobald das Archiv frei ist, die Eingabe erneut schließen oder speichern.";
     auto con = [](std::string testo, const std::string& motivo) {
         return testo.replace(testo.find("%1"), 2, motivo);
     };
@@ -547,13 +638,21 @@ TEST_F(RigheSomma, ADropTheArchiveRefusesKeepsTheJourney) {
         const char* titolo;
     } casi[] = {
         {"held for writing", ArchivioOccupato::kScrive, kItaliano,
-         con(italiano, ArchivioOccupato::Motivo()), "Attenzione!"},
+         con(italiano, ArchivioOccupato::Motivo()) + attendere, "Attenzione!"},
         {"held for reading", ArchivioOccupato::kLegge, kItaliano,
-         con(italiano, ArchivioOccupato::Motivo()), "Attenzione!"},
+         con(italiano, ArchivioOccupato::Motivo()) + attendere, "Attenzione!"},
+        {"held for reading, in German", ArchivioOccupato::kLegge, kTedesco,
+         con(tedesco, "Die Datei Zelvo.mdb wird gerade von einem anderen Programm verwendet.") +
+             warten,
+         "Achtung!"},
         {"a row refused", std::nullopt, kTedesco,
          con(tedesco,
              "Das Archiv konnte den Vorgang nicht ausführen (archivio bloccato; Code 19)."),
          "Achtung!"},
+        {"a row refused, in Italian", std::nullopt, kItaliano,
+         con(italiano,
+             "L'archivio non ha potuto eseguire l'operazione (archivio bloccato; codice 19)."),
+         "Attenzione!"},
     };
     const auto tutte = [](int k) { return k >= 1 && k <= 3; };
     DatiAnagrafe ada;
@@ -572,10 +671,8 @@ TEST_F(RigheSomma, ADropTheArchiveRefusesKeepsTheJourney) {
         p.ScegliPensioneANF(3);
         p.ConfermaPersona(ada);
         p.ApriPasso3(2013, 57, true);
-        p.UsaPasso3(2013, 57);
         InserisciRiga(Pensione(57, 2013, "SO", 5, 100));  // the operator's row
-        p.ApriPasso3(2013, 57, true);
-        p.SaltaPasso3(2013, 57);  // a slip in step 1: the step skips, its rows put aside
+        p.SaltaPasso3(2013, 57, true);  // a slip in step 1: the step skips, its rows put aside
         EXPECT_TRUE(CaricaRighe(2013, 57).empty());
 
         {
@@ -603,7 +700,6 @@ TEST_F(RigheSomma, ADropTheArchiveRefusesKeepsTheJourney) {
         EXPECT_EQ(p.PersonaConfermata()->Cognome, "NERI");
         // The slip corrected: the rows put aside come back.
         p.ApriPasso3(2013, 57, true);
-        p.UsaPasso3(2013, 57);
         EXPECT_EQ(ID(2013, 57), (std::vector<int>{1, 2}));
 
         // The archive free: the drop puts back the rows the journey found and ends it.

@@ -48,6 +48,25 @@ protected:
     void Form_Activate() override { visti << Params(); }
 };
 
+// A working window whose opening the archive refuses, or takes: it notes the Params its
+// opening saw, and whether it was activated.
+class ConApertura : public FinestraLavoro {
+public:
+    explicit ConApertura(bool riesce) : riesce_(riesce) {}
+    bool Form_Apertura() override {
+        aperture << Params();
+        return riesce_;
+    }
+    static inline QStringList aperture;
+    bool attivata = false;
+
+protected:
+    void Form_Activate() override { attivata = true; }
+
+private:
+    bool riesce_;
+};
+
 CreaFinestra Crea(int* create = nullptr) {
     return [create] {
         if (create) ++*create;
@@ -204,19 +223,52 @@ private slots:
     }
 
     // A window that refuses to close (the operator kept entries not yet saved) stays in front
-    // and nothing opens over it.
+    // and nothing opens over it: the window made to replace it is thrown away unshown.
     void AWindowThatRefusesToCloseStays() {
         auto* restia =
             static_cast<Finestra*>(CaricaForm(Crea(), "frmArchivio", kStatoMassimizzato, true));
         restia->rifiuta = true;
         int create = 0;
+        const int finestre = QApplication::topLevelWidgets().size();
         QCOMPARE(CaricaForm(Crea(&create), "frmUtility", kStatoMassimizzato, true),
                  static_cast<QWidget*>(nullptr));
         EliminaChiuse();
-        QCOMPARE(create, 0);
+        QCOMPARE(create, 1);
+        QCOMPARE(QApplication::topLevelWidgets().size(), finestre);
         QCOMPARE(Aperte(*area), QStringList{"frmArchivio"});
         QCOMPARE(area->activeSubWindow()->widget(), static_cast<QWidget*>(restia));
         restia->rifiuta = false;
+    }
+
+    // A window whose opening is refused is not shown, and the windows stay as they were: the
+    // one in front is not closed, and keeps the keyboard. Its opening sees its Params, once.
+    void ARefusedOpeningLeavesTheWindowsAsTheyWere() {
+        for (bool sopra : {false, true}) {
+            ConApertura::aperture.clear();
+            auto* davanti = CaricaForm(Crea(), "frmUtility", kStatoMassimizzato, true);
+            QVERIFY(davanti);
+            const int finestre = QApplication::topLevelWidgets().size();
+            QCOMPARE(CaricaForm([] { return static_cast<QWidget*>(new ConApertura(false)); },
+                                "frmSommaAggiuntiva", kStatoMassimizzato, !sopra, QString("2009")),
+                     static_cast<QWidget*>(nullptr));
+            EliminaChiuse();
+            QCOMPARE(ConApertura::aperture, QStringList{"2009"});
+            QCOMPARE(Aperte(*area), QStringList{"frmUtility"});
+            QCOMPARE(area->activeSubWindow()->widget(), davanti);
+            QCOMPARE(QApplication::topLevelWidgets().size(), finestre);
+
+            auto* aperta = dynamic_cast<ConApertura*>(
+                CaricaForm([] { return static_cast<QWidget*>(new ConApertura(true)); },
+                           "frmSommaAggiuntiva", kStatoMassimizzato, !sopra, QString("2010")));
+            QVERIFY(aperta);
+            EliminaChiuse();
+            QCOMPARE(ConApertura::aperture, (QStringList{"2009", "2010"}));
+            QVERIFY(aperta->attivata);
+            QCOMPARE(Aperte(*area), sopra ? (QStringList{"frmSommaAggiuntiva", "frmUtility"})
+                                          : QStringList{"frmSommaAggiuntiva"});
+            QVERIFY(ChiudiFinestreLavoro());
+            EliminaChiuse();
+        }
     }
 
     void StateIsApplied() {

@@ -856,7 +856,8 @@ private slots:
     }
 
     // A step whose lists cannot be read (a table missing from the archive) opens nothing
-    // and says why, in the office's language; the program goes on.
+    // and says why, in the office's language; the operator stays on the step he was on, and
+    // the program goes on.
     void AStepWhoseListsCannotBeReadOpensNothing() {
         struct Caso {
             const char* tabella;
@@ -873,10 +874,13 @@ private slots:
             {"Tabella_Comuni", "frmInserimentoDati", apriPasso1},
             {"Tabella_Cmb_Assegno", "frmDetrazioniFamiliari",
              [](TestPercorso& t) {
-                 // By step 1's Avanti, the question answered Sì.
+                 // By step 1's Avanti, the question answered Sì: step 1 stays in front.
                  auto* p1 = ApriPasso1();
                  t.utente_->risposte = {kRispostaSi};
                  p1->cmdAvanti_Click();
+                 QCOMPARE(t.Attiva(), static_cast<QWidget*>(p1));
+                 PercorsoInCorso().Chiudi();
+                 QVERIFY(ChiudiFinestreLavoro());
              }},
             {"Tabella_Comuni", "frmInserimentoDati", apriPasso1, kTedesco},
         };
