@@ -324,8 +324,8 @@ bool FrmSommaAggiuntiva::DataCambiata(const Data& nuova, bool dellaPersona) {
                 EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe);
             atto.Commit();
         });
-        CaricaGriglia();
         if (!eliminate) return false;
+        CaricaGriglia();
     }
     MesiSpettanti mesi = [&] {
         std::vector<int> attuali;
@@ -457,9 +457,11 @@ bool FrmSommaAggiuntiva::Cmd_Aggiungi_Click() {
         r.ID = NuovoID(modo_.AnnoCalcolo, modo_.AnagrafeRighe);
         InserisciRiga(r);
     });
+    // A row the archive refused changes nothing: the grid shows what it showed.
+    if (!inserita) return false;
     CaricaGriglia();
     AggiornaControlli();
-    return inserita;
+    return true;
 }
 
 void FrmSommaAggiuntiva::Cmd_Elimina_Click() {
@@ -469,9 +471,9 @@ void FrmSommaAggiuntiva::Cmd_Elimina_Click() {
                               "Attenzione!") != kRispostaSi)
         return;
     const int id = grdImporti_->item(riga, 0)->text().toInt();
-    // A deletion the archive refuses changes nothing, the result shown included.
-    if (Righe([&] { EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, id); }))
-        lblInfo_->setText("Inserire i dati");
+    // A deletion the archive refuses changes nothing, the grid and the result shown included.
+    if (!Righe([&] { EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, id); })) return;
+    lblInfo_->setText("Inserire i dati");
     CaricaGriglia();
 }
 
@@ -480,8 +482,9 @@ void FrmSommaAggiuntiva::Cmd_EliminaTutto_Click() {
             QString::fromUtf8("Si è sicuri di voler eliminate tutti i dati?").toStdString(),
             kBottoniSiNo | kPredefinitoNo, "Attenzione!") != kRispostaSi)
         return;
-    if (Righe([&] { EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe); }))
-        lblInfo_->setText("Inserire i dati");
+    if (!Righe([&] { EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe); }))
+        return;
+    lblInfo_->setText("Inserire i dati");
     CaricaGriglia();
 }
 

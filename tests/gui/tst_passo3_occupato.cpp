@@ -6,6 +6,8 @@
 // does what it would have done: the step shows, the result pays and Salva stores the rows
 // that the opening wrote, and no others.
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -18,6 +20,7 @@
 #include "aiuti_gui.h"
 #include "app/frm_main.h"
 #include "app/interazione_qt.h"
+#include "controls/date_picker.h"
 #include "controls/finestra_lavoro.h"
 #include "controls/finestre.h"
 #include "controls/mask_valuta.h"
@@ -333,6 +336,100 @@ private slots:
         } else {
             QCOMPARE(Del2013(id), QStringList{"1: 6240 for 12 months"});
         }
+    }
+
+    // In step 3, whatever the operator does while another program holds the archive and the
+    // archive refuses (a new birth date, which drops the rows; Elimina; Elimina Tutto;
+    // Aggiungi; Calcola Risultato, which writes the percentage) changes nothing: one message
+    // says why, and the grid, the date, the percentage, the record and the archive stay as
+    // they were, so that once the archive is free the result pays what the rows are due.
+    void WhatStepThreeCannotWriteChangesNothing_data() {
+        QTest::addColumn<QString>("atto");
+        QTest::addColumn<bool>("legge");
+        for (const char* atto :
+             {"a new birth date", "Elimina", "Elimina Tutto", "Aggiungi", "Calcola Risultato"})
+            for (bool legge : {false, true})
+                QTest::addRow("%s, held for %s", atto, legge ? "reading" : "writing")
+                    << QString(atto) << legge;
+    }
+    void WhatStepThreeCannotWriteChangesNothing() {
+        QFETCH(QString, atto);
+        QFETCH(bool, legge);
+        ProgrammaInUso programma;
+        FrmMain& principale = programma.principale;
+        QVERIFY(MostraAttiva(principale));
+        QMdiArea* area = principale.AreaMdi();
+        Tastiera tastiera(Qt::Key_Escape);
+        auto dette = [&tastiera] { return qPrintable(tastiera.domande.join(" | ")); };
+        const PersonaDaTogliere togli{PersonaQuattordicesima()};
+        const int id = togli.id;
+        QVERIFY(id > 0);
+        // Her row as an earlier calculation left it, before the percentage was written.
+        DataBase().Connessione.Execute(
+            "UPDATE T_SOMMA_AGGIUNTIVA_DATI SET Percentuale = 0 WHERE AnagrafeID = ?", {id});
+        FrmSommaAggiuntiva* passo3 = PersonaSalvataAlPasso3(principale, id);
+        QVERIFY2(passo3, dette());
+        auto* griglia = passo3->findChild<QTableWidget*>("grd_Importi");
+        auto* data = passo3->findChild<DatePicker*>("dt_Eta");
+        auto* percentuale = passo3->findChild<QLineEdit*>("Txt_Percentuale");
+        QCOMPARE(griglia->rowCount(), 1);
+        QCOMPARE(percentuale->text(), QString("0"));
+        const Righe prima = RigheDelle(id, -1);
+        const QString voci = StatoControlli(*passo3);
+        auto celle = [griglia] {
+            QStringList testi;
+            for (int r = 0; r < griglia->rowCount(); ++r)
+                for (int c = 0; c < griglia->columnCount(); ++c)
+                    testi << (griglia->item(r, c) ? griglia->item(r, c)->text() : QString());
+            return testi;
+        };
+        const QStringList mostrate = celle();
+        const QString info = passo3->findChild<QLabel*>("lbl_Info")->text();
+        if (atto == "Aggiungi") DigitaRiga(passo3, "100", "5");
+        const QString digitate = StatoControlli(*passo3);
+        {
+            const ArchivioOccupato altro(legge ? ArchivioOccupato::kLegge
+                                               : ArchivioOccupato::kScrive);
+            tastiera.Premi(kTastiSi);
+            if (atto == "a new birth date") {
+                data->TextBox()->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(data->TextBox(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(data->TextBox(), "25/07/1950");
+                QTest::keyClick(data->TextBox(), Qt::Key_Tab);
+            } else if (atto == "Elimina") {
+                Clic(griglia->viewport());
+                griglia->selectRow(0);
+                Clic(passo3->findChild<QPushButton*>("Cmd_Elimina"));
+            } else if (atto == "Elimina Tutto") {
+                Clic(passo3->findChild<QPushButton*>("Cmd_EliminaTutto"));
+            } else if (atto == "Aggiungi") {
+                Clic(passo3->findChild<QPushButton*>("Cmd_Aggiungi"));
+            } else {
+                Clic(passo3->findChild<QPushButton*>("Cmd_Ok"));
+            }
+            Elabora();
+            QTRY_COMPARE(data->DateSelected(), CreaData(1946, 7, 25));
+            const QStringList detto = tastiera.domande.last().split('\n');
+            QCOMPARE(detto.value(0), QString("Errore nelle righe della somma aggiuntiva:"));
+            QCOMPARE(detto.value(1), QString::fromStdString(ArchivioOccupato::Motivo()));
+            // The question before the deletions, then the one message.
+            QCOMPARE(tastiera.domande.size(),
+                     atto.startsWith("Elimina") || atto == "a new birth date" ? 2 : 1);
+            QCOMPARE(RigheDelle(id, -1), prima);
+        }
+        QCOMPARE(celle(), mostrate);
+        QCOMPARE(percentuale->text(), QString("0"));
+        QCOMPARE(passo3->findChild<QLabel*>("lbl_Info")->text(), info);
+        QCOMPARE(StatoControlli(*passo3), atto == "Aggiungi" ? digitate : voci);
+        QCOMPARE(gblInput->DataNascita(), std::optional<Data>(CreaData(1946, 7, 25)));
+
+        // The archive free: her row, as it was, is paid.
+        tastiera.Premi(Qt::Key_Escape);
+        Alt(passo3, Qt::Key_A);
+        QWidget* risultato = InPrimoPiano(area);
+        QVERIFY2(qobject_cast<FrmRisultato*>(risultato), dette());
+        QCOMPARE(QuattordicesimaMostrata(risultato).join(" | "),
+                 QString::fromUtf8("7: € 420,00 | 14: € 420,00"));
     }
 
     // The calculator of Utility clears the rows another use left under its key and year as
