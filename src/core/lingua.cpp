@@ -209,6 +209,7 @@ constexpr Testo kTesti[] = {
      "Die Zeilen der Zusatzzahlung konnten nicht wiederhergestellt werden:\r\n%1\r\nEs ist "
      "nichts verloren gegangen: die eingegebenen Daten bleiben offen.\r\nSobald das Archiv frei "
      "ist, die Eingabe erneut schließen oder speichern."},
+    {kTestoNullNonValido, "Utilizzo non valido di Null", "Ungültige Verwendung von Null"},
 };
 
 // A number given twice would hide the later text.

@@ -100,6 +100,10 @@ inline constexpr int kTestoCodiceFiscaleTitolo = 178;
 // saved.
 inline constexpr int kTestoRigheNonRipristinate = 179;
 
+// The program's own errors (core/errore_programma.h), described in the office's language:
+// a value the calculation needs as a number or a date, which the data leaves empty.
+inline constexpr int kTestoNullNonValido = 210;
+
 // Where the main window takes its new caption; without it a caption change does nothing.
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore);
 

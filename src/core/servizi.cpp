@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "core/errore_programma.h"
 #include "core/interazione.h"
 #include "core/lingua.h"
 #include "db/build.h"
@@ -195,6 +196,8 @@ std::string CausaErroreDatabase(const db::DbError& errore, const fs::path& file)
 std::string CausaErroreDatabase(const std::exception& errore, const fs::path& file) {
     if (const auto* e = dynamic_cast<const db::DbError*>(&errore))
         return CausaErroreDatabase(*e, file);
+    // Already in the office's words, and not the archive's doing.
+    if (const auto* e = dynamic_cast<const ErroreProgramma*>(&errore)) return e->Testo();
     return TestoInLingua(kTestoArchivioErroreProgramma, {errore.what()});
 }
 
@@ -205,7 +208,9 @@ std::string CausaErroreArchivio(const std::exception& errore) {
 }
 
 std::string MotivoErrore(const std::exception& errore) {
-    return dynamic_cast<const db::DbError*>(&errore) ? CausaErroreArchivio(errore) : errore.what();
+    if (dynamic_cast<const db::DbError*>(&errore)) return CausaErroreArchivio(errore);
+    if (const auto* e = dynamic_cast<const ErroreProgramma*>(&errore)) return e->Testo();
+    return errore.what();
 }
 
 int DataBaseConetti(bool controlla) {

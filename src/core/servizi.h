@@ -64,16 +64,19 @@ bool RifiutaSeSolaLettura();
 // a wrong or missing key (naming Zelvo.key and AMBRIX_DB_PASSWORD), an empty or damaged file,
 // a full disk, a file that cannot be written or opened, one another program holds. Any other
 // error gets a general sentence, with the database's own description and number only as a
-// detail in brackets; so do the program's own numbers, whose descriptions are Italian.
+// detail in brackets; so do the database layer's own numbers, whose descriptions are Italian.
 std::string CausaErroreDatabase(const db::DbError& errore, const std::filesystem::path& file);
-// The same for any error met while working on the file: a database error as above, any other
-// (a failure of the program itself) as a general sentence with its own text in brackets.
+// The same for any error met while working on the file: a database error as above, the
+// program's own error (core/errore_programma.h) as itself, its number and its description in
+// the language in force; any other failure of the program as a general sentence with its own
+// text in brackets.
 std::string CausaErroreDatabase(const std::exception& errore, const std::filesystem::path& file);
 // The same for an error met while working on the program's archive: the shared connection's
 // file, or Zelvo.mdb in the program folder before it was first opened.
 std::string CausaErroreArchivio(const std::exception& errore);
 // Where the archive is only one of the things that may fail (a calculation, a print): an
-// archive error worded by CausaErroreArchivio, any other in its own words.
+// archive error worded by CausaErroreArchivio, any other in its own words (the program's own
+// error as its number and description in the language in force).
 std::string MotivoErrore(const std::exception& errore);
 
 // Opens Connessione on Zelvo.mdb in the program folder and, unless `controlla` is false,

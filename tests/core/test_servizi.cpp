@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "core/errore_programma.h"
 #include "core/lingua.h"
 #include "core/servizi.h"
 #include "db/build.h"
@@ -267,10 +268,6 @@ TEST(CausaErroreDatabase, OneSentencePerCause) {
         {"transaction ended", db::kErrTransactionEnded, "Transazione già conclusa", kConChiave,
          "L'archivio non ha potuto eseguire l'operazione (Transazione già conclusa; codice 3246).",
          "Das Archiv konnte den Vorgang nicht ausführen (Transazione già conclusa; Code 3246)."},
-        {"a Null read as a number", 94, "Utilizzo non valido di Null", kConChiave,
-         "L'archivio non ha potuto eseguire l'operazione (Utilizzo non valido di Null; codice "
-         "94).",
-         "Das Archiv konnte den Vorgang nicht ausführen (Utilizzo non valido di Null; Code 94)."},
     };
     std::vector<std::string> italiani;
     for (const auto& c : casi) italiani.push_back(c.italiano);
@@ -332,6 +329,29 @@ TEST(CausaErroreArchivio, NamesTheArchiveBeforeItWasOpened) {
     LinguaUfficio italiano(kItaliano);
     EXPECT_EQ(CausaErroreArchivio(db::DbError(5, "database is locked")),
               "Il file Zelvo.mdb è occupato da un altro programma.");
+}
+
+// The program's own error is worded as itself wherever an error is worded, in the language in
+// force, its number once: never as the archive's refusal.
+TEST(ErroreProgramma, WordedAsItselfInTheOfficesLanguage) {
+    const ErroreProgramma errore(kErrNullNonValido, kTestoNullNonValido);
+    const fs::path archivio = "/tmp/Zelvo.mdb";
+    const struct {
+        std::int32_t lingua;
+        const char* atteso;
+    } casi[] = {
+        {kItaliano, "94 Utilizzo non valido di Null"},
+        {kTedesco, "94 Ungültige Verwendung von Null"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.atteso);
+        LinguaUfficio lingua(c.lingua);
+        EXPECT_EQ(errore.Numero(), 94);
+        EXPECT_EQ(errore.Testo(), c.atteso);
+        EXPECT_EQ(MotivoErrore(errore), c.atteso);
+        EXPECT_EQ(CausaErroreArchivio(errore), c.atteso);
+        EXPECT_EQ(CausaErroreDatabase(errore, archivio), c.atteso);
+    }
 }
 
 TEST(BloccaCartellaProgramma, ASecondCopyIsToldTheArchiveIsOpen) {
