@@ -79,6 +79,24 @@ std::string CausaErroreArchivio(const std::exception& errore);
 // error as its number and description in the language in force).
 std::string MotivoErrore(const std::exception& errore);
 
+// Why the archive could not be opened or checked, for what the operator is to do about it:
+// only a missing archive is made anew; one that another program holds is waited for; a
+// damaged one (or no database at all) is restored from the backup copy; one whose key is
+// wrong or missing gets its key back; any other cause (permissions, the disk) is resolved as
+// the message before says.
+enum class CausaArchivio { Nessuna, Mancante, Occupato, Danneggiato, Chiave, Altra };
+// Decided from whether the file is there and the error met on it (CausaErroreDatabase tells
+// the same error apart the same way): the archive that is not there is missing whatever the
+// error; a file of no database's size (empty, or not a whole number of pages) is no archive.
+CausaArchivio DecidiCausaArchivio(const std::exception& errore,
+                                  const std::filesystem::path& archivio);
+// The cause of the last failure of DataBaseConetti or ControllaDataBase, decided where the
+// error was met; Nessuna after they succeed.
+CausaArchivio CausaArchivioNonAperto();
+// What the operator does about it, in the language in force: the program folder and, for a
+// missing archive, how to prepare one; for any other cause never that.
+std::string SpiegaArchivioNonAperto(CausaArchivio causa, const std::filesystem::path& cartella);
+
 // Opens Connessione on Zelvo.mdb in the program folder and, unless `controlla` is false,
 // checks it (ControllaDataBase): read-only when the folder or the file cannot be written.
 // The key taken from AMBRIX_DB_PASSWORD is wiped once the archive is open (or could not
