@@ -518,6 +518,43 @@ TEST(ErroreProgramma, WordedAsItselfInTheOfficesLanguage) {
     }
 }
 
+// Where the archive is one cause among others (a calculation, the ANF tables, a print): the
+// archive's error in the office's words, from the one place that words them, never as the
+// database writes it; any other error in its own words, never blamed on the archive.
+TEST(MotivoErrore, TheArchiveWordedAnyOtherAsItself) {
+    const db::DbError occupato(5, "database is locked");
+    const db::DbError rifiuto(19, "UNIQUE constraint failed: T.Anno");
+    const std::runtime_error scrittura("errore del writer in DrawTextBox");
+    const ErroreProgramma nullo(kErrNullNonValido, kTestoNullNonValido);
+    const struct {
+        const char* caso;
+        const std::exception& errore;
+        std::int32_t lingua;
+        const char* atteso;
+    } casi[] = {
+        {"busy archive", occupato, kItaliano,
+         "Il file Zelvo.mdb è occupato da un altro programma."},
+        {"busy archive, German office", occupato, kTedesco,
+         "Die Datei Zelvo.mdb wird gerade von einem anderen Programm verwendet."},
+        {"archive refusal", rifiuto, kTedesco,
+         "Das Archiv konnte den Vorgang nicht ausführen (UNIQUE constraint failed: T.Anno; Code "
+         "19)."},
+        {"the PDF writer", scrittura, kItaliano, "errore del writer in DrawTextBox"},
+        {"the PDF writer, German office", scrittura, kTedesco, "errore del writer in DrawTextBox"},
+        {"the calculation's own", nullo, kTedesco, "94 Ungültige Verwendung von Null"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        LinguaUfficio lingua(c.lingua);
+        const std::string motivo = MotivoErrore(c.errore);
+        EXPECT_EQ(motivo, c.atteso);
+        // The archive's sentence only for the archive's error, as CausaErroreArchivio gives it.
+        if (dynamic_cast<const db::DbError*>(&c.errore)) {
+            EXPECT_EQ(motivo, CausaErroreArchivio(c.errore));
+        }
+    }
+}
+
 TEST(BloccaCartellaProgramma, ASecondCopyIsToldTheArchiveIsOpen) {
     ScriptedInteraction utente;
     CartellaTemporanea dir;
