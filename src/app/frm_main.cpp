@@ -81,24 +81,6 @@ void PreparaGuida(const fs::path& file) {
     out.write(pagina.constData(), pagina.size());
 }
 
-// Why the database could not be opened, for someone who started the program by hand: the
-// folder it looked in and how to prepare one, in the program's language.
-std::string SpiegaDatabaseMancante(const fs::path& cartella) {
-    const std::string dove = fs::absolute(cartella).lexically_normal().string();
-    if (gblLingua == kTedesco)
-        return "Das Programm hat Zelvo.mdb (mit dem Schlüssel Zelvo.key) in diesem Ordner "
-               "gesucht:\n" +
-               dove +
-               "\n\nIm Quellordner des Programms bereitet \"make run\" den Ordner ~/Ambrix vor "
-               "und startet das Programm darauf. Oder: \"ambrix-dbbuild ORDNER\" legt die "
-               "Datenbank in ORDNER an; dann das Programm mit AMBRIX_HOME=ORDNER starten.";
-    return "Il programma ha cercato Zelvo.mdb (con la sua chiave Zelvo.key) nella cartella:\n" +
-           dove +
-           "\n\nDalla cartella dei sorgenti del programma, \"make run\" prepara la cartella "
-           "~/Ambrix e avvia il programma su di essa. Oppure: \"ambrix-dbbuild CARTELLA\" crea "
-           "il database in CARTELLA; poi avviare il programma con AMBRIX_HOME=CARTELLA.";
-}
-
 }  // namespace
 
 FrmMain::FrmMain() {
@@ -265,9 +247,7 @@ bool FrmMain::Load() {
     // The check reads the whole archive: it waits until the window is on the screen, and
     // until then no working window can be opened.
     if (DataBaseConetti(false) != 1) {
-        Interaction().Message(
-            "Impossibile connettersi al DataBase\n\n" + SpiegaDatabaseMancante(CartellaProgramma()),
-            kBottoneOk, "Ambrix");
+        SpiegaArchivioNonConnesso();
         return false;
     }
     gblLingua = ImpostaLingua(false);
@@ -286,6 +266,16 @@ bool FrmMain::Load() {
     return true;
 }
 
+void FrmMain::SpiegaArchivioNonConnesso() {
+    // The original's line, then what to do about the cause the opening or the check met: an
+    // operator told to make a new archive beside a damaged or busy one would lose the office's
+    // data in it.
+    Interaction().Message(
+        "Impossibile connettersi al DataBase\n\n" +
+            SpiegaArchivioNonAperto(CausaArchivioNonAperto(), CartellaProgramma()),
+        kBottoneOk, "Ambrix");
+}
+
 void FrmMain::AbilitaLavoro(bool abilita) {
     for (const VoceMenu& voce : voci_)
         if (voce.crea && std::string_view(voce.nome) != "cmdInfo")
@@ -298,9 +288,7 @@ void FrmMain::ControllaArchivio() {
     if (ControllaDataBase() != 1) {
         // As a start on a damaged archive always said; the window stays, with nothing that
         // could save on it.
-        Interaction().Message(
-            "Impossibile connettersi al DataBase\n\n" + SpiegaDatabaseMancante(CartellaProgramma()),
-            kBottoneOk, "Ambrix");
+        SpiegaArchivioNonConnesso();
         return;
     }
     // The operator who has not moved from the first button of the menu finds the focus on

@@ -217,6 +217,50 @@ constexpr Testo kTesti[] = {
      "Die Zusatzzahlung kann nicht geöffnet werden:\r\n%1\r\nEs wurde nichts geändert."},
     {kTestoRiprovaArchivioLibero, "Quando l'archivio sarà libero, riprovare.",
      "Sobald das Archiv frei ist, erneut versuchen."},
+    {kTestoNullNonValido, "Utilizzo non valido di Null", "Ungültige Verwendung von Null"},
+    // After "Impossibile connettersi al DataBase": what the operator does about it. Only a
+    // missing archive is to be made; one that is there holds the office's data, and a new one
+    // in its place would be empty.
+    {kTestoAvvioArchivioMancante,
+     "Il programma ha cercato Zelvo.mdb (con la sua chiave Zelvo.key) nella cartella:\n%1\n\n"
+     "Dalla cartella dei sorgenti del programma, \"make run\" prepara la cartella ~/Ambrix e "
+     "avvia il programma su di essa. Oppure: \"ambrix-dbbuild CARTELLA\" crea il database in "
+     "CARTELLA; poi avviare il programma con AMBRIX_HOME=CARTELLA.",
+     "Das Programm hat Zelvo.mdb (mit dem Schlüssel Zelvo.key) in diesem Ordner gesucht:\n%1\n\n"
+     "Im Quellordner des Programms bereitet \"make run\" den Ordner ~/Ambrix vor und startet "
+     "das Programm darauf. Oder: \"ambrix-dbbuild ORDNER\" legt die Datenbank in ORDNER an; "
+     "dann das Programm mit AMBRIX_HOME=ORDNER starten."},
+    {kTestoAvvioArchivioOccupato,
+     "L'archivio %2 è usato da un altro programma (per esempio una copia di sicurezza in corso, "
+     "o un altro strumento). Si trova nella cartella:\n%1\n\nAvviare di nuovo Ambrix quando "
+     "quel programma lo avrà lasciato. L'archivio non è stato toccato.",
+     "Das Archiv %2 wird von einem anderen Programm verwendet (zum Beispiel einer laufenden "
+     "Sicherung oder einem anderen Werkzeug). Es liegt in diesem Ordner:\n%1\n\nAmbrix erneut "
+     "starten, sobald dieses Programm es freigegeben hat. Das Archiv wurde nicht verändert."},
+    {kTestoAvvioArchivioDanneggiato,
+     "L'archivio %2 è danneggiato, o non è un archivio. Si trova nella cartella:\n%1\n\nCon il "
+     "programma chiuso, ripristinare %2 (con la sua chiave %3) dalla copia di sicurezza, poi "
+     "avviare di nuovo Ambrix. Non crearne uno nuovo al suo posto: sarebbe vuoto.",
+     "Das Archiv %2 ist beschädigt oder kein Archiv. Es liegt in diesem Ordner:\n%1\n\nBei "
+     "geschlossenem Programm %2 (mit seinem Schlüssel %3) aus der Sicherungskopie "
+     "wiederherstellen, dann Ambrix erneut starten. Kein neues Archiv an seiner Stelle anlegen: "
+     "es wäre leer."},
+    {kTestoAvvioArchivioChiave,
+     "L'archivio %2 si apre solo con la sua chiave giusta. Si trova nella cartella:\n%1\n\n"
+     "Rimettere la chiave giusta: %3 dalla copia di sicurezza, accanto a %2, oppure la variabile "
+     "%4 con la password dell'archivio; poi avviare di nuovo Ambrix. Non creare un archivio "
+     "nuovo: quello che c'è si legge solo con la sua chiave.",
+     "Das Archiv %2 lässt sich nur mit seinem richtigen Schlüssel öffnen. Es liegt in diesem "
+     "Ordner:\n%1\n\nDen richtigen Schlüssel zurücklegen: %3 aus der Sicherungskopie neben %2, "
+     "oder die Variable %4 mit dem Passwort des Archivs; dann Ambrix erneut starten. Kein neues "
+     "Archiv anlegen: das vorhandene lässt sich nur mit seinem Schlüssel lesen."},
+    {kTestoAvvioArchivioAltraCausa,
+     "L'archivio %2 non si è potuto aprire per il motivo indicato nel messaggio precedente. Si "
+     "trova nella cartella:\n%1\n\nRisolvere quel motivo (per esempio i permessi del file o "
+     "della cartella, o il disco), poi avviare di nuovo Ambrix.",
+     "Das Archiv %2 konnte aus dem in der vorigen Meldung genannten Grund nicht geöffnet werden. "
+     "Es liegt in diesem Ordner:\n%1\n\nDiesen Grund beheben (zum Beispiel die Zugriffsrechte "
+     "der Datei oder des Ordners, oder den Datenträger), dann Ambrix erneut starten."},
 };
 
 // A number given twice would hide the later text.

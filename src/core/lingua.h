@@ -109,6 +109,19 @@ inline constexpr int kTestoRiprovaAbbandonoSpazio = 181;
 inline constexpr int kTestoSommaAggiuntivaNonAperta = 182;
 inline constexpr int kTestoRiprovaArchivioLibero = 183;
 
+// The program's own errors (core/errore_programma.h), described in the office's language:
+// a value the calculation needs as a number or a date, which the data leaves empty.
+inline constexpr int kTestoNullNonValido = 210;
+
+// What to do about an archive the start could not open or check, after "Impossibile
+// connettersi al DataBase", one text per cause (CausaArchivioNonAperto): %1 the program
+// folder; in all but the first, %2 the archive's name, %3 the key file, %4 the key's variable.
+inline constexpr int kTestoAvvioArchivioMancante = 211;
+inline constexpr int kTestoAvvioArchivioOccupato = 212;
+inline constexpr int kTestoAvvioArchivioDanneggiato = 213;
+inline constexpr int kTestoAvvioArchivioChiave = 214;
+inline constexpr int kTestoAvvioArchivioAltraCausa = 215;
+
 // Where the main window takes its new caption; without it a caption change does nothing.
 void ImpostaGestoreTitolo(std::function<void(const std::string&)> gestore);
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "core/errore_programma.h"
 #include "core/interazione.h"
 #include "core/lingua.h"
 #include "db/build.h"
@@ -69,6 +70,16 @@ fs::path& CartellaSolaLettura() {
 
 CausaSolaLettura MotivoCartella(const fs::path& cartella) {
     return {130, cartella};
+}
+
+CausaArchivio& UltimaCausa() {
+    static CausaArchivio causa = CausaArchivio::Nessuna;
+    return causa;
+}
+
+// The failure met on the archive, its cause kept for what the start says after it.
+void Ricorda(const std::exception& errore, const fs::path& archivio) {
+    UltimaCausa() = DecidiCausaArchivio(errore, archivio);
 }
 
 }  // namespace
@@ -195,6 +206,8 @@ std::string CausaErroreDatabase(const db::DbError& errore, const fs::path& file)
 std::string CausaErroreDatabase(const std::exception& errore, const fs::path& file) {
     if (const auto* e = dynamic_cast<const db::DbError*>(&errore))
         return CausaErroreDatabase(*e, file);
+    // Already in the office's words, and not the archive's doing.
+    if (const auto* e = dynamic_cast<const ErroreProgramma*>(&errore)) return e->Testo();
     return TestoInLingua(kTestoArchivioErroreProgramma, {errore.what()});
 }
 
@@ -219,7 +232,63 @@ OstacoloArchivio Ostacolo(const std::exception& errore) {
 }
 
 std::string MotivoErrore(const std::exception& errore) {
-    return dynamic_cast<const db::DbError*>(&errore) ? CausaErroreArchivio(errore) : errore.what();
+    if (dynamic_cast<const db::DbError*>(&errore)) return CausaErroreArchivio(errore);
+    if (const auto* e = dynamic_cast<const ErroreProgramma*>(&errore)) return e->Testo();
+    return errore.what();
+}
+
+CausaArchivio DecidiCausaArchivio(const std::exception& errore, const fs::path& archivio) {
+    std::error_code ec;
+    const fs::file_status stato = fs::status(archivio, ec);
+    if (stato.type() == fs::file_type::not_found) return CausaArchivio::Mancante;
+    const auto* e = dynamic_cast<const db::DbError*>(&errore);
+    if (!e) return CausaArchivio::Altra;
+    switch (e->Number() & 0xFF) {
+        case 5:  // SQLITE_BUSY
+        case 6:  // SQLITE_LOCKED
+            return CausaArchivio::Occupato;
+        case 11:  // SQLITE_CORRUPT, and the check that found damage
+            return CausaArchivio::Danneggiato;
+        case 26: {  // SQLITE_NOTADB: in the order CausaErroreDatabase names them
+            if (!fs::is_regular_file(stato)) return CausaArchivio::Altra;
+            const std::uintmax_t misura = fs::file_size(archivio, ec);
+            if (ec) return CausaArchivio::Altra;
+            if (misura == 0) return CausaArchivio::Danneggiato;
+            if (!db::HasPasswordSetting(archivio.parent_path())) return CausaArchivio::Chiave;
+            // Every database is a whole number of pages, of 512 bytes at the least: any
+            // other file no key could open.
+            if (misura % 512 != 0) return CausaArchivio::Danneggiato;
+            return CausaArchivio::Chiave;
+        }
+        default:
+            return CausaArchivio::Altra;
+    }
+}
+
+CausaArchivio CausaArchivioNonAperto() {
+    return UltimaCausa();
+}
+
+std::string SpiegaArchivioNonAperto(CausaArchivio causa, const fs::path& cartella) {
+    const std::string dove = fs::absolute(cartella).lexically_normal().string();
+    const auto testo = [&](int numero) {
+        return TestoInLingua(numero,
+                             {dove, db::kDatabaseName, db::kKeyFileName, db::kPasswordVariable});
+    };
+    switch (causa) {
+        case CausaArchivio::Mancante:
+            return testo(kTestoAvvioArchivioMancante);
+        case CausaArchivio::Occupato:
+            return testo(kTestoAvvioArchivioOccupato);
+        case CausaArchivio::Danneggiato:
+            return testo(kTestoAvvioArchivioDanneggiato);
+        case CausaArchivio::Chiave:
+            return testo(kTestoAvvioArchivioChiave);
+        case CausaArchivio::Nessuna:
+        case CausaArchivio::Altra:
+            break;
+    }
+    return testo(kTestoAvvioArchivioAltraCausa);
 }
 
 int DataBaseConetti(bool controlla) {
@@ -232,6 +301,7 @@ int DataBaseConetti(bool controlla) {
     } dimentica;
     std::string chiave;
     db::SecretWiper cancella(chiave);
+    UltimaCausa() = CausaArchivio::Nessuna;
     try {
         db::Connection& c = DataBase().Connessione;
         chiave = db::DatabasePassword(cartella);
@@ -251,10 +321,12 @@ int DataBaseConetti(bool controlla) {
         return controlla ? ControllaDataBase() : 1;
     } catch (const db::DbError& e) {
         DataBase().Connessione.Close();
+        Ricorda(e, archivio);
         Interaction().Message("Errore DataBaseConetti: " + std::to_string(e.Number()) + " " +
                                   CausaErroreDatabase(e, archivio),
                               kBottoneOk, "");
     } catch (const std::exception& e) {
+        Ricorda(e, archivio);
         Interaction().Message(std::string("Errore DataBaseConetti: 0 ") + e.what(), kBottoneOk, "");
     }
     return -1;
@@ -263,6 +335,7 @@ int DataBaseConetti(bool controlla) {
 int ControllaDataBase() {
     const fs::path archivio = CartellaProgramma() / db::kDatabaseName;
     db::Connection& c = DataBase().Connessione;
+    UltimaCausa() = CausaArchivio::Nessuna;
     try {
         // Silent damage becomes a message here, before anything is saved on it. The check
         // reads every page once: through a small page cache, so that it does not take (and
@@ -277,9 +350,11 @@ int ControllaDataBase() {
             if (!riga.empty()) esito += (esito.empty() ? "" : "; ") + riga[0].ToText();
         if (esito != "ok") {
             c.Close();
-            Interaction().Message("Errore DataBaseConetti: 11 " +
-                                      CausaErroreDatabase(db::DbError(11, esito), archivio),
-                                  kBottoneOk, "");
+            const db::DbError danno(11, esito);
+            Ricorda(danno, archivio);
+            Interaction().Message(
+                "Errore DataBaseConetti: 11 " + CausaErroreDatabase(danno, archivio), kBottoneOk,
+                "");
             return -1;
         }
         if (ArchivioSolaLettura())
@@ -288,11 +363,13 @@ int ControllaDataBase() {
         return 1;
     } catch (const db::DbError& e) {
         c.Close();
+        Ricorda(e, archivio);
         Interaction().Message("Errore DataBaseConetti: " + std::to_string(e.Number()) + " " +
                                   CausaErroreDatabase(e, archivio),
                               kBottoneOk, "");
     } catch (const std::exception& e) {
         c.Close();
+        Ricorda(e, archivio);
         Interaction().Message("Errore DataBaseConetti: 0 " + CausaErroreDatabase(e, archivio),
                               kBottoneOk, "");
     }

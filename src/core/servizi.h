@@ -64,10 +64,12 @@ bool RifiutaSeSolaLettura();
 // a wrong or missing key (naming Zelvo.key and AMBRIX_DB_PASSWORD), an empty or damaged file,
 // a full disk, a file that cannot be written or opened, one another program holds. Any other
 // error gets a general sentence, with the database's own description and number only as a
-// detail in brackets; so do the program's own numbers, whose descriptions are Italian.
+// detail in brackets; so do the database layer's own numbers, whose descriptions are Italian.
 std::string CausaErroreDatabase(const db::DbError& errore, const std::filesystem::path& file);
-// The same for any error met while working on the file: a database error as above, any other
-// (a failure of the program itself) as a general sentence with its own text in brackets.
+// The same for any error met while working on the file: a database error as above, the
+// program's own error (core/errore_programma.h) as itself, its number and its description in
+// the language in force; any other failure of the program as a general sentence with its own
+// text in brackets.
 std::string CausaErroreDatabase(const std::exception& errore, const std::filesystem::path& file);
 // The same for an error met while working on the program's archive: the shared connection's
 // file, or Zelvo.mdb in the program folder before it was first opened.
@@ -78,8 +80,27 @@ std::string CausaErroreArchivio(const std::exception& errore);
 enum class OstacoloArchivio { Occupato, DiscoPieno, Altro };
 OstacoloArchivio Ostacolo(const std::exception& errore);
 // Where the archive is only one of the things that may fail (a calculation, a print): an
-// archive error worded by CausaErroreArchivio, any other in its own words.
+// archive error worded by CausaErroreArchivio, any other in its own words (the program's own
+// error as its number and description in the language in force).
 std::string MotivoErrore(const std::exception& errore);
+
+// Why the archive could not be opened or checked, for what the operator is to do about it:
+// only a missing archive is made anew; one that another program holds is waited for; a
+// damaged one (or no database at all) is restored from the backup copy; one whose key is
+// wrong or missing gets its key back; any other cause (permissions, the disk) is resolved as
+// the message before says.
+enum class CausaArchivio { Nessuna, Mancante, Occupato, Danneggiato, Chiave, Altra };
+// Decided from whether the file is there and the error met on it (CausaErroreDatabase tells
+// the same error apart the same way): the archive that is not there is missing whatever the
+// error; a file of no database's size (empty, or not a whole number of pages) is no archive.
+CausaArchivio DecidiCausaArchivio(const std::exception& errore,
+                                  const std::filesystem::path& archivio);
+// The cause of the last failure of DataBaseConetti or ControllaDataBase, decided where the
+// error was met; Nessuna after they succeed.
+CausaArchivio CausaArchivioNonAperto();
+// What the operator does about it, in the language in force: the program folder and, for a
+// missing archive, how to prepare one; for any other cause never that.
+std::string SpiegaArchivioNonAperto(CausaArchivio causa, const std::filesystem::path& cartella);
 
 // Opens Connessione on Zelvo.mdb in the program folder and, unless `controlla` is false,
 // checks it (ControllaDataBase): read-only when the folder or the file cannot be written.

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "core/errore_programma.h"
 #include "core/interazione.h"
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "db/database.h"
 #include "engine/oggi.h"
@@ -11,11 +13,10 @@ namespace ambrix {
 
 namespace {
 
-constexpr int kErrNull = 94;
-
-// A value the rule needs as a number or a date and the data leaves empty.
+// A value the rule needs as a number or a date and the data leaves empty: the program's own
+// error, not the archive's, which gave what it holds.
 [[noreturn]] void NullNonValido() {
-    throw db::DbError(kErrNull, "Utilizzo non valido di Null");
+    throw ErroreProgramma(kErrNullNonValido, kTestoNullNonValido);
 }
 
 double Numero(const db::Value& v) {
@@ -184,6 +185,8 @@ DatiSommaAggiuntiva CalcolaSommaAggiuntiva(int Anno, int AnagrafeID) {
         r.Mesi = static_cast<int>(mesi.ToInt(12));
         if (r.Mesi != 12) r.SommaAggiuntiva = r.Mesi * r.SommaAggiuntiva / 12;
         return r;
+    } catch (const ErroreProgramma& e) {
+        Mostra(e.Numero(), e.Descrizione());
     } catch (const db::DbError& e) {
         Mostra(e.Number(), CausaErroreArchivio(e));
     } catch (const std::exception& e) {

@@ -4,13 +4,16 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <optional>
 
+#include "core/errore_programma.h"
 #include "core/lingua.h"
 #include "core/servizi.h"
 #include "db/build.h"
 #include "db/lock.h"
 #include "db/password.h"
 #include "support/altro_processo.h"
+#include "support/archivio_occupato.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
 
@@ -74,6 +77,7 @@ TEST(DataBaseConetti, WrongKeyIsReportedWithNumberAndDescription) {
     EXPECT_EQ(utente.messaggi[0].buttons, kBottoneOk);
     EXPECT_EQ(utente.messaggi[0].title, "");
     EXPECT_FALSE(DataBase().Connessione.IsOpen());
+    EXPECT_EQ(CausaArchivioNonAperto(), CausaArchivio::Chiave);
 
     // No database at all: the same report, and no empty file left behind.
     std::filesystem::remove(dir / db::kDatabaseName);
@@ -81,6 +85,7 @@ TEST(DataBaseConetti, WrongKeyIsReportedWithNumberAndDescription) {
     EXPECT_EQ(utente.messaggi.back().prompt.rfind("Errore DataBaseConetti: 14 ", 0), 0u)
         << utente.messaggi.back().prompt;
     EXPECT_FALSE(std::filesystem::exists(dir / db::kDatabaseName));
+    EXPECT_EQ(CausaArchivioNonAperto(), CausaArchivio::Mancante);
     ImpostaCartellaProgramma({});
 }
 
@@ -99,14 +104,17 @@ TEST(DataBaseConetti, EachFailureSaysItsCause) {
               "Errore DataBaseConetti: 26 Manca la "
               "chiave: Zelvo.mdb è cifrato, ma accanto non c'è Zelvo.key e AMBRIX_DB_PASSWORD non "
               "è impostata. Rimettere Zelvo.key dalla copia di sicurezza.");
+    EXPECT_EQ(CausaArchivioNonAperto(), CausaArchivio::Chiave);
     // A key file others can read.
     fs::rename(dir / "altrove.key", dir / db::kKeyFileName);
     fs::permissions(dir / db::kKeyFileName, fs::perms(0644));
     EXPECT_EQ(DataBaseConetti(), -1);
     EXPECT_NE(ultimo().find("è accessibile ad altri utenti (permessi 0644)"), std::string::npos)
         << ultimo();
+    EXPECT_EQ(CausaArchivioNonAperto(), CausaArchivio::Altra);
     fs::permissions(dir / db::kKeyFileName, fs::perms(0600));
     EXPECT_EQ(DataBaseConetti(), 1);
+    EXPECT_EQ(CausaArchivioNonAperto(), CausaArchivio::Nessuna);
     DataBaseDisconetti();
 
     // Silent damage: the key opens the file, the check finds the broken page before any save.
@@ -129,6 +137,7 @@ TEST(DataBaseConetti, EachFailureSaysItsCause) {
     const auto danneggiato = fs::last_write_time(dir / db::kDatabaseName);
     EXPECT_EQ(DataBaseConetti(), -1);
     EXPECT_NE(ultimo().find("Il file Zelvo.mdb è danneggiato"), std::string::npos) << ultimo();
+    EXPECT_EQ(CausaArchivioNonAperto(), CausaArchivio::Danneggiato);
     EXPECT_FALSE(DataBase().Connessione.IsOpen());
     EXPECT_EQ(fs::last_write_time(dir / db::kDatabaseName), danneggiato);
 
@@ -138,7 +147,33 @@ TEST(DataBaseConetti, EachFailureSaysItsCause) {
     EXPECT_NE(ultimo().find("Il file Zelvo.mdb è vuoto (0 byte): non è un archivio"),
               std::string::npos)
         << ultimo();
+    EXPECT_EQ(CausaArchivioNonAperto(), CausaArchivio::Danneggiato);
     EXPECT_EQ(fs::file_size(dir / db::kDatabaseName), 0u);
+    ImpostaCartellaProgramma({});
+}
+
+// Another program that holds the whole archive while the start checks it: the check says so,
+// and the cause kept is that one, not a damaged or missing archive.
+TEST(ControllaDataBase, AnArchiveHeldWholeIsBusy) {
+    ScriptedInteraction utente;
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir;
+    CostruisciDatabaseDiProva(dir.Path());
+    ImpostaCartellaProgramma(dir.Path());
+    ASSERT_EQ(DataBaseConetti(false), 1);
+    {
+        const ArchivioOccupato altro(ArchivioOccupato::kIntero);
+        EXPECT_EQ(ControllaDataBase(), -1);
+    }
+    ASSERT_EQ(utente.messaggi.size(), 1u);
+    EXPECT_EQ(utente.messaggi[0].prompt,
+              "Errore DataBaseConetti: 5 Il file Zelvo.mdb è occupato da un altro programma.");
+    EXPECT_EQ(CausaArchivioNonAperto(), CausaArchivio::Occupato);
+    EXPECT_FALSE(DataBase().Connessione.IsOpen());
+    // Let go, the archive opens and passes its check: nothing is left of the failure.
+    EXPECT_EQ(DataBaseConetti(), 1);
+    EXPECT_EQ(CausaArchivioNonAperto(), CausaArchivio::Nessuna);
+    DataBaseDisconetti();
     ImpostaCartellaProgramma({});
 }
 
@@ -267,10 +302,6 @@ TEST(CausaErroreDatabase, OneSentencePerCause) {
         {"transaction ended", db::kErrTransactionEnded, "Transazione già conclusa", kConChiave,
          "L'archivio non ha potuto eseguire l'operazione (Transazione già conclusa; codice 3246).",
          "Das Archiv konnte den Vorgang nicht ausführen (Transazione già conclusa; Code 3246)."},
-        {"a Null read as a number", 94, "Utilizzo non valido di Null", kConChiave,
-         "L'archivio non ha potuto eseguire l'operazione (Utilizzo non valido di Null; codice "
-         "94).",
-         "Das Archiv konnte den Vorgang nicht ausführen (Utilizzo non valido di Null; Code 94)."},
     };
     std::vector<std::string> italiani;
     for (const auto& c : casi) italiani.push_back(c.italiano);
@@ -332,6 +363,196 @@ TEST(CausaErroreArchivio, NamesTheArchiveBeforeItWasOpened) {
     LinguaUfficio italiano(kItaliano);
     EXPECT_EQ(CausaErroreArchivio(db::DbError(5, "database is locked")),
               "Il file Zelvo.mdb è occupato da un altro programma.");
+}
+
+// What the start tells the operator to do follows from whether the archive is there and the
+// error met on it; only an archive that is not there is one to make.
+TEST(DecidiCausaArchivio, FromTheFileAndTheError) {
+    VariabileAmbiente nessuna("AMBRIX_DB_PASSWORD", std::nullopt);
+    CartellaTemporanea dir;
+    const fs::path f = dir / db::kDatabaseName;
+    enum File { kNessuno, kVuoto, kTesto, kPagine };
+    const std::string pagine(4096, '\x7F');  // whole pages of a database no key opens
+    const struct {
+        const char* caso;
+        File file;
+        bool chiave;                // Zelvo.key beside it
+        std::optional<int> numero;  // else an error of the program
+        CausaArchivio causa;
+    } casi[] = {
+        {"not there, cannot open", kNessuno, true, 14, CausaArchivio::Mancante},
+        {"not there, without a key either", kNessuno, false, 14, CausaArchivio::Mancante},
+        {"not there, a key file that cannot be used", kNessuno, true, std::nullopt,
+         CausaArchivio::Mancante},
+        {"busy", kPagine, true, 5, CausaArchivio::Occupato},
+        {"busy, extended code", kPagine, true, 5 | (2 << 8), CausaArchivio::Occupato},
+        {"locked", kPagine, true, 6, CausaArchivio::Occupato},
+        {"corrupt, or a failed check", kPagine, true, 11, CausaArchivio::Danneggiato},
+        {"empty file", kVuoto, true, 26, CausaArchivio::Danneggiato},
+        {"empty file, without a key", kVuoto, false, 26, CausaArchivio::Danneggiato},
+        {"no database's size", kTesto, true, 26, CausaArchivio::Danneggiato},
+        {"wrong key", kPagine, true, 26, CausaArchivio::Chiave},
+        {"no key", kPagine, false, 26, CausaArchivio::Chiave},
+        {"no key, no database's size", kTesto, false, 26, CausaArchivio::Chiave},
+        {"cannot open what is there", kPagine, true, 14, CausaArchivio::Altra},
+        {"read-only", kPagine, true, 8, CausaArchivio::Altra},
+        {"no permission", kPagine, true, 3, CausaArchivio::Altra},
+        {"I/O", kPagine, true, 10, CausaArchivio::Altra},
+        {"disk full", kPagine, true, 13, CausaArchivio::Altra},
+        {"a key file that cannot be used", kPagine, true, std::nullopt, CausaArchivio::Altra},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        fs::remove(f);
+        fs::remove(dir / db::kKeyFileName);
+        if (c.file == kVuoto) std::ofstream(f).flush();
+        if (c.file == kTesto) std::ofstream(f) << "testo qualsiasi";
+        if (c.file == kPagine) std::ofstream(f, std::ios::binary) << pagine;
+        if (c.chiave) std::ofstream(dir / db::kKeyFileName) << "chiave\n";
+        const db::DbError archivio(c.numero.value_or(0), "dall'archivio");
+        const std::runtime_error programma("Zelvo.key: permessi 0644");
+        const std::exception& errore =
+            c.numero ? static_cast<const std::exception&>(archivio) : programma;
+        EXPECT_EQ(DecidiCausaArchivio(errore, f), c.causa);
+    }
+}
+
+// What to do, after the start could not open or check the archive, in the office's language:
+// the folder each time; how to make an archive only when there is none, never beside one
+// that is there.
+TEST(SpiegaArchivioNonAperto, OnlyAMissingArchiveIsToBeMade) {
+    CartellaTemporanea dir;
+    const std::string cartella = fs::absolute(dir.Path()).lexically_normal().string();
+    const struct {
+        CausaArchivio causa;
+        std::int32_t lingua;
+        const char* prima;  // before the folder
+        const char* dopo;   // after it
+    } casi[] = {
+        {CausaArchivio::Mancante, kItaliano,
+         "Il programma ha cercato Zelvo.mdb (con la sua chiave Zelvo.key) nella cartella:\n",
+         "\n\nDalla cartella dei sorgenti del programma, \"make run\" prepara la cartella "
+         "~/Ambrix e avvia il programma su di essa. Oppure: \"ambrix-dbbuild CARTELLA\" crea il "
+         "database in CARTELLA; poi avviare il programma con AMBRIX_HOME=CARTELLA."},
+        {CausaArchivio::Mancante, kTedesco,
+         "Das Programm hat Zelvo.mdb (mit dem Schlüssel Zelvo.key) in diesem Ordner gesucht:\n",
+         "\n\nIm Quellordner des Programms bereitet \"make run\" den Ordner ~/Ambrix vor und "
+         "startet das Programm darauf. Oder: \"ambrix-dbbuild ORDNER\" legt die Datenbank in "
+         "ORDNER an; dann das Programm mit AMBRIX_HOME=ORDNER starten."},
+        {CausaArchivio::Occupato, kItaliano,
+         "L'archivio Zelvo.mdb è usato da un altro programma (per esempio una copia di sicurezza "
+         "in corso, o un altro strumento). Si trova nella cartella:\n",
+         "\n\nAvviare di nuovo Ambrix quando quel programma lo avrà lasciato. L'archivio non è "
+         "stato toccato."},
+        {CausaArchivio::Occupato, kTedesco,
+         "Das Archiv Zelvo.mdb wird von einem anderen Programm verwendet (zum Beispiel einer "
+         "laufenden Sicherung oder einem anderen Werkzeug). Es liegt in diesem Ordner:\n",
+         "\n\nAmbrix erneut starten, sobald dieses Programm es freigegeben hat. Das Archiv wurde "
+         "nicht verändert."},
+        {CausaArchivio::Danneggiato, kItaliano,
+         "L'archivio Zelvo.mdb è danneggiato, o non è un archivio. Si trova nella cartella:\n",
+         "\n\nCon il programma chiuso, ripristinare Zelvo.mdb (con la sua chiave Zelvo.key) "
+         "dalla copia di sicurezza, poi avviare di nuovo Ambrix. Non crearne uno nuovo al suo "
+         "posto: sarebbe vuoto."},
+        {CausaArchivio::Danneggiato, kTedesco,
+         "Das Archiv Zelvo.mdb ist beschädigt oder kein Archiv. Es liegt in diesem Ordner:\n",
+         "\n\nBei geschlossenem Programm Zelvo.mdb (mit seinem Schlüssel Zelvo.key) aus der "
+         "Sicherungskopie wiederherstellen, dann Ambrix erneut starten. Kein neues Archiv an "
+         "seiner Stelle anlegen: es wäre leer."},
+        {CausaArchivio::Chiave, kItaliano,
+         "L'archivio Zelvo.mdb si apre solo con la sua chiave giusta. Si trova nella cartella:\n",
+         "\n\nRimettere la chiave giusta: Zelvo.key dalla copia di sicurezza, accanto a "
+         "Zelvo.mdb, oppure la variabile AMBRIX_DB_PASSWORD con la password dell'archivio; poi "
+         "avviare di nuovo Ambrix. Non creare un archivio nuovo: quello che c'è si legge solo con "
+         "la sua chiave."},
+        {CausaArchivio::Chiave, kTedesco,
+         "Das Archiv Zelvo.mdb lässt sich nur mit seinem richtigen Schlüssel öffnen. Es liegt in "
+         "diesem Ordner:\n",
+         "\n\nDen richtigen Schlüssel zurücklegen: Zelvo.key aus der Sicherungskopie neben "
+         "Zelvo.mdb, oder die Variable AMBRIX_DB_PASSWORD mit dem Passwort des Archivs; dann "
+         "Ambrix erneut starten. Kein neues Archiv anlegen: das vorhandene lässt sich nur mit "
+         "seinem Schlüssel lesen."},
+        {CausaArchivio::Altra, kItaliano,
+         "L'archivio Zelvo.mdb non si è potuto aprire per il motivo indicato nel messaggio "
+         "precedente. Si trova nella cartella:\n",
+         "\n\nRisolvere quel motivo (per esempio i permessi del file o della cartella, o il "
+         "disco), poi avviare di nuovo Ambrix."},
+        {CausaArchivio::Altra, kTedesco,
+         "Das Archiv Zelvo.mdb konnte aus dem in der vorigen Meldung genannten Grund nicht "
+         "geöffnet werden. Es liegt in diesem Ordner:\n",
+         "\n\nDiesen Grund beheben (zum Beispiel die Zugriffsrechte der Datei oder des Ordners, "
+         "oder den Datenträger), dann Ambrix erneut starten."},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.prima);
+        LinguaUfficio lingua(c.lingua);
+        const std::string spiegazione = SpiegaArchivioNonAperto(c.causa, dir.Path());
+        EXPECT_EQ(spiegazione, c.prima + cartella + c.dopo);
+        if (c.causa != CausaArchivio::Mancante) {
+            for (const char* nuovo : {"make run", "ambrix-dbbuild", "AMBRIX_HOME"})
+                EXPECT_EQ(spiegazione.find(nuovo), std::string::npos) << nuovo;
+        }
+    }
+}
+
+// The program's own error is worded as itself wherever an error is worded, in the language in
+// force, its number once: never as the archive's refusal.
+TEST(ErroreProgramma, WordedAsItselfInTheOfficesLanguage) {
+    const ErroreProgramma errore(kErrNullNonValido, kTestoNullNonValido);
+    const fs::path archivio = "/tmp/Zelvo.mdb";
+    const struct {
+        std::int32_t lingua;
+        const char* atteso;
+    } casi[] = {
+        {kItaliano, "94 Utilizzo non valido di Null"},
+        {kTedesco, "94 Ungültige Verwendung von Null"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.atteso);
+        LinguaUfficio lingua(c.lingua);
+        EXPECT_EQ(errore.Numero(), 94);
+        EXPECT_EQ(errore.Testo(), c.atteso);
+        EXPECT_EQ(MotivoErrore(errore), c.atteso);
+        EXPECT_EQ(CausaErroreArchivio(errore), c.atteso);
+        EXPECT_EQ(CausaErroreDatabase(errore, archivio), c.atteso);
+    }
+}
+
+// Where the archive is one cause among others (a calculation, the ANF tables, a print): the
+// archive's error in the office's words, from the one place that words them, never as the
+// database writes it; any other error in its own words, never blamed on the archive.
+TEST(MotivoErrore, TheArchiveWordedAnyOtherAsItself) {
+    const db::DbError occupato(5, "database is locked");
+    const db::DbError rifiuto(19, "UNIQUE constraint failed: T.Anno");
+    const std::runtime_error scrittura("errore del writer in DrawTextBox");
+    const ErroreProgramma nullo(kErrNullNonValido, kTestoNullNonValido);
+    const struct {
+        const char* caso;
+        const std::exception& errore;
+        std::int32_t lingua;
+        const char* atteso;
+    } casi[] = {
+        {"busy archive", occupato, kItaliano,
+         "Il file Zelvo.mdb è occupato da un altro programma."},
+        {"busy archive, German office", occupato, kTedesco,
+         "Die Datei Zelvo.mdb wird gerade von einem anderen Programm verwendet."},
+        {"archive refusal", rifiuto, kTedesco,
+         "Das Archiv konnte den Vorgang nicht ausführen (UNIQUE constraint failed: T.Anno; Code "
+         "19)."},
+        {"the PDF writer", scrittura, kItaliano, "errore del writer in DrawTextBox"},
+        {"the PDF writer, German office", scrittura, kTedesco, "errore del writer in DrawTextBox"},
+        {"the calculation's own", nullo, kTedesco, "94 Ungültige Verwendung von Null"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        LinguaUfficio lingua(c.lingua);
+        const std::string motivo = MotivoErrore(c.errore);
+        EXPECT_EQ(motivo, c.atteso);
+        // The archive's sentence only for the archive's error, as CausaErroreArchivio gives it.
+        if (dynamic_cast<const db::DbError*>(&c.errore)) {
+            EXPECT_EQ(motivo, CausaErroreArchivio(c.errore));
+        }
+    }
 }
 
 TEST(BloccaCartellaProgramma, ASecondCopyIsToldTheArchiveIsOpen) {

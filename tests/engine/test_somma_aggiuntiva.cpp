@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/lingua.h"
 #include "core/servizi.h"
 #include "engine/pensione_base.h"
 #include "engine/somma_aggiuntiva.h"
@@ -305,28 +306,56 @@ TEST_F(SommaAggiuntiva, OtherPersonsAndYearsAreNotCounted) {
     EXPECT_EQ(CalcolaSommaAggiuntiva(kAnnoProva, kPersona).SommaAggiuntiva, 400);
 }
 
+// A row without a value the rule needs is the program's own error, not the archive's: told
+// with its number once and its description in the office's language, and the record comes
+// back as far as it got.
 TEST(SommaAggiuntivaErrori, ShownAndTheRecordAsFarAsItGot) {
     ScriptedInteraction utente;
-    {
+    const struct {
+        const char* caso;
+        int anno;
+        bool senzaNascita;
+        const char* codice;  // as far as the record got
+        std::int32_t lingua;
+        const char* messaggio;
+    } casi[] = {
         // A year without bands: its highest band is no number.
+        {"a year without bands", 2050, false, "0", kItaliano,
+         "CalcolaSommaAggiuntiva: \r\n94 Utilizzo non valido di Null"},
+        {"a year without bands, German office", 2050, false, "0", kTedesco,
+         "CalcolaSommaAggiuntiva: \r\n94 Ungültige Verwendung von Null"},
+        {"a row without a birth date", 2013, true, "", kItaliano,
+         "CalcolaSommaAggiuntiva: \r\n94 Utilizzo non valido di Null"},
+        {"a row without a birth date, German office", 2013, true, "", kTedesco,
+         "CalcolaSommaAggiuntiva: \r\n94 Ungültige Verwendung von Null"},
+    };
+    const std::int32_t lingua = gblLingua;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
         ProgrammaDiProva programma;
-        Righe(2050, {{"Dipendente", 300, 20, "VO"}, {"Autonomo", 300, 20, "VO"}});
-        DatiSommaAggiuntiva r = CalcolaSommaAggiuntiva(2050, kPersona);
-        EXPECT_EQ(r.Codice, "0");
+        utente.messaggi.clear();
+        Righe(c.anno, {{"Dipendente", 300, 20, "VO"}, {"Autonomo", 300, 20, "VO"}});
+        if (c.senzaNascita)
+            DataBase().Connessione.Execute(
+                "UPDATE T_SOMMA_AGGIUNTIVA_DATI SET DataDiNascita = NULL");
+        gblLingua = c.lingua;
+        DatiSommaAggiuntiva r = CalcolaSommaAggiuntiva(c.anno, kPersona);
+        gblLingua = lingua;
+        EXPECT_EQ(r.Codice, c.codice);
+        EXPECT_EQ(r.AnagrafeID, kPersona);
         EXPECT_EQ(r.SommaAggiuntiva, 0);
         ASSERT_EQ(utente.messaggi.size(), 1u);
-        EXPECT_EQ(utente.messaggi[0].prompt,
-                  "CalcolaSommaAggiuntiva: \r\n94 L'archivio non ha potuto eseguire "
-                  "l'operazione (Utilizzo non valido di Null; codice 94).");
+        EXPECT_EQ(utente.messaggi[0].prompt, c.messaggio);
         EXPECT_EQ(utente.messaggi[0].title, "mSommaAggiuntiva");
         EXPECT_EQ(utente.messaggi[0].buttons, kBottoneOk);
     }
+    utente.messaggi.clear();
     // No database: the first read fails, no code is set.
     DatiSommaAggiuntiva r = CalcolaSommaAggiuntiva(2013, kPersona);
     EXPECT_EQ(r.Codice, "");
     EXPECT_EQ(r.AnagrafeID, kPersona);
-    ASSERT_EQ(utente.messaggi.size(), 2u);
-    EXPECT_EQ(utente.messaggi[1].prompt.rfind("CalcolaSommaAggiuntiva: \r\n", 0), 0u);
+    ASSERT_EQ(utente.messaggi.size(), 1u);
+    EXPECT_EQ(utente.messaggi[0].prompt.rfind("CalcolaSommaAggiuntiva: \r\n", 0), 0u);
 }
 
 TEST_F(SommaAggiuntiva, PaidInJulyOfTheNamedPension) {

@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "aiuti_gui.h"
 #include "controls/dbcombo.h"
@@ -22,6 +23,7 @@
 #include "core/input_globale.h"
 #include "core/lingua.h"
 #include "core/servizi.h"
+#include "support/archivio_occupato.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
 #include "controls/dbcombo.h"
@@ -190,6 +192,84 @@ private slots:
             FrmArchivioM m(id);
             QCOMPARE(QString::fromStdString(m.Dati().Comune), QString(comune));
         }
+    }
+
+    // Another program holds the archive: the record dialog's save of a person (edited or new)
+    // and the delete of a person refuse, with the archive's reason in the office's words, not
+    // as the database writes it; nothing is changed and the dialog stays.
+    void ArchivioOccupatoDettoNellaLinguaDellUfficio_data() {
+        QTest::addColumn<QString>("atto");
+        QTest::addColumn<int>("lingua");
+        QTest::addColumn<QString>("messaggio");
+        const char* salvaIt =
+            "Impossibile salvare l'utente: Il file Zelvo.mdb è occupato da un altro programma.";
+        const char* salvaDe =
+            "Die Person kann nicht gespeichert werden: Die Datei Zelvo.mdb wird gerade von einem "
+            "anderen Programm verwendet.";
+        const struct {
+            const char* atto;
+            int lingua;
+            const char* messaggio;
+        } casi[] = {
+            {"edited person", kItaliano, salvaIt},
+            {"edited person", kTedesco, salvaDe},
+            {"new person", kItaliano, salvaIt},
+            {"new person", kTedesco, salvaDe},
+            {"deleted person", kItaliano,
+             "Impossibile eliminare l'utente: Il file Zelvo.mdb è occupato da un altro "
+             "programma.\r\nNessun dato è stato eliminato."},
+            {"deleted person", kTedesco,
+             "Die Person kann nicht gelöscht werden: Die Datei Zelvo.mdb wird gerade von einem "
+             "anderen Programm verwendet.\r\nEs wurden keine Daten gelöscht."},
+        };
+        for (const auto& c : casi)
+            QTest::addRow("%s, %s", c.atto, c.lingua == kTedesco ? "German" : "Italian")
+                << QString(c.atto) << c.lingua << QString::fromUtf8(c.messaggio);
+    }
+    void ArchivioOccupatoDettoNellaLinguaDellUfficio() {
+        QFETCH(QString, atto);
+        QFETCH(int, lingua);
+        QFETCH(QString, messaggio);
+        Inserisci("ROSSI", "MARIO");
+        const auto id = DataBase().Connessione.LastInsertId();
+        const auto persone = [] {
+            const char* sql = "SELECT group_concat(Cognome || ' ' || Nome) FROM Tabella_Anagrafe";
+            return DataBase().Connessione.QueryValue(sql).ToText();
+        };
+        const std::string prima = persone();
+        const std::int32_t linguaPrima = gblLingua;
+        CambiaLingua(lingua);
+        std::optional<FrmArchivio> archivio;
+        std::optional<FrmArchivioM> scheda;
+        if (atto == "deleted person") {
+            archivio.emplace();
+            archivio->Attiva();
+        } else {
+            scheda.emplace(atto == "new person" ? 0 : id);
+            QVERIFY(scheda->Preparato());
+            Figlio<QLineEdit>(&*scheda, "TxtCognome")->setText("BIANCHI");
+            Figlio<QLineEdit>(&*scheda, "TxtNome")->setText("ANNA");
+            Figlio<QLineEdit>(&*scheda, "TxtCodiceFiscale")->setText("RSSMRA85T10A562S");
+            QVERIFY(MostraAttiva(*scheda));
+        }
+        utente_->messaggi.clear();
+        {
+            const ArchivioOccupato altro(ArchivioOccupato::kScrive);
+            if (archivio) {
+                utente_->risposte = {kRispostaSi};  // to "Sei sicuro di voler ELIMINARE ..."
+                QTest::mouseClick(Figlio<QToolButton>(&*archivio, "cmdElimina"), Qt::LeftButton);
+            } else {
+                QTest::mouseClick(Figlio<QPushButton>(&*scheda, "cmdOk"), Qt::LeftButton);
+            }
+        }
+        CambiaLingua(linguaPrima);
+        QVERIFY(!utente_->messaggi.empty());
+        const QString detto = QString::fromStdString(utente_->messaggi.back().prompt);
+        QCOMPARE(detto, messaggio);
+        for (const auto& m : utente_->messaggi)
+            QVERIFY2(m.prompt.find("database is locked") == std::string::npos, m.prompt.c_str());
+        QCOMPARE(persone(), prima);
+        if (scheda) QVERIFY(scheda->isVisible());
     }
 
     // A municipality typed that the list does not hold: leaving the box says so and keeps the

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "app/apertura_qt.h"
@@ -38,6 +39,7 @@
 #include "programma_gui.h"
 #include "results/frm_risultato.h"
 #include "support/altro_processo.h"
+#include "support/archivio_occupato.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
 
@@ -132,6 +134,7 @@ QString Testo(QWidget* finestra, const char* etichetta) {
 }  // namespace
 
 Q_DECLARE_METATYPE(Apri)
+Q_DECLARE_METATYPE(ambrix::CausaArchivio)
 
 class TestFrmMain : public QObject {
     Q_OBJECT
@@ -259,42 +262,70 @@ private slots:
         w.close();
     }
 
-    void MissingOrUnreadableDatabaseEndsTheStart_data() {
-        QTest::addColumn<bool>("presente");
+    // The start that cannot open the archive says why, then the original's line with what to
+    // do about that cause: how to make an archive only when there is none.
+    void AnArchiveThatCannotBeOpenedEndsTheStartSayingWhatToDo_data() {
+        QTest::addColumn<QString>("guasto");
         QTest::addColumn<int>("lingua");
-        QTest::addColumn<QString>("spiegazione");
-        QTest::newRow("missing") << false << int(kItaliano)
-                                 << "Il programma ha cercato Zelvo.mdb (con la sua chiave "
-                                    "Zelvo.key) nella cartella:\n";
-        QTest::newRow("not a database") << true << int(kItaliano)
-                                        << "Il programma ha cercato Zelvo.mdb (con la sua chiave "
-                                           "Zelvo.key) nella cartella:\n";
-        QTest::newRow("missing, German")
-            << false << int(kTedesco)
-            << QString::fromUtf8("Das Programm hat Zelvo.mdb (mit dem Schlüssel Zelvo.key) in "
-                                 "diesem Ordner gesucht:\n");
+        QTest::addColumn<QString>("errore");  // how the first message begins
+        QTest::addColumn<CausaArchivio>("causa");
+        QTest::addColumn<QString>("detto");  // what the explanation says of it
+        const auto riga = [](const char* nome, const char* guasto, int lingua, const char* errore,
+                             CausaArchivio causa, const char* detto) {
+            QTest::newRow(nome) << QString(guasto) << lingua << QString::fromUtf8(errore) << causa
+                                << QString::fromUtf8(detto);
+        };
+        riga("missing", "missing", kItaliano, "Errore DataBaseConetti: 14 ",
+             CausaArchivio::Mancante, "Il programma ha cercato Zelvo.mdb");
+        riga("missing, German", "missing", kTedesco, "Errore DataBaseConetti: 14 ",
+             CausaArchivio::Mancante, "Das Programm hat Zelvo.mdb");
+        riga("held whole by another program", "busy", kItaliano,
+             "Errore DataBaseConetti: 5 Il file Zelvo.mdb è occupato da un altro programma.",
+             CausaArchivio::Occupato, "è usato da un altro programma");
+        riga("not a database", "not a database", kItaliano, "Errore DataBaseConetti: 26 ",
+             CausaArchivio::Danneggiato, "è danneggiato, o non è un archivio");
+        riga("wrong key", "wrong key", kItaliano,
+             "Errore DataBaseConetti: 26 La chiave non apre Zelvo.mdb", CausaArchivio::Chiave,
+             "si apre solo con la sua chiave giusta");
+        riga("wrong key, German", "wrong key", kTedesco,
+             "Errore DataBaseConetti: 26 Der Schlüssel öffnet Zelvo.mdb nicht",
+             CausaArchivio::Chiave, "lässt sich nur mit seinem richtigen Schlüssel öffnen");
+        riga("no key file", "no key", kItaliano, "Errore DataBaseConetti: 26 Manca la chiave",
+             CausaArchivio::Chiave, "si apre solo con la sua chiave giusta");
     }
-    void MissingOrUnreadableDatabaseEndsTheStart() {
-        QFETCH(bool, presente);
+    void AnArchiveThatCannotBeOpenedEndsTheStartSayingWhatToDo() {
+        QFETCH(QString, guasto);
         QFETCH(int, lingua);
-        QFETCH(QString, spiegazione);
+        QFETCH(QString, errore);
+        QFETCH(CausaArchivio, causa);
+        QFETCH(QString, detto);
         Programma p;
-        fs::remove(p.cartella / db::kDatabaseName);
-        if (presente) std::ofstream(p.cartella / db::kDatabaseName) << "testo qualsiasi";
+        const fs::path archivio = p.cartella / db::kDatabaseName;
+        std::optional<ArchivioOccupato> altro;
+        if (guasto == "missing") fs::remove(archivio);
+        if (guasto == "not a database") std::ofstream(archivio) << "testo qualsiasi";
+        if (guasto == "wrong key")
+            std::ofstream(p.cartella / db::kKeyFileName) << "un-altra-chiave\n";
+        if (guasto == "no key") fs::remove(p.cartella / db::kKeyFileName);
+        if (guasto == "busy") altro.emplace(ArchivioOccupato::kIntero, archivio);
         ImpostaLinguaUtente(lingua);
         FrmMain w;
         const bool avviato = w.Avvia();
+        const std::string spiegazione = SpiegaArchivioNonAperto(causa, p.cartella.Path());
         ImpostaLinguaUtente(kItaliano);
+        altro.reset();
         QVERIFY(!avviato);
         const QStringList m = p.Messaggi();
         QCOMPARE(m.size(), 2);
-        QVERIFY2(m[0].startsWith("Errore DataBaseConetti: "), qPrintable(m[0]));
-        // The reason names the folder it looked in and how to prepare one.
-        const QString cartella = QString::fromStdString(p.cartella.Path().string());
-        QCOMPARE(m[1], "Impossibile connettersi al DataBase\n\n" + spiegazione + cartella +
-                           "\n\n" + m[1].section("\n\n", 2));
+        QVERIFY2(m[0].startsWith(errore), qPrintable(m[0]));
+        QCOMPARE(m[1],
+                 "Impossibile connettersi al DataBase\n\n" + QString::fromStdString(spiegazione));
+        QVERIFY2(m[1].contains(detto), qPrintable(m[1]));
+        // It names the folder it looked in; only a missing archive is one to make.
+        QVERIFY2(m[1].contains(QString::fromStdString(p.cartella.Path().string())),
+                 qPrintable(m[1]));
         for (const char* passo : {"\"make run\"", "~/Ambrix", "\"ambrix-dbbuild ", "AMBRIX_HOME="})
-            QVERIFY2(m[1].contains(passo), passo);
+            QVERIFY2(m[1].contains(passo) == (causa == CausaArchivio::Mancante), passo);
         QCOMPARE(p.utente.messaggi[1].title, std::string("Ambrix"));
         QCOMPARE(p.utente.messaggi[1].buttons, kBottoneOk);
         QVERIFY(w.AreaMdi()->subWindowList().isEmpty());
@@ -737,28 +768,67 @@ private slots:
         w.close();
     }
 
-    // A damaged archive: the window is on the screen when the check says so, with the
-    // message a start always gave, and the working windows stay closed to it.
-    void ADamagedArchiveIsToldOnceTheWindowShowsAndOpensNothing() {
+    // An archive that fails the check (damaged, or held whole by another program while the
+    // check reads it): the window is on the screen when the check says so, with the original's
+    // line and what to do about that cause, in the office's language, and the working windows
+    // stay closed to it.
+    void AnArchiveThatFailsTheCheckIsToldOnceTheWindowShowsAndOpensNothing_data() {
+        QTest::addColumn<QString>("guasto");
+        QTest::addColumn<int>("lingua");
+        QTest::addColumn<QString>("errore");
+        QTest::addColumn<CausaArchivio>("causa");
+        QTest::newRow("damaged") << "damaged" << int(kItaliano)
+                                 << QString::fromUtf8(
+                                        "Errore DataBaseConetti: 11 Il file Zelvo.mdb è danneggiato")
+                                 << CausaArchivio::Danneggiato;
+        QTest::newRow("damaged, German office")
+            << "damaged" << int(kTedesco)
+            << QString::fromUtf8("Errore DataBaseConetti: 11 Die Datei Zelvo.mdb ist beschädigt")
+            << CausaArchivio::Danneggiato;
+        QTest::newRow("held whole by another program")
+            << "busy" << int(kItaliano)
+            << QString::fromUtf8(
+                   "Errore DataBaseConetti: 5 Il file Zelvo.mdb è occupato da un altro programma.")
+            << CausaArchivio::Occupato;
+        QTest::newRow("held whole by another program, German office")
+            << "busy" << int(kTedesco)
+            << QString::fromUtf8(
+                   "Errore DataBaseConetti: 5 Die Datei Zelvo.mdb wird gerade von einem anderen "
+                   "Programm verwendet.")
+            << CausaArchivio::Occupato;
+    }
+    void AnArchiveThatFailsTheCheckIsToldOnceTheWindowShowsAndOpensNothing() {
+        QFETCH(QString, guasto);
+        QFETCH(int, lingua);
+        QFETCH(QString, errore);
+        QFETCH(CausaArchivio, causa);
         Programma p;
-        Danneggia(p.cartella.Path());
-        const auto danneggiato = fs::last_write_time(p.cartella / db::kDatabaseName);
+        p.Lingua(lingua);
+        if (guasto == "damaged") Danneggia(p.cartella.Path());
+        const auto prima = fs::last_write_time(p.cartella / db::kDatabaseName);
         FrmMain w;
         Osservatore utente;
         std::vector<bool> aVista;
         utente.aOgniMessaggio = [&] { aVista.push_back(w.isVisible()); };
         QVERIFY(w.Avvia());
         QVERIFY(utente.messaggi.empty());
+        std::optional<ArchivioOccupato> altro;
+        if (guasto == "busy") altro.emplace(ArchivioOccupato::kIntero);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTRY_COMPARE(utente.messaggi.size(), size_t(2));
+        const std::string spiegazione = SpiegaArchivioNonAperto(causa, p.cartella.Path());
+        CambiaLingua(kItaliano);
+        altro.reset();
         QCOMPARE(aVista, std::vector<bool>({true, true}));
-        const QString errore = QString::fromStdString(utente.messaggi[0].prompt);
-        QVERIFY2(errore.startsWith("Errore DataBaseConetti: 11 "), qPrintable(errore));
-        QVERIFY2(errore.contains("Il file Zelvo.mdb è danneggiato"), qPrintable(errore));
-        QVERIFY2(QString::fromStdString(utente.messaggi[1].prompt)
-                     .startsWith("Impossibile connettersi al DataBase\n\n"),
-                 utente.messaggi[1].prompt.c_str());
+        const QString detto = QString::fromStdString(utente.messaggi[0].prompt);
+        QVERIFY2(detto.startsWith(errore), qPrintable(detto));
+        const QString spiegato = QString::fromStdString(utente.messaggi[1].prompt);
+        QCOMPARE(spiegato,
+                 "Impossibile connettersi al DataBase\n\n" + QString::fromStdString(spiegazione));
+        // Never sent to make a new archive beside the one there.
+        for (const char* nuovo : {"make run", "ambrix-dbbuild", "AMBRIX_HOME"})
+            QVERIFY2(!spiegato.contains(nuovo), nuovo);
         QCOMPARE(utente.messaggi[1].title, std::string("Ambrix"));
 
         QTest::qWait(50);
@@ -770,7 +840,7 @@ private slots:
         }
         QCOMPARE(utente.messaggi.size(), size_t(2));
         QVERIFY(w.close());
-        QCOMPARE(fs::last_write_time(p.cartella / db::kDatabaseName), danneggiato);
+        QCOMPARE(fs::last_write_time(p.cartella / db::kDatabaseName), prima);
     }
 
     // However no browser opens the help (no opener at all, or xdg-open finding no program

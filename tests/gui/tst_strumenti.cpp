@@ -22,6 +22,7 @@
 #include "core/servizi.h"
 #include "db/build.h"
 #include "render/documenti.h"
+#include "support/archivio_occupato.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
 #include "tools/codice_fiscale.h"
@@ -282,6 +283,47 @@ private slots:
         QCOMPARE(
             DataBase().Connessione.QueryValue("SELECT Lega FROM Tabella_Comprensorio").ToText(),
             lega);
+    }
+
+    // Another program holds the archive: the save refuses with the archive's reason in the
+    // office's words, not as the database writes it, and the window keeps what was typed.
+    void settingsRefusedByABusyArchiveSayWhyInTheOfficesLanguage_data() {
+        QTest::addColumn<int>("lingua");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("Italian") << int(kItaliano)
+                                 << QString::fromUtf8(
+                                        "Impossibile salvare la personalizzazione della sede.\nIl "
+                                        "file Zelvo.mdb è occupato da un altro programma.");
+        QTest::newRow("German") << int(kTedesco)
+                                << QString::fromUtf8(
+                                       "Die Anpassung der Geschäftsstelle kann nicht gespeichert "
+                                       "werden.\nDie Datei Zelvo.mdb wird gerade von einem "
+                                       "anderen Programm verwendet.");
+    }
+    void settingsRefusedByABusyArchiveSayWhyInTheOfficesLanguage() {
+        QFETCH(int, lingua);
+        QFETCH(QString, messaggio);
+        ScriptedInteraction utente;
+        db::Connection& c = DataBase().Connessione;
+        const std::string lega = c.QueryValue("SELECT Lega FROM Tabella_Comprensorio").ToText();
+        // The office's language, as the start finds it in the settings.
+        c.Execute("UPDATE Tabella_Comprensorio SET Lingua = ?", {lingua});
+        CambiaLingua(lingua);
+        auto* f = CaricaForm<FrmComprensorio>("frmComprensorio", kStatoMassimizzato, true);
+        f->txtLega->setText("Altra lega");
+        {
+            const ArchivioOccupato altro(ArchivioOccupato::kScrive);
+            QTest::mouseClick(f->cmdSalvaComprensorio, Qt::LeftButton);
+        }
+        QCOMPARE(utente.messaggi.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(utente.messaggi[0].prompt), messaggio);
+        QVERIFY(utente.messaggi[0].prompt.find("database is locked") == std::string::npos);
+        QCOMPARE(f->txtLega->text(), QString("Altra lega"));
+        QCOMPARE(c.QueryValue("SELECT Lega FROM Tabella_Comprensorio").ToText(), lega);
+        utente.risposte = {kRispostaNo};  // to the question on closing
+        ChiudiTutte();
+        c.Execute("UPDATE Tabella_Comprensorio SET Lingua = 1040");
+        CambiaLingua(kItaliano);
     }
 
     void settingsSaveTextAsTyped() {

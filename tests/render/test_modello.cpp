@@ -15,6 +15,7 @@
 #include "render/modello.h"
 #include "render/stampa.h"
 #include "support/altro_processo.h"
+#include "support/archivio_occupato.h"
 #include "support/cartella.h"
 #include "support/fakes.h"
 #include "support/recording_writer.h"
@@ -419,6 +420,47 @@ TEST(PrintTemplate, FailedRenderingIsReportedAndLeavesNoFile) {
             EXPECT_EQ(s.writer.log->file, s.File("ProvaGuasto_02.pdf"));
         EXPECT_FALSE(fs::exists(s.File("ProvaGuasto_02.pdf")));
         EXPECT_EQ(Leggi(s.File("ProvaGuasto_01.pdf")), "vecchia stampa");
+    }
+}
+
+// A print that fails says why under its caption: the archive's error in the office's words,
+// as the archive's reason is worded everywhere; the writer's own error as itself, never as the
+// archive's.
+TEST(PrintTemplate, AFailureIsToldByItsCause) {
+    const struct {
+        const char* caso;
+        bool archivioOccupato;  // else the writer fails
+        std::int32_t lingua;
+        const char* messaggio;
+    } casi[] = {
+        {"the archive held by another program", true, kItaliano,
+         "Impossibile creare il file PDF.\nIl file Zelvo.mdb è occupato da un altro programma."},
+        {"the archive held by another program, German office", true, kTedesco,
+         "Die PDF-Datei kann nicht erstellt werden.\nDie Datei Zelvo.mdb wird gerade von einem "
+         "anderen Programm verwendet."},
+        {"the writer", false, kItaliano,
+         "Impossibile creare il file PDF.\nerrore del writer in DrawTextBox"},
+        {"the writer, German office", false, kTedesco,
+         "Die PDF-Datei kann nicht erstellt werden.\nerrore del writer in DrawTextBox"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Stampa s;
+        Modello("ProvaCausa", kPiccolo);
+        if (!c.archivioOccupato) s.writer.log->failAt = "DrawTextBox";
+        const auto lingua = gblLingua;
+        gblLingua = c.lingua;
+        PrintOutcome esito;
+        {
+            std::optional<ArchivioOccupato> altro;
+            if (c.archivioOccupato) altro.emplace(ArchivioOccupato::kIntero);
+            esito = PrintTemplate({"ProvaCausa", std::nullopt, "ProvaCausa_", {}});
+        }
+        gblLingua = lingua;
+        EXPECT_EQ(esito.status, PrintOutcome::Failed);
+        ASSERT_EQ(s.utente.messaggi.size(), 1u);
+        EXPECT_EQ(s.utente.messaggi[0].prompt, c.messaggio);
+        EXPECT_FALSE(fs::exists(s.File("ProvaCausa_01.pdf")));
     }
 }
 
