@@ -267,7 +267,7 @@ bool FrmMain::Load() {
 }
 
 void FrmMain::SpiegaArchivioNonConnesso() {
-    // The original's line, then what to do about the cause the opening or the check met: an
+    // "Impossibile connettersi al DataBase", then what to do about the cause the opening or the check met: an
     // operator told to make a new archive beside a damaged or busy one would lose the office's
     // data in it.
     Interaction().Message(

@@ -61,8 +61,8 @@ private:
     // The archive's check (ControllaDataBase), run once the window has been shown: until it
     // has passed, the buttons of the working windows stay disabled.
     void ControllaArchivio();
-    // After the opening or the check failed (and said why): the original's line and what to
-    // do about that cause.
+    // After the opening or the check failed (and said why): "Impossibile connettersi al
+    // DataBase" and what to do about that cause.
     void SpiegaArchivioNonConnesso();
     void AbilitaLavoro(bool abilita);
     void Unload();

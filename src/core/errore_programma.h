@@ -1,6 +1,6 @@
 #pragma once
 // An error of the program itself, not of the archive: the calculation met a row without a
-// value it needs. It keeps the number the original's runtime gave such an error, and a text
+// value it needs. It keeps the error's number, as the office has always read it, and a text
 // of the string table, worded when it is shown, in the language then in force: the archive
 // did nothing wrong, and the office reads it in its own language.
 
@@ -25,8 +25,7 @@ private:
     int testo_;
 };
 
-// A value the rule needs as a number or a date, which the data leaves empty (the original's
-// runtime error 94).
+// A value the rule needs as a number or a date, which the data leaves empty.
 inline constexpr int kErrNullNonValido = 94;
 
 }  // namespace ambrix
