@@ -300,6 +300,15 @@ private slots:
             } else {
                 QCOMPARE(RigheDelle(id, -1), trovate);
             }
+            // A second journey, the archive free, opens on what the first one found: her
+            // row, last year's copied, or a new person's step cleared of the calculator's.
+            tastiera.Premi(Qt::Key_Escape);
+            FrmSommaAggiuntiva* passo3 =
+                nuova ? NuovaPersonaAlPasso3(principale) : PersonaSalvataAlPasso3(principale, id);
+            QVERIFY2(passo3, dette());
+            QCOMPARE(passo3->findChild<QTableWidget*>("grd_Importi")->rowCount(), nuova ? 0 : 1);
+            QCOMPARE(Del2013(nuova ? -1 : id),
+                     nuova ? QStringList() : QStringList{"1: 6240 for 12 months"});
             return;
         }
 
