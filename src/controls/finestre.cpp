@@ -1,7 +1,5 @@
 #include "controls/finestre.h"
 
-#include <memory>
-
 #include "controls/aspetto.h"
 #include "controls/finestra_lavoro.h"
 #include "core/interazione.h"

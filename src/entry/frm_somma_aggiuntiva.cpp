@@ -235,10 +235,7 @@ bool FrmSommaAggiuntiva::Form_Apertura() {
             }
         } else if (modo_.CancellaRigheAllApertura) {
             // The calculator starts empty: the rows of its key and year are another use's.
-            db::Transaction atto(DataBase().Connessione, db::Transaction::Lock::Deferred);
-            if (!CaricaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe).empty())
-                EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe);
-            atto.Commit();
+            EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe);
             righeApertura_.clear();
         } else {
             righeApertura_ = CaricaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe);
@@ -318,13 +315,8 @@ bool FrmSommaAggiuntiva::DataCambiata(const Data& nuova, bool dellaPersona) {
     // when the archive refuses that, the date stays the rows' one, on screen and in the
     // record alike.
     if (cancellaRighe_) {
-        const bool eliminate = Righe([&] {
-            db::Transaction atto(DataBase().Connessione, db::Transaction::Lock::Deferred);
-            if (!CaricaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe).empty())
-                EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe);
-            atto.Commit();
-        });
-        if (!eliminate) return false;
+        if (!Righe([&] { EliminaRighe(modo_.AnnoCalcolo, modo_.AnagrafeRighe, kTutteLeRighe); }))
+            return false;
         CaricaGriglia();
     }
     MesiSpettanti mesi = [&] {

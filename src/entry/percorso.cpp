@@ -81,9 +81,9 @@ std::vector<RigaSommaAggiuntiva> Percorso::EntraPasso3(int Anno, int AnagrafeID,
     if (!Stesse(trovate, Anno, AnagrafeID)) {
         FotoRighe foto = FotografaRighe(Anno, AnagrafeID);
         // A new person's rows under -1 at the step's first use are another window's.
-        if (AnagrafeID < 0 && !foto.Righe.empty())
+        if (AnagrafeID < 0)
             EliminaRighe(Anno, AnagrafeID, kTutteLeRighe);
-        else if (AnagrafeID >= 0 && copia)
+        else if (copia)
             CopiaAnnoPrecedente(Anno, AnagrafeID, nascita);
         // From here on the rows are the journey's: whatever the operator deletes or adds
         // stays so until Salva or a drop.
@@ -99,7 +99,7 @@ std::vector<RigaSommaAggiuntiva> Percorso::EntraPasso3(int Anno, int AnagrafeID,
         righe = CaricaRighe(Anno, AnagrafeID);
     } else {
         if (!Stesse(saltate, Anno, AnagrafeID)) saltate = FotografaRighe(Anno, AnagrafeID);
-        if (!CaricaRighe(Anno, AnagrafeID).empty()) EliminaRighe(Anno, AnagrafeID, kTutteLeRighe);
+        EliminaRighe(Anno, AnagrafeID, kTutteLeRighe);
     }
     atto.Commit();
     righeTrovate_ = std::move(trovate);

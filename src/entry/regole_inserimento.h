@@ -106,9 +106,9 @@ struct ModoSommaAggiuntiva {
     Data DataNascitaIniziale = kNascitaSenzaData;
     // The date above is the person's (not the step's own): it becomes the record's.
     bool DataNascitaNota = false;
-    // Whether putting the birth date into the window at opening deletes the rows: always
-    // for the calculator; never in the wizard, whose journey clears a new person's rows
-    // the first time it uses the step.
+    // Whether the window's opening deletes the rows of its key and year: always for the
+    // calculator; never in the wizard, whose journey clears a new person's rows the first
+    // time it uses the step.
     bool CancellaRigheAllApertura = true;
     // A saved person's latest year of rows is offered in 2013 at the journey's first opening
     // (while the person has not been saved for 2013).

@@ -96,14 +96,21 @@ void InserisciRiga(const RigaSommaAggiuntiva& r) {
 }
 
 void EliminaRighe(int Anno, int AnagrafeID, int ID) {
-    if (ID == kTutteLeRighe)
+    if (ID == kTutteLeRighe) {
+        if (Connessione()
+                .QueryValue("SELECT count(*) FROM T_SOMMA_AGGIUNTIVA_DATI "
+                            "WHERE AnagrafeID = ? AND Anno = ?",
+                            {AnagrafeID, Anno})
+                .ToInt() == 0)
+            return;
         Connessione().Execute(
             "DELETE FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = ?",
             {AnagrafeID, Anno});
-    else
+    } else {
         Connessione().Execute(
             "DELETE FROM T_SOMMA_AGGIUNTIVA_DATI WHERE AnagrafeID = ? AND Anno = ? AND ID = ?",
             {AnagrafeID, Anno, ID});
+    }
 }
 
 int CopiaAnnoPrecedente(int Anno, int AnagrafeID, const std::optional<Data>& DataDiNascita) {

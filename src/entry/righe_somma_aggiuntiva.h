@@ -49,7 +49,9 @@ int NuovoID(int Anno, int AnagrafeID);
 bool EsisteRigaIO(int Anno, int AnagrafeID);
 // Stores one row as given (the caller sets the key, the year and ID).
 void InserisciRiga(const RigaSommaAggiuntiva& riga);
-// Deletes the row with that ID, or with kTutteLeRighe every row of the person and year.
+// Deletes the row with that ID, or with kTutteLeRighe every row of the person and year. With
+// no row to delete it writes nothing: a deletion that finds nothing then leaves alone an
+// archive that another program holds, or one open read-only.
 void EliminaRighe(int Anno, int AnagrafeID, int ID);
 // Offers a person the rows of their latest year with rows, when that is another year and
 // the person has not been saved for Anno (no row of T_ANAGRAFE_DATI of the year): once saved,
