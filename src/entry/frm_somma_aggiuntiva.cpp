@@ -59,6 +59,14 @@ const char* const kAltriRedditi[] = {
     "Redditi esenti da IRPEF o non assoggettabili all'IRPEF",
 };
 
+// The rows are kept in the archive as they are typed: on an archive open read-only the user
+// is told why they cannot be, once per action, rather than the database's own words. True
+// when the error was that refusal and has been told so.
+bool SolaLetturaDetta(const std::exception& e) {
+    const auto* errore = dynamic_cast<const db::DbError*>(&e);
+    return errore && (errore->Number() & 0xFF) == 8 && RifiutaSeSolaLettura();
+}
+
 QLineEdit* SoloCifre(QWidget* genitore, const char* nome, int cifre) {
     auto* t = new QLineEdit("0", genitore);
     t->setObjectName(nome);
@@ -184,12 +192,7 @@ bool FrmSommaAggiuntiva::Righe(F&& operazione) {
         operazione();
         return true;
     } catch (const std::exception& e) {
-        // The rows are kept in the archive as they are typed: on an archive open read-only
-        // the user is told why they cannot be, once per action, rather than the database's
-        // own words.
-        if (const auto* errore = dynamic_cast<const db::DbError*>(&e);
-            errore && (errore->Number() & 0xFF) == 8 && RifiutaSeSolaLettura())
-            return false;
+        if (SolaLetturaDetta(e)) return false;
         Interaction().Message(
             TestoInLingua(kTestoErroreRigheSommaAggiuntiva, {CausaErroreArchivio(e)}), kBottoneOk,
             TestoInLingua(kTestoAttenzione));
@@ -242,9 +245,7 @@ bool FrmSommaAggiuntiva::Form_Apertura() {
         }
     } catch (const std::exception& e) {
         // Nothing of the opening happened: the operator stays where he was, and is told why.
-        if (const auto* errore = dynamic_cast<const db::DbError*>(&e);
-            errore && (errore->Number() & 0xFF) == 8 && RifiutaSeSolaLettura())
-            return false;
+        if (SolaLetturaDetta(e)) return false;
         std::string testo = TestoInLingua(kTestoSommaAggiuntivaNonAperta, {CausaErroreArchivio(e)});
         if (Ostacolo(e) == OstacoloArchivio::Occupato)
             testo += "\r\n" + TestoInLingua(kTestoRiprovaArchivioLibero);
